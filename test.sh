@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need, builds and runs every test.
+# ./test.sh            plain build in build/test
+# ./test.sh --sanitize AddressSanitizer and UndefinedBehaviorSanitizer build in build/sanitize
+set -euo pipefail
+top=$(cd "$(dirname "$0")" && pwd)
+mode=plain
+for arg in "$@"; do
+    case "$arg" in
+        --sanitize) mode=sanitize ;;
+        *) echo "unknown option: $arg" >&2; exit 2 ;;
+    esac
+done
+"$top/scripts/install-deps.sh" test
+if [[ -f "$top/tests/browser/package.json" ]]; then
+    (cd "$top/tests/browser" && { [[ -d node_modules ]] || npm ci --no-audit --no-fund --silent; })
+fi
+
+jobs=$(nproc)
+if [[ $mode == sanitize ]]; then
+    build="$top/build/sanitize"
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON >/dev/null
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+    export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+else
+    build="$top/build/test"
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" -j "$jobs"
+export QT_QPA_PLATFORM=offscreen
+cd "$build"
+ctest --output-on-failure -j "$jobs" --timeout 600
