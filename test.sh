@@ -12,8 +12,10 @@ for arg in "$@"; do
     esac
 done
 "$top/scripts/install-deps.sh" test
-if [[ -f "$top/tests/browser/package.json" ]]; then
-    (cd "$top/tests/browser" && { [[ -d node_modules ]] || npm ci --no-audit --no-fund --silent; })
+# The browser tests' npm packages, reinstalled whenever the committed lock file changes.
+browser="$top/tests/browser"
+if [[ -f "$browser/package.json" && ! "$browser/node_modules/.package-lock.json" -nt "$browser/package-lock.json" ]]; then
+    (cd "$browser" && npm ci --no-audit --no-fund --loglevel=error)
 fi
 
 jobs=$(nproc)
