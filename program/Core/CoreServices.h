@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+class TCoreDispatchers;
+class TRunFolders;
+struct TRunFolderPlaces;
+
+// Owns what one run of the program shares: its working folders and its dispatchers. Made in main
+// before any window and destroyed after the last one (the dispatchers first, then the folders,
+// which are deleted); only one exists at a time and the unit-level functions reach it.
+class TCoreServices
+{
+public:
+    explicit TCoreServices(const TRunFolderPlaces& places);
+    ~TCoreServices();
+    TCoreServices(const TCoreServices&) = delete;
+    TCoreServices& operator=(const TCoreServices&) = delete;
+
+    static bool Exists();
+    static TCoreServices& Instance();
+
+    TRunFolders& Folders() { return *m_Folders; }
+    TCoreDispatchers& Dispatchers() { return *m_Dispatchers; }
+
+private:
+    std::unique_ptr<TRunFolders> m_Folders;
+    std::unique_ptr<TCoreDispatchers> m_Dispatchers;
+};

@@ -1,0 +1,408 @@
+#include "CoreUtils.h"
+
+#include "CoreServices.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString ByteToHex(std::uint32_t byte)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const QChar pair[2] = {QChar(digits[(byte >> 4) & 0xF]), QChar(digits[byte & 0xF])};
+    return QString(pair, 2);
+}
+
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return 0;
+}
+
+// Value of the first two characters as hex digits; 0 for fewer than two.
+std::uint32_t HexToByte(const QString& text)
+{
+    if (text.size() < 2)
+        return 0;
+    return std::uint32_t(HexDigit(text[0]) * 16 + HexDigit(text[1]));
+}
+
+bool IsBase64Char(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'+'
+        || u == u'/' || u == u'=';
+}
+
+// ---- folders -------------------------------------------------------------------------------
+
+QString WithSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
+
+QByteArray Native(const QString& path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return QFile::encodeName(p);
+}
+
+bool IsUsableBase(const QString& path) { return !path.isEmpty() && QDir::isAbsolutePath(path); }
+
+// Makes a new folder that only this user may enter; fails when anything already has the name.
+bool MakePrivateDir(const QString& path) { return ::mkdir(Native(path).constData(), 0700) == 0; }
+
+// A real directory (not a link) owned by this user that nobody else may write into.
+bool IsPrivateDir(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(Native(path).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Makes the folder when missing; either way it must then be a private directory of this user.
+bool EnsurePrivateParent(const QString& path)
+{
+    if (::mkdir(Native(path).constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return IsPrivateDir(path);
+}
+
+// Removes the real directory `name` in dirFd with all its contents; links are removed, never followed.
+bool RemoveTreeAt(int dirFd, const QByteArray& name)
+{
+    const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    // Collect first: removing entries while reading the directory may skip some.
+    std::vector<QByteArray> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray entryName(entry->d_name);
+        if (entryName != "." && entryName != "..")
+            names.push_back(entryName);
+    }
+    bool ok = true;
+    for (const QByteArray& entryName : names) {
+        struct stat st {};
+        if (::fstatat(fd, entryName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            ok = ok && errno == ENOENT;
+            continue;
+        }
+        const bool removed = S_ISDIR(st.st_mode) ? RemoveTreeAt(fd, entryName)
+                                                 : ::unlinkat(fd, entryName.constData(), 0) == 0;
+        ok = removed && ok;
+    }
+    ::closedir(dir);
+    return ::unlinkat(dirFd, name.constData(), AT_REMOVEDIR) == 0 && ok;
+}
+
+// Removes root/relative (root itself when relative is empty), opening every level below root
+// without following links, so a link planted on the way makes the deletion fail.
+bool RemoveBelow(const QString& root, const QString& relative)
+{
+    const QStringList parts = relative.split(u'/', Qt::SkipEmptyParts);
+    if (parts.isEmpty()) {
+        const QFileInfo info(root);
+        const int parentFd = ::open(Native(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (parentFd < 0)
+            return false;
+        const bool ok = RemoveTreeAt(parentFd, QFile::encodeName(info.fileName()));
+        ::close(parentFd);
+        return ok;
+    }
+    int fd = ::open(Native(root).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    for (qsizetype i = 0; fd >= 0 && i + 1 < parts.size(); ++i) {
+        const int next = ::openat(fd, QFile::encodeName(parts[i]).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    if (fd < 0)
+        return false;
+    const bool ok = RemoveTreeAt(fd, QFile::encodeName(parts.last()));
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+QString TrimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= u' ')
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines;
+    QString current;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(current);
+            current.clear();
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            current.append(c);
+        }
+    }
+    lines.append(current);
+    return lines;
+}
+
+QString ColorToHTML(std::uint32_t color)
+{
+    return u'#' + ByteToHex(color & 0xFF) + ByteToHex((color >> 8) & 0xFF) + ByteToHex((color >> 16) & 0xFF);
+}
+
+std::uint32_t HTMLToColor(const QString& text)
+{
+    const std::uint32_t red = HexToByte(text.mid(1, 2));
+    const std::uint32_t green = HexToByte(text.mid(3, 2));
+    const std::uint32_t blue = HexToByte(text.mid(5, 2));
+    return red + green * 256 + blue * 65536;
+}
+
+QString EscapeText(const QString& text, bool forScript)
+{
+    QString result;
+    result.reserve(text.size() + text.size() / 8 + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!forScript) {
+            if (c == u'"')
+                result += QStringLiteral("&quot;");
+            else if (c == u'<')
+                result += QStringLiteral("&lt;");
+            else if (c == u'>')
+                result += QStringLiteral("&gt;");
+            else
+                result += c;
+            continue;
+        }
+        if (c == u'"' || c == u'\'' || c == u'\\') {
+            result += u'\\';
+            result += c;
+        } else if (c == u'\r' || c == u'\n') {
+            result += QStringLiteral("\\n");
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else if (c == u'<' && i + 1 < text.size() && text[i + 1] == u'/') {
+            // "</script" inside a string would end the page's script element.
+            result += QStringLiteral("<\\/");
+            ++i;
+        } else if (c == u'<' && QStringView(text).mid(i, 4) == u"<!--") {
+            // "<!--" followed by "<script" would keep the element open past its end tag.
+            result += QStringLiteral("<\\!--");
+            i += 3;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+QString TextToScriptLine(const QString& text)
+{
+    QStringList parts;
+    for (const QString& line : SplitLines(text)) {
+        const QString trimmed = TrimBlanks(line);
+        if (!trimmed.isEmpty())
+            parts.append(EscapeText(trimmed, true));
+    }
+    return parts.join(u' ');
+}
+
+QString StreamToBase64(QIODevice* stream)
+{
+    if (!stream)
+        return {};
+    VE_ASSERT(stream->isOpen() && stream->isReadable(), "The stream must be open for reading");
+    if (!stream->isSequential())
+        stream->seek(0);
+    return QString::fromLatin1(stream->readAll().toBase64());
+}
+
+void Base64ToStream(const QString& text, QBuffer& stream)
+{
+    QByteArray clean;
+    clean.reserve(text.size());
+    for (const QChar c : text)
+        if (IsBase64Char(c))
+            clean.append(char(c.unicode()));
+    if (stream.isOpen())
+        stream.close();
+    stream.setData(QByteArray::fromBase64(clean));
+    stream.open(QIODevice::ReadWrite);
+    stream.seek(0);
+}
+
+void Base64ToStream(const QString& text, std::unique_ptr<QBuffer>& stream)
+{
+    if (!stream)
+        stream = std::make_unique<QBuffer>();
+    Base64ToStream(text, *stream);
+}
+
+QString NewID()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+
+// ---- run folders ----------------------------------------------------------------------------
+
+TRunFolderPlaces TRunFolderPlaces::System()
+{
+    return {QDir::tempPath(), QCoreApplication::applicationDirPath(),
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Velmora")};
+}
+
+TRunFolders::TRunFolders(const TRunFolderPlaces& places) : m_Places(places)
+{
+    const QString id = NewID();
+    if (IsUsableBase(places.TempPath)) {
+        const QString temp = WithSlash(places.TempPath);
+        QString parent = temp + QStringLiteral("Velmora/");
+        // The shared name can be taken first or replaced by a link by another user: fall back
+        // on a fresh folder that only this run knows.
+        if (!EnsurePrivateParent(parent)) {
+            QByteArray pattern = Native(temp + QStringLiteral("Velmora-XXXXXX"));
+            if (::mkdtemp(pattern.data())) {
+                m_PrivateParent = WithSlash(QFile::decodeName(pattern));
+                parent = m_PrivateParent;
+            }
+        }
+        m_RunFolder = parent + id + u'/';
+        m_RunFolderMade = MakePrivateDir(m_RunFolder);
+    } else {
+        m_RunFolder = QStringLiteral("Velmora/") + id + u'/';
+    }
+
+    const QString firstWork = m_RunFolder + QStringLiteral("Velmora/");
+    const QString firstPersistent = m_RunFolder + QStringLiteral("VelmoraPersistent/");
+
+    m_WorkFolder = firstWork;
+    m_WorkFolderMade = m_RunFolderMade && MakePrivateDir(firstWork);
+    if (!m_WorkFolderMade) {
+        m_WorkFolder = MakeFallback(QStringLiteral("Temp"), id);
+        m_WorkFolderMade = IsPrivateDir(m_WorkFolder);
+    }
+    m_PersistentFolder = firstPersistent;
+    m_PersistentFolderMade = m_RunFolderMade && MakePrivateDir(firstPersistent);
+    if (!m_PersistentFolderMade) {
+        m_PersistentFolder = MakeFallback(QStringLiteral("TempPersistent"), id);
+        m_PersistentFolderMade = IsPrivateDir(m_PersistentFolder);
+    }
+
+    if (!m_WorkFolderMade || !m_PersistentFolderMade) {
+        m_FailureMessage = QStringLiteral("Velmora hasn't been able to create temporary directories on your "
+                                          "system. Velmora tried:")
+            + u'\n' + firstWork + u'\n' + firstPersistent + u'\n' + m_WorkFolder + u'\n' + m_PersistentFolder;
+    }
+}
+
+// The fallback beside the executable, else in the user's cache folder, with a folder of its own
+// per run so that two running copies never touch each other's files. Returns the last path tried.
+QString TRunFolders::MakeFallback(const QString& subFolder, const QString& id) const
+{
+    QString lastTried = WithSlash(m_Places.ExeFolder) + subFolder + u'/' + id + u'/';
+    const QString* bases[] = {&m_Places.ExeFolder, &m_Places.CacheFolder};
+    for (const QString* basePtr : bases) {
+        const QString& base = *basePtr;
+        if (!IsUsableBase(base))
+            continue;
+        if (basePtr == &m_Places.CacheFolder)
+            QDir().mkpath(base);
+        const QString parent = WithSlash(base) + subFolder + u'/';
+        lastTried = parent + id + u'/';
+        if (EnsurePrivateParent(parent) && MakePrivateDir(lastTried))
+            return lastTried;
+    }
+    return lastTried;
+}
+
+TRunFolders::~TRunFolders()
+{
+    // Failures are ignored: nothing can be done about them while the program ends.
+    if (m_RunFolderMade)
+        RemoveBelow(QDir::cleanPath(m_RunFolder), {});
+    if (!m_PrivateParent.isEmpty())
+        RemoveBelow(QDir::cleanPath(m_PrivateParent), {});
+    if (m_WorkFolderMade && !m_WorkFolder.startsWith(m_RunFolder))
+        RemoveBelow(QDir::cleanPath(m_WorkFolder), {});
+    if (m_PersistentFolderMade && !m_PersistentFolder.startsWith(m_RunFolder))
+        RemoveBelow(QDir::cleanPath(m_PersistentFolder), {});
+}
+
+bool TRunFolders::DeleteTempFolder(bool persistent) const
+{
+    return DeleteFolder(GetTempFolder(persistent));
+}
+
+bool TRunFolders::DeleteFolder(const QString& path) const
+{
+    // An empty path would mean the current directory, a relative one depends on it.
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return false;
+    const QString clean = QDir::cleanPath(path);
+    if (clean == QStringLiteral("/"))
+        return false;
+    const std::pair<bool, const QString*> roots[] = {
+        {m_RunFolderMade, &m_RunFolder}, {m_WorkFolderMade, &m_WorkFolder}, {m_PersistentFolderMade, &m_PersistentFolder}};
+    for (const auto& [made, folder] : roots) {
+        if (!made)
+            continue;
+        const QString root = QDir::cleanPath(*folder);
+        if (clean == root)
+            return RemoveBelow(root, {});
+        if (clean.startsWith(root + u'/'))
+            return RemoveBelow(root, clean.mid(root.size() + 1));
+    }
+    return false;
+}
+
+QString GetTempFolder(bool persistent)
+{
+    return TCoreServices::Instance().Folders().GetTempFolder(persistent);
+}
+
+bool DeleteTempFolder(bool persistent)
+{
+    return TCoreServices::Exists() && TCoreServices::Instance().Folders().DeleteTempFolder(persistent);
+}
+
+bool DeleteFolder(const QString& path)
+{
+    return TCoreServices::Exists() && TCoreServices::Instance().Folders().DeleteFolder(path);
+}

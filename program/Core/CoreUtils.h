@@ -1,0 +1,135 @@
+#pragma once
+
+#include "VEAssert.h"
+
+#include <QAction>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <typeindex>
+#include <typeinfo>
+
+class QBuffer;
+class QIODevice;
+
+// Small services shared by the page model, the actions and the shell: text trimming and splitting,
+// colour strings, escaping for HTML and script strings, Base64, GUIDs and the run's working folders.
+
+// A file could not be created, read or written; the message names the file and the reason.
+class EVLFileError : public EVEError
+{
+public:
+    explicit EVLFileError(const std::string& message) : EVEError(message) {}
+};
+
+// Removes the characters at or below the blank (controls included) from both ends.
+QString TrimBlanks(const QString& text);
+// Splits at CR LF, CR or LF; a text ending in a line break gives an empty last line.
+QStringList SplitLines(const QString& text);
+
+// Colour values keep red in the low byte, then green, then blue; the high byte is ignored.
+QString ColorToHTML(std::uint32_t color);
+// Reads characters 2-3, 4-5 and 6-7 as red, green and blue; missing or non-hex digits count 0.
+std::uint32_t HTMLToColor(const QString& text);
+
+// ForScript: a backslash before " ' and \, line ends as \n, and "</" and "<!--" broken up so the
+// text can never end or disturb the page's script element. Otherwise " < > become entities.
+QString EscapeText(const QString& text, bool forScript);
+// The lines of a text, trimmed, empty ones dropped, script-escaped and joined by single blanks.
+QString TextToScriptLine(const QString& text);
+
+// Base64 (RFC 4648, padded, no line breaks) of the whole stream, read from its start; empty for
+// none. The stream must be open for reading and is left at its end.
+QString StreamToBase64(QIODevice* stream);
+// Empties the buffer (opening it for reading and writing when closed), decodes the text into it,
+// skipping every character outside the Base64 alphabet, and rewinds it.
+void Base64ToStream(const QString& text, QBuffer& stream);
+// The same, creating the buffer first when there is none.
+void Base64ToStream(const QString& text, std::unique_ptr<QBuffer>& stream);
+
+// A new GUID in registry form: braces and upper-case hex digits grouped 8-4-4-4-12.
+QString NewID();
+
+// Where the run folders may be made; the system's places, or test folders.
+struct TRunFolderPlaces
+{
+    QString TempPath;    // the system temporary path
+    QString ExeFolder;   // the executable's folder: fallbacks "Temp" and "TempPersistent"
+    QString CacheFolder; // the fallbacks' home when the executable's folder cannot take them
+
+    static TRunFolderPlaces System();
+};
+
+// The work folder and the persistent folder of one run, made private (mode 0700) when constructed
+// and deleted with everything in them when destroyed. Paths end with a slash.
+class TRunFolders
+{
+public:
+    explicit TRunFolders(const TRunFolderPlaces& places);
+    ~TRunFolders();
+    TRunFolders(const TRunFolders&) = delete;
+    TRunFolders& operator=(const TRunFolders&) = delete;
+
+    const QString& RunFolder() const { return m_RunFolder; }
+    const QString& WorkFolder() const { return m_WorkFolder; }
+    const QString& PersistentFolder() const { return m_PersistentFolder; }
+    QString GetTempFolder(bool persistent) const { return persistent ? m_PersistentFolder : m_WorkFolder; }
+
+    // Deletes the work (or persistent) folder itself with its contents; users make it again.
+    bool DeleteTempFolder(bool persistent) const;
+    // Deletes a real folder with everything in it, silently; refuses empty, relative and root
+    // paths, anything outside this run's folders and any path that passes through a link.
+    // Links inside the folder are removed, never followed.
+    bool DeleteFolder(const QString& path) const;
+
+    bool CreationFailed() const { return !m_FailureMessage.isEmpty(); }
+    // The text for the user when a folder could not be made: the paths tried, then those in use.
+    const QString& FailureMessage() const { return m_FailureMessage; }
+
+private:
+    QString MakeFallback(const QString& subFolder, const QString& id) const;
+
+    TRunFolderPlaces m_Places;
+    QString m_RunFolder;
+    QString m_WorkFolder;
+    QString m_PersistentFolder;
+    QString m_PrivateParent; // made by mkdtemp when the shared "Velmora" folder could not be trusted
+    bool m_RunFolderMade = false;
+    bool m_WorkFolderMade = false;
+    bool m_PersistentFolderMade = false;
+    QString m_FailureMessage;
+};
+
+// The run's folders, through the services of the running program (TCoreServices).
+QString GetTempFolder(bool persistent);
+bool DeleteTempFolder(bool persistent);
+// False, deleting nothing, when no services are running.
+bool DeleteFolder(const QString& path);
+
+// A menu action carrying an object it does not own (the preview menu's browser entries).
+class TObjectAction : public QAction
+{
+    Q_OBJECT
+
+public:
+    using QAction::QAction;
+
+    template <typename T>
+    void SetActionObject(T* object)
+    {
+        m_ActionObject = object;
+        m_ObjectType = typeid(T);
+    }
+    // The carried object when it was set with this type, else none.
+    template <typename T>
+    T* ActionObject() const
+    {
+        return m_ObjectType == std::type_index(typeid(T)) ? static_cast<T*>(m_ActionObject) : nullptr;
+    }
+
+private:
+    void* m_ActionObject = nullptr;
+    std::type_index m_ObjectType = typeid(void);
+};
