@@ -1,0 +1,97 @@
+#include "f_ViewExported.h"
+
+#include <Qsci/qscilexercss.h>
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qscilexerjavascript.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+// A viewer that shows text in the lexer's colours and accepts no edits; the caret stays hidden
+// so that nothing suggests the text can be typed into.
+QsciScintilla* MakeViewer(QWidget* parent, QsciLexer* lexer, const QString& name)
+{
+    auto* viewer = new QsciScintilla(parent);
+    viewer->setObjectName(name);
+    lexer->setParent(viewer);
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    lexer->setDefaultFont(fixed);
+    lexer->setFont(fixed);
+    viewer->setLexer(lexer);
+    viewer->setUtf8(true);
+    viewer->setReadOnly(true);
+    viewer->setCaretWidth(0);
+    viewer->SendScintilla(QsciScintillaBase::SCI_SETCARETSTYLE,
+                          static_cast<unsigned long>(QsciScintillaBase::CARETSTYLE_INVISIBLE));
+    viewer->setCaretLineVisible(false);
+    viewer->setMarginWidth(1, 0);
+    // Scroll only as wide as the longest line.
+    viewer->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1);
+    viewer->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
+    return viewer;
+}
+} // namespace
+
+TForm_ViewExported::TForm_ViewExported(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+    , m_LblCompName(new QLabel(this))
+    , m_PageControl(new QTabWidget(this))
+{
+    setObjectName(QStringLiteral("Form_ViewExported"));
+    setWindowTitle(QStringLiteral("View exported CSS, HTML and Javascript ..."));
+    resize(640, 480);
+
+    auto* caption = new QLabel(QStringLiteral("Component :"), this);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    m_LblCompName->setObjectName(QStringLiteral("lblCompName"));
+    m_LblCompName->setTextFormat(Qt::PlainText);
+
+    auto* strip = new QHBoxLayout;
+    strip->setContentsMargins(6, 4, 6, 4);
+    strip->setSpacing(6);
+    strip->addWidget(caption);
+    strip->addWidget(m_LblCompName, 1);
+
+    m_PageControl->setObjectName(QStringLiteral("PageControl"));
+    m_PageControl->setDocumentMode(true);
+    m_HighHTML = MakeViewer(m_PageControl, new QsciLexerHTML, QStringLiteral("HighHTML"));
+    m_HighCSS = MakeViewer(m_PageControl, new QsciLexerCSS, QStringLiteral("HighCSS"));
+    m_HighJS = MakeViewer(m_PageControl, new QsciLexerJavaScript, QStringLiteral("HighJS"));
+    m_PageControl->addTab(m_HighHTML, QStringLiteral("HTML"));
+    m_PageControl->addTab(m_HighCSS, QStringLiteral("CSS"));
+    m_PageControl->addTab(m_HighJS, QStringLiteral("Javascript"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(strip);
+    layout->addWidget(m_PageControl, 1);
+}
+
+TForm_ViewExported::~TForm_ViewExported() = default;
+
+void TForm_ViewExported::ShowComponent(TCoreComponentBase* component, TVisualEditorDev* editor)
+{
+    m_Component = component;
+    m_Editor = editor;
+    // The page components' HTML, CSS and script writers feed ShowTexts once they are part of the
+    // program; until then no component has anything to show.
+    ShowTexts({}, {}, {}, {});
+}
+
+void TForm_ViewExported::ShowTexts(const QString& componentName, const QString& html,
+                                   const QString& css, const QString& script)
+{
+    m_LblCompName->setText(componentName);
+    m_HighHTML->setText(html);
+    m_HighCSS->setText(css);
+    m_HighJS->setText(script);
+}
