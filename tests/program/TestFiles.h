@@ -15,6 +15,21 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QByteArray& data, std::ostream* out)
+{
+    *out << data.size() << " bytes";
+    if (data.size() <= 200)
+        *out << " \"" << data.toStdString() << '"';
+}
+
 inline void WriteTestFile(const QString& path, const QByteArray& data)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
