@@ -1,0 +1,352 @@
+#include "u_ZipArchive.h"
+
+#include "VEScopeGuard.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <zip.h>
+
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr qint64 ChunkSize = 64 * 1024;
+
+QString LibzipMessage(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+std::string SaveFailure(const QString& target, const QString& reason)
+{
+    return QStringLiteral("Could not save the file \"%1\": %2").arg(QDir::toNativeSeparators(target), reason).toStdString();
+}
+
+// The write side of a libzip archive source: the archive goes into a QSaveFile on the target, so
+// libzip never opens, truncates or deletes the target itself.
+struct TArchiveSink
+{
+    explicit TArchiveSink(const QString& target) : m_Target(target) { zip_error_init(&m_Error); }
+    ~TArchiveSink() { zip_error_fini(&m_Error); }
+
+    zip_int64_t Fail(int code, const QString& reason)
+    {
+        zip_error_set(&m_Error, code, 0);
+        m_Reason = reason;
+        return -1;
+    }
+
+    zip_int64_t Handle(void* data, zip_uint64_t len, zip_source_cmd_t cmd)
+    {
+        switch (cmd) {
+        case ZIP_SOURCE_STAT:
+            // "No such file": libzip then starts a new archive and never reads this source.
+            zip_error_set(&m_Error, ZIP_ER_READ, ENOENT);
+            return -1;
+        case ZIP_SOURCE_BEGIN_WRITE:
+            m_File = std::make_unique<QSaveFile>(m_Target);
+            if (!m_File->open(QIODevice::WriteOnly))
+                return Fail(ZIP_ER_TMPOPEN, m_File->errorString());
+            return 0;
+        case ZIP_SOURCE_WRITE: {
+            const qint64 written = m_File->write(static_cast<const char*>(data), qint64(len));
+            if (written != qint64(len))
+                return Fail(ZIP_ER_WRITE, m_File->errorString());
+            return written;
+        }
+        case ZIP_SOURCE_SEEK_WRITE: {
+            const zip_int64_t offset = zip_source_seek_compute_offset(
+                zip_uint64_t(m_File->pos()), zip_uint64_t(m_File->size()), data, len, &m_Error);
+            if (offset < 0)
+                return -1;
+            if (!m_File->seek(offset))
+                return Fail(ZIP_ER_SEEK, m_File->errorString());
+            return 0;
+        }
+        case ZIP_SOURCE_TELL_WRITE:
+            return m_File->pos();
+        case ZIP_SOURCE_COMMIT_WRITE:
+            if (!m_File->commit())
+                return Fail(ZIP_ER_WRITE, m_File->errorString());
+            m_File.reset();
+            return 0;
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+            // Destroying an uncommitted QSaveFile removes its temporary file.
+            m_File.reset();
+            return 0;
+        case ZIP_SOURCE_REMOVE:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_Error, data, len);
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_WRITABLE;
+        default:
+            zip_error_set(&m_Error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+    static zip_int64_t Callback(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd)
+    {
+        try {
+            return static_cast<TArchiveSink*>(self)->Handle(data, len, cmd);
+        } catch (...) {
+            zip_error_set(&static_cast<TArchiveSink*>(self)->m_Error, ZIP_ER_MEMORY, 0);
+            return -1;
+        }
+    }
+
+    QString m_Target;
+    std::unique_ptr<QSaveFile> m_File;
+    zip_error_t m_Error;
+    QString m_Reason;
+};
+
+// libzip removes an archive that has no entries instead of writing it; an empty folder still
+// gives a valid archive: the end-of-central-directory record alone, with the comment.
+void WriteEmptyArchive(const QString& target, const QByteArray& comment)
+{
+    QByteArray record("PK\x05\x06", 4);
+    record.append(16, '\0');
+    record.append(char(comment.size() & 0xFF));
+    record.append(char((comment.size() >> 8) & 0xFF));
+    record.append(comment);
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(record) != record.size() || !file.commit())
+        throw EZipError(SaveFailure(target, file.errorString()), file.errorString());
+}
+
+QString NormalisedName(const QString& name)
+{
+    QString result = name;
+    result.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return result;
+}
+
+// An entry name that would leave the extraction folder if someone used it as a path.
+bool IsUnsafeEntryName(const QString& normalised)
+{
+    if (normalised.startsWith(QLatin1Char('/')) || normalised.contains(QChar(0)))
+        return true;
+    if (normalised.size() >= 2 && normalised.at(1) == QLatin1Char(':'))
+        return true;
+    const QStringList parts = normalised.split(QLatin1Char('/'));
+    return parts.contains(QStringLiteral(".."));
+}
+
+bool IsBareFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+} // namespace
+
+void CreateZipFromFolder(const QString& folder, const QString& target, const QString& comment)
+{
+    const QByteArray commentBytes = comment.toUtf8();
+    VE_ASSERT(commentBytes.size() <= 0xFFFF, "ZIP archive comment too long");
+
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.isDir())
+        throw EZipError(SaveFailure(target, QStringLiteral("the folder \"%1\" does not exist").arg(folder)), folder);
+    const QDir base(folderInfo.absoluteFilePath());
+    const QString targetPath = QFileInfo(target).absoluteFilePath();
+
+    // Files only (links to files included, broken links and special files left out), sorted so
+    // that the same folder gives the same archive.
+    QStringList names;
+    QDirIterator it(base.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFileInfo(path).absoluteFilePath() != targetPath)
+            names.append(base.relativeFilePath(path));
+    }
+    names.sort();
+
+    if (names.isEmpty()) {
+        WriteEmptyArchive(target, commentBytes);
+        return;
+    }
+
+    TArchiveSink sink(target);
+    zip_error_t error;
+    zip_error_init(&error);
+    auto errorGuard = MakeScopeGuard([&] { zip_error_fini(&error); });
+    zip_source_t* source = zip_source_function_create(&TArchiveSink::Callback, &sink, &error);
+    if (!source)
+        throw EZipError(SaveFailure(target, QString::fromUtf8(zip_error_strerror(&error))), QString());
+    zip_t* archive = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive) {
+        zip_source_free(source);
+        throw EZipError(SaveFailure(target, QString::fromUtf8(zip_error_strerror(&error))), QString());
+    }
+    // Discarding also runs when zip_close failed: libzip then keeps the archive open.
+    auto archiveGuard = MakeScopeGuard([&] {
+        if (archive)
+            zip_discard(archive);
+    });
+    auto fail = [&](const QString& what) {
+        QString reason = QString::fromUtf8(zip_strerror(archive));
+        if (!sink.m_Reason.isEmpty())
+            reason += QStringLiteral(" (") + sink.m_Reason + QLatin1Char(')');
+        throw EZipError(SaveFailure(target, what.isEmpty() ? reason : what + QStringLiteral(": ") + reason), reason);
+    };
+
+    if (zip_set_archive_comment(archive, commentBytes.constData(), zip_uint16_t(commentBytes.size())) < 0)
+        fail(QString());
+    for (const QString& name : names) {
+        const QByteArray path = QFile::encodeName(base.filePath(name));
+        zip_source_t* file = zip_source_file_create(path.constData(), 0, -1, &error);
+        if (!file)
+            throw EZipError(SaveFailure(target, QStringLiteral("%1: %2").arg(name, QString::fromUtf8(zip_error_strerror(&error)))), name);
+        if (zip_file_add(archive, name.toUtf8().constData(), file, ZIP_FL_ENC_GUESS) < 0) {
+            zip_source_free(file);
+            fail(name);
+        }
+    }
+    // The files are read, compressed and written here; the sink commits only at the very end.
+    if (zip_close(archive) < 0)
+        fail(QString());
+    archive = nullptr;
+}
+
+TZipReader::TZipReader(const QString& fileName, const TZipLimits& limits)
+    : m_FileName(fileName), m_Limits(limits)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        throw EZipFormatError(QStringLiteral("\"%1\" does not exist").arg(fileName));
+    if (!info.isFile())
+        throw EZipFormatError(QStringLiteral("\"%1\" is not a file").arg(fileName));
+    if (info.size() == 0)
+        throw EZipFormatError(QStringLiteral("\"%1\" is empty").arg(fileName));
+
+    int code = 0;
+    m_Zip = zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!m_Zip)
+        throw EZipFormatError(LibzipMessage(code));
+    auto closeGuard = MakeScopeGuard([this] {
+        zip_discard(m_Zip);
+        m_Zip = nullptr;
+    });
+
+    int commentLength = 0;
+    if (const char* comment = zip_get_archive_comment(m_Zip, &commentLength, ZIP_FL_ENC_GUESS))
+        m_Comment = QString::fromUtf8(comment, commentLength);
+
+    const zip_int64_t count = zip_get_num_entries(m_Zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(m_Zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!raw)
+            throw EZipFormatError(QString::fromUtf8(zip_strerror(m_Zip)));
+        const QString name = QString::fromUtf8(raw);
+        const QString normalised = NormalisedName(name);
+        if (IsUnsafeEntryName(normalised))
+            throw EZipFormatError(QStringLiteral("unsafe entry name \"%1\"").arg(name));
+        m_EntryNames.append(name);
+        // With duplicate names the first one counts, as in every common unzip tool.
+        if (!m_Index.contains(normalised))
+            m_Index.insert(normalised, i);
+    }
+    closeGuard.Dismiss();
+}
+
+TZipReader::~TZipReader()
+{
+    if (m_Zip)
+        zip_discard(m_Zip);
+}
+
+bool TZipReader::HasEntry(const QString& name) const
+{
+    return m_Index.contains(NormalisedName(name));
+}
+
+template <typename Sink>
+void TZipReader::ReadChunks(const QString& name, qint64 cap, Sink&& sink)
+{
+    const auto found = m_Index.constFind(NormalisedName(name));
+    if (found == m_Index.cend())
+        throw EZipError(QStringLiteral("The archive has no entry \"%1\".").arg(name).toStdString(), name);
+    const zip_uint64_t index = zip_uint64_t(found.value());
+
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(m_Zip, index, 0, &stat) < 0)
+        throw EZipFormatError(QString::fromUtf8(zip_strerror(m_Zip)));
+    if (!(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE))
+        throw EZipFormatError(QStringLiteral("entry \"%1\" has no size").arg(name));
+    // Checked against the declared sizes first, then against what really comes out.
+    if (stat.size > zip_uint64_t(cap))
+        throw EZipFormatError(QStringLiteral("entry \"%1\" is larger than %2 bytes").arg(name).arg(cap));
+    const qint64 declared = qint64(stat.size);
+    if (declared > m_Limits.m_MaxTotalSize - m_TotalRead)
+        throw EZipFormatError(QStringLiteral("the archive holds more than %1 bytes").arg(m_Limits.m_MaxTotalSize));
+    if (declared >= m_Limits.m_RatioCheckFrom
+        && (stat.comp_size == 0 || stat.size / stat.comp_size > zip_uint64_t(m_Limits.m_MaxCompressionRatio)))
+        throw EZipFormatError(QStringLiteral("entry \"%1\" is compressed beyond %2:1").arg(name).arg(m_Limits.m_MaxCompressionRatio));
+
+    zip_file_t* file = zip_fopen_index(m_Zip, index, 0);
+    if (!file)
+        throw EZipFormatError(QStringLiteral("entry \"%1\": %2").arg(name, QString::fromUtf8(zip_strerror(m_Zip))));
+    auto closeGuard = MakeScopeGuard([file] { zip_fclose(file); });
+
+    std::vector<char> buffer(ChunkSize);
+    qint64 total = 0;
+    for (;;) {
+        const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+        if (got < 0)
+            throw EZipFormatError(QStringLiteral("entry \"%1\": %2").arg(name, QString::fromUtf8(zip_file_strerror(file))));
+        if (got == 0)
+            break;
+        total += got;
+        if (total > declared)
+            throw EZipFormatError(QStringLiteral("entry \"%1\" holds more data than it declares").arg(name));
+        sink(buffer.data(), qint64(got));
+    }
+    if (total != declared)
+        throw EZipFormatError(QStringLiteral("entry \"%1\" holds less data than it declares").arg(name));
+    m_TotalRead += total;
+}
+
+QByteArray TZipReader::ReadEntry(const QString& name)
+{
+    QByteArray result;
+    ReadChunks(name, m_Limits.m_MaxMemoryEntrySize, [&](const char* data, qint64 size) { result.append(data, size); });
+    return result;
+}
+
+void TZipReader::ExtractEntry(const QString& name, const QString& folder, const QString& fileName)
+{
+    VE_ASSERT(IsBareFileName(fileName), "ExtractEntry needs a bare file name");
+    if (!QDir().mkpath(folder))
+        throw EZipError(QStringLiteral("Could not create the folder \"%1\".").arg(QDir::toNativeSeparators(folder)).toStdString(), folder);
+    const QString path = QDir(folder).filePath(fileName);
+    QSaveFile out(path);
+    auto writeFailure = [&] {
+        return EZipError(QStringLiteral("Could not write the file \"%1\": %2")
+                             .arg(QDir::toNativeSeparators(path), out.errorString())
+                             .toStdString(),
+                         out.errorString());
+    };
+    if (!out.open(QIODevice::WriteOnly))
+        throw writeFailure();
+    ReadChunks(name, m_Limits.m_MaxEntrySize, [&](const char* data, qint64 size) {
+        if (out.write(data, size) != size)
+            throw writeFailure();
+    });
+    if (!out.commit())
+        throw writeFailure();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "VEAssert.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+typedef struct zip zip_t;
+
+// A ZIP archive operation that failed; what() is the message for the user, Detail() says more.
+class EZipError : public EVEError
+{
+public:
+    EZipError(const std::string& message, const QString& detail)
+        : EVEError(message), m_Detail(detail) {}
+    const QString& Detail() const { return m_Detail; }
+
+private:
+    QString m_Detail;
+};
+
+// The file is not a usable archive: not a ZIP, damaged, truncated, hostile or beyond the size caps.
+class EZipFormatError : public EZipError
+{
+public:
+    explicit EZipFormatError(const QString& detail) : EZipError("Invalid file format.", detail) {}
+};
+
+// Size caps that keep a hostile archive from exhausting memory or disk while it is read.
+struct TZipLimits
+{
+    qint64 m_MaxMemoryEntrySize = 64ll << 20;  // one entry read into memory (the XML files)
+    qint64 m_MaxEntrySize = 256ll << 20;       // one entry extracted to a file
+    qint64 m_MaxTotalSize = 1ll << 30;         // everything one reader hands out
+    qint64 m_MaxCompressionRatio = 1000;       // uncompressed : compressed, for large entries
+    qint64 m_RatioCheckFrom = 1ll << 20;       // entries from this size on get the ratio check
+};
+
+// Writes an archive of every file below Folder (sub-folders included, entry names relative with
+// forward slashes) with the given comment. The archive is built in a temporary file beside Target,
+// which replaces Target (or the file a link at Target points to) in one step only when complete;
+// on failure Target is untouched and the temporary file is gone. Raises EZipError.
+void CreateZipFromFolder(const QString& folder, const QString& target, const QString& comment);
+
+// An archive opened read-only in place; hands out named entries only, never as paths of their own.
+class TZipReader
+{
+public:
+    explicit TZipReader(const QString& fileName, const TZipLimits& limits = TZipLimits());
+    ~TZipReader();
+    TZipReader(const TZipReader&) = delete;
+    TZipReader& operator=(const TZipReader&) = delete;
+
+    QString Comment() const { return m_Comment; }
+    // Entry names as stored in the archive, in archive order.
+    const QStringList& EntryNames() const { return m_EntryNames; }
+    // Names are matched case-sensitively; '/' and '\' are the same separator.
+    bool HasEntry(const QString& name) const;
+    // The entry's content; capped by m_MaxMemoryEntrySize.
+    QByteArray ReadEntry(const QString& name);
+    // Writes the entry to Folder/FileName (Folder is created when missing; FileName is a bare
+    // file name). The file appears only when complete. Capped by m_MaxEntrySize.
+    void ExtractEntry(const QString& name, const QString& folder, const QString& fileName);
+
+private:
+    template <typename Sink>
+    void ReadChunks(const QString& name, qint64 cap, Sink&& sink);
+
+    zip_t* m_Zip = nullptr;
+    QString m_FileName;
+    TZipLimits m_Limits;
+    QString m_Comment;
+    QStringList m_EntryNames;
+    QHash<QString, qint64> m_Index;  // normalised name -> entry index
+    qint64 m_TotalRead = 0;
+};

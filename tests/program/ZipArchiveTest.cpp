@@ -1,0 +1,497 @@
+#include "u_ZipArchive.h"
+
+#include "NoFileOverride.h"
+#include "TestFiles.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <sys/resource.h>
+
+#include <cstring>
+#include <functional>
+#include <random>
+
+namespace {
+
+const QString ProjectComment = QStringLiteral("Velmora Project File (https://velmora.example/)");
+
+// A work folder as the project road fills it, with sub-folders, blanks and a non-ASCII name.
+QMap<QString, QByteArray> ProjectFiles()
+{
+    return {
+        {QStringLiteral("WebPage.xml"), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VelmoraFile FileVersion=\"1.4\"/>\n")},
+        {QStringLiteral("library.xml"), QByteArray("<Library/>\n")},
+        {QStringLiteral("images/{0F8E2B4C-1A2B-4C3D-9E8F-0123456789AB}.png"), RandomBytes(100000, 1)},
+        {QStringLiteral("flash/{1F8E2B4C-1A2B-4C3D-9E8F-0123456789AB}.swf"), RandomBytes(30000, 2)},
+        {QStringLiteral("a/b/c/deep text.txt"), QByteArray(50000, 'x')},
+        {QString::fromUtf8("notes/\xC3\xA9t\xC3\xA9.txt"), QByteArray("summer")},
+    };
+}
+
+void WriteFiles(const QString& folder, const QMap<QString, QByteArray>& files)
+{
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        WriteTestFile(folder + QLatin1Char('/') + it.key(), it.value());
+}
+
+QStringList Sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+QStringList UnzipList(const QString& archive)
+{
+    QString output;
+    EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive}, &output), 0) << output.toStdString();
+    return Sorted(output.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+}
+
+// Every entry of the archive read back through the reader.
+QMap<QString, QByteArray> ReadAll(TZipReader& reader)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : reader.EntryNames())
+        files.insert(name, reader.ReadEntry(name));
+    return files;
+}
+
+long PeakMemoryKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Entries for archives built directly with libzip, including names no good writer would use.
+struct TTestEntry
+{
+    QString m_Name;
+    QByteArray m_Data;
+    qint64 m_Zeros = 0;  // when set, the entry is this many zero bytes, produced while compressing
+};
+
+struct TZeroStream
+{
+    zip_uint64_t m_Size = 0;
+    zip_uint64_t m_Position = 0;
+};
+
+zip_int64_t ZeroSource(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd)
+{
+    auto* stream = static_cast<TZeroStream*>(state);
+    switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+        stream->m_Position = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const zip_uint64_t count = std::min(len, stream->m_Size - stream->m_Position);
+        std::memset(data, 0, count);
+        stream->m_Position += count;
+        return zip_int64_t(count);
+    }
+    case ZIP_SOURCE_STAT: {
+        auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, nullptr);
+        zip_stat_init(stat);
+        stat->size = stream->m_Size;
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_FREE:
+        delete stream;
+        return 0;
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_ERROR:
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        return -1;
+    }
+}
+
+void BuildArchive(const QString& path, const std::vector<TTestEntry>& entries)
+{
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(archive, nullptr) << code;
+    for (const TTestEntry& entry : entries) {
+        zip_source_t* source = nullptr;
+        if (entry.m_Zeros > 0)
+            source = zip_source_function_create(&ZeroSource, new TZeroStream{zip_uint64_t(entry.m_Zeros), 0}, nullptr);
+        else
+            source = zip_source_buffer(archive, entry.m_Data.constData(), zip_uint64_t(entry.m_Data.size()), 0);
+        ASSERT_NE(source, nullptr);
+        const zip_int64_t index = zip_file_add(archive, entry.m_Name.toUtf8().constData(), source, ZIP_FL_ENC_GUESS);
+        ASSERT_GE(index, 0) << zip_strerror(archive);
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
+    }
+    ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
+}
+
+// An archive with one 1 GiB zero-filled entry "WebPage.xml", built once by streaming.
+const QByteArray& GiBZeroArchive()
+{
+    static const QByteArray bytes = [] {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("zeros.zip"));
+        BuildArchive(path, {{QStringLiteral("WebPage.xml"), {}, 1ll << 30}});
+        return ReadTestFile(path);
+    }();
+    return bytes;
+}
+
+quint32 ReadLE32(const QByteArray& data, qsizetype at)
+{
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | quint8(data[at + i]);
+    return value;
+}
+
+void WriteLE32(QByteArray& data, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        data[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+// Makes the only entry of an archive declare a false uncompressed size, in both of its headers.
+QByteArray WithDeclaredSize(QByteArray archive, quint32 size)
+{
+    EXPECT_TRUE(archive.startsWith("PK\x03\x04"));
+    WriteLE32(archive, 22, size);
+    const qsizetype end = archive.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    const qsizetype central = qsizetype(ReadLE32(archive, end + 16));
+    EXPECT_EQ(archive.mid(central, 4), QByteArray("PK\x01\x02", 4));
+    WriteLE32(archive, central + 24, size);
+    return archive;
+}
+
+class ZipArchive : public ::testing::Test
+{
+public:
+    void SetUp() override { ASSERT_TRUE(m_Dir.isValid()); }
+    QString Path(const QString& relative) const { return m_Dir.filePath(relative); }
+
+    QTemporaryDir m_Dir;
+};
+
+} // namespace
+
+TEST_F(ZipArchive, RoundTripOfFolderWithSubfoldersAndComment)
+{
+    const QMap<QString, QByteArray> files = ProjectFiles();
+    WriteFiles(Path("work"), files);
+    QDir().mkpath(Path("out"));
+    const QString archive = Path("out/page.vlp");
+
+    CreateZipFromFolder(Path("work"), archive, ProjectComment);
+
+    EXPECT_EQ(UnzipList(archive), Sorted(files.keys()));
+    QString output;
+    EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-t"), archive}, &output), 0) << output.toStdString();
+    EXPECT_EQ(RunTool(QStringLiteral("zipinfo"), {QStringLiteral("-z"), archive}, &output), 0);
+    EXPECT_TRUE(output.contains(ProjectComment)) << output.toStdString();
+    EXPECT_EQ(QDir(Path("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"page.vlp"});
+
+    TZipReader reader(archive);
+    EXPECT_EQ(reader.Comment(), ProjectComment);
+    EXPECT_EQ(ReadAll(reader), files);
+    const QString picture = QStringLiteral("images/{0F8E2B4C-1A2B-4C3D-9E8F-0123456789AB}.png");
+    reader.ExtractEntry(picture, Path("again/images"), QStringLiteral("copy.png"));
+    EXPECT_EQ(ReadTestFile(Path("again/images/copy.png")), files.value(picture));
+    EXPECT_EQ(QDir(Path("again/images")).entryList(QDir::Files | QDir::Hidden), QStringList{"copy.png"});
+}
+
+TEST_F(ZipArchive, EmptyFolderGivesAValidArchiveWithItsComment)
+{
+    QDir().mkpath(Path("empty"));
+    CreateZipFromFolder(Path("empty"), Path("empty.vlp"), ProjectComment);
+
+    QString output;
+    RunTool(QStringLiteral("zipinfo"), {QStringLiteral("-z"), Path("empty.vlp")}, &output);
+    EXPECT_TRUE(output.contains(ProjectComment)) << output.toStdString();
+    TZipReader reader(Path("empty.vlp"));
+    EXPECT_TRUE(reader.EntryNames().isEmpty());
+    EXPECT_EQ(reader.Comment(), ProjectComment);
+}
+
+TEST_F(ZipArchive, ReplacingThroughALinkWritesTheRealFileAndKeepsItsPermissions)
+{
+    WriteFiles(Path("work"), ProjectFiles());
+    WriteTestFile(Path("real/page.vlp"), "old content");
+    QFile::setPermissions(Path("real/page.vlp"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    QDir().mkpath(Path("links"));
+    ASSERT_TRUE(QFile::link(Path("real/page.vlp"), Path("links/page.vlp")));
+
+    CreateZipFromFolder(Path("work"), Path("links/page.vlp"), ProjectComment);
+
+    EXPECT_TRUE(QFileInfo(Path("links/page.vlp")).isSymLink());
+    EXPECT_EQ(UnzipList(Path("real/page.vlp")), Sorted(ProjectFiles().keys()));
+    EXPECT_EQ(QFileInfo(Path("real/page.vlp")).permissions() & 0x0777,
+              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup);
+    EXPECT_EQ(QDir(Path("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"page.vlp"});
+    EXPECT_EQ(QDir(Path("links")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"page.vlp"});
+}
+
+TEST_F(ZipArchive, FailedCreateLeavesTheOldFileAndNoStrayFile)
+{
+    struct TCase
+    {
+        const char* m_Title;
+        std::function<QString(ZipArchive&)> m_Prepare;  // returns the folder to archive
+    };
+    const std::vector<TCase> cases = {
+        {"read-only target folder",
+         [](ZipArchive& t) {
+             QFile::setPermissions(t.Path("out"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+             return t.Path("work");
+         }},
+        {"unreadable file in the folder",
+         [](ZipArchive& t) {
+             QFile::setPermissions(t.Path("work/images/{0F8E2B4C-1A2B-4C3D-9E8F-0123456789AB}.png"), {});
+             return t.Path("work");
+         }},
+        {"missing folder", [](ZipArchive& t) { return t.Path("nowhere"); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.m_Title);
+        QDir(Path("out")).removeRecursively();
+        QDir(Path("work")).removeRecursively();
+        WriteFiles(Path("work"), {{QStringLiteral("old.txt"), QByteArray("old")}});
+        QDir().mkpath(Path("out"));
+        CreateZipFromFolder(Path("work"), Path("out/page.vlp"), ProjectComment);
+        const QByteArray old = ReadTestFile(Path("out/page.vlp"));
+        WriteFiles(Path("work"), ProjectFiles());
+
+        const QString folder = c.m_Prepare(*this);
+        {
+            TNoFileOverride asUser;
+            EXPECT_THROW(CreateZipFromFolder(folder, Path("out/page.vlp"), ProjectComment), EZipError);
+        }
+        QFile::setPermissions(Path("out"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_EQ(ReadTestFile(Path("out/page.vlp")), old);
+        EXPECT_EQ(QDir(Path("out")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"page.vlp"});
+    }
+}
+
+TEST_F(ZipArchive, KilledCreateLeavesTheOldOrTheNewCompleteArchive)
+{
+    // The new content is large enough that the helper spends a while compressing and writing.
+    WriteFiles(Path("old"), {{QStringLiteral("WebPage.xml"), QByteArray("<old/>")}});
+    QMap<QString, QByteArray> fresh;
+    for (int i = 0; i < 16; ++i)
+        fresh.insert(QStringLiteral("images/picture%1.png").arg(i), RandomBytes(512 * 1024, quint32(100 + i)));
+    fresh.insert(QStringLiteral("WebPage.xml"), QByteArray("<new/>"));
+    WriteFiles(Path("new"), fresh);
+    QDir().mkpath(Path("out"));
+    const QString target = Path("out/page.vlp");
+    CreateZipFromFolder(Path("old"), target, ProjectComment);
+    const QByteArray old = ReadTestFile(target);
+
+    auto startHelper = [&](QProcess& helper) {
+        helper.start(QStringLiteral(ZIP_CREATE_HELPER), {Path("new"), target, ProjectComment});
+        EXPECT_TRUE(helper.waitForReadyRead(30000));
+    };
+    auto restoreOld = [&] {
+        QDir(Path("out")).removeRecursively();
+        WriteTestFile(target, old);
+    };
+
+    // One undisturbed run tells how long a create takes here; the kills are spread over it.
+    QElapsedTimer clock;
+    {
+        QProcess helper;
+        startHelper(helper);
+        clock.start();
+        ASSERT_TRUE(helper.waitForFinished(60000));
+        ASSERT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
+    }
+    const qint64 runMicroseconds = std::max<qint64>(clock.nsecsElapsed() / 1000, 1000);
+
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<qint64> delay(0, runMicroseconds * 6 / 5);
+    int keptOld = 0;
+    int gotNew = 0;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        SCOPED_TRACE(testing::Message() << "attempt " << attempt);
+        restoreOld();
+        QProcess helper;
+        startHelper(helper);
+        QThread::usleep(quint64(delay(random)));
+        helper.kill();
+        ASSERT_TRUE(helper.waitForFinished(30000));
+
+        const QByteArray now = ReadTestFile(target);
+        if (now == old) {
+            ++keptOld;
+            continue;
+        }
+        TZipReader reader(target);
+        EXPECT_EQ(ReadAll(reader), fresh);
+        ++gotNew;
+    }
+    RecordProperty("kept_old", keptOld);
+    RecordProperty("got_new", gotNew);
+}
+
+TEST_F(ZipArchive, InfoZipArchiveWithBackslashNamesIsReadWithEitherSlash)
+{
+    const QMap<QString, QByteArray> files = {
+        {QStringLiteral("WebPage.xml"), QByteArray("<page/>")},
+        {QStringLiteral("images/{0F8E2B4C-1A2B-4C3D-9E8F-0123456789AB}.png"), RandomBytes(5000, 7)},
+        {QStringLiteral("flash/{1F8E2B4C-1A2B-4C3D-9E8F-0123456789AB}.swf"), RandomBytes(3000, 8)},
+    };
+    WriteFiles(Path("work"), files);
+    QString output;
+    ASSERT_EQ(RunTool(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"), Path("old.vlp"), QStringLiteral(".")},
+                      &output, Path("work")),
+              0)
+        << output.toStdString();
+    // Renamed in place, as an archive written on Windows names them; same length, so only the
+    // name bytes of both headers change.
+    QByteArray bytes = ReadTestFile(Path("old.vlp"));
+    bytes.replace("images/", "images\\").replace("flash/", "flash\\");
+    WriteTestFile(Path("old.vlp"), bytes);
+
+    TZipReader reader(Path("old.vlp"));
+    EXPECT_TRUE(reader.EntryNames().contains(QStringLiteral("images\\{0F8E2B4C-1A2B-4C3D-9E8F-0123456789AB}.png")));
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        QString backslashed = it.key();
+        backslashed.replace(QLatin1Char('/'), QLatin1Char('\\'));
+        EXPECT_TRUE(reader.HasEntry(backslashed));
+        EXPECT_EQ(reader.ReadEntry(it.key()), it.value());
+    }
+    EXPECT_FALSE(reader.HasEntry(QStringLiteral("webpage.xml")));
+    reader.ExtractEntry(QStringLiteral("flash/{1F8E2B4C-1A2B-4C3D-9E8F-0123456789AB}.swf"), Path("out/flash"), QStringLiteral("movie.swf"));
+    EXPECT_EQ(ReadTestFile(Path("out/flash/movie.swf")), files.value(QStringLiteral("flash/{1F8E2B4C-1A2B-4C3D-9E8F-0123456789AB}.swf")));
+    EXPECT_THROW(reader.ReadEntry(QStringLiteral("library.xml")), EZipError);
+    EXPECT_THROW(reader.ExtractEntry(QStringLiteral("WebPage.xml"), Path("out"), QStringLiteral("../WebPage.xml")), EVEAssertion);
+}
+
+TEST_F(ZipArchive, ReadOnlyArchiveOpensAndStaysUntouched)
+{
+    WriteFiles(Path("work"), ProjectFiles());
+    QDir().mkpath(Path("projects"));
+    const QString archive = Path("projects/page.vlp");
+    CreateZipFromFolder(Path("work"), archive, ProjectComment);
+    QFile::setPermissions(archive, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    QFile::setPermissions(Path("projects"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QMap<QString, QByteArray> before = FolderSnapshot(Path("projects"));
+    const QDateTime modified = QFileInfo(archive).lastModified();
+
+    {
+        TNoFileOverride asUser;
+        TZipReader reader(archive);
+        EXPECT_TRUE(QFileInfo::exists(archive));
+        EXPECT_EQ(ReadAll(reader), ProjectFiles());
+    }
+    EXPECT_EQ(FolderSnapshot(Path("projects")), before);
+    EXPECT_EQ(QFileInfo(archive).lastModified(), modified);
+    QFile::setPermissions(Path("projects"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(ZipArchive, HostileOrDamagedArchivesAreRefusedWithoutWritingOrChangingAnything)
+{
+    QDir().mkpath(Path("valid"));
+    WriteFiles(Path("valid"), ProjectFiles());
+    CreateZipFromFolder(Path("valid"), Path("valid.vlp"), ProjectComment);
+    const QByteArray valid = ReadTestFile(Path("valid.vlp"));
+    QByteArray damaged = valid;
+    for (qsizetype i = 2000; i < 2100; ++i)
+        damaged[i] = char(~damaged[i]);  // inside the Flash file's data
+
+    struct TCase
+    {
+        const char* m_Title;
+        const char* m_Reason;  // part of the detail, so that the refusal is the expected one
+        std::function<void(const QString& archive, const QString& sandbox)> m_Build;
+        TZipLimits m_Limits = TZipLimits();
+        bool m_CheckMemory = false;
+    };
+    auto bytes = [](QByteArray data) {
+        return [data](const QString& archive, const QString&) { WriteTestFile(archive, data); };
+    };
+    auto entries = [](std::vector<TTestEntry> list) {
+        return [list](const QString& archive, const QString&) { BuildArchive(archive, list); };
+    };
+    TZipLimits smallEntries;
+    smallEntries.m_MaxEntrySize = 1 << 20;
+    TZipLimits smallTotal;
+    smallTotal.m_MaxTotalSize = 2500 * 1024;
+    TZipLimits smallXml;
+    smallXml.m_MaxMemoryEntrySize = 1000;
+
+    const std::vector<TCase> cases = {
+        {"parent folder in a name", "unsafe entry name", entries({{"WebPage.xml", "<page/>"}, {"../evil", "x"}})},
+        {"parent folder behind a backslash", "unsafe entry name",
+         entries({{"WebPage.xml", "<page/>"}, {"images\\..\\..\\evil", "x"}})},
+        {"absolute name", "unsafe entry name",
+         [](const QString& archive, const QString& sandbox) { BuildArchive(archive, {{sandbox + "/abs-evil", "x"}}); }},
+        {"drive letter name", "unsafe entry name", entries({{"C:/evil", "x"}})},
+        {"1 GiB of zeros", "larger than", bytes(GiBZeroArchive()), TZipLimits(), true},
+        {"1 GiB of zeros as a library file", "larger than",
+         bytes(QByteArray(GiBZeroArchive()).replace("WebPage.xml", "flash/z.swf")), TZipLimits(), true},
+        {"1 GiB of zeros declaring 1000 bytes", "more data than it declares", bytes(WithDeclaredSize(GiBZeroArchive(), 1000)),
+         TZipLimits(), true},
+        {"compressed beyond 1000:1", "compressed beyond", entries({{"flash/zeros.swf", {}, 16ll << 20}})},
+        {"entry above the entry cap", "larger than", entries({{"images/big.png", RandomBytes(2 << 20, 3)}}), smallEntries},
+        {"entries above the total cap", "more than",
+         entries({{"images/1.png", RandomBytes(1 << 20, 4)}, {"images/2.png", RandomBytes(1 << 20, 5)}, {"images/3.png", RandomBytes(1 << 20, 6)}}),
+         smallTotal},
+        {"XML above the memory cap", "larger than", entries({{"WebPage.xml", QByteArray(2000, ' ')}}), smallXml},
+        {"damaged data", "CRC error", bytes(damaged)},
+        {"cut in half", "Not a zip archive", bytes(valid.left(valid.size() / 2))},
+        {"last byte missing", "inconsistent", bytes(valid.left(valid.size() - 1))},
+        {"not a ZIP", "Not a zip archive", bytes("<?xml version=\"1.0\"?><VelmoraFile/>")},
+        {"empty file", "is empty", bytes(QByteArray())},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.m_Title);
+        QTemporaryDir sandbox;
+        const QString archive = sandbox.filePath(QStringLiteral("hostile.vlp"));
+        const QString work = sandbox.filePath(QStringLiteral("work"));
+        c.m_Build(archive, sandbox.path());
+        QDir().mkpath(work);
+        const QMap<QString, QByteArray> before = FolderSnapshot(sandbox.path());
+        const QDateTime modified = QFileInfo(archive).lastModified();
+        const long memoryBefore = PeakMemoryKiB();
+
+        try {
+            TZipReader reader(archive, c.m_Limits);
+            for (int i = 0; i < reader.EntryNames().size(); ++i) {
+                const QString& name = reader.EntryNames().at(i);
+                if (name.endsWith(QStringLiteral(".xml")))
+                    reader.ReadEntry(name);
+                else
+                    reader.ExtractEntry(name, work, QStringLiteral("entry%1").arg(i));
+            }
+            ADD_FAILURE() << "no exception";
+        } catch (const EZipFormatError& e) {
+            EXPECT_STREQ(e.what(), "Invalid file format.");
+            EXPECT_TRUE(e.Detail().contains(QLatin1String(c.m_Reason))) << e.Detail().toStdString();
+        }
+
+        // The entries read before the refusal may be there; nothing else, and no stray file.
+        QMap<QString, QByteArray> after = FolderSnapshot(sandbox.path());
+        for (const QString& name : after.keys())
+            if (name.startsWith(QStringLiteral("work/entry")) && !before.contains(name))
+                after.remove(name);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(QFileInfo(archive).lastModified(), modified);
+        if (c.m_CheckMemory) {
+            EXPECT_LT(PeakMemoryKiB() - memoryBefore, 128 * 1024);
+        }
+    }
+}
