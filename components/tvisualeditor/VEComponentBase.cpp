@@ -1,0 +1,479 @@
+#include "VEComponentBase.h"
+
+#include "VEAssert.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// Every clamp of the tree tests the minimum first, so a maximum below the minimum wins.
+qint64 ClampValue(qint64 value, qint64 minimum, qint64 maximum)
+{
+    if (value < minimum)
+        return minimum;
+    if (value > maximum)
+        return maximum;
+    return value;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TVEComponentList
+
+void TVEComponentList::TDeleter::operator()(TVEComponent* component) const
+{
+    if (m_Owns)
+        delete component;
+}
+
+TVEComponentList::TVEComponentList(bool ownsObjects) : m_OwnsObjects(ownsObjects)
+{
+}
+
+TVEComponentList::~TVEComponentList()
+{
+    Clear();
+}
+
+TVEComponent* TVEComponentList::GetItem(int index) const
+{
+    VE_ASSERT(index >= 0 && index < Count(), "Component list index out of range");
+    return m_Items[size_t(index)].get();
+}
+
+int TVEComponentList::Add(std::unique_ptr<TVEComponent> component)
+{
+    Insert(Count(), std::move(component));
+    return Count() - 1;
+}
+
+int TVEComponentList::Add(TVEComponent* component)
+{
+    Insert(Count(), component);
+    return Count() - 1;
+}
+
+void TVEComponentList::Insert(int index, std::unique_ptr<TVEComponent> component)
+{
+    VE_ASSERT(m_OwnsObjects, "A list that does not own its components takes them by pointer");
+    VE_ASSERT(component != nullptr, "A component list cannot hold an empty entry");
+    VE_ASSERT(index >= 0 && index <= Count(), "Component list index out of range");
+    m_Items.insert(m_Items.begin() + index, TItem(component.release(), TDeleter{true}));
+}
+
+void TVEComponentList::Insert(int index, TVEComponent* component)
+{
+    VE_ASSERT(!m_OwnsObjects, "An owning component list takes its components through unique_ptr");
+    VE_ASSERT(component != nullptr, "A component list cannot hold an empty entry");
+    VE_ASSERT(index >= 0 && index <= Count(), "Component list index out of range");
+    m_Items.insert(m_Items.begin() + index, TItem(component, TDeleter{false}));
+}
+
+std::unique_ptr<TVEComponent> TVEComponentList::Extract(TVEComponent* component)
+{
+    const int index = IndexOf(component);
+    if (index < 0)
+        return nullptr;
+    TItem item = std::move(m_Items[size_t(index)]);
+    m_Items.erase(m_Items.begin() + index);
+    TVEComponent* raw = item.release();
+    return m_OwnsObjects ? std::unique_ptr<TVEComponent>(raw) : nullptr;
+}
+
+void TVEComponentList::Remove(TVEComponent* component)
+{
+    const int index = IndexOf(component);
+    if (index >= 0)
+        Delete(index);
+}
+
+void TVEComponentList::Delete(int index)
+{
+    VE_ASSERT(index >= 0 && index < Count(), "Component list index out of range");
+    // Out of the list first, so that the list is consistent while the component is destroyed.
+    TItem item = std::move(m_Items[size_t(index)]);
+    m_Items.erase(m_Items.begin() + index);
+}
+
+void TVEComponentList::Clear()
+{
+    std::vector<TItem> items;
+    items.swap(m_Items);
+    while (!items.empty())
+        items.pop_back();
+}
+
+void TVEComponentList::Move(int from, int to)
+{
+    VE_ASSERT(from >= 0 && from < Count() && to >= 0 && to < Count(), "Component list index out of range");
+    if (from < to)
+        std::rotate(m_Items.begin() + from, m_Items.begin() + from + 1, m_Items.begin() + to + 1);
+    else if (from > to)
+        std::rotate(m_Items.begin() + to, m_Items.begin() + from, m_Items.begin() + from + 1);
+}
+
+int TVEComponentList::IndexOf(const TVEComponent* component) const
+{
+    for (size_t i = 0; i < m_Items.size(); ++i) {
+        if (m_Items[i].get() == component)
+            return int(i);
+    }
+    return -1;
+}
+
+TVEComponent* TVEComponentList::FindByName(const QString& name) const
+{
+    for (const TItem& item : m_Items) {
+        if (item->Name() == name)
+            return item.get();
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TVEComponent
+
+const TVEComponentClassInfo& TVEComponent::StaticClassInfo()
+{
+    static const TVEComponentClassInfo info(TrtClassBuilder<TVEComponent, TVEPersistent>("TVEComponent")
+        .Property("ID", &TVEComponent::m_ID)
+        .Property("Name", &TVEComponent::m_Name, &TVEComponent::SetName)
+        .Property("Visible", &TVEComponent::m_Visible).Default(true)
+        .Property("Width", &TVEComponent::m_Width, &TVEComponent::SetWidth)
+        .Property("Height", &TVEComponent::m_Height, &TVEComponent::SetHeight)
+        .Property("Left", &TVEComponent::m_Left, &TVEComponent::SetLeft).Default(0)
+        .Property("Top", &TVEComponent::m_Top, &TVEComponent::SetTop).Default(0)
+        .Property("ZOrder", &TVEComponent::GetZOrder, &TVEComponent::SetZOrder));
+    return info;
+}
+
+TVEComponent::TVEComponent(TVisualEditorDev* editor) : m_ID(NewGUIDString()), m_Editor(editor)
+{
+}
+
+TVEComponent::~TVEComponent()
+{
+    // The children go while this component is still whole.
+    m_Children.Clear();
+}
+
+QString TVEComponent::GetTypeName()
+{
+    return QStringLiteral("base component");
+}
+
+int TVEComponent::GetDefaultWidth()
+{
+    return 80;
+}
+
+int TVEComponent::GetDefaultHeight()
+{
+    return 50;
+}
+
+void TVEComponent::Assign(const TVEPersistent& source)
+{
+    const auto* other = dynamic_cast<const TVEComponent*>(&source);
+    if (!other) {
+        TVEPersistent::Assign(source);
+        return;
+    }
+    m_Height = other->m_Height;
+    m_ID = other->m_ID;
+    m_Left = other->m_Left;
+    m_Name = other->m_Name;
+    m_Top = other->m_Top;
+    m_Visible = other->m_Visible;
+    m_Width = other->m_Width;
+}
+
+bool TVEComponent::HasConstrainingParent() const
+{
+    return m_Parent && !m_Parent->IsRoot();
+}
+
+TVERect TVEComponent::GetChildrenBounds() const
+{
+    TVERect result;
+    for (const TVEComponent* child : m_Children) {
+        const TVERect b = child->GetBoundsRect();
+        if (b.IsEmpty())
+            continue;
+        result.Left = std::min(result.Left, b.Left);
+        result.Top = std::min(result.Top, b.Top);
+        result.Right = std::max(result.Right, b.Right);
+        result.Bottom = std::max(result.Bottom, b.Bottom);
+    }
+    if (result.IsEmpty())
+        result = TVERect();
+    return result;
+}
+
+TVERect TVEComponent::GetClientArea() const
+{
+    return GetAbsoluteBounds();
+}
+
+TVEComponent* TVEComponent::GetRoot()
+{
+    TVEComponent* c = this;
+    while (c->m_Parent)
+        c = c->m_Parent;
+    return c;
+}
+
+const TVEComponent* TVEComponent::GetRoot() const
+{
+    const TVEComponent* c = this;
+    while (c->m_Parent)
+        c = c->m_Parent;
+    return c;
+}
+
+void TVEComponent::Paint(TVEBitmap& /*buffer*/, const TVERect& /*viewRect*/, int /*x*/, int /*y*/)
+{
+}
+
+void TVEComponent::SetBounds(const TVERect& r)
+{
+    m_Left = VEClampToInt32(r.Left);
+    m_Top = VEClampToInt32(r.Top);
+    m_Width = VEClampToInt32(r.Width());
+    m_Height = VEClampToInt32(r.Height());
+    if (!HasConstrainingParent() || NoConstraints())
+        return;
+    const TVERect area = m_Parent->GetClientArea();
+    const qint64 w = area.Width();
+    const qint64 h = area.Height();
+    qint64 width = std::min<qint64>(m_Width, w);
+    qint64 height = std::min<qint64>(m_Height, h);
+    qint64 left = std::max<qint64>(m_Left, 0);
+    qint64 top = std::max<qint64>(m_Top, 0);
+    left = std::min(left, w - width);
+    top = std::min(top, h - height);
+    m_Width = VEClampToInt32(width);
+    m_Height = VEClampToInt32(height);
+    m_Left = VEClampToInt32(left);
+    m_Top = VEClampToInt32(top);
+}
+
+void TVEComponent::SetLeft(int value)
+{
+    if (value == m_Left)
+        return;
+    if (!HasConstrainingParent() || NoConstraints()) {
+        m_Left = value;
+        return;
+    }
+    const TVERect area = m_Parent->GetClientArea().AtOrigin();
+    m_Left = VEClampToInt32(ClampValue(value, 0, area.Right - m_Width));
+}
+
+void TVEComponent::SetTop(int value)
+{
+    if (value == m_Top)
+        return;
+    if (!HasConstrainingParent() || NoConstraints()) {
+        m_Top = value;
+        return;
+    }
+    const TVERect area = m_Parent->GetClientArea().AtOrigin();
+    m_Top = VEClampToInt32(ClampValue(value, 0, area.Bottom - m_Height));
+}
+
+void TVEComponent::SetWidth(int value)
+{
+    if (value == m_Width)
+        return;
+    qint64 v = value;
+    if (!NoConstraints()) {
+        if (HasConstrainingParent())
+            v = ClampValue(v, 0, m_Parent->GetClientArea().Width() - m_Left);
+        if (IsContainer()) {
+            const qint64 frame = GetBoundsRect().Width() - GetClientArea().Width();
+            v = std::max(v, GetChildrenBounds().Width() + frame);
+        }
+    }
+    m_Width = VEClampToInt32(v);
+}
+
+void TVEComponent::SetHeight(int value)
+{
+    if (value == m_Height)
+        return;
+    qint64 v = value;
+    if (!NoConstraints()) {
+        if (HasConstrainingParent())
+            v = ClampValue(v, 0, m_Parent->GetClientArea().Height() - m_Top);
+        if (IsContainer()) {
+            const qint64 frame = GetBoundsRect().Height() - GetClientArea().Height();
+            v = std::max(v, GetChildrenBounds().Height() + frame);
+        }
+    }
+    m_Height = VEClampToInt32(v);
+}
+
+void TVEComponent::SetState(TVEComponentStates value)
+{
+    m_State = value;
+}
+
+void TVEComponent::SetZOrder(int value)
+{
+    if (!m_Parent)
+        return;
+    TVEComponentList& siblings = m_Parent->m_Children;
+    const int target = int(ClampValue(value, 0, siblings.Count() - 1));
+    siblings.Move(siblings.IndexOf(this), target);
+}
+
+int TVEComponent::GetZOrder() const
+{
+    return m_Parent ? m_Parent->m_Children.IndexOf(this) : 0;
+}
+
+void TVEComponent::GetChildren(TVEComponentList& list, bool recursive)
+{
+    if (m_Parent)
+        list.Add(this);
+    for (TVEComponent* child : m_Children) {
+        if (recursive)
+            child->GetChildren(list, true);
+        else
+            list.Add(child);
+    }
+}
+
+TVEComponent* TVEComponent::ComponentAt(qint64 x, qint64 y)
+{
+    for (int i = m_Children.Count() - 1; i >= 0; --i) {
+        if (TVEComponent* hit = m_Children[i]->ComponentAt(x, y))
+            return hit;
+    }
+    return GetAbsoluteBounds().Contains(x, y) ? this : nullptr;
+}
+
+TVEComponent* TVEComponent::ContainerAt(qint64 x, qint64 y)
+{
+    for (int i = m_Children.Count() - 1; i >= 0; --i) {
+        if (TVEComponent* hit = m_Children[i]->ContainerAt(x, y))
+            return hit;
+    }
+    return IsContainer() && GetAbsoluteBounds().Contains(x, y) ? this : nullptr;
+}
+
+TVEComponent* TVEComponent::FindByID(const QString& id)
+{
+    for (TVEComponent* child : m_Children) {
+        if (TVEComponent* found = child->FindByID(id))
+            return found;
+    }
+    return m_ID == id ? this : nullptr;
+}
+
+TVEComponent* TVEComponent::FindByName(const QString& name)
+{
+    for (TVEComponent* child : m_Children) {
+        if (TVEComponent* found = child->FindByName(name))
+            return found;
+    }
+    return VESameName(m_Name, name) ? this : nullptr;
+}
+
+void TVEComponent::CollectComponents(TVEComponentClass componentClass, TVEComponentList& list)
+{
+    if (!IsRoot() && (!componentClass || &ClassType() == componentClass))
+        list.Add(this);
+    for (TVEComponent* child : m_Children)
+        child->CollectComponents(componentClass, list);
+}
+
+bool TVEComponent::IsContainer() const
+{
+    return !m_Children.IsEmpty() || IsRoot();
+}
+
+void TVEComponent::PaintTree(TVEBitmap& buffer, const TVERect& parentArea, const TVERect& viewRect)
+{
+    const qint64 x = parentArea.Left + m_Left - viewRect.Left;
+    const qint64 y = parentArea.Top + m_Top - viewRect.Top;
+    Paint(buffer, viewRect, VEClampToInt32(x), VEClampToInt32(y));
+    if (m_Children.IsEmpty())
+        return;
+    const TVERect clientArea = GetClientArea();
+    for (TVEComponent* child : m_Children) {
+        if (VEIntersects(child->GetAbsoluteBounds(), viewRect))
+            child->PaintTree(buffer, clientArea, viewRect);
+    }
+}
+
+TVEComponent& TVEComponent::AddChild(std::unique_ptr<TVEComponent> component)
+{
+    VE_ASSERT(component != nullptr, "An empty component cannot be added");
+    VE_ASSERT(component->m_Parent == nullptr, "A component that has a parent is moved, not added");
+    TVEComponent& child = *component;
+    m_Children.Add(std::move(component));
+    child.m_Parent = this;
+    return child;
+}
+
+void TVEComponent::AddChild(TVEComponent& component)
+{
+    VE_ASSERT(component.m_Parent != nullptr, "A component without a parent is added with its ownership");
+    for (const TVEComponent* c = this; c; c = c->m_Parent)
+        VE_ASSERT(c != &component, "A component cannot become a child of its own subtree");
+    std::unique_ptr<TVEComponent> owned = component.m_Parent->m_Children.Extract(&component);
+    component.m_Parent = nullptr;
+    AddChild(std::move(owned));
+}
+
+void TVEComponent::RemoveChild(TVEComponent* component)
+{
+    m_Children.Remove(component);
+}
+
+TVERect TVEComponent::GetBoundsRect() const
+{
+    return {m_Left, m_Top, qint64(m_Left) + m_Width, qint64(m_Top) + m_Height};
+}
+
+TVERect TVEComponent::GetAbsoluteBounds() const
+{
+    if (!m_Parent || m_Parent->IsRoot())
+        return GetBoundsRect();
+    const TVERect area = m_Parent->GetClientArea();
+    return GetBoundsRect().Moved(area.Left, area.Top);
+}
+
+void TVEComponent::MakeUniqueName()
+{
+    // The root takes part too: a name is unique in the whole tree, without regard to case.
+    TVEComponent* root = GetRoot();
+    TVEComponentList all(false);
+    root->GetChildren(all, true);
+    QSet<QString> taken;
+    taken.insert(root->m_Name.toCaseFolded());
+    for (const TVEComponent* c : all)
+        taken.insert(c->m_Name.toCaseFolded());
+    const QString typeName = ClassType().GetTypeName();
+    for (qint64 n = 1;; ++n) {
+        const QString candidate = typeName + QString::number(n);
+        if (!taken.contains(candidate.toCaseFolded())) {
+            m_Name = candidate;
+            return;
+        }
+    }
+}
+
+void TVEComponent::SetName(const QString& value)
+{
+    if (value.isEmpty() || value == m_Name)
+        return;
+    if (GetRoot()->FindByName(value))
+        return;
+    m_Name = value;
+}

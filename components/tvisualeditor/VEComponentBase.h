@@ -1,0 +1,227 @@
+#pragma once
+
+// The component tree: TVEComponent, the base of everything on the design surface, its typed list,
+// and its class description with the virtual constructor and the class functions.
+
+#include "VEUtils.h"
+#include "clRTTI.h"
+
+#include <QString>
+
+#include <iterator>
+#include <memory>
+#include <vector>
+
+class TVEBitmap;
+class TVisualEditorDev;
+class TVEComponent;
+
+// State flags; as a set they are the byte values 1, 2, 4 and 8.
+enum TVEComponentState : quint8 { vcsMoving, vcsNoConstraints, vcsResizing, vcsSelected };
+using TVEComponentStates = TVESet<TVEComponentState>;
+
+// The description of a component class: stored class name, published properties, the virtual
+// constructor Create(Editor) and the class functions GetTypeName, GetDefaultWidth, GetDefaultHeight.
+class TVEComponentClassInfo : public TrtClassOf<TVEComponent, TVisualEditorDev*>
+{
+public:
+    template <typename T, typename TParent>
+    explicit TVEComponentClassInfo(TrtClassBuilder<T, TParent>& builder)
+        : TrtClassOf(builder), m_TypeName(&T::GetTypeName), m_DefaultWidth(&T::GetDefaultWidth),
+          m_DefaultHeight(&T::GetDefaultHeight)
+    {
+    }
+    template <typename T, typename TParent>
+    explicit TVEComponentClassInfo(TrtClassBuilder<T, TParent>&& builder) : TVEComponentClassInfo(builder)
+    {
+    }
+
+    QString GetTypeName() const { return m_TypeName(); }
+    int GetDefaultWidth() const { return m_DefaultWidth(); }
+    int GetDefaultHeight() const { return m_DefaultHeight(); }
+
+private:
+    QString (*m_TypeName)();
+    int (*m_DefaultWidth)();
+    int (*m_DefaultHeight)();
+};
+
+// A class reference: the description of one component class; compare by pointer for "exactly".
+using TVEComponentClass = const TVEComponentClassInfo*;
+using TVEComponentClassArray = std::vector<TVEComponentClass>;
+// Component classes by stored class name, for re-creating components from files.
+using TVEComponentClassRegistry = TVEClassRegistry<TVEComponentClassInfo>;
+
+// A list of components, either owning (removing or clearing an item destroys it) or not owning
+// (selections, collections, searches).
+class TVEComponentList
+{
+    struct TDeleter
+    {
+        bool m_Owns = true;
+        void operator()(TVEComponent* component) const;
+    };
+    using TItem = std::unique_ptr<TVEComponent, TDeleter>;
+
+public:
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = TVEComponent*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = TVEComponent* const*;
+        using reference = TVEComponent*;
+
+        const_iterator() = default;
+        explicit const_iterator(std::vector<TItem>::const_iterator it) : m_It(it) {}
+        TVEComponent* operator*() const { return m_It->get(); }
+        const_iterator& operator++() { ++m_It; return *this; }
+        const_iterator operator++(int) { auto old = *this; ++m_It; return old; }
+        const_iterator& operator--() { --m_It; return *this; }
+        bool operator==(const const_iterator&) const = default;
+
+    private:
+        std::vector<TItem>::const_iterator m_It;
+    };
+
+    explicit TVEComponentList(bool ownsObjects);
+    TVEComponentList(const TVEComponentList&) = delete;
+    TVEComponentList& operator=(const TVEComponentList&) = delete;
+    ~TVEComponentList();
+
+    bool OwnsObjects() const { return m_OwnsObjects; }
+    int Count() const { return int(m_Items.size()); }
+    bool IsEmpty() const { return m_Items.empty(); }
+    TVEComponent* GetItem(int index) const;
+    TVEComponent* operator[](int index) const { return GetItem(index); }
+    const_iterator begin() const { return const_iterator(m_Items.cbegin()); }
+    const_iterator end() const { return const_iterator(m_Items.cend()); }
+
+    // Owning lists take components through unique_ptr, non-owning lists through plain pointers.
+    int Add(std::unique_ptr<TVEComponent> component);
+    int Add(TVEComponent* component);
+    void Insert(int index, std::unique_ptr<TVEComponent> component);
+    void Insert(int index, TVEComponent* component);
+    // Takes the component out without destroying it; an owning list hands over ownership, a
+    // non-owning list returns nullptr. Nothing happens for a component not in the list.
+    std::unique_ptr<TVEComponent> Extract(TVEComponent* component);
+    // Takes the component out; an owning list destroys it.
+    void Remove(TVEComponent* component);
+    void Delete(int index);
+    void Clear();
+    // Moves the item at index From to index To; the others shift.
+    void Move(int from, int to);
+    int IndexOf(const TVEComponent* component) const;
+    // The first item whose Name equals Name exactly (case-sensitive), or nullptr.
+    TVEComponent* FindByName(const QString& name) const;
+
+private:
+    bool m_OwnsObjects;
+    std::vector<TItem> m_Items;
+};
+
+// A node of the component tree: knows its parent, owns its children (index 0 painted first), carries
+// a GUID identity and a name unique in the tree without regard to case, keeps its bounds inside its
+// parent's client area and paints itself and its subtree. Not a QObject; the editor owns the root.
+class TVEComponent : public TVEPersistent
+{
+    VE_PERSISTENT(TVEComponentClassInfo)
+
+public:
+    // The virtual constructor (through TVEComponentClassInfo::Create): new GUID, no parent, zero bounds.
+    explicit TVEComponent(TVisualEditorDev* editor);
+    ~TVEComponent() override;
+
+    // From a component: Height, ID, Left, Name, Top, Visible, Width into the fields (no setters);
+    // from anything else the persistent base refuses.
+    void Assign(const TVEPersistent& source) override;
+
+    // Union of the children's non-empty parent-relative bounds, starting from (0, 0, 0, 0).
+    virtual TVERect GetChildrenBounds() const;
+    // Document rectangle in which the children's coordinates are measured; base: GetAbsoluteBounds.
+    virtual TVERect GetClientArea() const;
+    TVEComponent* GetRoot();
+    const TVEComponent* GetRoot() const;
+    // Paints the component with its top-left corner at buffer position (X, Y); base: nothing.
+    virtual void Paint(TVEBitmap& buffer, const TVERect& viewRect, int x, int y);
+    virtual void SetBounds(const TVERect& r);
+    virtual void SetHeight(int value);
+    virtual void SetLeft(int value);
+    virtual void SetState(TVEComponentStates value);
+    virtual void SetTop(int value);
+    virtual void SetWidth(int value);
+    virtual void SetZOrder(int value);
+    // Appends self when it has a parent, then the children (with their subtrees when Recursive).
+    virtual void GetChildren(TVEComponentList& list, bool recursive);
+
+    // Class functions; derived classes hide them with their own.
+    static QString GetTypeName();
+    static int GetDefaultWidth();
+    static int GetDefaultHeight();
+    const TVEComponentClassInfo& ClassType() const { return ClassInfo(); }
+
+    // Topmost component (or container) of the subtree at a document point, or nullptr.
+    virtual TVEComponent* ComponentAt(qint64 x, qint64 y);
+    virtual TVEComponent* ContainerAt(qint64 x, qint64 y);
+    // Searches the children's subtrees first, then self; IDs exact, names ignoring case.
+    virtual TVEComponent* FindByID(const QString& id);
+    virtual TVEComponent* FindByName(const QString& name);
+    // Appends the non-root components of the subtree whose class is exactly ComponentClass (any class
+    // when it is nullptr), in pre-order.
+    virtual void CollectComponents(TVEComponentClass componentClass, TVEComponentList& list);
+    // True with at least one child, or for the root.
+    virtual bool IsContainer() const;
+    // Paints self and the children whose absolute bounds meet ViewRect (document coordinates).
+    virtual void PaintTree(TVEBitmap& buffer, const TVERect& parentArea, const TVERect& viewRect);
+
+    // Appends a parentless component as the topmost child and returns it.
+    TVEComponent& AddChild(std::unique_ptr<TVEComponent> component);
+    // Moves a component from its parent to the top of this component's children.
+    void AddChild(TVEComponent& component);
+    // Destroys the component with its subtree when it is one of the children.
+    void RemoveChild(TVEComponent* component);
+
+    TVERect GetBoundsRect() const;
+    TVERect GetAbsoluteBounds() const;
+    int GetZOrder() const;
+    bool IsRoot() const { return m_Parent == nullptr; }
+    // A fresh name: the type name followed by the first number no component of the tree holds.
+    void MakeUniqueName();
+    // Ignores an empty name, the current name, and a name some component of the tree holds.
+    void SetName(const QString& value);
+
+    const TVEComponentList& Children() const { return m_Children; }
+    TVEComponent* Parent() const { return m_Parent; }
+    TVisualEditorDev* Editor() const { return m_Editor; }
+    TVEComponentStates State() const { return m_State; }
+    const TVERect& SavedBounds() const { return m_SavedBounds; }
+    void SetSavedBounds(const TVERect& r) { m_SavedBounds = r; }
+
+    const QString& ID() const { return m_ID; }
+    void SetID(const QString& id) { m_ID = id; }
+    const QString& Name() const { return m_Name; }
+    bool Visible() const { return m_Visible; }
+    void SetVisible(bool value) { m_Visible = value; }
+    int Left() const { return m_Left; }
+    int Top() const { return m_Top; }
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
+
+protected:
+    bool HasConstrainingParent() const;
+    bool NoConstraints() const { return m_State.Contains(vcsNoConstraints); }
+
+    TVEComponentList m_Children{true};
+    int m_Height = 0;
+    QString m_ID;
+    int m_Left = 0;
+    QString m_Name;
+    TVEComponent* m_Parent = nullptr;
+    TVERect m_SavedBounds;
+    TVEComponentStates m_State;
+    int m_Top = 0;
+    bool m_Visible = true;
+    TVisualEditorDev* m_Editor;
+    int m_Width = 0;
+};

@@ -1,0 +1,65 @@
+#include "VEUtils.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+TEST(VEUtils, NewGUIDStringIsRegistryFormAndFresh)
+{
+    static const QRegularExpression form("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$");
+    QSet<QString> seen;
+    for (int i = 0; i < 100; ++i) {
+        const QString id = NewGUIDString();
+        ASSERT_TRUE(form.match(id).hasMatch()) << id.toStdString();
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 100);
+}
+
+TEST(VEUtils, RectanglesAreExclusiveAtRightAndBottom)
+{
+    struct
+    {
+        TVERect A, B;
+        bool Intersect;
+    } cases[] = {
+        {{0, 0, 10, 10}, {5, 5, 15, 15}, true},
+        {{0, 0, 10, 10}, {10, 0, 20, 10}, false},  // touching edges share no point
+        {{0, 0, 10, 10}, {0, 10, 10, 20}, false},
+        {{0, 0, 10, 10}, {2, 2, 2, 8}, false},     // empty rectangle
+        {{-5, -5, 0, 0}, {-1, -1, 3, 3}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.B.Left << "," << c.B.Top << "," << c.B.Right << "," << c.B.Bottom);
+        EXPECT_EQ(VEIntersects(c.A, c.B), c.Intersect);
+        EXPECT_EQ(VEIntersects(c.B, c.A), c.Intersect);
+    }
+    const TVERect r{10, 20, 30, 40};
+    EXPECT_TRUE(r.Contains(10, 20));
+    EXPECT_FALSE(r.Contains(30, 20));
+    EXPECT_FALSE(r.Contains(10, 40));
+    EXPECT_TRUE((TVERect{5, 5, 5, 9}).IsEmpty());
+    EXPECT_EQ(r.AtOrigin(), (TVERect{0, 0, 20, 20}));
+}
+
+TEST(VEUtils, ClampToInt32Saturates)
+{
+    EXPECT_EQ(VEClampToInt32(qint64(1) << 40), std::numeric_limits<int>::max());
+    EXPECT_EQ(VEClampToInt32(-(qint64(1) << 40)), std::numeric_limits<int>::min());
+    EXPECT_EQ(VEClampToInt32(-7), -7);
+}
+
+TEST(VEUtils, SetsUseOneBitPerElement)
+{
+    enum TFlag : quint8 { fA, fB, fC, fD };
+    TVESet<TFlag> s{fA, fD};
+    EXPECT_EQ(s.Bits(), 9u);
+    EXPECT_TRUE(s.Contains(fD));
+    EXPECT_FALSE(s.Contains(fB));
+    EXPECT_EQ((s + fB - fA).Bits(), 10u);
+    EXPECT_EQ((s * TVESet<TFlag>{fA, fB}), (TVESet<TFlag>{fA}));
+    EXPECT_TRUE(TVESet<TFlag>().IsEmpty());
+}
