@@ -289,7 +289,11 @@ void TVEBitmapBase::DrawText(const TRect& rect, uint32_t format, const QString& 
     painter.setPen(QColor(ArgbRed(color), ArgbGreen(color), ArgbBlue(color)));
     painter.setFont(m_Font);
     const QRect r(rect.Left, rect.Top, rect.Width(), rect.Height());
-    if (!(format & DT_NOCLIP))
+    // Qt cuts only text that overflows its rectangle, and not every glyph edge; the clip makes the
+    // rectangle a hard limit.
+    if (format & DT_NOCLIP)
+        flags |= Qt::TextDontClip;
+    else
         painter.setClipRect(r);
     painter.drawText(r, flags, shown);
 }
