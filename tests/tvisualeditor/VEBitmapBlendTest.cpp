@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -275,6 +276,34 @@ TEST(VEBlendVariants, SwitchByNameAndAvailability)
     if (SetBlendVariant(TVEBlendVariant::Sse2)) {
         EXPECT_EQ(BlendPixel(0x80FFFFFF, 0xFF000000), 0xC0808080u);
     }
+    SetBlendVariant(previous);
+}
+
+// The environment variable picks the variant at start-up; a run of the transfer tests under
+// VELMORA_BLEND=plain checks this too.
+TEST(VEBlendVariants, SelectionFollowsTheEnvironment)
+{
+    const char* atStart = std::getenv("VELMORA_BLEND");
+    if (atStart && *atStart) {
+        const std::optional<TVEBlendVariant> wanted = ParseBlendVariant(atStart);
+        if (wanted && BlendVariantAvailable(*wanted)) {
+            EXPECT_EQ(CurrentBlendVariant(), *wanted);
+        }
+    }
+    const std::string saved = atStart ? atStart : "";
+    const TVEBlendVariant previous = CurrentBlendVariant();
+    const TVEBlendVariant best = *ParseBlendVariant("simd");
+    setenv("VELMORA_BLEND", "plain", 1);
+    SelectBlendRoutines();
+    EXPECT_EQ(CurrentBlendVariant(), TVEBlendVariant::Plain);
+    setenv("VELMORA_BLEND", "no-such-variant", 1);
+    SelectBlendRoutines();
+    EXPECT_EQ(CurrentBlendVariant(), best);
+    unsetenv("VELMORA_BLEND");
+    SelectBlendRoutines();
+    EXPECT_EQ(CurrentBlendVariant(), best);
+    if (atStart)
+        setenv("VELMORA_BLEND", saved.c_str(), 1);
     SetBlendVariant(previous);
 }
 
