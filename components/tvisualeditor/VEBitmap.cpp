@@ -7,6 +7,11 @@
 
 void TVEBitmap::FillRectUnclipped(int x1, int y1, int x2, int y2, TArgb color)
 {
+    if (x1 == 0 && x2 == Width() && y2 > y1) {
+        // Whole rows lie back to back: one run.
+        FillPixelRun(GetScanLine(y1), (y2 - y1) * Width(), color);
+        return;
+    }
     for (int y = y1; y < y2; ++y)
         FillPixelRun(GetPixelAddress(x1, y), x2 - x1, color);
 }

@@ -120,6 +120,12 @@ inline __m128i Mix16(__m128i f, __m128i b, __m128i w)
     return _mm_srli_epi16(r, 8);
 }
 
+// Mix16 for the runs, with (b << 8) + 128 given: the byte 0x80 interleaved with b.
+inline __m128i Mix16Shifted(__m128i f, __m128i b, __m128i bShifted, __m128i w)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(f, b), w), bShifted), 8);
+}
+
 inline TArgb MixSimd(TArgb f, TArgb b, uint32_t w)
 {
     const __m128i r = Mix16(Widen(f), Widen(b), _mm_set1_epi16(short(w)));
@@ -181,6 +187,7 @@ inline __m128i SpreadAlpha(__m128i p16)
 void BlendRunSse2(const TArgb* src, TArgb* dst, int count)
 {
     const __m128i zero = _mm_setzero_si128();
+    const __m128i bias = _mm_set1_epi8(char(0x80));
     const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
     int i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -197,8 +204,8 @@ void BlendRunSse2(const TArgb* src, TArgb* dst, int count)
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         const __m128i sLo = _mm_unpacklo_epi8(s, zero);
         const __m128i sHi = _mm_unpackhi_epi8(s, zero);
-        const __m128i lo = Mix16(sLo, _mm_unpacklo_epi8(d, zero), SpreadAlpha(sLo));
-        const __m128i hi = Mix16(sHi, _mm_unpackhi_epi8(d, zero), SpreadAlpha(sHi));
+        const __m128i lo = Mix16Shifted(sLo, _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(bias, d), SpreadAlpha(sLo));
+        const __m128i hi = Mix16Shifted(sHi, _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(bias, d), SpreadAlpha(sHi));
         // Alpha 0 already yields the background exactly; alpha 255 must copy the source.
         const __m128i r = _mm_packus_epi16(lo, hi);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
@@ -217,6 +224,7 @@ inline __m128i WeightOf(__m128i p16, __m128i m1)
 void BlendRunWeightedSse2(const TArgb* src, TArgb* dst, int count, uint8_t m)
 {
     const __m128i zero = _mm_setzero_si128();
+    const __m128i bias = _mm_set1_epi8(char(0x80));
     const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
     const __m128i m1 = _mm_set1_epi16(short(m + 1));
     int i = 0;
@@ -227,8 +235,8 @@ void BlendRunWeightedSse2(const TArgb* src, TArgb* dst, int count, uint8_t m)
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         const __m128i sLo = _mm_unpacklo_epi8(s, zero);
         const __m128i sHi = _mm_unpackhi_epi8(s, zero);
-        const __m128i lo = Mix16(sLo, _mm_unpacklo_epi8(d, zero), WeightOf(sLo, m1));
-        const __m128i hi = Mix16(sHi, _mm_unpackhi_epi8(d, zero), WeightOf(sHi, m1));
+        const __m128i lo = Mix16Shifted(sLo, _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(bias, d), WeightOf(sLo, m1));
+        const __m128i hi = Mix16Shifted(sHi, _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(bias, d), WeightOf(sHi, m1));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
     }
     for (; i < count; ++i)
@@ -236,50 +244,68 @@ void BlendRunWeightedSse2(const TArgb* src, TArgb* dst, int count, uint8_t m)
 }
 
 #if VE_HAVE_AVX2
-VE_TARGET_AVX2 inline __m256i Mix16x2(__m256i f, __m256i b, __m256i w)
+// The AVX2 runs use the same formula on eight pixels at a time. The weight is spread over the lanes
+// with one byte shuffle, and (b << 8) + 128 comes from interleaving b with the byte 0x80.
+VE_TARGET_AVX2 inline __m256i Mix16x2(__m256i f, __m256i b, __m256i bShifted, __m256i w)
 {
-    __m256i r = _mm256_mullo_epi16(_mm256_sub_epi16(f, b), w);
-    r = _mm256_add_epi16(r, _mm256_slli_epi16(b, 8));
-    r = _mm256_add_epi16(r, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(r, 8);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(f, b), w), bShifted), 8);
 }
 
-VE_TARGET_AVX2 inline __m256i SpreadAlphaX2(__m256i p16)
+VE_TARGET_AVX2 inline __m256i BlendEight(__m256i s, __m256i d, __m256i wLo, __m256i wHi)
 {
-    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(p16, 0xFF), 0xFF);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i bias = _mm256_set1_epi8(char(0x80));
+    const __m256i lo = Mix16x2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero),
+                               _mm256_unpacklo_epi8(bias, d), wLo);
+    const __m256i hi = Mix16x2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero),
+                               _mm256_unpackhi_epi8(bias, d), wHi);
+    return _mm256_packus_epi16(lo, hi);
+}
+
+// Byte shuffles that spread the alpha of pixels 0, 1 (Lo) and 2, 3 (Hi) of each 128-bit lane over
+// their four 16-bit lanes, zero-extended.
+VE_TARGET_AVX2 inline __m256i AlphaSpreadLo()
+{
+    return _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,
+                            3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+}
+
+VE_TARGET_AVX2 inline __m256i AlphaSpreadHi()
+{
+    return _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,
+                            11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
 }
 
 VE_TARGET_AVX2 void BlendRunAvx2(const TArgb* src, TArgb* dst, int count)
 {
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i spreadLo = AlphaSpreadLo();
+    const __m256i spreadHi = AlphaSpreadHi();
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        const __m256i sa = _mm256_and_si256(s, alphaMask);
-        const __m256i opaque = _mm256_cmpeq_epi32(sa, alphaMask);
-        const unsigned opaqueBits = unsigned(_mm256_movemask_epi8(opaque));
-        if (opaqueBits == 0xFFFFFFFFu) {
+        if (_mm256_testz_si256(s, alphaMask))
+            continue;
+        if (_mm256_testc_si256(s, alphaMask)) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
             continue;
         }
-        if (opaqueBits == 0 && _mm256_testz_si256(s, alphaMask))
-            continue;
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        const __m256i sLo = _mm256_unpacklo_epi8(s, zero);
-        const __m256i sHi = _mm256_unpackhi_epi8(s, zero);
-        const __m256i lo = Mix16x2(sLo, _mm256_unpacklo_epi8(d, zero), SpreadAlphaX2(sLo));
-        const __m256i hi = Mix16x2(sHi, _mm256_unpackhi_epi8(d, zero), SpreadAlphaX2(sHi));
-        const __m256i r = _mm256_packus_epi16(lo, hi);
+        const __m256i r = BlendEight(s, d, _mm256_shuffle_epi8(s, spreadLo), _mm256_shuffle_epi8(s, spreadHi));
+        const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), alphaMask);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_blendv_epi8(r, s, opaque));
     }
+    // The tail runs in SSE code: clear the upper halves first, or every later SSE instruction, in
+    // this program and in the libraries it calls, pays for the mixed state.
+    _mm256_zeroupper();
     BlendRunSse2(src + i, dst + i, count - i);
 }
 
 VE_TARGET_AVX2 void BlendRunWeightedAvx2(const TArgb* src, TArgb* dst, int count, uint8_t m)
 {
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i spreadLo = AlphaSpreadLo();
+    const __m256i spreadHi = AlphaSpreadHi();
     const __m256i m1 = _mm256_set1_epi16(short(m + 1));
     int i = 0;
     for (; i + 8 <= count; i += 8) {
@@ -287,14 +313,11 @@ VE_TARGET_AVX2 void BlendRunWeightedAvx2(const TArgb* src, TArgb* dst, int count
         if (_mm256_testz_si256(s, alphaMask))
             continue;
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        const __m256i sLo = _mm256_unpacklo_epi8(s, zero);
-        const __m256i sHi = _mm256_unpackhi_epi8(s, zero);
-        const __m256i wLo = _mm256_srli_epi16(_mm256_mullo_epi16(SpreadAlphaX2(sLo), m1), 8);
-        const __m256i wHi = _mm256_srli_epi16(_mm256_mullo_epi16(SpreadAlphaX2(sHi), m1), 8);
-        const __m256i lo = Mix16x2(sLo, _mm256_unpacklo_epi8(d, zero), wLo);
-        const __m256i hi = Mix16x2(sHi, _mm256_unpackhi_epi8(d, zero), wHi);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(lo, hi));
+        const __m256i wLo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_shuffle_epi8(s, spreadLo), m1), 8);
+        const __m256i wHi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_shuffle_epi8(s, spreadHi), m1), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), BlendEight(s, d, wLo, wHi));
     }
+    _mm256_zeroupper();
     BlendRunWeightedSse2(src + i, dst + i, count - i, m);
 }
 #endif // VE_HAVE_AVX2
