@@ -285,9 +285,7 @@ void TVEBitmapBase::DrawText(const TRect& rect, uint32_t format, const QString& 
 
     QImage view = ArgbView();
     QPainter painter(&view);
-    const TArgb color = ColorToArgb(m_FontColor, 255);
-    painter.setPen(QColor(ArgbRed(color), ArgbGreen(color), ArgbBlue(color)));
-    painter.setFont(m_Font);
+    PrepareFont(painter);
     const QRect r(rect.Left, rect.Top, rect.Width(), rect.Height());
     // Qt cuts only text that overflows its rectangle, and not every glyph edge; the clip makes the
     // rectangle a hard limit.
@@ -296,6 +294,14 @@ void TVEBitmapBase::DrawText(const TRect& rect, uint32_t format, const QString& 
     else
         painter.setClipRect(r);
     painter.drawText(r, flags, shown);
+}
+
+void TVEBitmapBase::PrepareFont(QPainter& painter) const
+{
+    const TArgb color = ColorToArgb(m_FontColor, 255);
+    painter.setPen(QColor(ArgbRed(color), ArgbGreen(color), ArgbBlue(color)));
+    painter.setFont(m_Font);
+    painter.setBackgroundMode(Qt::TransparentMode);
 }
 
 int TVEBitmapBase::TextWidth(const QString& text) const

@@ -110,6 +110,9 @@ public:
     void DrawText(const TRect& rect, uint32_t format, const QString& text);
     // Width in pixels of Text in Font; 0 when the bitmap is empty.
     int TextWidth(const QString& text) const;
+    // Readies a painter on this bitmap for text: Font, and FontColor as an opaque pen (system colours
+    // resolved); the background stays untouched.
+    void PrepareFont(QPainter& painter) const;
 
     // Views over the pixel memory, valid until the size changes; null when empty. ArgbView
     // (Format_ARGB32) is for QPainter; RgbView (Format_RGB32) is only for copies into RGB32 targets,

@@ -124,6 +124,9 @@ TEST(VEBlockTransfer, SourceAndDestinationChecks)
             EXPECT_EQ(e.Message(), "Source rectangle is invalid");
         }
     }
+    // The row loop refuses blocks that leave either bitmap instead of writing past them.
+    EXPECT_THROW(CopyBlockRows(&dst, {2, 2, 5, 4}, &src, 0, 0, false), EVEAssertion);
+    EXPECT_THROW(CopyBlockRows(&dst, {0, 0, 2, 2}, &src, 3, 0, false), EVEAssertion);
     // An empty source rectangle draws nothing, even outside the source.
     StretchBlock(&dst, {0, 0, 8, 8}, {0, 0, 8, 8}, false, {10, 10, 10, 20}, &src);
     EXPECT_EQ(*dst.GetPixelAddress(0, 0), 0xFF123456u);
