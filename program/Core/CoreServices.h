@@ -4,11 +4,13 @@
 
 class TCoreDispatchers;
 class TRunFolders;
+class TVLLibrary;
 struct TRunFolderPlaces;
 
-// Owns what one run of the program shares: its working folders and its dispatchers. Made in main
-// before any window and destroyed after the last one (the dispatchers first, then the folders,
-// which are deleted); only one exists at a time and the unit-level functions reach it.
+// Owns what one run of the program shares: its working folders, its dispatchers and the project's
+// library. Made in main before any window and destroyed after the last one (the library first, then
+// the dispatchers, then the folders, which are deleted); only one exists at a time and the
+// unit-level functions reach it.
 class TCoreServices
 {
 public:
@@ -22,8 +24,10 @@ public:
 
     TRunFolders& Folders() { return *m_Folders; }
     TCoreDispatchers& Dispatchers() { return *m_Dispatchers; }
+    TVLLibrary& Library() { return *m_Library; }
 
 private:
     std::unique_ptr<TRunFolders> m_Folders;
     std::unique_ptr<TCoreDispatchers> m_Dispatchers;
+    std::unique_ptr<TVLLibrary> m_Library;
 };
