@@ -1,13 +1,13 @@
 #include "CoreUtils.h"
 
 #include "CoreServices.h"
+#include "VEUtils.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QUuid>
 
 #include <cerrno>
 #include <cstdlib>
@@ -277,7 +277,7 @@ void Base64ToStream(const QString& text, std::unique_ptr<QBuffer>& stream)
 
 QString NewID()
 {
-    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+    return NewGUIDString();
 }
 
 // ---- run folders ----------------------------------------------------------------------------

@@ -1,0 +1,402 @@
+#include "CoreXMLDocument.h"
+
+#include "CoreUtils.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+
+namespace {
+
+pugi::xml_node Node(pugi::xml_node_struct* node)
+{
+    return pugi::xml_node(node);
+}
+
+QString FromUtf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Names come from class and property names; a name XML cannot hold would make a file that no
+// reader accepts, so it is a programming error.
+bool IsXMLName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c == u':';
+        const bool other = (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+        if (!letter && !(i > 0 && other))
+            return false;
+    }
+    return true;
+}
+
+void CheckName(const QString& name)
+{
+    VE_ASSERT(IsXMLName(name), "\"" + name.toStdString() + "\" is not a valid XML name");
+}
+
+// The UTF-8 form of a value without the control characters that XML 1.0 cannot hold (NUL would
+// also cut the value short).
+QByteArray ValueBytes(const QString& value)
+{
+    QString clean;
+    clean.reserve(value.size());
+    for (const QChar c : value) {
+        if (c.unicode() >= 0x20 || c == u'\t' || c == u'\r' || c == u'\n')
+            clean += c;
+    }
+    return clean.toUtf8();
+}
+
+bool IsText(const pugi::xml_node& node)
+{
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+// True when the text keeps at least one character once the controls XML cannot hold are dropped.
+bool HasWritableText(const char* text)
+{
+    for (; *text; ++text) {
+        const auto c = static_cast<unsigned char>(*text);
+        if (c >= 0x20 || c == '\t' || c == '\r' || c == '\n')
+            return true;
+    }
+    return false;
+}
+
+// UTF-8 bytes never use values below 0x80 inside a multi-byte sequence, so escaping byte by byte is
+// safe. CR and LF become references so that they survive the reader's line-end normalisation and
+// every physical line of the file ends in CR LF.
+void AppendEscaped(QByteArray& out, const char* text, bool attribute)
+{
+    for (; *text; ++text) {
+        const char c = *text;
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += attribute ? "&quot;" : "\""; break;
+        case '\t': out += attribute ? "&#9;" : "\t"; break;
+        case '\r': out += "&#13;"; break;
+        case '\n': out += "&#10;"; break;
+        default:
+            if (static_cast<unsigned char>(c) >= 0x20)
+                out += c;
+        }
+    }
+}
+
+void AppendIndent(QByteArray& out, int depth)
+{
+    out.append(qsizetype(depth) * 2, ' ');
+}
+
+// Depth is bounded by VLXMLMaxDepth (checked before saving), so recursion is safe here.
+void WriteElement(QByteArray& out, const pugi::xml_node& node, int depth, bool indented)
+{
+    if (indented)
+        AppendIndent(out, depth);
+    out += '<';
+    out += node.name();
+    for (const pugi::xml_attribute& attribute : node.attributes()) {
+        out += ' ';
+        out += attribute.name();
+        out += "=\"";
+        AppendEscaped(out, attribute.value(), true);
+        out += '"';
+    }
+    bool hasElements = false;
+    bool hasText = false;
+    for (const pugi::xml_node& child : node.children()) {
+        if (child.type() == pugi::node_element)
+            hasElements = true;
+        else if (IsText(child) && HasWritableText(child.value()))
+            hasText = true;
+    }
+    if (!hasElements && !hasText) {
+        out += "/>";
+    } else if (indented && !hasText) {
+        out += ">\r\n";
+        for (const pugi::xml_node& child : node.children()) {
+            if (child.type() == pugi::node_element)
+                WriteElement(out, child, depth + 1, true);
+        }
+        AppendIndent(out, depth);
+        out += "</";
+        out += node.name();
+        out += '>';
+    } else {
+        // Text content: nothing may be added inside the element, or the text would change.
+        out += '>';
+        for (const pugi::xml_node& child : node.children()) {
+            if (child.type() == pugi::node_element)
+                WriteElement(out, child, 0, false);
+            else if (IsText(child))
+                AppendEscaped(out, child.value(), false);
+        }
+        out += "</";
+        out += node.name();
+        out += '>';
+    }
+    if (indented)
+        out += "\r\n";
+}
+
+// The depth of the deepest element below Top (its element children are level 1), walked without
+// recursion so that any input can be measured.
+bool DeeperThan(const pugi::xml_node& top, int limit)
+{
+    pugi::xml_node node = top.first_child();
+    int depth = 1;
+    while (node) {
+        if (node.type() == pugi::node_element) {
+            if (depth > limit)
+                return true;
+            if (const pugi::xml_node child = node.first_child()) {
+                node = child;
+                ++depth;
+                continue;
+            }
+        }
+        while (!node.next_sibling()) {
+            node = node.parent();
+            --depth;
+            if (!node || node == top)
+                return false;
+        }
+        node = node.next_sibling();
+    }
+    return false;
+}
+
+[[noreturn]] void TooDeep()
+{
+    throw EVLXMLError(
+        QStringLiteral("The XML document is nested deeper than %1 levels.").arg(VLXMLMaxDepth).toStdString());
+}
+
+// Whitespace-only text is kept when it is an element's only content (a value of blanks), dropped
+// between elements (indentation).
+constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+void Parse(pugi::xml_document& doc, const QByteArray& data, pugi::xml_encoding encoding, const QString& source)
+{
+    const pugi::xml_parse_result result = doc.load_buffer(data.constData(), size_t(data.size()), ParseOptions, encoding);
+    if (!result) {
+        const qsizetype offset = std::clamp<qsizetype>(qsizetype(result.offset), 0, data.size());
+        const QByteArray before = data.left(offset);
+        const qsizetype line = before.count('\n') + 1;
+        const qsizetype column = offset - (before.lastIndexOf('\n') + 1) + 1;
+        throw EVLXMLError(QStringLiteral("%1 is not a well-formed XML document: %2 (line %3, column %4).")
+                              .arg(source, QString::fromLatin1(result.description()))
+                              .arg(line)
+                              .arg(column)
+                              .toStdString());
+    }
+    if (DeeperThan(doc, VLXMLMaxDepth))
+        TooDeep();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TVLXMLElement
+
+QString TVLXMLElement::Name() const
+{
+    return FromUtf8(Node(m_Node).name());
+}
+
+bool TVLXMLElement::HasAttribute(const QString& name) const
+{
+    return bool(Node(m_Node).attribute(name.toUtf8().constData()));
+}
+
+QString TVLXMLElement::Attribute(const QString& name) const
+{
+    return FromUtf8(Node(m_Node).attribute(name.toUtf8().constData()).value());
+}
+
+int TVLXMLElement::AttributeCount() const
+{
+    int count = 0;
+    for (pugi::xml_attribute a = Node(m_Node).first_attribute(); a; a = a.next_attribute())
+        ++count;
+    return count;
+}
+
+void TVLXMLElement::SetAttribute(const QString& name, const QString& value)
+{
+    VE_ASSERT(m_Node, "SetAttribute on no element");
+    CheckName(name);
+    pugi::xml_node node = Node(m_Node);
+    const QByteArray key = name.toUtf8();
+    pugi::xml_attribute attribute = node.attribute(key.constData());
+    if (!attribute)
+        attribute = node.append_attribute(key.constData());
+    attribute.set_value(ValueBytes(value).constData());
+}
+
+QString TVLXMLElement::Text() const
+{
+    QByteArray text;
+    for (const pugi::xml_node& child : Node(m_Node).children()) {
+        if (IsText(child))
+            text += child.value();
+    }
+    return QString::fromUtf8(text);
+}
+
+void TVLXMLElement::SetText(const QString& text)
+{
+    VE_ASSERT(m_Node, "SetText on no element");
+    pugi::xml_node node = Node(m_Node);
+    while (const pugi::xml_node child = node.first_child())
+        node.remove_child(child);
+    const QByteArray bytes = ValueBytes(text);
+    if (!bytes.isEmpty())
+        node.append_child(pugi::node_pcdata).set_value(bytes.constData());
+}
+
+bool TVLXMLElement::HasChildNodes() const
+{
+    return bool(Node(m_Node).first_child());
+}
+
+std::vector<TVLXMLElement> TVLXMLElement::ChildElements() const
+{
+    std::vector<TVLXMLElement> result;
+    for (TVLXMLElement child = FirstChildElement(); child; child = child.NextSiblingElement())
+        result.push_back(child);
+    return result;
+}
+
+TVLXMLElement TVLXMLElement::FirstChildElement() const
+{
+    pugi::xml_node child = Node(m_Node).first_child();
+    while (child && child.type() != pugi::node_element)
+        child = child.next_sibling();
+    return TVLXMLElement(child.internal_object());
+}
+
+TVLXMLElement TVLXMLElement::NextSiblingElement() const
+{
+    pugi::xml_node sibling = Node(m_Node).next_sibling();
+    while (sibling && sibling.type() != pugi::node_element)
+        sibling = sibling.next_sibling();
+    return TVLXMLElement(sibling.internal_object());
+}
+
+TVLXMLElement TVLXMLElement::ParentElement() const
+{
+    const pugi::xml_node parent = Node(m_Node).parent();
+    return parent.type() == pugi::node_element ? TVLXMLElement(parent.internal_object()) : TVLXMLElement();
+}
+
+TVLXMLElement TVLXMLElement::AppendElement(const QString& name)
+{
+    VE_ASSERT(m_Node, "AppendElement on no element");
+    CheckName(name);
+    return TVLXMLElement(Node(m_Node).append_child(name.toUtf8().constData()).internal_object());
+}
+
+void TVLXMLElement::RemoveChild(TVLXMLElement child)
+{
+    VE_ASSERT(m_Node && child.m_Node && Node(child.m_Node).parent() == Node(m_Node),
+              "RemoveChild of an element that is not a child");
+    Node(m_Node).remove_child(Node(child.m_Node));
+}
+
+// ---------------------------------------------------------------------------------------------
+// TVLXMLDocument
+
+TVLXMLDocument::TVLXMLDocument() : m_Doc(std::make_unique<pugi::xml_document>()) {}
+
+TVLXMLDocument::~TVLXMLDocument() = default;
+
+TVLXMLElement TVLXMLDocument::Root() const
+{
+    return TVLXMLElement(m_Doc->document_element().internal_object());
+}
+
+TVLXMLElement TVLXMLDocument::CreateRoot(const QString& name)
+{
+    CheckName(name);
+    while (const pugi::xml_node child = m_Doc->first_child())
+        m_Doc->remove_child(child);
+    return TVLXMLElement(m_Doc->append_child(name.toUtf8().constData()).internal_object());
+}
+
+bool TVLXMLDocument::Owns(TVLXMLElement element) const
+{
+    return element && Node(element.m_Node).root() == *m_Doc;
+}
+
+void TVLXMLDocument::LoadFromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EVLFileError(
+            QStringLiteral("Cannot read the file \"%1\": %2").arg(fileName, file.errorString()).toStdString());
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EVLFileError(
+            QStringLiteral("Cannot read the file \"%1\": %2").arg(fileName, file.errorString()).toStdString());
+    auto doc = std::make_unique<pugi::xml_document>();
+    Parse(*doc, data, pugi::encoding_auto, QStringLiteral("The file \"%1\"").arg(fileName));
+    m_Doc = std::move(doc);
+}
+
+void TVLXMLDocument::LoadFromBytes(const QByteArray& data)
+{
+    auto doc = std::make_unique<pugi::xml_document>();
+    Parse(*doc, data, pugi::encoding_auto, QStringLiteral("The text"));
+    m_Doc = std::move(doc);
+}
+
+void TVLXMLDocument::LoadFromText(const QString& text)
+{
+    // The characters are already decoded: a declaration naming another encoding must not re-decode them.
+    auto doc = std::make_unique<pugi::xml_document>();
+    Parse(*doc, text.toUtf8(), pugi::encoding_utf8, QStringLiteral("The text"));
+    m_Doc = std::move(doc);
+}
+
+QByteArray TVLXMLDocument::SaveToBytes(TVLXMLLayout layout) const
+{
+    if (DeeperThan(*m_Doc, VLXMLMaxDepth))
+        TooDeep();
+    const bool indented = layout == xlIndented;
+    QByteArray out;
+    if (indented)
+        out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    for (const pugi::xml_node& node : m_Doc->children()) {
+        if (node.type() == pugi::node_element)
+            WriteElement(out, node, 0, indented);
+    }
+    return out;
+}
+
+QString TVLXMLDocument::SaveToText(TVLXMLLayout layout) const
+{
+    return QString::fromUtf8(SaveToBytes(layout));
+}
+
+void TVLXMLDocument::SaveToFile(const QString& fileName) const
+{
+    const QByteArray data = SaveToBytes(xlIndented);
+    // QSaveFile replaces the file only once everything is written.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw EVLFileError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, reason).toStdString());
+    }
+}

@@ -1,0 +1,355 @@
+#include "CoreXMLPersistent.h"
+
+#include "clRTTI.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+TPropFormat DefaultWriteFormat = fmtNode;
+
+namespace {
+
+const QString PropFormatAttribute = QStringLiteral("PropFormat");
+
+[[noreturn]] void Invalid(const char* message, const QString& text)
+{
+    throw EOmniXMLPersistent(QString::fromLatin1(message).arg(text).toStdString());
+}
+
+// An optional minus sign and at least one decimal digit, nothing else, within [minimum, maximum].
+bool StrictInteger(const QString& text, qint64 minimum, qint64 maximum, qint64& value)
+{
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const qsizetype first = negative ? 1 : 0;
+    if (text.size() == first)
+        return false;
+    // The magnitude is gathered as unsigned so that the most negative value fits.
+    const quint64 limit = negative ? quint64(-(minimum + 1)) + 1 : quint64(maximum);
+    quint64 magnitude = 0;
+    for (qsizetype i = first; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        const unsigned digit = c - u'0';
+        if (magnitude > (limit - digit) / 10)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    value = negative ? qint64(0 - magnitude) : qint64(magnitude);
+    return true;
+}
+
+// Strings are stored with their markup characters already escaped once; the document escapes the
+// result again when it is saved, so an ampersand stands in the file as "&amp;amp;".
+QString EscapeValue(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': out += QLatin1String("&amp;"); break;
+        case u'<': out += QLatin1String("&lt;"); break;
+        case u'>': out += QLatin1String("&gt;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// One pass from left to right: a character produced by a replacement is not looked at again.
+QString UnescapeValue(const QString& text)
+{
+    static const std::pair<QLatin1String, QChar> entities[] = {
+        {QLatin1String("&amp;"), QLatin1Char('&')},
+        {QLatin1String("&lt;"), QLatin1Char('<')},
+        {QLatin1String("&gt;"), QLatin1Char('>')},
+    };
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        bool replaced = false;
+        if (text[i] == QLatin1Char('&')) {
+            for (const auto& [entity, character] : entities) {
+                if (QStringView(text).sliced(i).startsWith(entity)) {
+                    out += character;
+                    i += entity.size();
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced)
+            out += text[i++];
+    }
+    return out;
+}
+
+} // namespace
+
+QString PropFormatName(TPropFormat format)
+{
+    switch (format) {
+    case fmtAuto: return QStringLiteral("auto");
+    case fmtAttr: return QStringLiteral("attr");
+    case fmtNode: return QStringLiteral("node");
+    }
+    VE_FAIL("Unknown property format " + std::to_string(int(format)));
+}
+
+TPropFormat DocumentFormat(const TVLXMLDocument& doc, TVLXMLElement element)
+{
+    if (!element)
+        return fmtNode;
+    const TVLXMLElement root = doc.Root();
+    if (!root.HasAttribute(PropFormatAttribute))
+        return fmtNode;
+    const QString name = root.Attribute(PropFormatAttribute);
+    for (const TPropFormat format : {fmtAuto, fmtAttr, fmtNode}) {
+        if (name.compare(PropFormatName(format), Qt::CaseInsensitive) == 0)
+            return format;
+    }
+    return fmtNode;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TVLXMLWriter
+
+TVLXMLWriter::TVLXMLWriter(TVLXMLDocument& doc, TPropFormat format)
+    : m_Doc(doc), m_Format(format == fmtAuto ? DefaultWriteFormat : format)
+{
+    VE_ASSERT(m_Format == fmtAttr || m_Format == fmtNode, "A writer needs the attribute or the node format");
+    if (TVLXMLElement root = m_Doc.Root())
+        root.SetAttribute(PropFormatAttribute, PropFormatName(m_Format));
+}
+
+TVLXMLElement TVLXMLWriter::Write(const TVEPersistent& instance, TVLXMLDocument& doc, TVLXMLElement parent,
+                                  TPropFormat format)
+{
+    VE_ASSERT(!parent || doc.Owns(parent), "Write below an element of another document");
+    TVLXMLWriter writer(doc, format);
+    return writer.WriteInstance(instance, parent);
+}
+
+TVLXMLElement TVLXMLWriter::WriteInstance(const TVEPersistent& instance, TVLXMLElement parent)
+{
+    // The texts are gathered first: an element that would stay empty is never made, and a getter
+    // that fails leaves no half-written element behind.
+    std::vector<std::pair<QString, QString>> texts;
+    for (const TrtPropInfo* prop : instance.ClassInfo().Properties()) {
+        if (!prop->IsWritable() || !prop->IsStored(instance))
+            continue;
+        QString text;
+        if (PropertyText(instance, *prop, text))
+            texts.emplace_back(prop->Name(), std::move(text));
+    }
+    if (texts.empty())
+        return {};
+    TVLXMLElement element = parent ? parent.AppendElement(instance.ClassName()) : m_Doc.CreateRoot(instance.ClassName());
+    for (const auto& [name, text] : texts)
+        PutText(element, name, text);
+    if (!parent)
+        element.SetAttribute(PropFormatAttribute, PropFormatName(m_Format));
+    return element;
+}
+
+bool TVLXMLWriter::PropertyText(const TVEPersistent& instance, const TrtPropInfo& prop, QString& text) const
+{
+    const TVEPropKind kind = prop.Kind();
+    if (kind == pkString) {
+        const QString value = prop.GetRaw(instance).toString();
+        if (value.isEmpty())
+            return false;
+        text = EscapeValue(value);
+        return true;
+    }
+    if (kind == pkFloat) {
+        const double value = prop.GetRaw(instance).toDouble();
+        if (value == 0.0)
+            return false;
+        text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+        return true;
+    }
+    if (kind == pkInt64) {
+        const qint64 value = prop.GetOrdinal(instance);
+        if (value == 0)
+            return false;
+        text = QString::number(value);
+        return true;
+    }
+    if (kind == pkVariant)
+        return false;
+
+    const qint64 value = prop.GetOrdinal(instance);
+    if (prop.HasDefault() && value == prop.Default())
+        return false;
+    switch (kind) {
+    case pkInteger:
+        text = QString::number(value);
+        break;
+    case pkChar:
+        text = QString(QChar(char16_t(value)));
+        break;
+    case pkEnumeration:
+        text = prop.IsBoolean() ? QString(QLatin1Char(value ? '1' : '0')) : prop.OrdinalToText(value);
+        break;
+    case pkSet:
+        text = QLatin1Char('[') + prop.OrdinalToText(value) + QLatin1Char(']');
+        break;
+    default:
+        VE_FAIL("Unhandled property kind of " + prop.Name().toStdString());
+    }
+    return true;
+}
+
+void TVLXMLWriter::PutText(TVLXMLElement element, const QString& name, const QString& text) const
+{
+    switch (m_Format) {
+    case fmtAttr:
+        element.SetAttribute(name, text);
+        break;
+    case fmtNode:
+        element.AppendElement(name).SetText(text);
+        break;
+    case fmtAuto:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TVLXMLReader
+
+TVLXMLReader::TVLXMLReader(TPropFormat format) : m_Format(format)
+{
+    if (m_Format == fmtAuto)
+        throw EOmniXMLPersistent("Auto PropFormat not allowed here.");
+    VE_ASSERT(m_Format == fmtAttr || m_Format == fmtNode, "Unknown property format");
+}
+
+void TVLXMLReader::Read(TVEPersistent& instance, const TVLXMLDocument& doc, TVLXMLElement element, bool readRoot)
+{
+    VE_ASSERT(!element || doc.Owns(element), "Read from an element of another document");
+    const TVLXMLReader reader(DocumentFormat(doc, element));
+    if (readRoot)
+        element = FindElement(element, instance.ClassName());
+    if (!element)
+        return;
+    reader.ReadInstance(instance, element);
+}
+
+TVLXMLElement TVLXMLReader::FindElement(TVLXMLElement parent, const QString& name)
+{
+    for (TVLXMLElement child = parent.FirstChildElement(); child; child = child.NextSiblingElement()) {
+        if (child.Name().compare(name, Qt::CaseInsensitive) == 0)
+            return child;
+    }
+    return {};
+}
+
+void TVLXMLReader::ReadInstance(TVEPersistent& instance, TVLXMLElement element) const
+{
+    for (const TrtPropInfo* prop : instance.ClassInfo().Properties()) {
+        if (prop->IsWritable() && prop->Kind() != pkVariant)
+            ReadProperty(instance, *prop, element);
+    }
+}
+
+bool TVLXMLReader::GetText(TVLXMLElement element, const QString& name, QString& text) const
+{
+    if (m_Format == fmtAttr) {
+        if (!element.HasAttribute(name))
+            return false;
+        text = element.Attribute(name);
+        return true;
+    }
+    const TVLXMLElement child = FindElement(element, name);
+    if (!child)
+        return false;
+    text = child.Text();
+    return true;
+}
+
+void TVLXMLReader::ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop, TVLXMLElement element) const
+{
+    QString text;
+    const bool found = GetText(element, prop.Name(), text);
+    const qint64 missing = prop.HasDefault() ? prop.Default() : 0;
+    switch (prop.Kind()) {
+    case pkString:
+        prop.SetRaw(instance, QVariant(found ? UnescapeValue(text) : QString()));
+        return;
+    case pkInteger:
+        if (found) {
+            qint64 value = 0;
+            if (!StrictInteger(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value))
+                Invalid("Invalid integer value (%1).", text);
+            prop.SetOrdinal(instance, value);
+        } else if (prop.HasDefault()) {
+            // Without a default a missing integer keeps the object's own value (a fresh object's).
+            prop.SetOrdinal(instance, prop.Default());
+        }
+        return;
+    case pkInt64:
+        if (found) {
+            qint64 value = 0;
+            if (!StrictInteger(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), value))
+                Invalid("Invalid int64 value (%1).", text);
+            prop.SetOrdinal(instance, value);
+        } else {
+            prop.SetOrdinal(instance, 0);
+        }
+        return;
+    case pkFloat: {
+        double value = 0.0;
+        if (found) {
+            bool ok = false;
+            value = QLocale::c().toDouble(text, &ok);
+            if (!ok || !std::isfinite(value))
+                value = 0.0;
+        }
+        prop.SetRaw(instance, QVariant(value));
+        return;
+    }
+    case pkChar:
+        if (found)
+            prop.SetOrdinal(instance, text.isEmpty() ? 0 : text[0].unicode());
+        else if (prop.HasDefault())
+            prop.SetOrdinal(instance, prop.Default());
+        return;
+    case pkEnumeration:
+        if (!found) {
+            prop.SetOrdinal(instance, missing);
+        } else if (prop.IsBoolean()) {
+            if (text != QLatin1String("1") && text != QLatin1String("0"))
+                Invalid("Invalid boolean value (%1).", text);
+            prop.SetOrdinal(instance, text == QLatin1String("1") ? 1 : 0);
+        } else {
+            qint64 value = 0;
+            try {
+                value = prop.TextToOrdinal(text);
+            } catch (const EVEConvertError&) {
+                Invalid("Invalid enumeration value (%1).", text);
+            }
+            prop.SetOrdinal(instance, value);
+        }
+        return;
+    case pkSet:
+        if (!found) {
+            prop.SetOrdinal(instance, missing);
+        } else {
+            qint64 value = 0;
+            try {
+                value = prop.TextToOrdinal(text);
+            } catch (const EVEConvertError&) {
+                Invalid("Invalid set value (%1).", text);
+            }
+            prop.SetOrdinal(instance, value);
+        }
+        return;
+    case pkVariant:
+        return;
+    }
+}
