@@ -2,6 +2,8 @@
 
 #include "CoreServices.h"
 #include "CoreUtils.h"
+#include "CoreXMLDocument.h"
+#include "CoreXMLPersistent.h"
 #include "VEGraphic.h"
 
 #include <QDir>
@@ -583,7 +585,15 @@ bool TVLLibrary::CopyFiles(const QString& folder, bool byName) const
 
 void TVLLibrary::WriteXML(const QString& folder) const
 {
-    (void)folder;
+    TVLXMLDocument doc;
+    TVLXMLElement root = doc.CreateRoot(QStringLiteral("VelmoraFile"));
+    root.SetAttribute(QStringLiteral("FileVersion"), QStringLiteral("1.3"));
+    root.SetAttribute(QStringLiteral("PropFormat"), PropFormatName(fmtAttr));
+    TVLXMLElement list = root.AppendElement(QStringLiteral("VLLibrary"));
+    for (const auto& item : m_Items)
+        if (!TVLXMLWriter::Write(*item, doc, list, fmtAttr))
+            list.AppendElement(item->ClassName());
+    doc.SaveToFile(QDir(folder).filePath(LibraryXMLName));
 }
 
 QStringList TVLLibrary::Load(const QString& folder)
@@ -595,8 +605,64 @@ QStringList TVLLibrary::Load(const QString& folder)
 
 QStringList TVLLibrary::ReadXML(const QString& folder)
 {
-    (void)folder;
-    return {};
+    const QString path = QDir(folder).filePath(LibraryXMLName);
+    if (!QFileInfo(path).isFile())
+        return {};
+    TVLXMLDocument doc;
+    doc.LoadFromFile(path);
+    const TVLXMLElement list = TVLXMLReader::FindElement(doc.Root(), QStringLiteral("VLLibrary"));
+    if (!list)
+        return {};
+
+    Clear();
+    QStringList messages;
+    QSet<QString> ids;
+    QSet<QString> names;          // case-folded file names in use
+    QHash<QString, int> nextNumber; // case-folded name asked for -> the number to try next
+    auto leftOut = [&messages](const TLibItem& item, const QString& reason) {
+        messages += QStringLiteral("The library item \"%1\" was left out: %2.").arg(ShownName(item.GetFileName()), reason);
+    };
+    for (const TVLXMLElement& element : list.ChildElements()) {
+        const TLibItemClass* itemClass = LibItemClassFromName(element.Name());
+        if (!itemClass)
+            continue;
+        std::unique_ptr<TLibItem> item = itemClass->Create(this);
+        try {
+            TVLXMLReader::Read(*item, doc, element, false);
+        } catch (const EVEError& e) {
+            leftOut(*item, QStringLiteral("its properties cannot be read (%1)").arg(QString::fromStdString(e.what())));
+            continue;
+        }
+        if (!IsLibraryID(item->ID())) {
+            leftOut(*item, QStringLiteral("its ID is not a GUID"));
+            continue;
+        }
+        if (ids.contains(item->ID())) {
+            leftOut(*item, QStringLiteral("its ID belongs to another item"));
+            continue;
+        }
+        if (!IsLibraryExtention(item->Extention(), item->LoadFromURL())) {
+            leftOut(*item, QStringLiteral("its extension is not allowed"));
+            continue;
+        }
+        const QString asked = item->GetFileName();
+        QString name = asked;
+        if (!IsLibraryNamePartial(item->NamePartial()) || names.contains(name.toCaseFolded())) {
+            const QString base = MakeLibraryNamePartial(item->NamePartial());
+            const QString key = (base + item->Extention()).toCaseFolded();
+            name = base + item->Extention();
+            int number = nextNumber.value(key, 2);
+            while (names.contains(name.toCaseFolded()))
+                name = NumberedName(base, number++, item->Extention());
+            nextNumber.insert(key, number);
+            item->SetNamePartial(name.chopped(item->Extention().size()));
+            messages += QStringLiteral("The library item \"%1\" was renamed to \"%2\".").arg(ShownName(asked), name);
+        }
+        ids.insert(item->ID());
+        names.insert(name.toCaseFolded());
+        Add(std::move(item));
+    }
+    return messages;
 }
 
 QStringList TVLLibrary::ReloadFiles(const QString& folder)
