@@ -612,23 +612,23 @@ TEST_F(Library, LinksNeverLeadReadsOrWritesOutOfTheFolders)
 {
     TLibImage* photo = AddFromFile<TLibImage>(SourcePicture(QStringLiteral("photo.png"), SolidImage(1, 1, 0xFF000000)));
     ASSERT_TRUE(Lib().Save(Path("project"), true, false));
+    const QString id = photo->ID();
 
     // A received project whose "images" folder is a link to elsewhere is not read through it.
     const QString received = Path("received");
     ASSERT_TRUE(QDir().mkpath(received));
     ASSERT_TRUE(QFile::copy(Path("project/library.xml"), received + "/library.xml"));
-    ASSERT_TRUE(QFile::copy(Path("project/images/") + photo->ID() + ".png", Path("outside/") + photo->ID() + ".png"));
+    ASSERT_TRUE(QFile::copy(Path("project/images/") + id + ".png", Path("outside/") + id + ".png"));
     ASSERT_TRUE(QFile::link(Path("outside"), received + "/images"));
     const QStringList outsideBefore = Snapshot(Path("outside"));
     QStringList messages = Lib().Load(received);
     EXPECT_EQ(messages, QStringList{"The file of the library item \"photo.png\" is missing."});
-    photo = static_cast<TLibImage*>(Lib().GetItem(0));
-    EXPECT_EQ(photo->GetPreview(), nullptr);
+    EXPECT_EQ(static_cast<TLibImage*>(Lib().GetItem(0))->GetPreview(), nullptr);
 
     // A file in the project that is a link is not read either.
     ASSERT_TRUE(QFile::remove(received + "/images"));
     ASSERT_TRUE(QDir().mkpath(received + "/images"));
-    ASSERT_TRUE(QFile::link(Path("outside/") + photo->ID() + ".png", received + "/images/" + photo->ID() + ".png"));
+    ASSERT_TRUE(QFile::link(Path("outside/") + id + ".png", received + "/images/" + id + ".png"));
     messages = Lib().Load(received);
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(Lib().GetItem(0)->FileName().isEmpty());
@@ -640,7 +640,7 @@ TEST_F(Library, LinksNeverLeadReadsOrWritesOutOfTheFolders)
     EXPECT_FALSE(Lib().Save(Path("export"), false, true));
     ASSERT_TRUE(QFile::remove(Path("export/images")));
     ASSERT_TRUE(QDir().mkpath(Path("export/images")));
-    ASSERT_TRUE(QFile::link(Path("outside/") + photo->ID() + ".png", Path("export/images/photo.png")));
+    ASSERT_TRUE(QFile::link(Path("outside/") + id + ".png", Path("export/images/photo.png")));
     EXPECT_TRUE(Lib().Save(Path("export"), false, true));
     EXPECT_FALSE(QFileInfo(Path("export/images/photo.png")).isSymLink());
     EXPECT_EQ(Snapshot(Path("outside")), outsideBefore);
