@@ -1,5 +1,6 @@
 #include "CoreLibrary.h"
 
+#include "CoreBitmapUtils.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
 #include "CoreXMLDocument.h"
@@ -183,15 +184,6 @@ bool CopyFileContents(const QString& source, const QString& target, QString* err
         return false;
     }
     return true;
-}
-
-// The picture kinds that get a preview, by extension (".jpeg" has none).
-bool IsPictureExtention(const QString& extention)
-{
-    const QString ext = extention.toLower();
-    return ext == QStringLiteral(".gif") || ext == QStringLiteral("gif") || ext == QStringLiteral(".png")
-        || ext == QStringLiteral("png") || ext == QStringLiteral(".jpg") || ext == QStringLiteral("jpg")
-        || ext == QStringLiteral(".bmp") || ext == QStringLiteral("bmp");
 }
 
 const TVEClassRegistry<TLibItemClass>& LibItemClasses()
@@ -402,7 +394,8 @@ TLibImage::~TLibImage() = default;
 void TLibImage::LoadPreview(const QString& file)
 {
     m_Preview.reset();
-    if (!IsPictureExtention(Extention()))
+    // Ignoring case, so that a file named LOGO.PNG gets its preview too.
+    if (!CoreBitmapUtils::GraphicClassFromExt(Extention().toLower()))
         return;
     try {
         const TVEGraphic graphic = TVEGraphic::LoadFromFile(file);
