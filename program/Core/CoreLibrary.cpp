@@ -152,37 +152,28 @@ QString WritablePathInside(const QString& folder, const QString& subFolder, cons
 // Copies Source to Target through a temporary file that replaces Target only when complete.
 bool CopyFileContents(const QString& source, const QString& target, QString* error = nullptr)
 {
+    auto fail = [error](const QFileDevice& device) {
+        if (error)
+            *error = device.errorString();
+        return false;
+    };
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = in.errorString();
-        return false;
-    }
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(in);
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = out.errorString();
-        return false;
-    }
-    QByteArray buffer;
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(out);
     while (!in.atEnd()) {
-        buffer = in.read(1 << 20);
-        if (buffer.isEmpty() && in.error() != QFileDevice::NoError)
-            break;
+        const QByteArray buffer = in.read(1 << 20);
+        if (in.error() != QFileDevice::NoError) {
+            out.cancelWriting();
+            return fail(in);
+        }
         if (out.write(buffer) != buffer.size())
-            break;
+            return fail(out);
     }
-    if (in.error() != QFileDevice::NoError || !in.atEnd()) {
-        if (error)
-            *error = in.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        if (error)
-            *error = out.errorString();
-        return false;
-    }
+    if (!out.commit())
+        return fail(out);
     return true;
 }
 
