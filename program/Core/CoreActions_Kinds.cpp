@@ -155,8 +155,10 @@ void TVLActionBackImage::Assign(const TVEPersistent& source)
 
 void TVLActionBackImage::WriteScript(TScriptGenerator& generator, const QString& /*basePath*/)
 {
-    const QString address = ImageAddress(m_PicID).value_or(QStringLiteral("none"));
-    generator.AddLine(Fill("getObjectStyle(\"%1\").backgroundImage = \"url(%2)\";", Esc(DstCmp()), Esc(address)));
+    // Without an image the value is the keyword none: url(none) would ask for a file named "none".
+    const std::optional<QString> address = ImageAddress(m_PicID);
+    const QString value = address ? QStringLiteral("url(") + *address + u')' : QStringLiteral("none");
+    generator.AddLine(Fill("getObjectStyle(\"%1\").backgroundImage = \"%2\";", Esc(DstCmp()), Esc(value)));
 }
 
 void TVLActionBackImage::AddRequiredFunctions(TVLRequiredFunctions& functions) const

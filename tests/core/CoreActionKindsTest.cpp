@@ -65,7 +65,7 @@ TEST(CoreActionKindsScript, EveryKindWritesItsTemplateAndNamesItsHelpers)
         {"BackColor default", &TVLActionBackColor::StaticClassInfo(), "Button1", nullptr,
          {"setBGColor(\"Button1\", \"#000000\")"}, {rfSetBGColor}},
         {"BackImage none", &TVLActionBackImage::StaticClassInfo(), "Panel1", nullptr,
-         {"getObjectStyle(\"Panel1\").backgroundImage = \"url(none)\";"}, {rfGetObjectStyle}},
+         {"getObjectStyle(\"Panel1\").backgroundImage = \"none\";"}, {rfGetObjectStyle}},
         {"BackImage file", &TVLActionBackImage::StaticClassInfo(), "WebPage",
          Edit<TVLActionBackImage>([](auto& a) { a.SetPicID("{IMG}"); }),
          {"getObjectStyle(\"WebPage\").backgroundImage = \"url(images/my%20pic%20%281%29.png)\";"}, {rfGetObjectStyle}},
