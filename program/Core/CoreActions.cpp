@@ -248,7 +248,7 @@ TVLAction* TVLActionContainer::AddAction(TVLActionClass actionClass, const QStri
 
 TVLAction* TVLActionContainer::AdoptAction(TVLAction* action)
 {
-    if (!action || !action->m_Container || action->m_Container == this)
+    if (!action || !action->m_Container)
         return action;
     std::unique_ptr<TVLAction> moved = action->m_Container->Actions().Extract(action);
     VE_ASSERT(moved != nullptr, "An action is not in the list of its container");

@@ -241,7 +241,6 @@ private:
         g.BeginBlock(false);
         TVLRequiredFunctions functions;
         m_Library.AddRequiredFunctions(functions);
-        std::vector<const TComponent*> fieldsOf;
         for (const auto& c : m_Components)
             if (!c->FormName.isEmpty())
                 functions = functions + TVLRequiredFunctions{rfGetObject, rfIsVisible};
@@ -339,7 +338,7 @@ void BuildKinds(TPage& page)
 {
     const QString box = QStringLiteral("<div>box</div>");
     page.Add("Panel", "Panel1", 10, 10, box, "background-color: #FFFFFF; border: 1px solid #010203; ");
-    TComponent& text = page.Add("Text", "Text1", 10, 130, "<div><p>old text</p></div>");
+    page.Add("Text", "Text1", 10, 130, "<div><p>old text</p></div>");
     page.Add("Button", "Button1", 10, 200, "<input type=\"button\" value=\"Press\"%E>");
     page.Add("Edit", "Edit1", 10, 240, "<input type=\"text\" value=\"start\"%E>");
     page.Add("Memo", "Memo1", 10, 280, "<textarea%E></textarea>").Height = 60;
@@ -350,13 +349,12 @@ void BuildKinds(TPage& page)
     page.Add("IFrame", "IFrame1", 300, 10, "<iframe src=\"about:blank\"></iframe>").Height = 100;
     page.Add("Panel", "MoveBox", 300, 200, box);
     page.Add("Panel", "TimerBox", 100, 500, box);
-    TComponent& form = page.Add("Form", "Form1", 0, 0,
+    page.Add("Form", "Form1", 0, 0,
                                 "<form name=\"Form1\" method=\"get\" action=\"submit/form1\" "
                                 "onReset=\"FnForm1OnReset()\" onSubmit=\"FnForm1OnSubmit()\"></form>");
     page.Add("Edit", "Edit2", 300, 240, "<input type=\"text\" value=\"field value\"%E>").FormName = QStringLiteral("Form1");
     TComponent& timer1 = page.Add("Timer", "Timer1", 0, 0, QString());
     page.Add("Timer", "Timer2", 0, 0, QString());
-    (void)form;
 
     // The page's own load event.
     page.Bind<TVLActionBackColor>(page.Page(), "OnLoad", "Text1")->SetNewColor(QStringLiteral("#FFFF00"));
@@ -432,7 +430,6 @@ void BuildKinds(TPage& page)
     tick->SetFixed(false);
     tick->SetValue(P::pvDeltaLeft, "10");
     tick->SetValue(P::pvMaxLeft, "130");
-    (void)text;
 }
 
 // Every text slot holds the hostile text.
