@@ -83,10 +83,13 @@ const TRecActionClass* FindActionCatalogueEntry(TVLActionClass actionClass)
 
 TVLActionClass ActionClassFromName(const QString& className)
 {
-    for (const TRecActionClass& entry : ActionCatalogue())
-        if (entry.ActionClass->ClassName() == className)
-            return entry.ActionClass;
-    return nullptr;
+    static const TVEClassRegistry<TVLActionClassInfo> registry = [] {
+        TVEClassRegistry<TVLActionClassInfo> kinds;
+        for (const TRecActionClass& entry : ActionCatalogue())
+            kinds.Register(*entry.ActionClass);
+        return kinds;
+    }();
+    return registry.Find(className);
 }
 
 TArrayActionsClass& FillActionClasses(TArrayActionsClass& array, const std::vector<TVLActionClass>& kinds)
