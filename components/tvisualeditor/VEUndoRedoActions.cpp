@@ -84,12 +84,9 @@ void TUndoCompChangeProperty::Execute()
             if (!hadNoConstraints)
                 c.SetState(c.State() - vcsNoConstraints);
         });
-        TrtWrapper wrapper(c);
-        if (!wrapper.HasProperty(m_PropName))
+        if (!c.ClassInfo().FindProperty(m_PropName))
             return;
-        TrtProperty* property = wrapper.PropertyByName(m_PropName);
-        VE_ASSERT(property != nullptr, "A published property is missing from its wrapper");
-        property->SetValue(m_OldValue);
+        TrtProperty(c, m_PropName).SetValue(m_OldValue);
     }
     // Listeners that follow a component by name (actions aimed at it) follow undo and redo too.
     if (m_PropName.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)

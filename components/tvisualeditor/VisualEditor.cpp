@@ -186,7 +186,9 @@ TVEComponent& TVisualEditorDev::RestoreComponent(const QString& parentID, TVECom
     return DoAddComponent(GetComponentByID(parentID), componentClass, {0, 0}, {50, 50}, false, false,
                           [&snapshot, zOrder](TVEComponent& c) {
                               c.Assign(snapshot);
-                              c.SetZOrder(zOrder);
+                              // Added on top: only a lower index moves it (and costs a search).
+                              if (zOrder < c.Parent()->Children().Count() - 1)
+                                  c.SetZOrder(zOrder);
                           });
 }
 
@@ -309,16 +311,15 @@ QString TVisualEditorDev::SetCompProperty(TVEComponent& component, const QString
                                           bool recordUndo)
 {
     QString newValue = value;
-    TrtWrapper wrapper(component);
-    if (!wrapper.HasProperty(propName))
+    // One property object per write (a whole wrapper would list every property each time).
+    if (!component.ClassInfo().FindProperty(propName))
         return newValue;
-    TrtProperty* property = wrapper.PropertyByName(propName);
-    VE_ASSERT(property != nullptr, "A published property is missing from its wrapper");
-    const QVariant oldValue = property->GetValue();
+    TrtProperty property(component, propName);
+    const QVariant oldValue = property.GetValue();
     // Converted before anything is written: a text that does not convert changes nothing.
     QVariant written = VarAsType(QVariant(value), oldValue.metaType().id());
-    property->SetValue(written);
-    written = property->GetValue();
+    property.SetValue(written);
+    written = property.GetValue();
     if (written != oldValue) {
         if (recordUndo)
             AddUndoAction(std::make_unique<TUndoCompChangeProperty>(*this, component.ID(), propName, oldValue, written));
@@ -326,11 +327,12 @@ QString TVisualEditorDev::SetCompProperty(TVEComponent& component, const QString
     }
     newValue = VarToStr(written);
     m_Modified = true;
-    const QString key = propName.toLower();
-    if (key == QLatin1String("left") || key == QLatin1String("top") || key == QLatin1String("width") ||
-        key == QLatin1String("height"))
+    const auto is = [&propName](const char* name) {
+        return propName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (is("Left") || is("Top") || is("Width") || is("Height"))
         SelectionPositionChanged();
-    else if (key == QLatin1String("name"))
+    else if (is("Name"))
         CompNameChanged(component, VarToStr(oldValue));
     return newValue;
 }
@@ -338,12 +340,9 @@ QString TVisualEditorDev::SetCompProperty(TVEComponent& component, const QString
 QString TVisualEditorDev::GetCompProperty(const QString& compID, const QString& propName)
 {
     TVEComponent& c = GetComponentByID(compID);
-    TrtWrapper wrapper(c);
-    if (!wrapper.HasProperty(propName))
+    if (!c.ClassInfo().FindProperty(propName))
         return QString();
-    TrtProperty* property = wrapper.PropertyByName(propName);
-    VE_ASSERT(property != nullptr, "A published property is missing from its wrapper");
-    return VarToStr(property->GetValue());
+    return VarToStr(TrtProperty(c, propName).GetValue());
 }
 
 void TVisualEditorDev::CompNameChanged(TVEComponent& component, const QString& oldName)

@@ -155,7 +155,14 @@ TEST_F(Editor, UndoAndRedoOfAnAdditionKeepIDNameAndPlace)
     EXPECT_THROW(C(id), EVEError);
     EXPECT_EQ(Captions(TopRedo()).last(), "Add Component") << "reversed with its group";
     EXPECT_EQ(m_Log.Take(), "BeforeDelete Rect1");
+    QString announcedID;
+    const auto logAdded = m_Editor->OnCompAdded;
+    m_Editor->OnCompAdded = [&](TVisualEditorDev& sender, TVEComponent& c) {
+        announcedID = c.ID();
+        logAdded(sender, c);
+    };
     m_Editor->Redo();
+    EXPECT_EQ(announcedID, id);
     EXPECT_EQ(C(id).Name(), "Rect1");
     EXPECT_EQ(C(id).Parent(), &C(m_P));
     EXPECT_EQ(C(id).GetBoundsRect(), (TVERect{20, 30, 60, 80}));
