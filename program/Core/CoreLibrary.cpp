@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -251,11 +250,6 @@ QString MakeLibraryNamePartial(const QString& name)
     return CutToUtf8Bytes(result, LibMaxNameBytes);
 }
 
-QString EncodeLibraryFileName(const QString& fileName)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(fileName));
-}
-
 // ---- TLibItem ------------------------------------------------------------------------------
 
 const TLibItemClass& TLibItem::StaticClassInfo()
@@ -343,9 +337,7 @@ QString TLibItem::GetSubFolder(bool) const
 
 QString TLibItem::GetWebReference() const
 {
-    if (m_LoadFromURL)
-        return m_URL;
-    return GetSubFolder(true) + EncodeLibraryFileName(GetFileName());
+    return LibraryItemWebAddress(GetSubFolder(true), GetFileName(), m_LoadFromURL, m_URL);
 }
 
 void TLibItem::MakePrivateCopy(const QString& path)
@@ -683,4 +675,14 @@ QStringList TVLLibrary::ReloadFiles(const QString& folder)
 TVLLibrary& GlobalLibrary()
 {
     return TCoreServices::Instance().Library();
+}
+
+std::optional<TVLLibraryImageInfo> FindGlobalLibraryImage(const QString& id)
+{
+    if (!TCoreServices::Exists())
+        return std::nullopt;
+    const auto* image = dynamic_cast<const TLibImage*>(GlobalLibrary().FindByID(id));
+    if (!image)
+        return std::nullopt;
+    return TVLLibraryImageInfo{image->GetFileName(), image->LoadFromURL(), image->URL()};
 }

@@ -7,7 +7,8 @@
 //   private copy          persistent run folder + sub-folder + ID + Extention
 //   saved project         project folder + sub-folder + ID + Extention
 //   exported page         export folder + sub-folder + NamePartial + Extention
-//   web reference         URL when LoadFromURL, else sub-folder + NamePartial + Extention, encoded
+//   web reference         URL when LoadFromURL, else sub-folder + NamePartial + Extention
+//                         (LibraryItemWebAddress encodes both)
 //
 // Item fields come from outside (a received project's "library.xml") and become file names, so they
 // follow fixed rules: ID in GUID form, Extention of a local item a dot and 1 to 10 ASCII letters or
@@ -15,6 +16,7 @@
 // LibMaxNameBytes bytes in UTF-8. Every path made from an item is also checked to stay inside its base
 // folder (links included) before anything is read or written there.
 
+#include "CoreImageLookup.h"
 #include "VEAssert.h"
 #include "VEBitmap.h"
 #include "clRTTI.h"
@@ -50,10 +52,6 @@ bool IsLibraryExtention(const QString& extention, bool loadFromURL);
 // A file name made into an allowed NamePartial: forbidden characters become "_", a name of dots only
 // becomes underscores, an empty name "Item", and a long one is cut at a character boundary.
 QString MakeLibraryNamePartial(const QString& name);
-
-// A library file name percent-encoded for a web address (UTF-8; everything but ASCII letters, digits
-// and - . _ ~ encoded), so that blanks, quotes, "#", "?" and parentheses never break an address.
-QString EncodeLibraryFileName(const QString& fileName);
 
 // Base of the library items: an image or a Flash movie known by its GUID; its file name
 // (NamePartial + Extention) is unique in its library without regard to case.
@@ -104,7 +102,8 @@ public:
     // "images/" or "flash/" (the same for the web: the platform's separator is the slash); empty here.
     virtual QString GetSubFolder(bool forWeb) const;
 
-    // The address an exported page uses: URL when LoadFromURL, else the encoded sub-folder path.
+    // The address an exported page uses (LibraryItemWebAddress): URL when LoadFromURL, else the
+    // web sub-folder and the file name, percent-encoded.
     QString GetWebReference() const;
 
 protected:
@@ -223,3 +222,8 @@ private:
 
 // The running program's library, owned by TCoreServices (which must exist).
 TVLLibrary& GlobalLibrary();
+
+// What the image actions need of the picture of that ID in the running program's library; nothing
+// for an unknown ID, for an item that is no picture, and when no services run. TCoreServices
+// installs it as the library-image lookup.
+std::optional<TVLLibraryImageInfo> FindGlobalLibraryImage(const QString& id);

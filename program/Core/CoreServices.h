@@ -5,12 +5,14 @@
 class TCoreDispatchers;
 class TRunFolders;
 class TVLLibrary;
+class TVLLibraryImageLookupScope;
 struct TRunFolderPlaces;
 
 // Owns what one run of the program shares: its working folders, its dispatchers and the project's
-// library. Made in main before any window and destroyed after the last one (the library first, then
-// the dispatchers, then the folders, which are deleted); only one exists at a time and the
-// unit-level functions reach it.
+// library, which it also installs as the image actions' lookup of library images. Made in main
+// before any window and destroyed after the last one (the lookup and the library first, then the
+// dispatchers, then the folders, which are deleted); only one exists at a time and the unit-level
+// functions reach it.
 class TCoreServices
 {
 public:
@@ -30,4 +32,5 @@ private:
     std::unique_ptr<TRunFolders> m_Folders;
     std::unique_ptr<TCoreDispatchers> m_Dispatchers;
     std::unique_ptr<TVLLibrary> m_Library;
+    std::unique_ptr<TVLLibraryImageLookupScope> m_ImageLookup;
 };

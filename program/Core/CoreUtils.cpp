@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 
@@ -242,6 +243,43 @@ QString TextToScriptLine(const QString& text)
             parts.append(EscapeText(trimmed, true));
     }
     return parts.join(u' ');
+}
+
+namespace {
+
+QString PercentEncode(const QString& text, const char* special)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || (u >= 0x20 && u != 0x7F && !std::strchr(special, char(u)))) {
+            result += c;
+            continue;
+        }
+        result += u'%';
+        result += QChar(digits[u >> 4]);
+        result += QChar(digits[u & 0xF]);
+    }
+    return result;
+}
+
+} // namespace
+
+QString EncodeURLFileName(const QString& fileName)
+{
+    return PercentEncode(fileName, " \"'()\\%#?");
+}
+
+QString LibraryItemWebAddress(const QString& webSubFolder, const QString& fileName, bool loadFromURL,
+                              const QString& url)
+{
+    // A typed address keeps its % # ? (they mean something there); what would end a CSS url(...)
+    // or a string is encoded.
+    if (loadFromURL)
+        return PercentEncode(url, " \"'()\\");
+    return webSubFolder + EncodeURLFileName(fileName);
 }
 
 QString StreamToBase64(QIODevice* stream)

@@ -40,6 +40,16 @@ QString EscapeText(const QString& text, bool forScript);
 // The lines of a text, trimmed, empty ones dropped, script-escaped and joined by single blanks.
 QString TextToScriptLine(const QString& text);
 
+// The file-name part of a web address: blank, " ' ( ) \\ % # ? and control characters become
+// %XX (UTF-8), so the name survives in a CSS url(...), a script string and an HTML attribute
+// and is never read as a query, a fragment or an escape.
+QString EncodeURLFileName(const QString& fileName);
+// Web address of a library item in an exported page: the item's URL when it is used by its web
+// address (blanks, quotes, parentheses and backslashes percent-encoded for the same reasons),
+// otherwise the web sub-folder ("images/", "flash/") followed by the encoded file name.
+QString LibraryItemWebAddress(const QString& webSubFolder, const QString& fileName, bool loadFromURL,
+                              const QString& url);
+
 // Base64 (RFC 4648, padded, no line breaks) of the whole stream, read from its start; empty for
 // none. The stream must be open for reading and is left at its end.
 QString StreamToBase64(QIODevice* stream);

@@ -336,8 +336,17 @@ TEST_F(Library, ProjectByIDExportByNameAndWebReferences)
     EXPECT_EQ(photo->GetWebReference(), QStringLiteral("images/photo.png"));
     EXPECT_EQ(spaced->GetWebReference(), QStringLiteral("images/my%20photo%231%20%28%22x%22%29.png"));
     EXPECT_EQ(movie->GetWebReference(), QStringLiteral("flash/movie.swf"));
-    EXPECT_EQ(remote->GetWebReference(), QStringLiteral("http://example.invalid/a b.gif"));
-    EXPECT_EQ(EncodeLibraryFileName(QString::fromUtf8("caf\xc3\xa9 +'.png")), QStringLiteral("caf%C3%A9%20%2B%27.png"));
+    EXPECT_EQ(remote->GetWebReference(), QStringLiteral("http://example.invalid/a%20b.gif"));
+
+    // The image actions find the pictures through the lookup that the services install.
+    const std::optional<TVLLibraryImageInfo> found = FindLibraryImage(spaced->ID());
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->FileName, spaced->GetFileName());
+    EXPECT_FALSE(found->LoadFromURL);
+    EXPECT_EQ(LibraryImageWebAddress(spaced->ID()), spaced->GetWebReference());
+    EXPECT_EQ(LibraryImageWebAddress(remote->ID()), remote->GetWebReference());
+    EXPECT_FALSE(FindLibraryImage(movie->ID()).has_value());
+    EXPECT_FALSE(FindLibraryImage(photo->ID().toLower()).has_value());
 
     // A local item whose file is gone only lowers the result; the others are still copied.
     ASSERT_TRUE(QFile::remove(photo->FileName()));

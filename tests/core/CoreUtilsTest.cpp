@@ -218,6 +218,38 @@ TEST(CoreUtilsID, NewIDIsUpperCaseRegistryFormAndFresh)
     EXPECT_EQ(seen.size(), 200);
 }
 
+TEST(CoreUtilsWebAddress, FileNamePartIsPercentEncoded)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"photo.png", "photo.png"},
+        {"my photo (1).png", "my%20photo%20%281%29.png"},
+        {"it's \"q\".gif", "it%27s%20%22q%22.gif"},
+        {"a\\b.jpg", "a%5Cb.jpg"},
+        {"100%.png", "100%25.png"},
+        {"a#b?c.png", "a%23b%3Fc.png"},
+        {"tab\there.png", "tab%09here.png"},
+        {"caf\u00e9.png", "caf\u00e9.png"},
+    };
+    for (const auto& [name, encoded] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(EncodeURLFileName(QString::fromUtf8(name)), QString::fromUtf8(encoded));
+    }
+}
+
+TEST(CoreUtilsWebAddress, LibraryItemAddressUsesTheSubFolderOrTheTypedURL)
+{
+    EXPECT_EQ(LibraryItemWebAddress(QStringLiteral("images/"), QStringLiteral("a (b).png"), false, QStringLiteral("http://x/")),
+              QStringLiteral("images/a%20%28b%29.png"));
+    EXPECT_EQ(LibraryItemWebAddress(QStringLiteral("flash/"), QStringLiteral("m.swf"), false, QString()),
+              QStringLiteral("flash/m.swf"));
+    // A typed address keeps its query and fragment; only what would end url(...) or a string changes.
+    EXPECT_EQ(LibraryItemWebAddress(QStringLiteral("images/"), QStringLiteral("ignored.png"), true,
+                                    QStringLiteral("http://h/p a.png?x=1&y=%20#f")),
+              QStringLiteral("http://h/p%20a.png?x=1&y=%20#f"));
+    EXPECT_EQ(LibraryItemWebAddress(QStringLiteral("images/"), QString(), true, QStringLiteral("http://h/a'b\"c(d)\\e")),
+              QStringLiteral("http://h/a%27b%22c%28d%29%5Ce"));
+}
+
 struct TCarried
 {
     int Value = 7;

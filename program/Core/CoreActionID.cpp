@@ -1,0 +1,577 @@
+#include "CoreActionID.h"
+
+#include "CoreActionLibrary.h"
+#include "CoreActionsUtils.h"
+#include "CoreScriptGenerator.h"
+#include "VEScopeGuard.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace {
+
+TVLActionLibrary* ActiveLibrary()
+{
+    TVLActionLibrary* library = nullptr;
+    return GetActiveActionLibrary(library) ? library : nullptr;
+}
+
+TVLAction* FindReferencedAction(TVLActionLibrary& library, const QString& id)
+{
+    TVLAction* action = library.FindAction(id);
+    VE_ASSERT(action != nullptr, ("Action " + id + "not present in the action library.").toStdString());
+    return action;
+}
+
+// The value of the first attribute named exactly "Name", empty when there is none.
+QString GetXMLNameAttribute(TVLXMLElement element)
+{
+    return element.Attribute(QStringLiteral("Name"));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TVLActionIDList
+
+TVLActionIDList::TVLActionIDList(bool ownsObjects) : m_OwnsObjects(ownsObjects)
+{
+}
+
+TVLActionIDList::~TVLActionIDList()
+{
+    Clear();
+}
+
+TVLActionID* TVLActionIDList::GetItem(int index) const
+{
+    VE_ASSERT(index >= 0 && index < Count(), "Reference list index out of range");
+    return m_Items[size_t(index)];
+}
+
+int TVLActionIDList::IndexOf(const TVLActionID* ref) const
+{
+    const auto it = std::find(m_Items.begin(), m_Items.end(), ref);
+    return it == m_Items.end() ? -1 : int(it - m_Items.begin());
+}
+
+TVLActionID* TVLActionIDList::Add(std::unique_ptr<TVLActionID> ref)
+{
+    return Insert(Count(), std::move(ref));
+}
+
+void TVLActionIDList::Add(TVLActionID* ref)
+{
+    VE_ASSERT(!m_OwnsObjects, "An owning reference list takes its references through unique_ptr");
+    VE_ASSERT(ref != nullptr, "A reference list cannot hold an empty entry");
+    m_Items.push_back(ref);
+}
+
+TVLActionID* TVLActionIDList::Insert(int index, std::unique_ptr<TVLActionID> ref)
+{
+    VE_ASSERT(m_OwnsObjects, "A collecting reference list takes its references by pointer");
+    VE_ASSERT(ref != nullptr, "A reference list cannot hold an empty entry");
+    VE_ASSERT(index >= 0 && index <= Count(), "Reference list index out of range");
+    m_Items.insert(m_Items.begin() + index, ref.get());
+    return ref.release();
+}
+
+void TVLActionIDList::Remove(TVLActionID* ref)
+{
+    const int index = IndexOf(ref);
+    if (index < 0)
+        return;
+    m_Items.erase(m_Items.begin() + index);
+    if (m_OwnsObjects)
+        delete ref;
+}
+
+void TVLActionIDList::Clear()
+{
+    while (!m_Items.empty()) {
+        TVLActionID* ref = m_Items.back();
+        m_Items.pop_back();
+        if (m_OwnsObjects)
+            delete ref;
+    }
+}
+
+TVLActionID* TVLActionIDList::FindByActionID(const QString& id) const
+{
+    for (TVLActionID* ref : m_Items) {
+        if (ref->ActionID() == id)
+            return ref;
+        if (const auto* container = dynamic_cast<const TVLActionIDContainer*>(ref))
+            if (TVLActionID* found = container->ActionList().FindByActionID(id))
+                return found;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TVLActionID
+
+const TVLActionIDClassInfo& TVLActionID::StaticClassInfo()
+{
+    static const TVLActionIDClassInfo info(TrtClassBuilder<TVLActionID, TVEPersistent>("TVLActionID")
+        .Property("ActionID", &TVLActionID::m_ActionID));
+    return info;
+}
+
+TVLActionID::TVLActionID(void* owner) : m_Owner(owner)
+{
+}
+
+void TVLActionID::Assign(const TVEPersistent& source)
+{
+    const auto* ref = dynamic_cast<const TVLActionID*>(&source);
+    if (!ref) {
+        TVEPersistent::Assign(source);
+        return;
+    }
+    m_ActionID = ref->m_ActionID;
+}
+
+void TVLActionID::CopyFrom(const TVEPersistent& source)
+{
+    const auto* ref = dynamic_cast<const TVLActionID*>(&source);
+    TVLActionLibrary* library = ref ? ActiveLibrary() : nullptr;
+    if (!library)
+        return;
+    const TVLAction* original = library->FindAction(ref->m_ActionID);
+    if (!original)
+        return;
+    const TVLActionClass actionClass = ActionClassFromName(original->ClassName());
+    if (!actionClass)
+        return;
+    TVLAction* clone = library->AddAction(actionClass, original->DstCmp());
+    clone->Assign(*original);
+    m_ActionID = clone->ID();
+}
+
+void TVLActionID::ReplaceActionID(const QString& oldID, const QString& newID)
+{
+    if (m_ActionID == oldID)
+        m_ActionID = newID;
+}
+
+int TVLActionID::GetActionCount() const
+{
+    return 0;
+}
+
+bool TVLActionID::IsEqual(const TVLActionID* other) const
+{
+    return other && other->m_ActionID == m_ActionID;
+}
+
+void TVLActionID::LoadFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot)
+{
+    TVLXMLReader::Read(*this, document, element, readRoot);
+}
+
+void TVLActionID::SaveToXML(TVLXMLDocument& document, TVLXMLElement parent, TPropFormat propFormat, quint8 /*mode*/)
+{
+    TVLXMLWriter::Write(*this, document, parent, propFormat);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TVLActionIDContainer
+
+const TVLActionIDClassInfo& TVLActionIDContainer::StaticClassInfo()
+{
+    static const TVLActionIDClassInfo info(
+        TrtClassBuilder<TVLActionIDContainer, TVLActionID>("TVLActionIDContainer"));
+    return info;
+}
+
+TVLActionIDContainer::TVLActionIDContainer(void* owner) : TVLActionID(owner)
+{
+}
+
+void TVLActionIDContainer::Assign(const TVEPersistent& source)
+{
+    const auto* other = dynamic_cast<const TVLActionIDContainer*>(&source);
+    if (other && other != this) {
+        m_Description = other->m_Description;
+        m_ActionList.Clear();
+        for (int i = 0; i < other->m_ActionList.Count(); ++i) {
+            const TVLActionID* original = other->m_ActionList.GetItem(i);
+            const TVLActionIDClass refClass = FindActionIDClass(original->ClassName());
+            if (!refClass)
+                continue;
+            std::unique_ptr<TVLActionID> copy = refClass->Create(this);
+            copy->Assign(*original);
+            m_ActionList.Add(std::move(copy));
+        }
+    }
+    TVLActionID::Assign(source);
+}
+
+void TVLActionIDContainer::CopyFrom(const TVEPersistent& source)
+{
+    const auto* other = dynamic_cast<const TVLActionIDContainer*>(&source);
+    if (!other || other == this)
+        return;
+    m_Description = other->m_Description;
+    m_ActionList.Clear();
+    for (int i = 0; i < other->m_ActionList.Count(); ++i) {
+        const TVLActionID* original = other->m_ActionList.GetItem(i);
+        const TVLActionIDClass refClass = FindActionIDClass(original->ClassName());
+        if (!refClass)
+            continue;
+        std::unique_ptr<TVLActionID> copy = refClass->Create(this);
+        copy->CopyFrom(*original);
+        m_ActionList.Add(std::move(copy));
+    }
+    TVLActionID::CopyFrom(source);
+}
+
+void TVLActionIDContainer::ReplaceActionID(const QString& oldID, const QString& newID)
+{
+    TVLActionID::ReplaceActionID(oldID, newID);
+    for (int i = 0; i < m_ActionList.Count(); ++i)
+        m_ActionList.GetItem(i)->ReplaceActionID(oldID, newID);
+}
+
+int TVLActionIDContainer::GetActionCount() const
+{
+    int count = 0;
+    for (int i = 0; i < m_ActionList.Count(); ++i)
+        count += 1 + m_ActionList.GetItem(i)->GetActionCount();
+    return count;
+}
+
+bool TVLActionIDContainer::IsEqual(const TVLActionID* other) const
+{
+    const auto* container = dynamic_cast<const TVLActionIDContainer*>(other);
+    if (!container || container->ActionID() != ActionID() || container->m_ActionList.Count() != m_ActionList.Count())
+        return false;
+    for (int i = 0; i < m_ActionList.Count(); ++i)
+        if (!m_ActionList.GetItem(i)->IsEqual(container->m_ActionList.GetItem(i)))
+            return false;
+    return true;
+}
+
+void TVLActionIDContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot)
+{
+    TVLActionID::LoadFromXML(document, element, readRoot);
+    const TVLXMLElement list = TVLXMLReader::FindElement(element, QStringLiteral("ActionList"));
+    if (!list)
+        return;
+    for (const TVLXMLElement& child : list.ChildElements()) {
+        const TVLActionIDClass refClass = FindActionIDClass(child.Name());
+        if (!refClass)
+            continue;
+        std::unique_ptr<TVLActionID> ref = refClass->Create(this);
+        ref->LoadFromXML(document, child, readRoot);
+        m_ActionList.Add(std::move(ref));
+    }
+}
+
+void TVLActionIDContainer::SaveToXML(TVLXMLDocument& document, TVLXMLElement parent, TPropFormat propFormat,
+                                     quint8 mode)
+{
+    TVLXMLElement own = TVLXMLWriter::Write(*this, document, parent, propFormat);
+    if (!own)
+        own = parent.AppendElement(ClassName());
+    TVLXMLElement list = own.AppendElement(QStringLiteral("ActionList"));
+    for (int i = 0; i < m_ActionList.Count(); ++i)
+        m_ActionList.GetItem(i)->SaveToXML(document, list, propFormat, mode);
+}
+
+void TVLActionIDContainer::CollectActionIDs(TVLActionIDList& list) const
+{
+    for (int i = 0; i < m_ActionList.Count(); ++i) {
+        TVLActionID* ref = m_ActionList.GetItem(i);
+        list.Add(ref);
+        if (const auto* container = dynamic_cast<const TVLActionIDContainer*>(ref))
+            container->CollectActionIDs(list);
+    }
+}
+
+void TVLActionIDContainer::PrepareContent(TVLReportRichView* richView)
+{
+    TVLActionLibrary* library = richView ? ActiveLibrary() : nullptr;
+    if (!library)
+        return;
+    for (int i = 0; i < m_ActionList.Count(); ++i)
+        FindReferencedAction(*library, m_ActionList.GetItem(i)->ActionID())->PrepareContent(richView);
+}
+
+void TVLActionIDContainer::WriteScript(TScriptGenerator& generator, const QString& basePath)
+{
+    TVLActionLibrary* library = ActiveLibrary();
+    if (!library)
+        return;
+    for (int i = 0; i < m_ActionList.Count(); ++i) {
+        TVLAction* action = FindReferencedAction(*library, m_ActionList.GetItem(i)->ActionID());
+        // A statement on an element that is gone would stop the rest of the event function; the
+        // action stays in the file so that undoing the deletion brings it back to work.
+        if (action->HasTarget() && !library->TargetExists(action->DstCmp()))
+            continue;
+        action->WriteScript(generator, basePath);
+    }
+}
+
+void TVLActionIDContainer::Clear()
+{
+    while (m_ActionList.Count() > 0)
+        RemoveActionID(m_ActionList.GetItem(m_ActionList.Count() - 1), false);
+}
+
+void TVLActionIDContainer::RemoveActionID(TVLActionID* ref, bool deleteAction)
+{
+    if (!ref)
+        return;
+    if (deleteAction)
+        if (TVLActionLibrary* library = ActiveLibrary())
+            library->DeleteAction(ref->ActionID());
+    m_ActionList.Remove(ref);
+}
+
+void TVLActionIDContainer::RemoveActionIDStr(const QString& id, bool deleteAction)
+{
+    if (deleteAction)
+        if (TVLActionLibrary* library = ActiveLibrary())
+            library->DeleteAction(id);
+    if (TVLActionID* ref = FindActionID(id))
+        m_ActionList.Remove(ref);
+}
+
+TVLActionID* TVLActionIDContainer::FindActionID(const QString& id) const
+{
+    return m_ActionList.FindByActionID(id);
+}
+
+TVLActionID* TVLActionIDContainer::InsertActionID(TVLActionIDClass refClass, const QString& id, int index)
+{
+    VE_ASSERT(refClass != nullptr, "InsertActionID needs a reference class");
+    VE_ASSERT(index >= 0 && index <= m_ActionList.Count(), "Reference list index out of range");
+    std::unique_ptr<TVLActionID> ref = refClass->Create(this);
+    ref->SetActionID(id);
+    return m_ActionList.Insert(index, std::move(ref));
+}
+
+bool TVLActionIDContainer::ContainsActionID(const QString& id) const
+{
+    return FindActionID(id) != nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TVLEvent
+
+const TVLActionIDClassInfo& TVLEvent::StaticClassInfo()
+{
+    static const TVLActionIDClassInfo info(TrtClassBuilder<TVLEvent, TVLActionIDContainer>("TVLEvent")
+        .Property("Name", &TVLEvent::m_Name));
+    return info;
+}
+
+TVLEvent::TVLEvent(void* owner) : TVLActionIDContainer(owner)
+{
+}
+
+void TVLEvent::Assign(const TVEPersistent& source)
+{
+    if (const auto* event = dynamic_cast<const TVLEvent*>(&source))
+        m_Name = event->m_Name;
+    TVLActionIDContainer::Assign(source);
+}
+
+bool TVLEvent::IsEqual(const TVLActionID* other) const
+{
+    const auto* event = dynamic_cast<const TVLEvent*>(other);
+    if (!event || event->m_Name != m_Name)
+        return false;
+    return TVLActionIDContainer::IsEqual(other);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TVLEventList
+
+TVLEvent* TVLEventList::GetItem(int index) const
+{
+    VE_ASSERT(index >= 0 && index < Count(), "Event list index out of range");
+    return m_Items[size_t(index)].get();
+}
+
+TVLEvent* TVLEventList::Add(std::unique_ptr<TVLEvent> event)
+{
+    VE_ASSERT(event != nullptr, "An event list cannot hold an empty entry");
+    m_Items.push_back(std::move(event));
+    return m_Items.back().get();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TVLEventContainer
+
+const TrtClassInfo& TVLEventContainer::StaticClassInfo()
+{
+    static const TrtClassInfo info(TrtClassBuilder<TVLEventContainer, TVEPersistent>("TVLEventContainer"));
+    return info;
+}
+
+void TVLEventContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot)
+{
+    const TVLXMLElement list = TVLXMLReader::FindElement(element, QStringLiteral("EventList"));
+    if (!list)
+        return;
+    for (const TVLXMLElement& child : list.ChildElements()) {
+        const QString name = GetXMLNameAttribute(child);
+        TVLEvent* event = FindEvent(name);
+        VE_ASSERT(event != nullptr, ("the Event \"" + name + "\" do not exist in the container").toStdString());
+        event->LoadFromXML(document, child, readRoot);
+    }
+}
+
+void TVLEventContainer::SaveToXML(TVLXMLDocument& document, TVLXMLElement parent, TPropFormat propFormat,
+                                  quint8 mode)
+{
+    TVLXMLElement own = parent.AppendElement(ClassName());
+    TVLXMLElement list = own.AppendElement(QStringLiteral("EventList"));
+    for (int i = 0; i < m_EventList.Count(); ++i)
+        m_EventList.GetItem(i)->SaveToXML(document, list, propFormat, mode);
+}
+
+void TVLEventContainer::Assign(const TVEPersistent& source)
+{
+    const auto* other = dynamic_cast<const TVLEventContainer*>(&source);
+    if (!other) {
+        TVEPersistent::Assign(source);
+        return;
+    }
+    if (other == this)
+        return;
+    m_EventList.Clear();
+    for (int i = 0; i < other->m_EventList.Count(); ++i) {
+        const TVLEvent* original = other->m_EventList.GetItem(i);
+        const TVLActionIDClass eventClass = FindEventClass(original->ClassName());
+        if (!eventClass)
+            continue;
+        std::unique_ptr<TVLActionID> copy = eventClass->Create(this);
+        copy->Assign(*original);
+        m_EventList.Add(std::unique_ptr<TVLEvent>(static_cast<TVLEvent*>(copy.release())));
+    }
+}
+
+TVLEvent* TVLEventContainer::AddEvent(TVLActionIDClass eventClass, const QString& name)
+{
+    VE_ASSERT(eventClass != nullptr && eventClass->InheritsFrom(TVLEvent::StaticClassInfo()),
+              "AddEvent needs an event class");
+    std::unique_ptr<TVLActionID> made = eventClass->Create(this);
+    auto* event = static_cast<TVLEvent*>(made.release());
+    m_EventList.Add(std::unique_ptr<TVLEvent>(event));
+    event->SetName(name);
+    return event;
+}
+
+TVLEvent* TVLEventContainer::AddEventWithDescription(TVLActionIDClass eventClass, const QString& name,
+                                                     const QString& description)
+{
+    TVLEvent* event = AddEvent(eventClass, name);
+    event->SetDescription(description);
+    return event;
+}
+
+void TVLEventContainer::ReplaceActionID(const QString& oldID, const QString& newID)
+{
+    for (int i = 0; i < m_EventList.Count(); ++i)
+        m_EventList.GetItem(i)->ReplaceActionID(oldID, newID);
+}
+
+void TVLEventContainer::CollectActionIDs(TVLActionIDList& list) const
+{
+    for (int i = 0; i < m_EventList.Count(); ++i)
+        m_EventList.GetItem(i)->CollectActionIDs(list);
+}
+
+void TVLEventContainer::PrepareContent(TVLReportRichView* richView)
+{
+    if (!richView)
+        return;
+    for (int i = 0; i < m_EventList.Count(); ++i)
+        m_EventList.GetItem(i)->PrepareContent(richView);
+}
+
+TVLEvent* TVLEventContainer::FindEvent(const QString& name) const
+{
+    for (int i = 0; i < m_EventList.Count(); ++i)
+        if (m_EventList.GetItem(i)->Name() == name)
+            return m_EventList.GetItem(i);
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookups, event names and event functions
+
+TVLActionIDClass FindActionIDClass(const QString& className)
+{
+    if (className == u"TVLActionID")
+        return &TVLActionID::StaticClassInfo();
+    if (className == u"TVLActionIDContainer")
+        return &TVLActionIDContainer::StaticClassInfo();
+    return nullptr;
+}
+
+TVLActionIDClass FindEventClass(const QString& className)
+{
+    return className == u"TVLEvent" ? &TVLEvent::StaticClassInfo() : nullptr;
+}
+
+namespace {
+
+struct TEventText
+{
+    const char* Name;
+    const char* Description;
+};
+
+constexpr TEventText EventTexts[] = {
+    {"OnBlur", QT_TRANSLATE_NOOP("CoreActionID", "Occurs when the component looses the focus")},
+    {"OnChange", QT_TRANSLATE_NOOP("CoreActionID", "Occurs when the content of the component changes")},
+    {"OnClick", QT_TRANSLATE_NOOP("CoreActionID", "Occurs when the component has been clicked")},
+    {"OnDblClick", QT_TRANSLATE_NOOP("CoreActionID", "Occurs when the component has been double-clicked")},
+    {"OnFocus", QT_TRANSLATE_NOOP("CoreActionID", "Occurs when the component grabs the focus")},
+    {"OnLoad", QT_TRANSLATE_NOOP("CoreActionID", "Occurs when the page has been loaded")},
+    {"OnMouseOut", QT_TRANSLATE_NOOP("CoreActionID", "Occurs when the mouse leaves the visible part of the component")},
+    {"OnMouseOver", QT_TRANSLATE_NOOP("CoreActionID", "Occurs when the mouse enters the visible part of the component")},
+    {"OnReset", QT_TRANSLATE_NOOP("CoreActionID", "Occurs when the form has been reset to its original state")},
+    {"OnResize", QT_TRANSLATE_NOOP("CoreActionID", "Occurs when the browser window has been resized")},
+    {"OnSubmit", QT_TRANSLATE_NOOP("CoreActionID", "Occurs when the form has been submitted")},
+    {"OnTimer", QT_TRANSLATE_NOOP("CoreActionID", "Occurs each time the delay has elapsed")},
+    {"OnUnload", QT_TRANSLATE_NOOP("CoreActionID", "Occurs when the page is unloaded (address change or browser closed)")},
+};
+
+} // namespace
+
+const QStringList& EventNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const TEventText& text : EventTexts)
+            list.append(QString::fromLatin1(text.Name));
+        return list;
+    }();
+    return names;
+}
+
+QString EventDescription(const QString& eventName)
+{
+    for (const TEventText& text : EventTexts)
+        if (eventName == QLatin1String(text.Name))
+            return QCoreApplication::translate("CoreActionID", text.Description);
+    return {};
+}
+
+void WriteEventFunction(TScriptGenerator& generator, const QString& componentName, TVLEvent& event,
+                        const QString& basePath)
+{
+    if (event.ActionList().Count() == 0)
+        return;
+    generator.AddLine(QStringLiteral("function Fn") + componentName + event.Name() + QStringLiteral("()"));
+    generator.BeginBlock(true);
+    auto close = MakeScopeGuard([&generator] { generator.EndBlock(true); });
+    event.WriteScript(generator, basePath);
+}

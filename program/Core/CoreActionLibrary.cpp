@@ -1,0 +1,67 @@
+#include "CoreActionLibrary.h"
+
+#include "VEComponentBase.h"
+
+#include <utility>
+
+namespace {
+
+TVLActionLibraryLookup& CurrentLookup()
+{
+    static TVLActionLibraryLookup lookup;
+    return lookup;
+}
+
+} // namespace
+
+const TVLActionClassInfo& TVLActionLibrary::StaticClassInfo()
+{
+    static const TVLActionClassInfo info(TrtClassBuilder<TVLActionLibrary, TVLActionContainer>("TVLActionLibrary"));
+    return info;
+}
+
+TVLActionLibrary::TVLActionLibrary(TVLActionContainer* container, const QString& dstCmp)
+    : TVLActionContainer(container, dstCmp)
+{
+}
+
+void TVLActionLibrary::ComponentRenamed(const TVEComponent& component, const QString& oldName)
+{
+    for (int i = 0; i < Actions().Count(); ++i) {
+        TVLAction* action = Actions().GetItem(i);
+        if (action->DstCmp() == oldName)
+            action->SetDstCmp(component.Name());
+    }
+}
+
+bool TVLActionLibrary::TargetExists(const QString& name) const
+{
+    return !m_TargetLookup || m_TargetLookup(name);
+}
+
+TVLActionLibraryLookupScope::TVLActionLibraryLookupScope(TVLActionLibraryLookup lookup)
+    : m_Former(std::exchange(CurrentLookup(), std::move(lookup)))
+{
+}
+
+TVLActionLibraryLookupScope::~TVLActionLibraryLookupScope()
+{
+    CurrentLookup() = std::move(m_Former);
+}
+
+bool GetEditorActionLibrary(TVisualEditorDev* editor, TVLActionLibrary*& library)
+{
+    if (!editor || !CurrentLookup().EditorLibrary)
+        return false;
+    TVLActionLibrary* found = CurrentLookup().EditorLibrary(editor);
+    if (!found)
+        return false;
+    library = found;
+    return true;
+}
+
+bool GetActiveActionLibrary(TVLActionLibrary*& library)
+{
+    const TVLActionLibraryLookup& lookup = CurrentLookup();
+    return lookup.ActiveEditor && GetEditorActionLibrary(lookup.ActiveEditor(), library);
+}

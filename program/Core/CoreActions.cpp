@@ -1,0 +1,296 @@
+#include "CoreActions.h"
+
+#include "CoreActionID.h"
+#include "CoreActionsUtils.h"
+#include "CoreUtils.h"
+#include "VEScopeGuard.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRect>
+#include <QStringList>
+
+#include <algorithm>
+
+// ---------------------------------------------------------------------------------------------
+// TVLAction
+
+const TVLActionClassInfo& TVLAction::StaticClassInfo()
+{
+    static const TVLActionClassInfo info(TrtClassBuilder<TVLAction, TVEPersistent>("TVLAction")
+        .Property("DstCmp", &TVLAction::m_DstCmp)
+        .Property("Event", &TVLAction::m_Event)
+        .Property("Name", &TVLAction::m_Name)
+        .Property("ID", &TVLAction::m_ID));
+    return info;
+}
+
+TVLAction::TVLAction(TVLActionContainer* container, const QString& dstCmp)
+    : m_DstCmp(dstCmp), m_ID(NewID()), m_Container(container)
+{
+}
+
+TVLAction::~TVLAction()
+{
+    // Destroyed directly while still listed: leave the list without being destroyed a second time.
+    if (m_Container)
+        (void)m_Container->Actions().Extract(this).release();
+}
+
+void TVLAction::Assign(const TVEPersistent& source)
+{
+    const auto* action = dynamic_cast<const TVLAction*>(&source);
+    if (!action) {
+        TVEPersistent::Assign(source);
+        return;
+    }
+    m_DstCmp = action->m_DstCmp;
+    m_Event = action->m_Event;
+    m_Name = action->m_Name;
+}
+
+void TVLAction::PrepareContent(TVLReportRichView* /*richView*/)
+{
+}
+
+void TVLAction::SaveToXML(TVLXMLDocument& document, TVLXMLElement parent, TPropFormat propFormat, quint8 /*mode*/)
+{
+    TVLXMLWriter::Write(*this, document, parent, propFormat);
+}
+
+void TVLAction::LoadFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot)
+{
+    TVLXMLReader::Read(*this, document, element, readRoot);
+}
+
+void TVLAction::PaintItem(QPainter& canvas, const QRect& rect)
+{
+    canvas.save();
+    auto restore = MakeScopeGuard([&canvas] { canvas.restore(); });
+    const int left = rect.left();
+    const int top = rect.top();
+
+    // A one-pixel outline around a 5 x 5 box covers the 6 x 6 square from (4, 6).
+    canvas.setRenderHint(QPainter::Antialiasing, false);
+    canvas.setPen(QPen(QColor(0, 46, 91), 1));
+    canvas.setBrush(QColor(0, 102, 153));
+    canvas.drawRect(QRect(left + 4, top + 6, 5, 5));
+
+    canvas.setBrush(Qt::NoBrush);
+    QFont font = canvas.font();
+    font.setBold(true);
+    canvas.setFont(font);
+    canvas.setPen(QColor(0, 0, 0));
+    canvas.drawText(QPoint(left + 14, top + 2 + QFontMetrics(font).ascent()), m_Name + QStringLiteral(" - ") + m_DstCmp);
+
+    const QString detail = DetailLine();
+    if (detail.isEmpty())
+        return;
+    font.setBold(false);
+    canvas.setFont(font);
+    canvas.setPen(QColor(85, 85, 85));
+    canvas.drawText(QPoint(left + 25, top + 17 + QFontMetrics(font).ascent()), detail);
+}
+
+QString TVLAction::DetailLine() const
+{
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// TVLActionList
+
+TVLActionList::~TVLActionList()
+{
+    Clear();
+}
+
+TVLAction* TVLActionList::GetItem(int index) const
+{
+    VE_ASSERT(index >= 0 && index < Count(), "Action list index out of range");
+    return m_Items[size_t(index)].get();
+}
+
+TVLAction* TVLActionList::Add(std::unique_ptr<TVLAction> action)
+{
+    VE_ASSERT(action != nullptr, "An action list cannot hold an empty entry");
+    m_Items.push_back(std::move(action));
+    return m_Items.back().get();
+}
+
+int TVLActionList::IndexOf(const TVLAction* action) const
+{
+    const auto it = std::find_if(m_Items.begin(), m_Items.end(), [action](const auto& item) { return item.get() == action; });
+    return it == m_Items.end() ? -1 : int(it - m_Items.begin());
+}
+
+std::unique_ptr<TVLAction> TVLActionList::Extract(TVLAction* action)
+{
+    const int index = IndexOf(action);
+    if (index < 0)
+        return nullptr;
+    std::unique_ptr<TVLAction> item = std::move(m_Items[size_t(index)]);
+    m_Items.erase(m_Items.begin() + index);
+    return item;
+}
+
+void TVLActionList::Remove(TVLAction* action)
+{
+    // Out of the list first: the action's destructor then finds nothing to take out.
+    Extract(action).reset();
+}
+
+TVLAction* TVLActionList::FindByID(const QString& id) const
+{
+    for (const auto& item : m_Items)
+        if (item->ID() == id)
+            return item.get();
+    return nullptr;
+}
+
+void TVLActionList::DeleteByID(const QString& id)
+{
+    if (TVLAction* action = FindByID(id))
+        Remove(action);
+}
+
+void TVLActionList::Clear()
+{
+    while (!m_Items.empty()) {
+        std::unique_ptr<TVLAction> item = std::move(m_Items.back());
+        m_Items.pop_back();
+        item.reset();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TVLActionContainer
+
+const TVLActionClassInfo& TVLActionContainer::StaticClassInfo()
+{
+    static const TVLActionClassInfo info(TrtClassBuilder<TVLActionContainer, TVLAction>("TVLActionContainer"));
+    return info;
+}
+
+TVLActionContainer::TVLActionContainer(TVLActionContainer* container, const QString& dstCmp)
+    : TVLAction(container, dstCmp), m_Actions(std::make_unique<TVLActionList>())
+{
+}
+
+TVLActionContainer::~TVLActionContainer()
+{
+    m_Actions->Clear();
+}
+
+void TVLActionContainer::Assign(const TVEPersistent& source)
+{
+    const auto* other = dynamic_cast<const TVLActionContainer*>(&source);
+    if (other && other != this) {
+        m_Actions->Clear();
+        for (int i = 0; i < other->Actions().Count(); ++i) {
+            const TVLAction* original = other->Actions().GetItem(i);
+            // Only the catalogued kinds are copied; a nested container has no place in a copy.
+            const TVLActionClass actionClass = ActionClassFromName(original->ClassName());
+            if (!actionClass)
+                continue;
+            std::unique_ptr<TVLAction> copy = actionClass->Create(this, QString());
+            copy->Assign(*original);
+            m_Actions->Add(std::move(copy));
+        }
+    }
+    TVLAction::Assign(source);
+}
+
+void TVLActionContainer::PrepareContent(TVLReportRichView* /*richView*/)
+{
+}
+
+void TVLActionContainer::WriteScript(TScriptGenerator& /*generator*/, const QString& /*basePath*/)
+{
+}
+
+void TVLActionContainer::AddRequiredFunctions(TVLRequiredFunctions& functions) const
+{
+    for (int i = 0; i < m_Actions->Count(); ++i)
+        m_Actions->GetItem(i)->AddRequiredFunctions(functions);
+}
+
+void TVLActionContainer::SaveToXML(TVLXMLDocument& document, TVLXMLElement parent, TPropFormat propFormat,
+                                   quint8 mode)
+{
+    TVLXMLElement own = TVLXMLWriter::Write(*this, document, parent, propFormat);
+    if (!own)
+        own = parent.AppendElement(ClassName());
+    for (int i = 0; i < m_Actions->Count(); ++i)
+        m_Actions->GetItem(i)->SaveToXML(document, own, propFormat, mode);
+}
+
+void TVLActionContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot)
+{
+    TVLAction::LoadFromXML(document, element, readRoot);
+    if (!element)
+        return;
+    for (const TVLXMLElement& child : element.ChildElements()) {
+        const TVLActionClass actionClass = ActionClassFromName(child.Name());
+        if (!actionClass)
+            continue;
+        AddAction(actionClass, QString())->LoadFromXML(document, child, readRoot);
+    }
+}
+
+TVLAction* TVLActionContainer::AddAction(TVLActionClass actionClass, const QString& dstCmp)
+{
+    VE_ASSERT(actionClass != nullptr, "AddAction needs an action class");
+    std::unique_ptr<TVLAction> action = actionClass->Create(this, dstCmp);
+    action->m_Container = this;
+    return m_Actions->Add(std::move(action));
+}
+
+TVLAction* TVLActionContainer::AdoptAction(TVLAction* action)
+{
+    if (!action || !action->m_Container)
+        return action;
+    std::unique_ptr<TVLAction> moved = action->m_Container->Actions().Extract(action);
+    VE_ASSERT(moved != nullptr, "An action is not in the list of its container");
+    action->m_Container = this;
+    m_Actions->Add(std::move(moved));
+    return action;
+}
+
+void TVLActionContainer::RemoveAction(TVLAction* action)
+{
+    m_Actions->Remove(action);
+}
+
+TVLAction* TVLActionContainer::FindAction(const QString& id) const
+{
+    return m_Actions->FindByID(id);
+}
+
+void TVLActionContainer::DeleteAction(const QString& id)
+{
+    m_Actions->DeleteByID(id);
+}
+
+void TVLActionContainer::PurgeRemovedActions(const TVLActionIDContainer& newRefs, const TVLActionIDContainer& oldRefs)
+{
+    const TVLActionIDList& old = oldRefs.ActionList();
+    const int count = old.Count();
+    for (int i = 0; i < count; ++i) {
+        const QString id = old.GetItem(i)->ActionID();
+        if (!newRefs.ContainsActionID(id))
+            DeleteAction(id);
+    }
+}
+
+void TVLActionContainer::PurgeUnusedActions(const TVLActionIDList& refs)
+{
+    QStringList unused;
+    for (int i = 0; i < m_Actions->Count(); ++i) {
+        const QString& id = m_Actions->GetItem(i)->ID();
+        if (!refs.FindByActionID(id))
+            unused.append(id);
+    }
+    for (const QString& id : unused)
+        DeleteAction(id);
+}

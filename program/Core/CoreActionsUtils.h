@@ -1,0 +1,40 @@
+#pragma once
+
+// The action catalogue: the twenty action kinds with the names and hints under which the action
+// editor offers them, the lookup of a kind by its class name, and the lists of kinds that a
+// component kind (or the group of actions without a target) allows.
+
+#include "CoreActions.h"
+
+#include <QString>
+
+#include <vector>
+
+// One catalogue entry.
+struct TRecActionClass
+{
+    QString Name;                        // shown in the action editor's tree (translated)
+    TVLActionClass ActionClass = nullptr;
+    int ImageIndex = 0;
+    QString Description;                 // the entry's hint (translated)
+};
+
+// A list of allowed kinds. Each is one global list, filled once and shared by reference.
+using TArrayActionsClass = std::vector<TRecActionClass>;
+
+// The twenty entries in catalogue order (BackColor ... Visibility), built on first use.
+const TArrayActionsClass& ActionCatalogue();
+// The entry of a kind; nullptr for a class that is not catalogued.
+const TRecActionClass* FindActionCatalogueEntry(TVLActionClass actionClass);
+
+// The catalogued kind of exactly that class name ("TVLActionTextAlign"); nullptr for any other name,
+// the container and the library included.
+TVLActionClass ActionClassFromName(const QString& className);
+
+// The fill operation of every list: when Array does not yet hold as many entries as Kinds, it gets
+// the catalogue entries of Kinds in that order; afterwards it is left as it is. Returns Array.
+// A component kind keeps one static list and fills it in its constructor.
+TArrayActionsClass& FillActionClasses(TArrayActionsClass& array, const std::vector<TVLActionClass>& kinds);
+
+// The actions without a target (GoTo, HistoryBack, HistoryForward, Message), filled on first use.
+TArrayActionsClass& InitGeneralActionClasses();
