@@ -446,8 +446,8 @@ TVisualEditorBase::TVisualEditorBase(QWidget* parent)
             setVerticalScrollBar(bar);
         bar->setRange(0, 0);
         bar->setSingleStep(settings.Increment());
-        // Line, page and end requests go through the settings (smooth scrolling, the page size of
-        // the Part's rule); thumb moves arrive as value changes in scrollContentsBy.
+        // Line, page and end requests go through the settings (smooth scrolling, a page of the whole
+        // client); thumb moves arrive as value changes in scrollContentsBy.
         connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, &settings](int action) {
             TVEScrollCode code;
             switch (action) {
