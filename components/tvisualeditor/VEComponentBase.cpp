@@ -158,6 +158,7 @@ TVEComponent::~TVEComponent()
 {
     // The children go while this component is still whole.
     m_Children.Clear();
+    ++s_DestroyedCount;
 }
 
 QString TVEComponent::GetTypeName()

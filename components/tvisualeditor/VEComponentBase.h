@@ -133,6 +133,10 @@ public:
     explicit TVEComponent(TVisualEditorDev* editor);
     ~TVEComponent() override;
 
+    // Components destroyed so far in this process; lets holders of plain pointers (the editor's ID
+    // index) notice that some of them may dangle.
+    static quint64 DestroyedCount() { return s_DestroyedCount; }
+
     // From a component: Height, ID, Left, Name, Top, Visible, Width into the fields (no setters);
     // from anything else the persistent base refuses.
     void Assign(const TVEPersistent& source) override;
@@ -224,4 +228,7 @@ protected:
     bool m_Visible = true;
     TVisualEditorDev* m_Editor;
     int m_Width = 0;
+
+private:
+    static inline quint64 s_DestroyedCount = 0;
 };

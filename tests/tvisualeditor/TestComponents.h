@@ -3,6 +3,7 @@
 // Component classes for the tests: a leaf that records its Paint calls and destructions, and a
 // container with a 2-pixel frame on each side (its client area is inset), derived from the leaf.
 
+#include "VEBitmap.h"
 #include "VEComponentBase.h"
 
 #include <ostream>
@@ -74,14 +75,6 @@ inline const TVEComponentClassInfo& TFramedPanel::StaticClassInfo()
 {
     static const TVEComponentClassInfo info(TrtClassBuilder<TFramedPanel, TTestComponent>("TFramedPanel"));
     return info;
-}
-
-// The tree only hands the buffer on to Paint, and the recording components never touch it, so no
-// real bitmap is needed to test the walk.
-inline TVEBitmap& UnusedBuffer()
-{
-    alignas(64) static unsigned char storage[256];
-    return *reinterpret_cast<TVEBitmap*>(storage);
 }
 
 // Adds a component of class T with the given name and bounds (stored directly, as a loader would).

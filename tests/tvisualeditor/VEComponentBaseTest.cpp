@@ -626,11 +626,12 @@ TEST(TVEComponentPaint, PaintTreePaintsBottomToTopAndSkipsSubtreesOutsideTheView
          {{"Root", 0, 0}, {"A", 5, 5}, {"A1", 10, 10}, {"P", 95, 95}, {"P1", 100, 100}, {"Edge", 195, -5}}},
         {"view on P only", {120, 120, 130, 130}, {{"Root", 0, 0}, {"P", -20, -20}}},
     };
+    TVEBitmap buffer(200, 200);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         std::vector<TPaintCall> log;
         TTestComponent::PaintLog = &log;
-        root->PaintTree(UnusedBuffer(), c.View, c.View);
+        root->PaintTree(buffer, c.View, c.View);
         TTestComponent::PaintLog = nullptr;
         EXPECT_EQ(log, c.Expected);
     }
@@ -669,7 +670,8 @@ TEST(TVEComponentGeometry, SumsBeyond32BitsDoNotOverflow)
 
     std::vector<TPaintCall> log;
     TTestComponent::PaintLog = &log;
-    root->PaintTree(UnusedBuffer(), {maxInt, maxInt, qint64(maxInt) + 10, qint64(maxInt) + 10},
+    TVEBitmap buffer(10, 10);
+    root->PaintTree(buffer, {maxInt, maxInt, qint64(maxInt) + 10, qint64(maxInt) + 10},
                     {maxInt, maxInt, qint64(maxInt) + 10, qint64(maxInt) + 10});
     TTestComponent::PaintLog = nullptr;
     EXPECT_TRUE(log.empty());

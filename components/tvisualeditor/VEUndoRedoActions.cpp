@@ -1,0 +1,128 @@
+#include "VEUndoRedoActions.h"
+
+#include "VEAssert.h"
+#include "VEScopeGuard.h"
+#include "VisualEditor.h"
+#include "clRTTI.h"
+
+#include <utility>
+
+// ---------------------------------------------------------------------------------------------
+// TUndoCompAddDel
+
+TUndoCompAddDel::TUndoCompAddDel(TVisualEditorDev& editor, const QString& compID, bool deleteOnExecute)
+    : TUndoCompAddDel(editor, editor.GetComponentByID(compID), deleteOnExecute)
+{
+}
+
+TUndoCompAddDel::TUndoCompAddDel(TVisualEditorDev& editor, const TVEComponent& component, bool deleteOnExecute)
+    : m_CompID(component.ID()), m_DeleteOnExecute(deleteOnExecute), m_Editor(editor)
+{
+    m_CompClass = &component.ClassType();
+    m_Snapshot = m_CompClass->Create(&editor);
+    Record(component);
+}
+
+TUndoCompAddDel::~TUndoCompAddDel() = default;
+
+void TUndoCompAddDel::Record(const TVEComponent& component)
+{
+    m_Snapshot->Assign(component);
+    m_ParentID = component.Parent() ? component.Parent()->ID() : QString();
+    m_ZOrder = component.GetZOrder();
+}
+
+QString TUndoCompAddDel::GetCaption() const
+{
+    return m_DeleteOnExecute ? QStringLiteral("Delete Component") : QStringLiteral("Add Component");
+}
+
+void TUndoCompAddDel::Execute()
+{
+    TUndoRedoAction::Execute();
+    if (m_DeleteOnExecute) {
+        // The copy follows whatever happened to the component since it was recorded.
+        TVEComponent& c = m_Editor.GetComponentByID(m_CompID);
+        Record(c);
+        m_Editor.DeleteComponent(c.ID(), false);
+    } else {
+        m_Editor.RestoreComponent(m_ParentID, m_CompClass, *m_Snapshot, m_ZOrder);
+    }
+}
+
+void TUndoCompAddDel::Reverse()
+{
+    TUndoRedoAction::Reverse();
+    m_DeleteOnExecute = !m_DeleteOnExecute;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TUndoCompChangeProperty
+
+TUndoCompChangeProperty::TUndoCompChangeProperty(TVisualEditorDev& editor, const QString& compID,
+                                                 const QString& propName, const QVariant& oldValue,
+                                                 const QVariant& newValue)
+    : m_CompID(compID), m_NewValue(newValue), m_OldValue(oldValue), m_PropName(propName), m_Editor(editor)
+{
+}
+
+QString TUndoCompChangeProperty::GetCaption() const
+{
+    return QStringLiteral("Change property");
+}
+
+void TUndoCompChangeProperty::Execute()
+{
+    TUndoRedoAction::Execute();
+    TVEComponent& c = m_Editor.GetComponentByID(m_CompID);
+    const QString oldName = c.Name();
+    {
+        // The value comes back exactly, even where the constraints would now clamp it.
+        const bool hadNoConstraints = c.State().Contains(vcsNoConstraints);
+        c.SetState(c.State() + vcsNoConstraints);
+        auto restore = MakeScopeGuard([&c, hadNoConstraints] {
+            if (!hadNoConstraints)
+                c.SetState(c.State() - vcsNoConstraints);
+        });
+        if (!c.ClassInfo().FindProperty(m_PropName))
+            return;
+        TrtProperty(c, m_PropName).SetValue(m_OldValue);
+    }
+    // Listeners that follow a component by name (actions aimed at it) follow undo and redo too.
+    if (m_PropName.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
+        m_Editor.CompNameChanged(c, oldName);
+}
+
+void TUndoCompChangeProperty::Reverse()
+{
+    TUndoRedoAction::Reverse();
+    std::swap(m_OldValue, m_NewValue);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TUndoCompSelect
+
+TUndoCompSelect::TUndoCompSelect(TVisualEditorDev& editor, const QString& compID, bool unselectOnExecute)
+    : m_CompID(compID), m_UnselectOnExecute(unselectOnExecute), m_Editor(editor)
+{
+}
+
+QString TUndoCompSelect::GetCaption() const
+{
+    return QStringLiteral("Change selection");
+}
+
+void TUndoCompSelect::Execute()
+{
+    TUndoRedoAction::Execute();
+    if (m_UnselectOnExecute)
+        m_Editor.UnselectComponent(m_CompID, false);
+    else
+        m_Editor.SelectComponent(m_CompID, false);
+}
+
+void TUndoCompSelect::Reverse()
+{
+    TUndoRedoAction::Reverse();
+    m_UnselectOnExecute = !m_UnselectOnExecute;
+}

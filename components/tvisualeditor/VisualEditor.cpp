@@ -1,0 +1,510 @@
+#include "VisualEditor.h"
+
+#include "VEAssert.h"
+#include "VEUndoRedoActions.h"
+#include "clRTTI.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
+
+// ---------------------------------------------------------------------------------------------
+// TVEIDIndex
+
+// IDs to the components of one tree, built by a walk in the order of FindByID (the first match
+// wins) and kept up to date by the editor's own additions and deletions. Entries are trusted only
+// while no component has been destroyed behind the index's back (TVEComponent::DestroyedCount),
+// and a hit is checked against the component's current ID and root; anything else walks the tree
+// again. Each component has at most one key.
+class TVEIDIndex
+{
+public:
+    TVEComponent* Find(TVEComponent* root, const QString& id)
+    {
+        if (!root)
+            return nullptr;
+        if (InSync()) {
+            TVEComponent* c = m_ByID.value(id, nullptr);
+            if (c && c->ID() == id && c->GetRoot() == root)
+                return c;
+        }
+        Rebuild(*root);
+        return m_ByID.value(id, nullptr);
+    }
+
+    // A component the editor has just added (or re-keyed by assigning a snapshot).
+    void Insert(TVEComponent& component)
+    {
+        if (!InSync())
+            return;
+        Forget(component);
+        const auto it = m_ByID.constFind(component.ID());
+        if (it != m_ByID.cend())
+            m_KeyOf.remove(it.value());
+        m_ByID.insert(component.ID(), &component);
+        m_KeyOf.insert(&component, component.ID());
+    }
+
+    // Destroys a childless component through Destroy and keeps the index valid when that was the
+    // only component destroyed.
+    template <typename F>
+    void Destroying(TVEComponent& component, F destroy)
+    {
+        const bool inSync = InSync() && component.Children().IsEmpty();
+        Forget(component);
+        const quint64 before = TVEComponent::DestroyedCount();
+        destroy();
+        if (inSync && TVEComponent::DestroyedCount() == before + 1)
+            m_Stamp = TVEComponent::DestroyedCount();
+    }
+
+    void Invalidate()
+    {
+        m_ByID.clear();
+        m_KeyOf.clear();
+        m_Stamp = std::numeric_limits<quint64>::max();
+    }
+
+private:
+    bool InSync() const { return m_Stamp == TVEComponent::DestroyedCount(); }
+
+    void Forget(const TVEComponent& component)
+    {
+        const auto it = m_KeyOf.constFind(&component);
+        if (it == m_KeyOf.cend())
+            return;
+        m_ByID.remove(it.value());
+        m_KeyOf.erase(it);
+    }
+
+    void Rebuild(TVEComponent& root)
+    {
+        m_ByID.clear();
+        m_KeyOf.clear();
+        Walk(root);
+        m_Stamp = TVEComponent::DestroyedCount();
+    }
+
+    void Walk(TVEComponent& c)
+    {
+        for (TVEComponent* child : c.Children())
+            Walk(*child);
+        if (!m_ByID.contains(c.ID())) {
+            m_ByID.insert(c.ID(), &c);
+            m_KeyOf.insert(&c, c.ID());
+        }
+    }
+
+    QHash<QString, TVEComponent*> m_ByID;
+    QHash<const TVEComponent*, QString> m_KeyOf;
+    quint64 m_Stamp = std::numeric_limits<quint64>::max();
+};
+
+// ---------------------------------------------------------------------------------------------
+// Construction and the root container
+
+TVisualEditorDev::TVisualEditorDev(QWidget* parent)
+    : TVisualEditorBase(parent), m_Selection(std::make_unique<TVESelection>(*this)),
+      m_IDIndex(std::make_unique<TVEIDIndex>())
+{
+}
+
+TVisualEditorDev::~TVisualEditorDev()
+{
+    // The selection refers to components of the tree: it goes first, then the tree.
+    m_Selection.reset();
+    m_IDIndex->Invalidate();
+    m_Container.reset();
+}
+
+void TVisualEditorDev::EnsureContainer()
+{
+    if (!m_CompBaseClass) {
+        if (OnNeedCompBaseClass)
+            OnNeedCompBaseClass(*this, m_CompBaseClass);
+        if (!m_CompBaseClass)
+            m_CompBaseClass = &TVEComponent::StaticClassInfo();
+    }
+    if (m_Container)
+        return;
+    std::unique_ptr<TVEComponent> container;
+    if (OnCreateContainer)
+        OnCreateContainer(*this, container);
+    if (!container)
+        container = TVEComponent::StaticClassInfo().Create(this);
+    VE_ASSERT(container->IsRoot(), "The root container cannot have a parent");
+    // A root of another class is not kept: every operation may rely on the root's class.
+    if (!container->ClassType().InheritsFrom(*m_CompBaseClass))
+        throw EVEError("Component container is not the same type as Component's Base Class");
+    m_Container = std::move(container);
+    m_IDIndex->Invalidate();
+    m_Container->SetWidth(std::numeric_limits<int>::max());
+    m_Container->SetHeight(std::numeric_limits<int>::max());
+}
+
+TVEComponent& TVisualEditorDev::GetComponentByID(const QString& id)
+{
+    if (m_Container && (id == QLatin1String("0") || id == QLatin1String("-1")))
+        return *m_Container;
+    if (TVEComponent* c = m_IDIndex->Find(m_Container.get(), id))
+        return *c;
+    throw EVEError(QStringLiteral("Component ID %1 is unknown. Unable to retreive the specified component.")
+                       .arg(id)
+                       .toStdString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adding and deleting
+
+QString TVisualEditorDev::AddComponent(const QString& parentID, TVEComponentClass componentClass,
+                                       const TPoint& position, const TPoint& size, bool recordUndo)
+{
+    return AddComponent(GetComponentByID(parentID), componentClass, position, size, recordUndo).ID();
+}
+
+TVEComponent& TVisualEditorDev::AddComponent(TVEComponent& parent, TVEComponentClass componentClass,
+                                             const TPoint& position, const TPoint& size, bool recordUndo)
+{
+    return DoAddComponent(parent, componentClass, position, size, recordUndo, true, {});
+}
+
+QString TVisualEditorDev::AddComponentAt(const QString& parentID, TVEComponentClass componentClass,
+                                         const TPoint& position, bool recordUndo)
+{
+    VE_ASSERT(componentClass != nullptr, "A component class is needed to add a component");
+    auto update = UpdateGuard();
+    return AddComponent(parentID, componentClass, position,
+                        {componentClass->GetDefaultWidth(), componentClass->GetDefaultHeight()}, recordUndo);
+}
+
+TVEComponent& TVisualEditorDev::RestoreComponent(const QString& parentID, TVEComponentClass componentClass,
+                                                 const TVEComponent& snapshot, int zOrder)
+{
+    auto update = UpdateGuard();
+    // The host hears of the component only once it carries its own ID, name and place again.
+    return DoAddComponent(GetComponentByID(parentID), componentClass, {0, 0}, {50, 50}, false, false,
+                          [&snapshot, zOrder](TVEComponent& c) {
+                              c.Assign(snapshot);
+                              // Added on top: only a lower index moves it (and costs a search).
+                              if (zOrder < c.Parent()->Children().Count() - 1)
+                                  c.SetZOrder(zOrder);
+                          });
+}
+
+TVEComponent& TVisualEditorDev::DoAddComponent(TVEComponent& parent, TVEComponentClass componentClass,
+                                               const TPoint& position, const TPoint& size, bool recordUndo,
+                                               bool makeName, const std::function<void(TVEComponent&)>& prepare)
+{
+    VE_ASSERT(componentClass != nullptr, "A component class is needed to add a component");
+    VE_ASSERT(m_Container != nullptr, "The editor has no root container");
+    auto update = UpdateGuard();
+    TVEComponent& target = parent.IsContainer() ? parent : *m_Container;
+    TVEComponent& c = target.AddChild(componentClass->Create(this));
+    if (makeName)
+        c.MakeUniqueName();
+    m_IDIndex->Insert(c);
+    {
+        // The whole addition is one undo step.
+        if (recordUndo)
+            BeginUndoGroup();
+        auto group = MakeScopeGuard([this, recordUndo] {
+            if (recordUndo)
+                EndUndoGroup();
+        });
+        if (recordUndo)
+            AddUndoAction(std::make_unique<TUndoCompAddDel>(*this, c, true));
+        SetCompProperty(c, QStringLiteral("Left"), QString::number(position.X), recordUndo);
+        SetCompProperty(c, QStringLiteral("Top"), QString::number(position.Y), recordUndo);
+        SetCompProperty(c, QStringLiteral("Width"), QString::number(size.X), recordUndo);
+        SetCompProperty(c, QStringLiteral("Height"), QString::number(size.Y), recordUndo);
+        if (prepare) {
+            prepare(c);
+            m_IDIndex->Insert(c);
+        }
+        if (OnCompAdded)
+            OnCompAdded(*this, c);
+    }
+    return c;
+}
+
+void TVisualEditorDev::DeleteComponent(const QString& id, bool recordUndo)
+{
+    DeleteComponent(GetComponentByID(id), recordUndo);
+}
+
+void TVisualEditorDev::DeleteComponent(TVEComponent& component, bool recordUndo)
+{
+    if (component.IsRoot())
+        throw EVEError("Internal Error: top-most container can't be deleted.");
+    auto update = UpdateGuard();
+    TVEComponentList list(false);
+    component.GetChildren(list, true);
+    auto group = UndoGroupGuard();
+    // Descendants before their ancestors, so that each one is a leaf when it goes.
+    for (int i = list.Count() - 1; i >= 0; --i) {
+        TVEComponent& entry = *list[i];
+        if (OnBeforeDeleteComp)
+            OnBeforeDeleteComp(*this, entry);
+        if (recordUndo)
+            AddUndoAction(std::make_unique<TUndoCompAddDel>(*this, entry, false));
+        // The selection never holds a destroyed component.
+        if (m_Selection->Contains(entry)) {
+            m_Selection->Remove(entry);
+            SelectionChanged();
+        }
+        DestroyLeaf(entry);
+        m_Modified = true;
+    }
+}
+
+void TVisualEditorDev::DestroyLeaf(TVEComponent& component)
+{
+    TVEComponent* parent = component.Parent();
+    VE_ASSERT(parent != nullptr, "Internal Error: top-most container can't be deleted.");
+    m_IDIndex->Destroying(component, [&] { parent->RemoveChild(&component); });
+}
+
+bool TVisualEditorDev::HasSelectedAncestor(const TVEComponent& component) const
+{
+    for (const TVEComponent* p = component.Parent(); p; p = p->Parent()) {
+        if (m_Selection->Contains(*p))
+            return true;
+    }
+    return false;
+}
+
+void TVisualEditorDev::DeleteSelection(bool recordUndo)
+{
+    for (const TVEComponent* c : m_Selection->Items()) {
+        if (c->IsRoot())
+            throw EVEError("Internal Error: top-most container can't be deleted.");
+    }
+    auto update = UpdateGuard();
+    auto group = UndoGroupGuard();
+    // Everything is unselected first, from the last to the first, so that undo selects it again in
+    // the order it had. A selected descendant of a selected component goes with its ancestor and is
+    // not deleted on its own.
+    std::vector<TVEComponent*> items;
+    std::vector<TVEComponent*> tops;
+    for (TVEComponent* c : m_Selection->Items()) {
+        items.push_back(c);
+        if (!HasSelectedAncestor(*c))
+            tops.push_back(c);
+    }
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        UnselectComponent(**it, recordUndo);
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+        DeleteComponent(**it, recordUndo);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Properties by name
+
+QString TVisualEditorDev::SetCompProperty(const QString& compID, const QString& propName, const QString& value,
+                                          bool recordUndo)
+{
+    return SetCompProperty(GetComponentByID(compID), propName, value, recordUndo);
+}
+
+QString TVisualEditorDev::SetCompProperty(TVEComponent& component, const QString& propName, const QString& value,
+                                          bool recordUndo)
+{
+    QString newValue = value;
+    // One property object per write (a whole wrapper would list every property each time).
+    if (!component.ClassInfo().FindProperty(propName))
+        return newValue;
+    TrtProperty property(component, propName);
+    const QVariant oldValue = property.GetValue();
+    // Converted before anything is written: a text that does not convert changes nothing.
+    QVariant written = VarAsType(QVariant(value), oldValue.metaType().id());
+    property.SetValue(written);
+    written = property.GetValue();
+    if (written != oldValue) {
+        if (recordUndo)
+            AddUndoAction(std::make_unique<TUndoCompChangeProperty>(*this, component.ID(), propName, oldValue, written));
+        Redraw();
+    }
+    newValue = VarToStr(written);
+    m_Modified = true;
+    const auto is = [&propName](const char* name) {
+        return propName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (is("Left") || is("Top") || is("Width") || is("Height"))
+        SelectionPositionChanged();
+    else if (is("Name"))
+        CompNameChanged(component, VarToStr(oldValue));
+    return newValue;
+}
+
+QString TVisualEditorDev::GetCompProperty(const QString& compID, const QString& propName)
+{
+    TVEComponent& c = GetComponentByID(compID);
+    if (!c.ClassInfo().FindProperty(propName))
+        return QString();
+    return VarToStr(TrtProperty(c, propName).GetValue());
+}
+
+void TVisualEditorDev::CompNameChanged(TVEComponent& component, const QString& oldName)
+{
+    if (OnCompNameChanged)
+        OnCompNameChanged(*this, component, oldName);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo and redo
+
+void TVisualEditorDev::Undo()
+{
+    if (!CanUndo())
+        return;
+    auto update = UpdateGuard();
+    m_Modified = true;
+    UndoRedo().Undo();
+}
+
+void TVisualEditorDev::Redo()
+{
+    if (!CanRedo())
+        return;
+    auto update = UpdateGuard();
+    m_Modified = true;
+    UndoRedo().Redo();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document and clipboard commands
+
+void TVisualEditorDev::NewFile()
+{
+    auto update = UpdateGuard();
+    m_FileName.clear();
+    m_Modified = false;
+    SelectNone(false);
+    m_SelectionChangedPending = false;
+    m_SelectionPositionChangedPending = false;
+    UndoRedo().ClearStacks();
+    m_CompBaseClass = nullptr;
+    m_IDIndex->Invalidate();
+    m_Container.reset();
+    EnsureContainer();
+}
+
+void TVisualEditorDev::LoadFile(const QString& aFileName)
+{
+    if (aFileName.isEmpty())
+        return;
+    m_FileName = aFileName;
+    bool doCancel = false;
+    // Whatever the handler has loaded so far stays on the page, but never under the file's name.
+    auto failed = MakeScopeGuard([this] {
+        m_FileName.clear();
+        m_Modified = false;
+    });
+    if (OnLoadFileProcess)
+        OnLoadFileProcess(*this, aFileName, doCancel);
+    failed.Dismiss();
+    m_Modified = false;
+    if (doCancel)
+        m_FileName.clear();
+}
+
+void TVisualEditorDev::SaveFile()
+{
+    if (!m_Modified)
+        return;
+    if (m_FileName.isEmpty()) {
+        if (!OnSaveFileNeedName)
+            return;
+        QString name;
+        bool doCancel = false;
+        OnSaveFileNeedName(*this, name, doCancel);
+        if (doCancel || name.isEmpty())
+            return;
+        m_FileName = name;
+    }
+    bool doCancel = false;
+    if (OnSaveFileProcess)
+        OnSaveFileProcess(*this, m_FileName, doCancel);
+    if (!doCancel)
+        m_Modified = false;
+}
+
+void TVisualEditorDev::SaveFileAs()
+{
+    if (!OnSaveFileNeedName)
+        return;
+    QString name = m_FileName;
+    bool doCancel = false;
+    OnSaveFileNeedName(*this, name, doCancel);
+    if (doCancel || name.isEmpty())
+        return;
+    // Written whether modified or not: the user asked for a file of that name.
+    doCancel = false;
+    if (OnSaveFileProcess)
+        OnSaveFileProcess(*this, name, doCancel);
+    if (doCancel)
+        return;
+    m_FileName = name;
+    m_Modified = false;
+}
+
+void TVisualEditorDev::CopySelection()
+{
+    if (m_Selection->GetCount() > 0 && OnCopyProcess)
+        OnCopyProcess(*this);
+}
+
+void TVisualEditorDev::CutSelection()
+{
+    if (m_Selection->GetCount() > 0 && OnCutProcess)
+        OnCutProcess(*this);
+}
+
+void TVisualEditorDev::Paste()
+{
+    if (m_EditState != esBlocked && OnPasteProcess)
+        OnPasteProcess(*this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Surface overrides
+
+TPoint TVisualEditorDev::GetDocumentSize() const
+{
+    qint64 x = 0;
+    qint64 y = 0;
+    if (m_Container) {
+        for (const TVEComponent* c : m_Container->Children()) {
+            x = std::max(x, qint64(c->Left()) + c->Width());
+            y = std::max(y, qint64(c->Top()) + c->Height());
+        }
+    }
+    return {VEClampToInt32(x), VEClampToInt32(y)};
+}
+
+void TVisualEditorDev::PaintContent()
+{
+    TVisualEditorBase::PaintContent();
+    if (!m_Container)
+        return;
+    const TVERect view = GetViewRect();
+    m_Container->PaintTree(Buffer(), view, view);
+}
+
+void TVisualEditorDev::EndUpdate()
+{
+    TVisualEditorBase::EndUpdate();
+    if (UpdateCount() != 0)
+        return;
+    if (m_SelectionChangedPending) {
+        m_SelectionChangedPending = false;
+        if (OnSelectionChanged)
+            OnSelectionChanged(*this);
+    }
+    if (m_SelectionPositionChangedPending) {
+        m_SelectionPositionChangedPending = false;
+        if (OnSelectionPositionChanged)
+            OnSelectionPositionChanged(*this);
+    }
+}

@@ -1,0 +1,206 @@
+// The selection of the editor control: TVESelection, selecting and unselecting with undo, moving the
+// selection, and the two deferred selection events.
+
+#include "VisualEditor.h"
+
+#include "VEAssert.h"
+#include "VEUndoRedoActions.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::vector<TVEComponent*> Snapshot(const TVEComponentList& list)
+{
+    std::vector<TVEComponent*> items;
+    items.reserve(size_t(list.Count()));
+    for (TVEComponent* c : list)
+        items.push_back(c);
+    return items;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TVESelection
+
+TVESelection::TVESelection(TVisualEditorDev& editor) : m_Editor(editor)
+{
+}
+
+bool TVESelection::Add(TVEComponent& component)
+{
+    VE_ASSERT(!Contains(component), "[Selection Add] Component already existing in the selection");
+    m_Items.Add(&component);
+    m_Members.insert(&component);
+    component.SetState(component.State() + vcsSelected);
+    return true;
+}
+
+bool TVESelection::Remove(TVEComponent& component)
+{
+    VE_ASSERT(Contains(component), "[Selection Remove] Component doesn't exist in selection");
+    // Unselecting goes mostly from the last to the first: search from the end.
+    for (int i = m_Items.Count() - 1; i >= 0; --i) {
+        if (m_Items[i] == &component) {
+            m_Items.Delete(i);
+            break;
+        }
+    }
+    m_Members.remove(&component);
+    component.SetState(component.State() - vcsSelected);
+    return true;
+}
+
+TVEComponent& TVESelection::GetComponent(int index) const
+{
+    VE_ASSERT(index >= 0 && index < GetCount(), "[Selection GetComponent] Component index is too high");
+    return *m_Items[index];
+}
+
+void TVESelection::Sort(int kind)
+{
+    std::vector<TVEComponent*> items = Snapshot(m_Items);
+    switch (kind) {
+    case SortByLeft:
+        std::sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->Left() < b->Left(); });
+        break;
+    case SortByTop:
+        std::sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->Top() < b->Top(); });
+        break;
+    case SortByZOrder:
+        std::sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->GetZOrder() < b->GetZOrder(); });
+        break;
+    default:
+        return;
+    }
+    m_Items.Clear();
+    for (TVEComponent* c : items)
+        m_Items.Add(c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selecting
+
+void TVisualEditorDev::SelectComponent(const QString& id, bool recordUndo)
+{
+    SelectComponent(GetComponentByID(id), recordUndo);
+}
+
+void TVisualEditorDev::SelectComponent(TVEComponent& component, bool recordUndo)
+{
+    if (component.State().Contains(vcsSelected) || !m_Selection->Add(component))
+        return;
+    if (recordUndo)
+        AddUndoAction(std::make_unique<TUndoCompSelect>(*this, component.ID(), true));
+    Redraw();
+    SelectionChanged();
+}
+
+void TVisualEditorDev::UnselectComponent(const QString& id, bool recordUndo)
+{
+    UnselectComponent(GetComponentByID(id), recordUndo);
+}
+
+void TVisualEditorDev::UnselectComponent(TVEComponent& component, bool recordUndo)
+{
+    if (!component.State().Contains(vcsSelected) || !m_Selection->Remove(component))
+        return;
+    if (recordUndo)
+        AddUndoAction(std::make_unique<TUndoCompSelect>(*this, component.ID(), false));
+    Redraw();
+    SelectionChanged();
+}
+
+void TVisualEditorDev::ToggleSelection(const QString& id, bool recordUndo)
+{
+    ToggleSelection(GetComponentByID(id), recordUndo);
+}
+
+void TVisualEditorDev::ToggleSelection(TVEComponent& component, bool recordUndo)
+{
+    if (component.State().Contains(vcsSelected))
+        UnselectComponent(component, recordUndo);
+    else
+        SelectComponent(component, recordUndo);
+}
+
+void TVisualEditorDev::SelectNone(bool recordUndo)
+{
+    auto update = UpdateGuard();
+    auto group = UndoGroupGuard();
+    const std::vector<TVEComponent*> items = Snapshot(m_Selection->Items());
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        UnselectComponent(**it, recordUndo);
+}
+
+void TVisualEditorDev::SelectAll(bool recordUndo)
+{
+    auto update = UpdateGuard();
+    auto group = UndoGroupGuard();
+    SelectNone(recordUndo);
+    if (!Container())
+        return;
+    for (TVEComponent* c : Container()->Children())
+        SelectComponent(*c, recordUndo);
+}
+
+void TVisualEditorDev::UnselectNotIn(const TVEComponent* parent, bool recordUndo)
+{
+    auto update = UpdateGuard();
+    auto group = UndoGroupGuard();
+    const std::vector<TVEComponent*> items = Snapshot(m_Selection->Items());
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if ((*it)->Parent() != parent)
+            UnselectComponent(**it, recordUndo);
+    }
+}
+
+void TVisualEditorDev::RestrictSelectionToOneLevel(bool recordUndo)
+{
+    if (const TVEComponent* last = m_Selection->Last())
+        UnselectNotIn(last->Parent(), recordUndo);
+}
+
+void TVisualEditorDev::MoveSelection(int dx, int dy, bool recordUndo)
+{
+    auto update = UpdateGuard();
+    auto group = UndoGroupGuard();
+    for (TVEComponent* c : Snapshot(m_Selection->Items())) {
+        const bool wasMoving = c->State().Contains(vcsMoving);
+        if (!wasMoving)
+            c->SetState(c->State() + vcsMoving);
+        auto restore = MakeScopeGuard([c, wasMoving] {
+            if (!wasMoving)
+                c->SetState(c->State() - vcsMoving);
+        });
+        SetCompProperty(*c, QStringLiteral("Left"), QString::number(VEClampToInt32(qint64(c->Left()) + dx)), recordUndo);
+        SetCompProperty(*c, QStringLiteral("Top"), QString::number(VEClampToInt32(qint64(c->Top()) + dy)), recordUndo);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deferred events
+
+void TVisualEditorDev::SelectionChanged()
+{
+    if (UpdateCount() > 0) {
+        m_SelectionChangedPending = true;
+        return;
+    }
+    m_SelectionChangedPending = false;
+    if (OnSelectionChanged)
+        OnSelectionChanged(*this);
+}
+
+void TVisualEditorDev::SelectionPositionChanged()
+{
+    if (UpdateCount() > 0) {
+        m_SelectionPositionChangedPending = true;
+        return;
+    }
+    m_SelectionPositionChangedPending = false;
+    if (OnSelectionPositionChanged)
+        OnSelectionPositionChanged(*this);
+}

@@ -1,0 +1,703 @@
+#include "EditorTestSupport.h"
+#include "VEUndoRedoActions.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+// An offscreen editor with a page of two rectangles A (10, 10, 40 x 20) and B (100, 50) and a
+// panel P (200, 20, 150 x 100, client 146 x 96) holding P1 (5, 5, 30 x 30); undo history empty.
+class Editor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Editor = MakeOffscreenEditor(400, 300);
+        m_A = AddRect(*m_Editor, "0", 10, 10, 40, 20);
+        m_B = AddRect(*m_Editor, "0", 100, 50, 40, 20);
+        m_P = AddPanel(*m_Editor, "0", 200, 20, 150, 100);
+        m_P1 = AddRect(*m_Editor, m_P, 5, 5, 30, 30);
+        m_Editor->SetCompProperty(m_A, "Name", "A", false);
+        m_Editor->SetCompProperty(m_B, "Name", "B", false);
+        m_Editor->SetCompProperty(m_P, "Name", "P", false);
+        m_Editor->SetCompProperty(m_P1, "Name", "P1", false);
+        m_Editor->SetModified(false);
+        m_Log.Attach(*m_Editor);
+    }
+
+    TVEComponent& C(const QString& id) { return m_Editor->GetComponentByID(id); }
+    TVEComponent& Root() { return *m_Editor->Container(); }
+    const TUndoRedoAction* TopUndo() const { return m_Editor->UndoRedo().UndoStack().Top(); }
+    const TUndoRedoAction* TopRedo() const { return m_Editor->UndoRedo().RedoStack().Top(); }
+    int UndoCount() const { return m_Editor->UndoRedo().UndoStack().Count(); }
+
+    std::unique_ptr<TVisualEditorDev> m_Editor;
+    TEditorEventLog m_Log;
+    QString m_A, m_B, m_P, m_P1;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The root container and lookups
+
+TEST_F(Editor, LookupByIDAcceptsTheRootAliasesAndNamesAnUnknownIDInItsMessage)
+{
+    for (const char* alias : {"0", "-1"})
+        EXPECT_EQ(&C(alias), &Root()) << alias;
+    EXPECT_EQ(&C(Root().ID()), &Root());
+    EXPECT_EQ(C(m_P1).Name(), "P1");
+    EXPECT_THROW(C(m_P1.toLower()), EVEError) << "IDs compare case-sensitively";
+    const QString stranger = NewGUIDString();
+    EXPECT_EQ(ErrorOf([&] { C(stranger); }),
+              "Component ID " + stranger.toStdString() + " is unknown. Unable to retreive the specified component.");
+}
+
+TEST_F(Editor, LookupFollowsComponentsAddedRenumberedOrDestroyedBehindTheEditor)
+{
+    // The tree is changed directly, as a loader or the page model may do.
+    TVEComponent& added = Root().AddChild(std::make_unique<TColorRect>(m_Editor.get()));
+    EXPECT_EQ(&C(added.ID()), &added);
+    const QString oldID = C(m_B).ID();
+    C(m_B).SetID(QStringLiteral("{B}"));
+    EXPECT_EQ(C("{B}").Name(), "B");
+    EXPECT_THROW(C(oldID), EVEError);
+    const QString addedID = added.ID();
+    Root().RemoveChild(&added);
+    EXPECT_THROW(C(addedID), EVEError);
+    EXPECT_EQ(C(m_A).Name(), "A");
+}
+
+TEST(EditorContainer, EnsureContainerAsksTheHostForClassAndRoot)
+{
+    TVisualEditorDev editor;
+    editor.EnsureContainer();
+    ASSERT_NE(editor.Container(), nullptr);
+    EXPECT_EQ(editor.CompBaseClass(), &TVEComponent::StaticClassInfo());
+    EXPECT_EQ(editor.Container()->Width(), std::numeric_limits<int>::max());
+    EXPECT_EQ(editor.Container()->Height(), std::numeric_limits<int>::max());
+
+    TVisualEditorDev hosted;
+    int asked = 0;
+    hosted.OnNeedCompBaseClass = [&](TVisualEditorDev&, TVEComponentClass& type) {
+        ++asked;
+        type = RectClass();
+    };
+    hosted.OnCreateContainer = [](TVisualEditorDev& sender, std::unique_ptr<TVEComponent>& container) {
+        container = PanelClass()->Create(&sender);  // a subclass of the base class
+    };
+    hosted.EnsureContainer();
+    hosted.EnsureContainer();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(&hosted.Container()->ClassType(), PanelClass());
+    EXPECT_EQ(hosted.Container()->Editor(), &hosted);
+}
+
+TEST(EditorContainer, ARootOfAnotherClassIsRefusedAndNotKept)
+{
+    TVisualEditorDev editor;
+    editor.OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) { type = PanelClass(); };
+    editor.OnCreateContainer = [](TVisualEditorDev& sender, std::unique_ptr<TVEComponent>& container) {
+        container = RectClass()->Create(&sender);
+    };
+    EXPECT_EQ(ErrorOf([&] { editor.EnsureContainer(); }),
+              "Component container is not the same type as Component's Base Class");
+    EXPECT_EQ(editor.Container(), nullptr);
+    EXPECT_THROW(editor.GetComponentByID("0"), EVEError);
+    EXPECT_EQ(editor.GetDocumentSize(), (TPoint{0, 0}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adding
+
+TEST_F(Editor, AddComponentNamesPlacesAndAnnouncesAsOneUndoStep)
+{
+    TRect seen;
+    m_Editor->OnCompAdded = [&](TVisualEditorDev&, TVEComponent& c) {
+        seen = {c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()};
+        m_Log.Events << "Added " + c.Name();
+    };
+    const QString id = AddRect(*m_Editor, "0", 30, 40, 50, 60, true);
+    EXPECT_EQ(seen, (TRect{30, 40, 80, 100})) << "announced after position and size are set";
+    EXPECT_EQ(C(id).Name(), "Rect1") << "the tree holds A, B, P, P1";
+    EXPECT_EQ(ChildNames(Root()).last(), "Rect1") << "on top of the z-order";
+    EXPECT_EQ(m_Log.Take(), "Added Rect1 | Position") << "the position event waits for the end of the addition";
+    EXPECT_TRUE(m_Editor->Modified());
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_EQ(Str(Captions(TopUndo())), "Delete Component Change property Change property Change property Change property");
+    EXPECT_NE(AddRect(*m_Editor, "0", 0, 0, 1, 1), AddRect(*m_Editor, "0", 0, 0, 1, 1)) << "new IDs";
+}
+
+TEST_F(Editor, AddComponentPlacesThroughTheConstraints)
+{
+    // Left is clamped while Width is still 0, Width then to the room right of Left.
+    const QString inPanel = AddRect(*m_Editor, m_P, 90, 10, 100, 20);
+    EXPECT_EQ(C(inPanel).GetBoundsRect(), (TVERect{90, 10, 146, 30}));
+    EXPECT_EQ(C(inPanel).Parent(), &C(m_P));
+    // A parent that is no container hands the component to the root, at the same position.
+    const QString onRoot = AddRect(*m_Editor, m_A, 7, 8, 9, 10);
+    EXPECT_EQ(C(onRoot).Parent(), &Root());
+    EXPECT_EQ(C(onRoot).GetBoundsRect(), (TVERect{7, 8, 16, 18}));
+    // The class's default size.
+    const QString def = m_Editor->AddComponentAt("-1", PanelClass(), {1, 2}, false);
+    EXPECT_EQ(C(def).GetBoundsRect(), (TVERect{1, 2, 151, 102}));
+    EXPECT_EQ(C(def).Name(), "Panel1") << "P holds the panel's first name no longer";
+    EXPECT_EQ(m_Editor->UpdateCount(), 0);
+}
+
+TEST_F(Editor, UndoAndRedoOfAnAdditionKeepIDNameAndPlace)
+{
+    const QString id = AddRect(*m_Editor, m_P, 20, 30, 40, 50, true);
+    m_Log.Take();
+    m_Editor->Undo();
+    EXPECT_THROW(C(id), EVEError);
+    EXPECT_EQ(Captions(TopRedo()).last(), "Add Component") << "reversed with its group";
+    EXPECT_EQ(m_Log.Take(), "BeforeDelete Rect1");
+    QString announcedID;
+    const auto logAdded = m_Editor->OnCompAdded;
+    m_Editor->OnCompAdded = [&](TVisualEditorDev& sender, TVEComponent& c) {
+        announcedID = c.ID();
+        logAdded(sender, c);
+    };
+    m_Editor->Redo();
+    EXPECT_EQ(announcedID, id);
+    EXPECT_EQ(C(id).Name(), "Rect1");
+    EXPECT_EQ(C(id).Parent(), &C(m_P));
+    EXPECT_EQ(C(id).GetBoundsRect(), (TVERect{20, 30, 60, 80}));
+    // Announced with its own ID and name, not with the temporary ones of the re-creation.
+    EXPECT_EQ(m_Log.Take(), "Added Rect1 | Position");
+    EXPECT_EQ(Captions(TopUndo()).first(), "Delete Component");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deleting
+
+TEST_F(Editor, DeletingTheRootIsRefusedAndChangesNothing)
+{
+    for (const char* id : {"0", "-1"}) {
+        EXPECT_EQ(ErrorOf([&] { m_Editor->DeleteComponent(id, true); }),
+                  "Internal Error: top-most container can't be deleted.");
+    }
+    EXPECT_EQ(Str(ChildNames(Root())), "A B P");
+    EXPECT_FALSE(m_Editor->Modified());
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_EQ(m_Editor->UpdateCount(), 0);
+    EXPECT_EQ(m_Editor->UndoRedo().OpenGroupCount(), 0);
+    EXPECT_EQ(m_Log.Take(), "");
+}
+
+TEST_F(Editor, DeletingAContainerAnnouncesDescendantsFirstAndUndoRebuildsTheSubtree)
+{
+    const QString p2 = AddRect(*m_Editor, m_P, 50, 5, 30, 30);
+    m_Editor->SetCompProperty(p2, "Name", "P2", false);
+    m_Log.Take();
+    m_Editor->DeleteComponent(m_P, true);
+    EXPECT_EQ(m_Log.Take(), "BeforeDelete P2 | BeforeDelete P1 | BeforeDelete P");
+    EXPECT_EQ(Str(ChildNames(Root())), "A B");
+    EXPECT_TRUE(m_Editor->Modified());
+    EXPECT_EQ(UndoCount(), 1);
+
+    m_Editor->Undo();
+    // The container comes back before its children, each child in its former parent, and every
+    // one is announced under its own name.
+    EXPECT_EQ(m_Log.Take(), "Added P | Added P1 | Added P2 | Position");
+    EXPECT_EQ(Str(ChildNames(Root())), "A B P");
+    EXPECT_EQ(Str(ChildNames(C(m_P))), "P1 P2");
+    EXPECT_EQ(C(p2).GetBoundsRect(), (TVERect{50, 5, 80, 35}));
+    m_Editor->Redo();
+    EXPECT_EQ(Str(ChildNames(Root())), "A B");
+}
+
+TEST_F(Editor, UndoOfADeletionRestoresTheZOrderAndThePaintedPage)
+{
+    // A, B and C overlap at (30, 15); C lies between B and the panel in the z-order.
+    const QString c = AddRect(*m_Editor, "0", 25, 12, 40, 20);
+    m_Editor->SetCompProperty(c, "Name", "C", false);
+    m_Editor->SetCompProperty(c, "ZOrder", "1", false);
+    m_Editor->SetCompProperty(m_A, "Fill", QString::number(0x00FF00), false);
+    m_Editor->SetCompProperty(c, "Fill", QString::number(0xFF0000), false);
+    ASSERT_EQ(Str(ChildNames(Root())), "A C B P");
+    m_Editor->Redraw();
+    const TArgb before = *m_Editor->Buffer().GetPixelAddress(30, 15);
+    ASSERT_EQ(before, MakeArgb(255, 0, 0, 255)) << "C (blue) over A (green)";
+
+    m_Editor->SelectComponent(m_A, true);
+    m_Editor->SelectComponent(c, true);
+    m_Editor->DeleteSelection(true);
+    EXPECT_EQ(Str(ChildNames(Root())), "B P");
+    m_Editor->Undo();
+    EXPECT_EQ(Str(ChildNames(Root())), "A C B P");
+    EXPECT_EQ(Str(SelectedNames(*m_Editor)), "A C");
+    m_Editor->Redraw();
+    EXPECT_EQ(*m_Editor->Buffer().GetPixelAddress(30, 15), before);
+}
+
+TEST_F(Editor, DeletingAContainerWithASelectedDescendantNeverKeepsADestroyedComponentSelected)
+{
+    // Selected: a child first, then its container, then a grandchild added later.
+    const QString inner = AddPanel(*m_Editor, m_P, 40, 40, 50, 50);
+    const QString deep = AddRect(*m_Editor, inner, 2, 2, 5, 5);
+    m_Editor->SelectComponent(m_P1, true);
+    m_Editor->SelectComponent(m_P, true);
+    m_Editor->SelectComponent(deep, true);
+    m_Editor->SelectComponent(m_B, true);
+    m_Editor->UndoRedo().ClearStacks();
+    m_Log.Take();
+
+    m_Editor->DeleteSelection(true);
+    EXPECT_EQ(m_Editor->Selection().GetCount(), 0);
+    EXPECT_EQ(Str(ChildNames(Root())), "A");
+    EXPECT_EQ(m_Log.Take(),
+              "BeforeDelete B | BeforeDelete Rect1 | BeforeDelete Panel1 | BeforeDelete P1 | BeforeDelete P | Selection");
+    EXPECT_EQ(UndoCount(), 1);
+
+    m_Editor->Undo();
+    EXPECT_EQ(Str(ChildNames(Root())), "A B P");
+    EXPECT_EQ(Str(SelectedNames(*m_Editor)), "P1 P Rect1 B") << "the selection comes back in its order";
+    m_Editor->Redo();
+    EXPECT_EQ(m_Editor->Selection().GetCount(), 0);
+
+    // Deleting a container directly takes its selected descendants out of the selection.
+    m_Editor->Undo();
+    m_Editor->SelectNone(false);
+    m_Editor->SelectComponent(m_P1, false);
+    m_Log.Take();
+    m_Editor->DeleteComponent(m_P, true);
+    EXPECT_EQ(m_Editor->Selection().GetCount(), 0);
+    EXPECT_FALSE(C(m_A).State().Contains(vcsSelected));
+    EXPECT_EQ(m_Log.Take(), "BeforeDelete Rect1 | BeforeDelete Panel1 | BeforeDelete P1 | BeforeDelete P | Selection");
+}
+
+TEST_F(Editor, DeleteSelectionWithTheRootSelectedIsRefusedBeforeAnythingChanges)
+{
+    m_Editor->SelectComponent(m_A, true);
+    m_Editor->SelectComponent("0", true);
+    const int steps = UndoCount();
+    EXPECT_EQ(ErrorOf([&] { m_Editor->DeleteSelection(true); }),
+              "Internal Error: top-most container can't be deleted.");
+    EXPECT_EQ(Str(ChildNames(Root())), "A B P");
+    EXPECT_EQ(m_Editor->Selection().GetCount(), 2);
+    EXPECT_EQ(UndoCount(), steps);
+    EXPECT_EQ(m_Editor->UpdateCount(), 0);
+    EXPECT_EQ(m_Editor->UndoRedo().OpenGroupCount(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Properties by name
+
+TEST_F(Editor, SetCompPropertyConvertsWritesThroughTheSetterAndReportsTheResult)
+{
+    struct
+    {
+        const char* Name;
+        const char* Prop;
+        const char* Value;
+        const char* Returned;
+        int Steps;  // undo steps recorded
+        const char* Events;
+    } cases[] = {
+        {"integer from text", "Left", "12", "12", 1, "Position"},
+        {"clamped by the container", "top", "500", "66", 1, "Position"},
+        {"the current value", "Width", "30", "30", 0, "Position"},
+        {"enumeration by identifier", "Visible", "false", "False", 1, ""},
+        {"a name another component holds", "Name", "a", "P1", 0, "Renamed P1->P1"},
+        {"a free name", "Name", "Inner", "Inner", 1, "Renamed P1->Inner"},
+        {"a property the component lacks", "Colour", "7", "7", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_Editor->SetModified(false);
+        m_Editor->UndoRedo().ClearStacks();
+        EXPECT_EQ(m_Editor->SetCompProperty(m_P1, c.Prop, c.Value, true), c.Returned);
+        EXPECT_EQ(UndoCount(), c.Steps);
+        EXPECT_EQ(m_Log.Take(), c.Events);
+        EXPECT_EQ(m_Editor->Modified(), QString(c.Prop) != "Colour") << "set also when nothing changed";
+    }
+    EXPECT_EQ(m_Editor->GetCompProperty(m_P1, "TOP"), "66");
+    EXPECT_EQ(m_Editor->GetCompProperty(m_P1, "visible"), "False");
+    EXPECT_EQ(m_Editor->GetCompProperty(m_P1, "Colour"), "");
+}
+
+TEST_F(Editor, AValueThatDoesNotConvertChangesNothing)
+{
+    m_Editor->SetModified(false);
+    EXPECT_EQ(ErrorOf([&] { m_Editor->SetCompProperty(m_A, "Width", "abc", true); }), "\"abc\" is not a valid integer.");
+    EXPECT_EQ(C(m_A).Width(), 40);
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_FALSE(m_Editor->Modified());
+    EXPECT_EQ(m_Log.Take(), "");
+}
+
+TEST_F(Editor, SameValueDoesNotRedraw)
+{
+    int renders = 0;
+    m_Editor->OnPaintBeforeGrid = [&](TVisualEditorBase&, TVEBitmap&) { ++renders; };
+    m_Editor->SetCompProperty(m_A, "Left", "10", true);
+    EXPECT_EQ(renders, 0);
+    m_Editor->SetCompProperty(m_A, "Left", "11", true);
+    EXPECT_EQ(renders, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection
+
+TEST_F(Editor, SelectingRecordsStepsAndFiresOncePerChange)
+{
+    m_Editor->SelectComponent(m_A, true);
+    m_Editor->SelectComponent(m_A, true);
+    EXPECT_EQ(UndoCount(), 1) << "selecting a selected component records nothing";
+    EXPECT_EQ(m_Log.Take(), "Selection");
+    EXPECT_TRUE(C(m_A).State().Contains(vcsSelected));
+    EXPECT_EQ(Str(Captions(TopUndo())), "Change selection");
+
+    m_Editor->ToggleSelection(m_B, true);
+    m_Editor->ToggleSelection(m_A, true);
+    EXPECT_EQ(Str(SelectedNames(*m_Editor)), "B");
+    m_Editor->UnselectComponent(m_A, true);
+    EXPECT_EQ(UndoCount(), 3);
+    EXPECT_EQ(m_Log.Take(), "Selection | Selection");
+
+    m_Editor->SelectComponent("0", false);
+    EXPECT_TRUE(Root().State().Contains(vcsSelected)) << "the root can be selected";
+}
+
+TEST_F(Editor, SelectionEventsAreDeferredToTheOutermostEndInTheirOrder)
+{
+    {
+        auto outer = m_Editor->UpdateGuard();
+        {
+            auto inner = m_Editor->UpdateGuard();
+            m_Editor->SelectComponent(m_A, true);
+            m_Editor->MoveSelection(1, 1, true);
+            m_Editor->SelectComponent(m_B, true);
+        }
+        m_Editor->UnselectComponent(m_A, true);
+        EXPECT_EQ(m_Log.Take(), "");
+    }
+    EXPECT_EQ(m_Log.Take(), "Selection | Position");
+    m_Editor->BeginUpdate();
+    m_Editor->EndUpdate();
+    EXPECT_EQ(m_Log.Take(), "") << "nothing pending any more";
+}
+
+TEST_F(Editor, SelectAllPicksTheRootChildrenOnlyAndSelectNoneClearsAsOneStep)
+{
+    m_Editor->SelectComponent(m_P1, true);
+    m_Editor->SelectAll(true);
+    EXPECT_EQ(Str(SelectedNames(*m_Editor)), "A B P");
+    EXPECT_EQ(m_Log.Take(), "Selection | Selection");
+    const int steps = UndoCount();
+    m_Editor->SelectNone(true);
+    EXPECT_EQ(m_Editor->Selection().GetCount(), 0);
+    EXPECT_EQ(UndoCount(), steps + 1);
+    m_Editor->Undo();
+    EXPECT_EQ(Str(SelectedNames(*m_Editor)), "A B P");
+    EXPECT_EQ(m_Log.Take(), "Selection | Selection");
+}
+
+TEST_F(Editor, RestrictingTheSelectionKeepsTheSiblingsOfTheLastSelected)
+{
+    m_Editor->RestrictSelectionToOneLevel(true);  // empty: nothing
+    m_Editor->SelectComponent(m_A, true);
+    m_Editor->SelectComponent(m_P1, true);
+    m_Editor->SelectComponent(m_B, true);
+    m_Editor->RestrictSelectionToOneLevel(true);
+    EXPECT_EQ(Str(SelectedNames(*m_Editor)), "A B");
+    m_Editor->SelectComponent(m_P1, true);
+    m_Editor->RestrictSelectionToOneLevel(true);
+    EXPECT_EQ(Str(SelectedNames(*m_Editor)), "P1");
+    m_Editor->UnselectNotIn(&Root(), true);
+    EXPECT_EQ(m_Editor->Selection().GetCount(), 0);
+}
+
+TEST(EditorSelection, AssertionsCarryTheirMessagesAndSortOrdersByKey)
+{
+    auto editor = MakeOffscreenEditor(100, 100);
+    TVESelection& s = editor->Selection();
+    const QString a = AddRect(*editor, "0", 30, 5, 1, 1);
+    const QString b = AddRect(*editor, "0", 10, 9, 1, 1);
+    const QString c = AddRect(*editor, "0", 20, 1, 1, 1);
+    TVEComponent& ca = editor->GetComponentByID(a);
+    EXPECT_EQ(ErrorOf([&] { s.Remove(ca); }), "[Selection Remove] Component doesn't exist in selection");
+    EXPECT_TRUE(s.Add(ca));
+    EXPECT_TRUE(ca.State().Contains(vcsSelected));
+    EXPECT_EQ(ErrorOf([&] { s.Add(ca); }), "[Selection Add] Component already existing in the selection");
+    EXPECT_EQ(ErrorOf([&] { s.GetComponent(1); }), "[Selection GetComponent] Component index is too high");
+    s.Add(editor->GetComponentByID(b));
+    s.Add(editor->GetComponentByID(c));
+    struct
+    {
+        int Kind;
+        const char* Order;
+    } sorts[] = {{TVESelection::SortByLeft, "Rect2 Rect3 Rect1"},
+                 {TVESelection::SortByTop, "Rect3 Rect1 Rect2"},
+                 {TVESelection::SortByZOrder, "Rect1 Rect2 Rect3"},
+                 {7, "Rect1 Rect2 Rect3"}};
+    for (const auto& sort : sorts) {
+        s.Sort(sort.Kind);
+        EXPECT_EQ(Str(SelectedNames(*editor)), sort.Order) << sort.Kind;
+    }
+    EXPECT_TRUE(s.Remove(ca));
+    EXPECT_FALSE(ca.State().Contains(vcsSelected));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moving
+
+TEST_F(Editor, MoveSelectionIsOneStepThatStopsAtTheContainerEdge)
+{
+    m_Editor->SelectComponent(m_A, false);
+    m_Editor->SelectComponent(m_P1, false);
+    m_Log.Take();
+    m_Editor->MoveSelection(150, -20, true);
+    EXPECT_EQ(C(m_A).GetBoundsRect(), (TVERect{160, -10, 200, 10})) << "the root does not limit";
+    EXPECT_EQ(C(m_P1).GetBoundsRect(), (TVERect{116, 0, 146, 30})) << "stopped by the panel";
+    EXPECT_EQ(m_Log.Take(), "Position");
+    EXPECT_FALSE(C(m_A).State().Contains(vcsMoving));
+    EXPECT_EQ(UndoCount(), 1);
+    m_Editor->Undo();
+    EXPECT_EQ(C(m_A).GetBoundsRect(), (TVERect{10, 10, 50, 30}));
+    EXPECT_EQ(C(m_P1).GetBoundsRect(), (TVERect{5, 5, 35, 35}));
+}
+
+TEST_F(Editor, AFailingWriteLeavesNoBracketOrGroupOpen)
+{
+    TColorRect::LeftLimit = 1000;
+    auto reset = MakeScopeGuard([] { TColorRect::LeftLimit = 0; });
+    m_Editor->SelectComponent(m_A, false);
+    m_Editor->SelectComponent(m_B, false);
+    m_Editor->UndoRedo().ClearStacks();
+    EXPECT_EQ(ErrorOf([&] { m_Editor->MoveSelection(950, 0, true); }), "Left beyond the test limit");
+    EXPECT_EQ(m_Editor->UpdateCount(), 0);
+    EXPECT_EQ(m_Editor->UndoRedo().OpenGroupCount(), 0);
+    EXPECT_FALSE(C(m_B).State().Contains(vcsMoving));
+    EXPECT_EQ(C(m_A).Left(), 960) << "what was done before the failure stays";
+    m_Log.Take();
+    m_Editor->Undo();
+    EXPECT_EQ(C(m_A).Left(), 10) << "and is one undo step";
+    m_Editor->Redraw();
+    EXPECT_FALSE(m_Editor->Dirty()) << "the surface is not frozen";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo and redo of property steps
+
+TEST_F(Editor, UndoRestoresAValueTheConstraintsWouldNowRefuse)
+{
+    m_Editor->SetCompProperty(m_P1, "Left", "100", true);
+    m_Editor->SetCompProperty(m_P1, "Left", "0", true);
+    m_Editor->SetCompProperty(m_P, "Width", "60", false);  // the panel shrinks around P1
+    ASSERT_EQ(C(m_P).Width(), 60);
+    m_Editor->Undo();
+    EXPECT_EQ(C(m_P1).Left(), 100) << "outside the smaller panel, as it was";
+    EXPECT_FALSE(C(m_P1).State().Contains(vcsNoConstraints));
+    EXPECT_TRUE(m_Editor->Modified());
+}
+
+TEST_F(Editor, UndoAndRedoOfARenameTellTheHostLikeTheRenameItself)
+{
+    m_Editor->SetCompProperty(m_B, "Name", "Submit", true);
+    EXPECT_EQ(m_Log.Take(), "Renamed B->Submit");
+    m_Editor->Undo();
+    EXPECT_EQ(C(m_B).Name(), "B");
+    EXPECT_EQ(m_Log.Take(), "Renamed Submit->B");
+    m_Editor->Redo();
+    EXPECT_EQ(C(m_B).Name(), "Submit");
+    EXPECT_EQ(m_Log.Take(), "Renamed B->Submit");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting and the document size
+
+TEST_F(Editor, TheTreeIsPaintedOverTheVisiblePartOfTheDocument)
+{
+    m_Editor->SetCompProperty(m_P1, "Fill", QString::number(0x00FF00), false);
+    m_Editor->Redraw();
+    const TVEBitmap& b = m_Editor->Buffer();
+    const TArgb red = MakeArgb(255, 255, 0, 0);
+    const TArgb green = MakeArgb(255, 0, 255, 0);
+    EXPECT_EQ(*b.GetPixelAddress(10, 10), red);
+    EXPECT_EQ(*b.GetPixelAddress(49, 29), red);
+    EXPECT_EQ(*b.GetPixelAddress(50, 30), m_Editor->BackColor());
+    EXPECT_EQ(*b.GetPixelAddress(200 + 2 + 5, 20 + 2 + 5), green) << "inside the panel's client area";
+    EXPECT_EQ(m_Editor->GetDocumentSize(), (TPoint{350, 120}));
+
+    AddRect(*m_Editor, "0", 1000, 2000, 10, 10);
+    EXPECT_EQ(m_Editor->VertScrollBar().Range(), 2010) << "the ranges follow the document";
+    m_Editor->VertScrollBar().SetPosition(5);
+    m_Editor->HorzScrollBar().SetPosition(3);
+    EXPECT_EQ(*m_Editor->Buffer().GetPixelAddress(7, 5), red);
+    EXPECT_EQ(*m_Editor->Buffer().GetPixelAddress(6, 5), m_Editor->BackColor());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document commands
+
+TEST_F(Editor, NewFileStartsAnEmptyUntitledDocumentSilently)
+{
+    m_Editor->SelectComponent(m_A, true);
+    m_Editor->SetCompProperty(m_A, "Left", "3", true);
+    m_Log.Take();
+    const QString oldRoot = Root().ID();
+    m_Editor->NewFile();
+    EXPECT_EQ(m_Log.Take(), "") << "no selection event for the clearing";
+    EXPECT_FALSE(m_Editor->CanUndo());
+    EXPECT_FALSE(m_Editor->CanRedo());
+    EXPECT_FALSE(m_Editor->Modified());
+    EXPECT_TRUE(m_Editor->FileName().isEmpty());
+    EXPECT_EQ(m_Editor->Selection().GetCount(), 0);
+    EXPECT_NE(Root().ID(), oldRoot);
+    EXPECT_TRUE(Root().Children().IsEmpty());
+    EXPECT_THROW(C(m_A), EVEError);
+}
+
+TEST_F(Editor, LoadKeepsTheNameOnlyForALoadThatSucceeded)
+{
+    struct
+    {
+        const char* Name;
+        int Outcome;  // 0 success, 1 doCancel, 2 exception
+        const char* FileName;
+    } cases[] = {{"success", 0, "/tmp/page.vlp"}, {"cancelled", 1, ""}, {"failed", 2, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_Editor->SetModified(true);
+        QString handed;
+        m_Editor->OnLoadFileProcess = [&](TVisualEditorDev& e, const QString& name, bool& doCancel) {
+            handed = name;
+            EXPECT_EQ(e.FileName(), name);
+            AddRect(e, "0", 0, 0, 5, 5);  // a partial page
+            if (c.Outcome == 1)
+                doCancel = true;
+            if (c.Outcome == 2)
+                throw EVEError("Invalid file format.");
+        };
+        if (c.Outcome == 2)
+            EXPECT_THROW(m_Editor->LoadFile("/tmp/page.vlp"), EVEError);
+        else
+            m_Editor->LoadFile("/tmp/page.vlp");
+        EXPECT_EQ(handed, "/tmp/page.vlp");
+        EXPECT_EQ(m_Editor->FileName(), c.FileName);
+        EXPECT_FALSE(m_Editor->Modified());
+    }
+    m_Editor->LoadFile("");
+    EXPECT_TRUE(m_Editor->FileName().isEmpty());
+}
+
+TEST_F(Editor, SaveWritesOnlyAModifiedDocumentAndAsksForAMissingName)
+{
+    QStringList written;
+    QString offered = "/tmp/a.vlp";
+    bool cancelName = false;
+    bool failWrite = false;
+    m_Editor->OnSaveFileNeedName = [&](TVisualEditorDev&, QString& name, bool& doCancel) {
+        written << "asked(" + name + ")";
+        name = offered;
+        doCancel = cancelName;
+    };
+    m_Editor->OnSaveFileProcess = [&](TVisualEditorDev&, const QString& name, bool& doCancel) {
+        written << name;
+        doCancel = failWrite;
+    };
+
+    m_Editor->SaveFile();
+    EXPECT_EQ(written.size(), 0) << "not modified: nothing happens";
+
+    m_Editor->SetModified(true);
+    cancelName = true;
+    m_Editor->SaveFile();
+    EXPECT_EQ(Str(written), "asked()");
+    EXPECT_TRUE(m_Editor->FileName().isEmpty()) << "a cancelled question keeps no name";
+    EXPECT_TRUE(m_Editor->Modified());
+
+    cancelName = false;
+    failWrite = true;
+    written.clear();
+    m_Editor->SaveFile();
+    EXPECT_EQ(Str(written), "asked() /tmp/a.vlp");
+    EXPECT_TRUE(m_Editor->Modified()) << "a failed write leaves the document modified";
+
+    failWrite = false;
+    written.clear();
+    m_Editor->SaveFile();
+    EXPECT_EQ(Str(written), "/tmp/a.vlp") << "the name is known now";
+    EXPECT_FALSE(m_Editor->Modified());
+}
+
+TEST_F(Editor, SaveAsWritesEvenAnUnmodifiedDocumentAndKeepsTheNameOnlyOnceWritten)
+{
+    QStringList written;
+    bool cancelName = false;
+    bool failWrite = false;
+    QString offered;
+    m_Editor->OnSaveFileNeedName = [&](TVisualEditorDev&, QString& name, bool& doCancel) {
+        written << "asked(" + name + ")";
+        name = offered;
+        doCancel = cancelName;
+    };
+    m_Editor->OnSaveFileProcess = [&](TVisualEditorDev&, const QString& name, bool& doCancel) {
+        written << name;
+        doCancel = failWrite;
+    };
+    offered = "/tmp/first.vlp";
+    m_Editor->SaveFileAs();
+    EXPECT_EQ(Str(written), "asked() /tmp/first.vlp") << "written although not modified";
+    EXPECT_EQ(m_Editor->FileName(), "/tmp/first.vlp");
+
+    struct
+    {
+        const char* Name;
+        bool CancelName, FailWrite;
+        const char* Calls;
+    } cases[] = {{"name question cancelled", true, false, "asked(/tmp/first.vlp)"},
+                 {"write failed", false, true, "asked(/tmp/first.vlp) /tmp/second.vlp"}};
+    offered = "/tmp/second.vlp";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        written.clear();
+        cancelName = c.CancelName;
+        failWrite = c.FailWrite;
+        m_Editor->SetModified(true);
+        m_Editor->SaveFileAs();
+        EXPECT_EQ(Str(written), c.Calls);
+        EXPECT_EQ(m_Editor->FileName(), "/tmp/first.vlp");
+        EXPECT_TRUE(m_Editor->Modified());
+    }
+}
+
+TEST_F(Editor, ClipboardRequestsGoToTheHost)
+{
+    m_Editor->CopySelection();
+    m_Editor->CutSelection();
+    m_Editor->Paste();
+    EXPECT_EQ(m_Log.Take(), "Paste") << "copy and cut need a selection, paste does not";
+    m_Editor->SelectComponent(m_A, false);
+    m_Log.Take();
+    m_Editor->CopySelection();
+    m_Editor->CutSelection();
+    EXPECT_EQ(m_Log.Take(), "Copy | Cut");
+}
+
+namespace {
+
+// The mouse modes are not part of these tests; a host-blocked editor is made directly.
+class TBlockableEditor : public TVisualEditorDev
+{
+public:
+    void Block() { m_EditState = esBlocked; }
+};
+
+} // namespace
+
+TEST(EditorClipboard, ABlockedEditorRefusesPaste)
+{
+    auto editor = MakeOffscreenEditor<TBlockableEditor>(100, 100);
+    int pastes = 0;
+    editor->OnPasteProcess = [&](TVisualEditorDev&) { ++pastes; };
+    editor->Paste();
+    editor->Block();
+    editor->Paste();
+    EXPECT_EQ(pastes, 1);
+}
