@@ -360,3 +360,48 @@ TEST(CorePageXML, LoadingIntoALivePageKeepsItsIdentitiesAndFollowsRenamesInItsLi
 }
 
 } // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Inputs the fuzzer found: each reads (or fails with the system's message), leaves sound
+// identities, and its saved form reads back to the same bytes.
+
+TEST(CorePageXMLFuzzFindings, ReadSoundlyAndSaveBackIdentically)
+{
+    const QStringList files = QDir(DataPath(QStringLiteral("fuzz"))).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        TTestPageEditor page;
+        try {
+            page.LoadBytes(ReadData(QStringLiteral("fuzz/") + file));
+        } catch (const EVEError&) {
+        }
+        QSet<QString> ids;
+        QSet<QString> names;
+        for (TVEComponent* c : AllComponents(page.Page())) {
+            EXPECT_TRUE(IsComponentIDForm(c->ID()));
+            EXPECT_TRUE(IsValidComponentName(c->Name()));
+            ids.insert(c->ID());
+            names.insert(c->Name().toCaseFolded());
+        }
+        EXPECT_EQ(ids.size(), int(AllComponents(page.Page()).size()));
+        EXPECT_EQ(names.size(), int(AllComponents(page.Page()).size()));
+        const QByteArray first = page.SaveBytes();
+        TTestPageEditor again;
+        EXPECT_EQ(ErrorOf([&] { again.LoadBytes(first); }), "no exception");
+        EXPECT_EQ(again.SaveBytes().toStdString(), first.toStdString());
+    }
+}
+
+TEST(CorePageXMLFuzzFindings, AnEventReadInTheNodeFormKeepsItsName)
+{
+    TTestPageEditor page;
+    page.LoadBytes(ReadData(QStringLiteral("fuzz/event-node-form.xml")));
+    TTestLeaf& leaf = ByName(page, QStringLiteral("Clicky"));
+    EXPECT_EQ(leaf.GetEventNames(), QStringList({"OnClick", "OnMouseOver"}));
+    EXPECT_EQ(leaf.GetEventActionCount(QStringLiteral("OnClick"), QString()), 1);
+}
+
+} // namespace
