@@ -63,6 +63,14 @@ QString EscapeValue(const QString& text)
     return out;
 }
 
+// The control characters that a saved document cannot hold (all below the blank but TAB, CR and
+// LF) are dropped on reading too, so that what was read is what the next save writes.
+QString DropUnwritable(QString text)
+{
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n'; });
+    return text;
+}
+
 // One pass from left to right: a character produced by a replacement is not looked at again.
 QString UnescapeValue(const QString& text)
 {
@@ -286,7 +294,7 @@ void TVLXMLReader::ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop
     QString text;
     bool found = GetText(element, prop.Name(), text);
     if (found && prop.Kind() == pkString)
-        text = UnescapeValue(text);
+        text = DropUnwritable(UnescapeValue(text));
     if (m_Filter) {
         std::optional<QString> filtered;
         if (found)

@@ -404,4 +404,13 @@ TEST(CorePageXMLFuzzFindings, AnEventReadInTheNodeFormKeepsItsName)
     EXPECT_EQ(leaf.GetEventActionCount(QStringLiteral("OnClick"), QString()), 1);
 }
 
+TEST(CorePageXMLFuzzFindings, ControlCharactersASaveCannotHoldAreDroppedOnReading)
+{
+    TTestPageEditor page;
+    page.LoadBytes(ReadData(QStringLiteral("fuzz/control-characters.xml")));
+    TTestLeaf& leaf = ByName(page, QStringLiteral("Plain"));
+    EXPECT_EQ(leaf.m_Items, "");
+    EXPECT_EQ(leaf.m_Caption, "ab\r\nc\td");
+}
+
 } // namespace
