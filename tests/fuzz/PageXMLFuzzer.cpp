@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
-std::unique_ptr<QApplication> g_App;
-std::unique_ptr<TTestPageEditor> g_Page;
+// Made once and never destroyed: tearing Qt down among the static destructors at exit crashes.
+QApplication* g_App = nullptr;
+TTestPageEditor* g_Page = nullptr;
 
 [[noreturn]] void Broken(const char* what, const QString& detail = QString())
 {
@@ -49,8 +49,8 @@ void CheckTree(TVEComponent& component, QSet<QString>& ids, QSet<QString>& names
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_App = std::make_unique<QApplication>(*argc, *argv);
-    g_Page = std::make_unique<TTestPageEditor>();
+    g_App = new QApplication(*argc, *argv);
+    g_Page = new TTestPageEditor;
     return 0;
 }
 
