@@ -471,21 +471,10 @@ void TCoreComponentBase::ReadOwnElement(const TVLXMLDocument& doc, TVLXMLElement
                 continue;
             if (rule.Kind == TCoreLoadRules::lrKeyword) {
                 text = AllowedValue(text.value_or(QString()), rule.Allowed, rule.Default);
-            } else if (text) {
-                qint64 value = 0;
-                const QString digits = text->startsWith(QLatin1Char('-')) ? text->mid(1) : *text;
-                const bool integer = !digits.isEmpty() && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) {
-                    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-                });
-                if (integer) {
-                    // Too long for 64 bits is beyond either limit anyway.
-                    if (!StrictInteger(*text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), value))
-                        value = text->startsWith(QLatin1Char('-')) ? std::numeric_limits<qint64>::min()
-                                                                   : std::numeric_limits<qint64>::max();
-                    const qint64 clamped = std::clamp<qint64>(value, limits[i].first, limits[i].second);
-                    if (clamped != value)
-                        text = QString::number(clamped);
-                }
+            } else if (qint64 value = 0; text && SetterInteger(*text, value)) {
+                const qint64 clamped = std::clamp<qint64>(value, limits[i].first, limits[i].second);
+                if (clamped != value)
+                    text = QString::number(clamped);
             }
         }
         return true;

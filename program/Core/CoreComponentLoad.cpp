@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -83,6 +85,46 @@ bool IsComponentIDForm(const QString& id)
         if (dash ? id[i] != QLatin1Char('-') : !IsUpperHexDigit(id[i]))
             return false;
     }
+    return true;
+}
+
+bool SetterInteger(const QString& text, qint64& value)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < trimmed.size() && (trimmed[i] == QLatin1Char('-') || trimmed[i] == QLatin1Char('+')))
+        negative = trimmed[i++] == QLatin1Char('-');
+    int base = 10;
+    if (i < trimmed.size() && trimmed[i] == QLatin1Char('$')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < trimmed.size() && trimmed[i] == QLatin1Char('0') &&
+               (trimmed[i + 1] == QLatin1Char('x') || trimmed[i + 1] == QLatin1Char('X'))) {
+        base = 16;
+        i += 2;
+    }
+    if (i == trimmed.size())
+        return false;
+    constexpr quint64 Limit = quint64(std::numeric_limits<qint64>::max()) + 1;
+    quint64 magnitude = 0;
+    for (; i < trimmed.size(); ++i) {
+        const char16_t c = trimmed[i].unicode();
+        int digit = 0;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            return false;
+        magnitude = magnitude > Limit / quint64(base) ? Limit : std::min(Limit, magnitude * quint64(base) + quint64(digit));
+    }
+    if (negative)
+        value = magnitude >= Limit ? std::numeric_limits<qint64>::min() : -qint64(magnitude);
+    else
+        value = magnitude >= Limit ? std::numeric_limits<qint64>::max() : qint64(magnitude);
     return true;
 }
 

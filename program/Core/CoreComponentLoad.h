@@ -33,6 +33,11 @@ bool IsComponentIDForm(const QString& id);
 // The one rule for properties that the page writes into HTML or CSS as keywords.
 QString AllowedValue(const QString& text, const QStringList& allowed, const QString& defaultValue);
 
+// The integer that a setter converting text might see in Text: blanks around it, an optional sign,
+// then decimal digits, or hexadecimal digits after "$" or "0x"; saturated to 64 bits. False for
+// any other text. Clamped counts are recognised this way, so no setter meets a number beyond them.
+bool SetterInteger(const QString& text, qint64& value);
+
 // How the reader treats some of a kind's own properties before their setters see them; a kind
 // fills it in TCoreComponentBase::GetLoadRules.
 class TCoreLoadRules

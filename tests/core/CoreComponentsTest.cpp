@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TVLActionIDClass Ref()
@@ -233,6 +235,38 @@ TEST(CoreLoadHelpers, NameAndIDRulesAndAllowedValues)
                             "{0123ABCD-4567-89EF-0123-456789ABCDEF", "{0123ABCD_4567-89EF-0123-456789ABCDEF}",
                             "{0123ABCD-4567-89EF-0123-456789ABCDEG}"})
         EXPECT_FALSE(IsComponentIDForm(QString::fromLatin1(bad))) << bad;
+
+    struct TIntegerCase
+    {
+        const char* Text;
+        bool Readable;
+        qint64 Value;
+    };
+    const TIntegerCase integers[] = {
+        {"42", true, 42},
+        {" -7 ", true, -7},
+        {"+5", true, 5},
+        {"$1F", true, 31},
+        {"0x10", true, 16},
+        {"-0XfF", true, -255},
+        {"99999999999999999999999", true, std::numeric_limits<qint64>::max()},
+        {"-99999999999999999999999", true, std::numeric_limits<qint64>::min()},
+        {"", false, 0},
+        {"-", false, 0},
+        {"0x", false, 0},
+        {"12px", false, 0},
+        {"1 2", false, 0},
+        {"abc", false, 0},
+        {"\xD9\xA3", false, 0},  // an Arabic-Indic digit
+    };
+    for (const TIntegerCase& c : integers) {
+        SCOPED_TRACE(c.Text);
+        qint64 value = 0;
+        EXPECT_EQ(SetterInteger(QString::fromUtf8(c.Text), value), c.Readable);
+        if (c.Readable) {
+            EXPECT_EQ(value, c.Value);
+        }
+    }
 
     const QStringList allowed = {QStringLiteral("repeat"), QStringLiteral("no-repeat")};
     EXPECT_EQ(AllowedValue(QStringLiteral("NO-Repeat"), allowed, QStringLiteral("repeat")), "no-repeat");

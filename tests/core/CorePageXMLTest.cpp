@@ -308,6 +308,8 @@ TEST(CorePageXML, KeywordsFallBackToTheirDefaultAndCountsAreClampedBeforeTheSett
         {"Missing", "solid", "abc", 0},    // no BorderStyle, Items "abc"
         {"Huge", "none", "500", 500},      // Items 99999999999999999999999
         {"Plain", "none", "3", 3},
+        {"Spaced", "none", "500", 500},    // Items " 2000000000 ", which a lenient setter reads
+        {"Hex", "none", "-1", 0},          // Items "-$7FFFFFFF"
     };
     TTestPageEditor page;
     page.LoadBytes(ReadData(QStringLiteral("badinput/rules.xml")));
