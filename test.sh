@@ -33,7 +33,11 @@ fi
 cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -j "$jobs" --timeout 600
+repeat=()
+# LeakSanitizer's tracer can itself crash at exit under load ("Tracer caught signal 11") after the
+# test passed; a second run tells such a crash from a real failure.
+[[ $mode == sanitize ]] && repeat=(--repeat until-pass:2)
+ctest --output-on-failure -j "$jobs" --timeout 600 "${repeat[@]}"
 if [[ $mode == sanitize ]]; then
     "$top/scripts/fuzz.sh" 60
 fi
