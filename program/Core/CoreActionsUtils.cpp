@@ -111,3 +111,29 @@ TArrayActionsClass& InitGeneralActionClasses()
     return FillActionClasses(general, {&TVLActionGoTo::StaticClassInfo(), &TVLActionHistoryBack::StaticClassInfo(),
                                        &TVLActionHistoryForward::StaticClassInfo(), &TVLActionMessage::StaticClassInfo()});
 }
+
+TArrayActionsClass& InitButtonActionClasses()
+{
+    static TArrayActionsClass button;
+    return FillActionClasses(button, {&TVLActionBackColor::StaticClassInfo(), &TVLActionBorder::StaticClassInfo(),
+                                      &TVLActionCaption::StaticClassInfo(), &TVLActionFont::StaticClassInfo(),
+                                      &TVLActionPosition::StaticClassInfo(), &TVLActionVisibility::StaticClassInfo()});
+}
+
+TArrayActionsClass& InitEditActionClasses()
+{
+    static TArrayActionsClass edit;
+    return FillActionClasses(edit, {&TVLActionBackColor::StaticClassInfo(), &TVLActionBorder::StaticClassInfo(),
+                                    &TVLActionCaption::StaticClassInfo(), &TVLActionFont::StaticClassInfo(),
+                                    &TVLActionPosition::StaticClassInfo(), &TVLActionTextAlign::StaticClassInfo(),
+                                    &TVLActionVisibility::StaticClassInfo()});
+}
+
+TArrayActionsClass& InitMemoActionClasses()
+{
+    static TArrayActionsClass memo;
+    return FillActionClasses(memo, {&TVLActionBackColor::StaticClassInfo(), &TVLActionBorder::StaticClassInfo(),
+                                    &TVLActionCaption::StaticClassInfo(), &TVLActionFont::StaticClassInfo(),
+                                    &TVLActionPosition::StaticClassInfo(), &TVLActionTextAlign::StaticClassInfo(),
+                                    &TVLActionVisibility::StaticClassInfo()});
+}

@@ -38,3 +38,9 @@ TArrayActionsClass& FillActionClasses(TArrayActionsClass& array, const std::vect
 
 // The actions without a target (GoTo, HistoryBack, HistoryForward, Message), filled on first use.
 TArrayActionsClass& InitGeneralActionClasses();
+// The kinds a button may target: BackColor, Border, Caption, Font, Position, Visibility.
+TArrayActionsClass& InitButtonActionClasses();
+// The kinds an edit may target: the button's with TextAlign before Visibility.
+TArrayActionsClass& InitEditActionClasses();
+// The kinds a memo may target: the same as the edit's.
+TArrayActionsClass& InitMemoActionClasses();

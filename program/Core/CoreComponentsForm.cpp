@@ -1,0 +1,482 @@
+#include "CoreComponentsForm.h"
+
+#include "CoreActionsUtils.h"
+#include "CoreBitmapUtils.h"
+#include "CoreComponentLoad.h"
+#include "CoreItemDescription_Utils.h"
+#include "CoreScriptGenerator.h"
+#include "CoreUtils.h"
+#include "VEBitmap.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace
+{
+constexpr const char* TrContext = "CoreComponentsForm";
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate(TrContext, text);
+}
+
+
+// Keyword properties are written as one of their allowed spellings whatever the inspector stored.
+QString BorderStyleOf(const TVLControlLook& look)
+{
+    return AllowedValue(look.BorderStyle, ControlBorderStyles(), QStringLiteral("default"));
+}
+
+QString AlignmentOf(const QString& alignment)
+{
+    return AllowedValue(alignment, ControlTextAlignments(), QStringLiteral("left"));
+}
+
+// DrawText's horizontal flag for a text alignment.
+uint32_t AlignmentFlag(const QString& alignment)
+{
+    const QString value = AlignmentOf(alignment);
+    if (value == u"center")
+        return DT_CENTER;
+    if (value == u"right")
+        return DT_RIGHT;
+    return 0;
+}
+
+void RegisterEvents(TVLEventContainer& events, bool withChange)
+{
+    for (const char* name : {"OnBlur", "OnChange", "OnClick", "OnDblClick", "OnFocus", "OnMouseOver", "OnMouseOut"}) {
+        if (!withChange && qstrcmp(name, "OnChange") == 0)
+            continue;
+        events.AddEventWithDescription(&TVLEvent::StaticClassInfo(), QString::fromLatin1(name), EventDescription(name));
+    }
+}
+
+// Border, then (memo) the scroll bars, the background and the text inside what is left.
+void PaintControl(TVEBitmap& buffer, const QString& typeName, const TVLControlLook& look, int x, int y, int width,
+                  int height, bool scrollBars, uint32_t textFlags, const QString& text)
+{
+    TRect rect;
+    CoreBitmapUtils::DrawComponentBorder(buffer, typeName, BorderStyleOf(look), rect, height, width, x, y,
+                                         look.BorderColor, look.BorderWidth);
+    if (scrollBars) {
+        TRect content = rect;
+        CoreBitmapUtils::DrawScrollBars(buffer, rect, content);
+        rect = content;
+    }
+    if (rect.IsEmpty())
+        return;
+    buffer.FillRectR(rect, look.BackColor);
+    QFont font(look.FontFamily);
+    font.setPointSize(std::clamp(look.FontSize, 1, 5000));
+    buffer.Font() = FontStylesOf(look.FontStyle, font);
+    buffer.SetFontColor(ArgbToColor(look.FontColor));
+    buffer.DrawText(rect, textFlags, text);
+}
+
+// Width or height inside the border as the browser lays out an input field.
+int InnerSize(int size, const TVLControlLook& look)
+{
+    const QString style = BorderStyleOf(look);
+    if (style == u"default")
+        return size - 4;
+    if (style == u"none")
+        return size;
+    return size - 2 * look.BorderWidth;
+}
+
+// The kind's style rule. Inner: the edit's and memo's sizes less their border; Alignment empty for
+// the button (no text-align declaration); Margin: the memo's "margin: 0px".
+void WriteControlRule(TScriptGenerator& generator, const TCoreComponentBase& component, const TVLControlLook& look,
+                      bool inner, bool margin, const QString& alignment)
+{
+    generator.AddLine(QStringLiteral(".Cl") + component.Name());
+    generator.BeginBlock(true);
+    generator.AddAttrIfNotEmpty(QStringLiteral("background-color"), CoreBitmapUtils::ArgbToHTML(look.BackColor));
+    const QString style = BorderStyleOf(look);
+    if (style != u"default")
+        generator.AddAttrIfNotEmpty(QStringLiteral("border"), QString::number(look.BorderWidth) + QStringLiteral("px ") +
+                                                                  style + QLatin1Char(' ') +
+                                                                  CoreBitmapUtils::ArgbToHTML(look.BorderColor));
+    generator.AddAttrIfNotEmpty(QStringLiteral("font-family"), CSSFontFamily(look.FontFamily));
+    generator.AddAttrIfNotEmpty(QStringLiteral("color"), CoreBitmapUtils::ArgbToHTML(look.FontColor));
+    generator.AddAttrIfNotEmpty(QStringLiteral("font-size"), QString::number(look.FontSize) + QStringLiteral("pt"));
+    generator.AddAttrIfNotEmpty(QStringLiteral("font-style"), CSSFontStyle(look.FontStyle));
+    generator.AddAttrIfNotEmpty(QStringLiteral("font-weight"), CSSFontWeight(look.FontStyle));
+    if (margin)
+        generator.AddAttrIfNotEmpty(QStringLiteral("margin"), QStringLiteral("0px"));
+    generator.AddAttrIfNotEmpty(QStringLiteral("padding"), QStringLiteral("0px"));
+    generator.AddAttrIfNotEmpty(QStringLiteral("position"), QStringLiteral("absolute"));
+    const int height = inner ? InnerSize(component.Height(), look) : component.Height();
+    const int width = inner ? InnerSize(component.Width(), look) : component.Width();
+    generator.AddAttrIfNotEmpty(QStringLiteral("height"), QString::number(height) + QStringLiteral("px"));
+    generator.AddAttrIfNotEmpty(QStringLiteral("width"), QString::number(width) + QStringLiteral("px"));
+    generator.AddAttrIfNotEmpty(QStringLiteral("left"), QString::number(component.Left()) + QStringLiteral("px"));
+    generator.AddAttrIfNotEmpty(QStringLiteral("top"), QString::number(component.Top()) + QStringLiteral("px"));
+    if (!alignment.isEmpty())
+        generator.AddAttrIfNotEmpty(QStringLiteral("text-align"), AlignmentOf(alignment));
+    generator.AddAttrIfNotEmpty(QStringLiteral("visibility"),
+                                component.Visible() ? QStringLiteral("inherit") : QStringLiteral("hidden"));
+    generator.EndBlock(true);
+}
+
+// The element's start: tag, id and class.
+void StartElement(TScriptGenerator& generator, const QString& tag, const QString& name)
+{
+    generator.AddLine(QLatin1Char('<') + tag);
+    generator.AddAttrIfNotEmpty(QStringLiteral("id"), name);
+    generator.AddAttrIfNotEmpty(QStringLiteral("class"), QStringLiteral("Cl") + name);
+}
+
+// A caption as an attribute value: trimmed as every attribute, then escaped for its quotes.
+void AddCaptionValue(TScriptGenerator& generator, const QString& caption)
+{
+    generator.AddAttrIfNotEmpty(QStringLiteral("value"), EscapeAttribute(TrimBlanks(caption)));
+}
+
+// Element text of a textarea: markup characters as entities, line breaks kept.
+QString EscapeElementText(const QString& text)
+{
+    QString result;
+    result.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': result += QLatin1String("&amp;"); break;
+        case u'<': result += QLatin1String("&lt;"); break;
+        case u'>': result += QLatin1String("&gt;"); break;
+        default: result += c;
+        }
+    }
+    return result;
+}
+
+void AddAppearanceRows(TVLItemDescriptionList& list, bool alignment)
+{
+    list.AddItem<TVLItemDescription>(QStringLiteral("BackColor"), Tr("Background"), Tr("Color"),
+                                     TVLItemEditorKind::Color, true);
+    AddBorderRows(list);
+    if (alignment)
+        list.AddItem<TVLItemDescription>(QStringLiteral("TextAlignement"), Tr("Caption"), Tr("Alignment"),
+                                         TVLItemEditorKind::Alignment, true);
+    const QString font = Tr("Caption,Font");
+    list.AddItem<TVLItemDescription>(QStringLiteral("FontColor"), font, Tr("Color"), TVLItemEditorKind::Color, true);
+    list.AddItem<TVLItemDescription>(QStringLiteral("FontFamily"), font, Tr("Family"), TVLItemEditorKind::FontName,
+                                     true);
+    auto& size = list.AddItem<TVLIntegerItemDescription>(QStringLiteral("FontSize"), font, Tr("Size"),
+                                                         TVLItemEditorKind::Integer, true);
+    size.SetMinValue(1);
+    size.SetMaxValue(5000);
+    list.AddItem<TVLItemDescription>(QStringLiteral("FontStyle"), font, Tr("Style"), TVLItemEditorKind::FontStyle, true);
+}
+
+void AddFormRow(TVLItemDescriptionList& list)
+{
+    list.AddItem<TVLItemDescription>(QStringLiteral("FormName"), Tr("Form"), Tr("Name"), TVLItemEditorKind::FixedList,
+                                     true);
+}
+
+void AddControlLoadRules(TCoreLoadRules& rules, bool alignment)
+{
+    rules.Keyword(QStringLiteral("BorderStyle"), ControlBorderStyles(), QStringLiteral("default"));
+    rules.Clamp(QStringLiteral("BorderWidth"));
+    rules.Clamp(QStringLiteral("FontSize"));
+    if (alignment)
+        rules.Keyword(QStringLiteral("TextAlignement"), ControlTextAlignments(), QStringLiteral("left"));
+}
+
+template <typename T>
+TVLControlLook LookOf(const T& c)
+{
+    return {c.m_BackColor, c.m_BorderColor, c.m_BorderStyle, c.m_BorderWidth,
+            c.m_FontColor, c.m_FontFamily,  c.m_FontSize,    c.m_FontStyle};
+}
+
+template <typename T>
+void CopyLook(T& to, const T& from)
+{
+    to.m_BackColor = from.m_BackColor;
+    to.m_BorderColor = from.m_BorderColor;
+    to.m_BorderStyle = from.m_BorderStyle;
+    to.m_BorderWidth = from.m_BorderWidth;
+    to.m_Caption = from.m_Caption;
+    to.m_FontColor = from.m_FontColor;
+    to.m_FontFamily = from.m_FontFamily;
+    to.m_FontSize = from.m_FontSize;
+    to.m_FontStyle = from.m_FontStyle;
+}
+
+// The shared published properties in their stored order.
+template <typename T>
+TrtClassBuilder<T, TCoreComponentBase> LookProperties(const char* className)
+{
+    return std::move(TrtClassBuilder<T, TCoreComponentBase>(className)
+                         .Property("BackColor", &T::BackColor, &T::SetBackColor)
+                         .Property("BorderColor", &T::BorderColor, &T::SetBorderColor)
+                         .Property("BorderStyle", &T::m_BorderStyle)
+                         .Property("BorderWidth", &T::m_BorderWidth)
+                         .Property("Caption", &T::m_Caption)
+                         .Property("FontColor", &T::FontColor, &T::SetFontColor)
+                         .Property("FontFamily", &T::m_FontFamily)
+                         .Property("FontSize", &T::m_FontSize)
+                         .Property("FontStyle", &T::m_FontStyle));
+}
+} // namespace
+
+const QStringList& ControlBorderStyles()
+{
+    static const QStringList styles{QStringLiteral("default"), QStringLiteral("inset"), QStringLiteral("none"),
+                                    QStringLiteral("outset"), QStringLiteral("solid")};
+    return styles;
+}
+
+const QStringList& ControlTextAlignments()
+{
+    static const QStringList alignments{QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")};
+    return alignments;
+}
+
+#define VL_COLOUR_ACCESSORS(Class)                                                                                   \
+    QString Class::BackColor() const { return CoreBitmapUtils::ArgbToHTML(m_BackColor); }                            \
+    void Class::SetBackColor(const QString& value) { m_BackColor = CoreBitmapUtils::HTMLToArgb(value); }             \
+    QString Class::BorderColor() const { return CoreBitmapUtils::ArgbToHTML(m_BorderColor); }                        \
+    void Class::SetBorderColor(const QString& value) { m_BorderColor = CoreBitmapUtils::HTMLToArgb(value); }         \
+    QString Class::FontColor() const { return CoreBitmapUtils::ArgbToHTML(m_FontColor); }                            \
+    void Class::SetFontColor(const QString& value) { m_FontColor = CoreBitmapUtils::HTMLToArgb(value); }             \
+    TVLControlLook Class::Look() const { return LookOf(*this); }
+
+VL_COLOUR_ACCESSORS(TVEComponentButton)
+VL_COLOUR_ACCESSORS(TVEComponentEdit)
+VL_COLOUR_ACCESSORS(TVEComponentMemo)
+#undef VL_COLOUR_ACCESSORS
+
+// ---- button ---------------------------------------------------------------------------------
+
+const TVEComponentClassInfo& TVEComponentButton::StaticClassInfo()
+{
+    static const TVEComponentClassInfo info(LookProperties<TVEComponentButton>("TVEComponentButton"));
+    return info;
+}
+
+TVEComponentButton::TVEComponentButton(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+{
+    m_Caption = GetTypeName();
+    SetAllowedActions(InitButtonActionClasses());
+}
+
+void TVEComponentButton::Assign(const TVEPersistent& source)
+{
+    if (const auto* other = dynamic_cast<const TVEComponentButton*>(&source))
+        CopyLook(*this, *other);
+    TCoreComponentBase::Assign(source);
+}
+
+void TVEComponentButton::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
+{
+    PaintControl(buffer, GetTypeName(), Look(), x, y, Width(), Height(), false,
+                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, m_Caption);
+}
+
+void TVEComponentButton::CreateEvents()
+{
+    RegisterEvents(Events(), false);
+}
+
+void TVEComponentButton::WriteHTML(TScriptGenerator& generator, const QString& /*basePath*/,
+                                   const TVEComponentList& /*components*/, const TVEComponentClassArray& excludedClasses)
+{
+    if (IsInstanceOfAny(excludedClasses))
+        return;
+    StartElement(generator, QStringLiteral("input"), Name());
+    generator.AddAttrIfNotEmpty(QStringLiteral("type"), QStringLiteral("button"));
+    AddCaptionValue(generator, m_Caption);
+    generator.AddText(EventAttributes() + QLatin1Char('>'));
+}
+
+void TVEComponentButton::WriteCSS(TScriptGenerator& generator)
+{
+    TCoreComponentBase::WriteCSS(generator);
+    WriteControlRule(generator, *this, Look(), false, false, QString());
+}
+
+void TVEComponentButton::WriteScript(TScriptGenerator& generator, const TVEComponentList& /*components*/,
+                                     const QString& basePath)
+{
+    WriteEventFunctions(generator, basePath);
+}
+
+void TVEComponentButton::FillItemDescriptions(TVLItemDescriptionList& list)
+{
+    TCoreComponentBase::FillItemDescriptions(list);
+    AddAppearanceRows(list, false);
+    list.AddItem<TVLItemDescription>(QStringLiteral("Caption"), Tr("Caption"), Tr("Text"), TVLItemEditorKind::Text, true);
+    SetMainPropertyName(QStringLiteral("Caption"));
+}
+
+void TVEComponentButton::GetLoadRules(TCoreLoadRules& rules) const
+{
+    AddControlLoadRules(rules, false);
+}
+
+// ---- edit -----------------------------------------------------------------------------------
+
+const TVEComponentClassInfo& TVEComponentEdit::StaticClassInfo()
+{
+    static const TVEComponentClassInfo info(LookProperties<TVEComponentEdit>("TVEComponentEdit")
+                                                .Property("FormName", &TVEComponentEdit::m_FormName)
+                                                .Property("Password", &TVEComponentEdit::m_Password)
+                                                .Property("TextAlignement", &TVEComponentEdit::m_TextAlignement));
+    return info;
+}
+
+TVEComponentEdit::TVEComponentEdit(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+{
+    m_Caption = GetTypeName();
+    SetAllowedActions(InitEditActionClasses());
+}
+
+void TVEComponentEdit::Assign(const TVEPersistent& source)
+{
+    if (const auto* other = dynamic_cast<const TVEComponentEdit*>(&source)) {
+        CopyLook(*this, *other);
+        m_FormName = other->m_FormName;
+        m_Password = other->m_Password;
+        m_TextAlignement = other->m_TextAlignement;
+    }
+    TCoreComponentBase::Assign(source);
+}
+
+void TVEComponentEdit::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
+{
+    const QString text = m_Password ? QString(m_Caption.size(), QLatin1Char('*')) : m_Caption;
+    PaintControl(buffer, GetTypeName(), Look(), x, y, Width(), Height(), false,
+                 DT_NOPREFIX | AlignmentFlag(m_TextAlignement), text);
+}
+
+void TVEComponentEdit::CreateEvents()
+{
+    RegisterEvents(Events(), true);
+}
+
+void TVEComponentEdit::WriteHTML(TScriptGenerator& generator, const QString& /*basePath*/,
+                                 const TVEComponentList& /*components*/, const TVEComponentClassArray& excludedClasses)
+{
+    if (IsInstanceOfAny(excludedClasses))
+        return;
+    StartElement(generator, QStringLiteral("input"), Name());
+    generator.AddAttrIfNotEmpty(QStringLiteral("type"), m_Password ? QStringLiteral("password") : QStringLiteral("text"));
+    AddCaptionValue(generator, m_Caption);
+    generator.AddText(EventAttributes() + QLatin1Char('>'));
+}
+
+void TVEComponentEdit::WriteCSS(TScriptGenerator& generator)
+{
+    TCoreComponentBase::WriteCSS(generator);
+    WriteControlRule(generator, *this, Look(), true, false, AlignmentOf(m_TextAlignement));
+}
+
+void TVEComponentEdit::WriteScript(TScriptGenerator& generator, const TVEComponentList& /*components*/,
+                                   const QString& basePath)
+{
+    WriteEventFunctions(generator, basePath);
+}
+
+void TVEComponentEdit::FillItemDescriptions(TVLItemDescriptionList& list)
+{
+    TCoreComponentBase::FillItemDescriptions(list);
+    AddAppearanceRows(list, true);
+    list.AddItem<TVLItemDescription>(QStringLiteral("Caption"), Tr("Caption"), Tr("Text"), TVLItemEditorKind::Text, true);
+    list.AddItem<TVLBinaryItemDescription>(QStringLiteral("Password"), Tr("Caption"), Tr("Password"),
+                                           TVLItemEditorKind::Binary, true);
+    AddFormRow(list);
+    SetMainPropertyName(QStringLiteral("Caption"));
+}
+
+void TVEComponentEdit::GetLoadRules(TCoreLoadRules& rules) const
+{
+    AddControlLoadRules(rules, true);
+}
+
+// ---- memo -----------------------------------------------------------------------------------
+
+const TVEComponentClassInfo& TVEComponentMemo::StaticClassInfo()
+{
+    static const TVEComponentClassInfo info(LookProperties<TVEComponentMemo>("TVEComponentMemo")
+                                                .Property("FormName", &TVEComponentMemo::m_FormName)
+                                                .Property("TextAlignement", &TVEComponentMemo::m_TextAlignement));
+    return info;
+}
+
+TVEComponentMemo::TVEComponentMemo(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+{
+    m_Caption = GetTypeName();
+    SetAllowedActions(InitMemoActionClasses());
+}
+
+void TVEComponentMemo::Assign(const TVEPersistent& source)
+{
+    if (const auto* other = dynamic_cast<const TVEComponentMemo*>(&source)) {
+        CopyLook(*this, *other);
+        m_FormName = other->m_FormName;
+        m_TextAlignement = other->m_TextAlignement;
+    }
+    TCoreComponentBase::Assign(source);
+}
+
+void TVEComponentMemo::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
+{
+    PaintControl(buffer, GetTypeName(), Look(), x, y, Width(), Height(), true,
+                 DT_WORDBREAK | DT_NOPREFIX | AlignmentFlag(m_TextAlignement), m_Caption);
+}
+
+void TVEComponentMemo::CreateEvents()
+{
+    RegisterEvents(Events(), true);
+}
+
+void TVEComponentMemo::WriteHTML(TScriptGenerator& generator, const QString& /*basePath*/,
+                                 const TVEComponentList& /*components*/, const TVEComponentClassArray& excludedClasses)
+{
+    if (IsInstanceOfAny(excludedClasses))
+        return;
+    StartElement(generator, QStringLiteral("textarea"), Name());
+    AddCaptionValue(generator, m_Caption);
+    generator.AddText(EventAttributes() + QLatin1Char('>') + EscapeElementText(m_Caption) +
+                      QStringLiteral("</textarea>"));
+}
+
+void TVEComponentMemo::WriteCSS(TScriptGenerator& generator)
+{
+    TCoreComponentBase::WriteCSS(generator);
+    WriteControlRule(generator, *this, Look(), true, true, AlignmentOf(m_TextAlignement));
+}
+
+void TVEComponentMemo::WriteScript(TScriptGenerator& generator, const TVEComponentList& /*components*/,
+                                   const QString& basePath)
+{
+    WriteEventFunctions(generator, basePath);
+}
+
+void TVEComponentMemo::FillItemDescriptions(TVLItemDescriptionList& list)
+{
+    TCoreComponentBase::FillItemDescriptions(list);
+    AddAppearanceRows(list, true);
+    auto& text = list.AddItem<TVLEditorItemDescription>(QStringLiteral("Caption"), Tr("Caption"), Tr("Text"),
+                                                        TVLItemEditorKind::EditorButton, true);
+    text.SetEditorTag(VLEditorTag::LongStringEditor);
+    AddFormRow(list);
+    // The long-text editor opens when a memo is selected.
+    SetMainPropertyName(QStringLiteral("esLongStringEditor"));
+}
+
+void TVEComponentMemo::GetLoadRules(TCoreLoadRules& rules) const
+{
+    AddControlLoadRules(rules, true);
+}
+
+void RegisterFormControlKinds()
+{
+    RegisterComponentClass<TVEComponentButton>();
+    RegisterComponentClass<TVEComponentEdit>();
+    RegisterComponentClass<TVEComponentMemo>();
+}
