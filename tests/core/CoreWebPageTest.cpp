@@ -1,0 +1,249 @@
+#include "CoreActions_Kinds.h"
+#include "CoreDispatcher.h"
+#include "CoreLibrary.h"
+#include "CoreServices.h"
+#include "CoreUtils.h"
+#include "CoreWebPage.h"
+#include "PageTestKinds.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// A timer as far as the page sees one: type name "Timer" and an Enabled property.
+class TExportTimer : public TCoreComponentBase
+{
+    VE_PERSISTENT(TVEComponentClassInfo)
+
+public:
+    using TCoreComponentBase::TCoreComponentBase;
+    static QString GetTypeName() { return QStringLiteral("Timer"); }
+    bool m_Enabled = true;
+};
+
+const TVEComponentClassInfo& TExportTimer::StaticClassInfo()
+{
+    static const TVEComponentClassInfo info(TrtClassBuilder<TExportTimer, TCoreComponentBase>("TExportTimer")
+        .Property("Enabled", &TExportTimer::m_Enabled));
+    return info;
+}
+
+// A form that writes its element around its children and honours the excluded classes.
+class TExportForm : public TCoreComponentBase
+{
+    VE_PERSISTENT(TVEComponentClassInfo)
+
+public:
+    using TCoreComponentBase::TCoreComponentBase;
+    static QString GetTypeName() { return QStringLiteral("Form"); }
+    bool IsContainer() const override { return true; }
+    void WriteHTML(TScriptGenerator& generator, const QString& basePath, const TVEComponentList& components,
+                   const TVEComponentClassArray& excludedClasses) override
+    {
+        if (IsInstanceOfAny(excludedClasses))
+            return;
+        generator.AddLine(QStringLiteral("<form id=\"") + Name() + QStringLiteral("\">"));
+        TCoreComponentBase::WriteHTML(generator, basePath, components, {});
+        generator.AddLine(QStringLiteral("</form>"));
+    }
+};
+
+const TVEComponentClassInfo& TExportForm::StaticClassInfo()
+{
+    static const TVEComponentClassInfo info(TrtClassBuilder<TExportForm, TCoreComponentBase>("TExportForm"));
+    return info;
+}
+
+// An editor whose root is the real web page, its library found through the editor; program
+// services run so that the dispatchers and the global library exist.
+class WebPageExport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterTestKinds();
+        m_Services = std::make_unique<TCoreServices>(TRunFolderPlaces{m_Temp.path(), m_Temp.path(), m_Temp.path()});
+        m_Editor = std::make_unique<TVisualEditorDev>();
+        m_Editor->Grid().SetVisible(false);
+        m_Editor->OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) {
+            type = &TVEComponentWebPage::StaticClassInfo();
+        };
+        m_Editor->OnCreateContainer = [](TVisualEditorDev& editor, std::unique_ptr<TVEComponent>& container) {
+            container = std::make_unique<TVEComponentWebPage>(&editor);
+        };
+        m_Editor->EnsureContainer();
+        TVisualEditorDev* editor = m_Editor.get();
+        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{
+            [editor](TVisualEditorDev* asked) -> TVLActionLibrary* {
+                if (asked != editor || !editor->Container())
+                    return nullptr;
+                return &static_cast<TVEComponentWebPage*>(editor->Container())->ActionLibrary();
+            },
+            [editor] { return editor; }});
+    }
+    void TearDown() override
+    {
+        m_Scope.reset();
+        m_Editor.reset();
+        m_Services.reset();
+    }
+
+    TVEComponentWebPage& Page() { return static_cast<TVEComponentWebPage&>(*m_Editor->Container()); }
+
+    template <typename T>
+    T& Add(const QString& parentID = QStringLiteral("0"), int left = 0, int top = 0)
+    {
+        const QString id = m_Editor->AddComponentAt(parentID, &T::StaticClassInfo(), {left, top}, false);
+        return dynamic_cast<T&>(m_Editor->GetComponentByID(id));
+    }
+
+    template <typename T>
+    T* Bind(TCoreComponentBase& trigger, const char* event, const QString& target)
+    {
+        T* action = Page().ActionLibrary().AddAction<T>(target);
+        TVLEvent* found = trigger.Events().FindEvent(QString::fromLatin1(event));
+        found->InsertActionID(&TVLActionID::StaticClassInfo(), action->ID(), found->ActionList().Count());
+        return action;
+    }
+
+    // The exported file's bytes (through the real file export).
+    QByteArray Export()
+    {
+        const QString file = m_Temp.filePath(QStringLiteral("out/index.html"));
+        QDir().mkpath(m_Temp.filePath(QStringLiteral("out")));
+        ExportPage(Page(), file);
+        QFile read(file);
+        EXPECT_TRUE(read.open(QIODevice::ReadOnly));
+        return read.readAll();
+    }
+
+    static QByteArray Golden(const char* name)
+    {
+        QFile file(QStringLiteral(VELMORA_TEST_DATA "/export/") + QString::fromLatin1(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return file.readAll();
+    }
+
+    QTemporaryDir m_Temp;
+    std::unique_ptr<TCoreServices> m_Services;
+    std::unique_ptr<TVisualEditorDev> m_Editor;
+    std::unique_ptr<TVLActionLibraryLookupScope> m_Scope;
+};
+} // namespace
+
+TEST_F(WebPageExport, EmptyPageMatchesTheGoldenFileAndReportsProgressAgainstNine)
+{
+    struct TReports
+    {
+        QStringList Captions;
+        std::vector<std::pair<int, int>> Steps;
+        void OnProgress(const void*, const QString&, const QString& caption, int position, int max)
+        {
+            Captions.append(caption);
+            Steps.emplace_back(position, max);
+        }
+    } reports;
+    auto token = Disp_ProgressChange().Register(&reports, &TReports::OnProgress);
+    Page().SetTitle(QString());
+
+    EXPECT_EQ(Export(), Golden("empty-page.html"));
+    EXPECT_EQ(reports.Captions, (QStringList{"Generating HTML File", "Generating CSS", "Generating CSS",
+                                             "Generating JavaScript", "Generating JavaScript", "Generating HTML",
+                                             "Exporting images"}));
+    for (const auto& step : reports.Steps)
+        EXPECT_EQ(step, std::make_pair(0, 9));
+}
+
+TEST_F(WebPageExport, FixturePageMatchesTheGoldenFile)
+{
+    // Hostile texts in the head, a form inside a panel (written first, once), an enabled and a
+    // disabled timer, page and component events with actions, and an unreferenced action whose
+    // helpers still come along.
+    Page().SetTitle(QStringLiteral("Caf\u00e9 \u20ac </title><b>"));
+    Page().SetDescription(QStringLiteral("say \"hi\" & <go>"));
+    Page().SetKeywords(QStringLiteral("a, b"));
+    Page().SetBackColor(QStringLiteral("#336699"));
+    TTestPanel& panel = Add<TTestPanel>();
+    panel.SetName(QStringLiteral("Panel1"));
+    TTestLeaf& leaf = Add<TTestLeaf>();
+    leaf.SetName(QStringLiteral("Leaf1"));
+    leaf.m_Caption = QStringLiteral("Click");
+    TExportForm& form = Add<TExportForm>(panel.ID());
+    form.SetName(QStringLiteral("Form1"));
+    TTestLeaf& field = Add<TTestLeaf>(form.ID());
+    field.SetName(QStringLiteral("Field1"));
+    TExportTimer& on = Add<TExportTimer>();
+    on.SetName(QStringLiteral("Timer1"));
+    TExportTimer& off = Add<TExportTimer>();
+    off.SetName(QStringLiteral("Timer2"));
+    off.m_Enabled = false;
+    Bind<TVLActionVisibility>(leaf, "OnClick", QStringLiteral("Panel1"));
+    Bind<TVLActionMessage>(Page(), "OnResize", QString())->SetNewMessage(QStringLiteral("resized"));
+    Page().ActionLibrary().AddAction<TVLActionBackColor>(QStringLiteral("Panel1"));
+
+    EXPECT_EQ(Export(), Golden("fixture-page.html"));
+}
+
+TEST_F(WebPageExport, EnabledTimerAloneGivesTheLoadFunctionAndBackgroundImageUsesNoneOrTheAddress)
+{
+    Add<TExportTimer>().SetName(QStringLiteral("Tick"));
+    const QString text = PageExportText(Page(), QString());
+    EXPECT_TRUE(text.contains(QStringLiteral("<body id=\"WebPage\" class=\"ClPage\" onLoad=\"FnWebPageOnLoad()\">")));
+    EXPECT_TRUE(text.contains(QStringLiteral("function FnWebPageOnLoad()\r\n      {\r\n        TickStart()\r\n      }")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("background-image: none;")));
+
+    auto image = std::make_unique<TLibImage>(&GlobalLibrary());
+    image->SetID(QStringLiteral("{0C1D2E3F-0000-4000-8000-000000000001}"));
+    image->SetLoadFromURL(true);
+    image->SetURL(QStringLiteral("http://example.com/a b(1).png"));
+    GlobalLibrary().Add(std::move(image));
+    Page().SetBackImageID(QStringLiteral("{0C1D2E3F-0000-4000-8000-000000000001}"));
+    EXPECT_TRUE(PageExportText(Page(), QString())
+                    .contains(QStringLiteral("background-image: url(http://example.com/a%20b%281%29.png);")));
+}
+
+TEST_F(WebPageExport, PropertiesAndInspectorRows)
+{
+    TVEComponentWebPage& page = Page();
+    EXPECT_EQ(page.Name(), QStringLiteral("WebPage"));
+    EXPECT_EQ(page.BackColor(), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(page.Title(), QStringLiteral("Untitled Document"));
+    EXPECT_EQ(page.GetEventNames(), (QStringList{"OnBlur", "OnFocus", "OnLoad", "OnResize", "OnUnload"}));
+
+    EXPECT_FALSE(page.BackgroundChanged());
+    page.SetBackImageRepeat(QStringLiteral("repeat"));
+    EXPECT_FALSE(page.BackgroundChanged()) << "an equal value changes nothing";
+    page.SetBackColor(QStringLiteral("#FFFFFF"));
+    EXPECT_TRUE(page.BackgroundChanged()) << "the colour always asks for a new background";
+
+    TVEBitmap buffer;
+    buffer.SetSize(4, 3);
+    page.PaintBackground(buffer, {0, 0, 4, 3});
+    ASSERT_NE(page.BackgroundCache(), nullptr);
+    EXPECT_EQ(*buffer.GetPixelAddress(3, 2), 0xFFFFFFFFu);
+    page.SetBackColor(QStringLiteral("#102030"));
+    page.SetViewChanged(true);
+    page.PaintBackground(buffer, {0, 0, 4, 3});
+    EXPECT_EQ(page.BackgroundCache(), nullptr);
+    EXPECT_EQ(*buffer.GetPixelAddress(1, 1), 0xFF102030u);
+    EXPECT_TRUE(page.BackgroundChanged());
+
+    Disp_LibListUpdated().Fire(nullptr);
+    page.PaintBackground(buffer, {0, 0, 4, 3});
+    EXPECT_FALSE(page.BackgroundChanged());
+    Disp_LibListUpdated().Fire(nullptr);
+    EXPECT_TRUE(page.BackgroundChanged());
+
+    TVLItemDescriptionList rows;
+    page.FillItemDescriptions(rows);
+    QStringList properties;
+    for (int i = 0; i < rows.Count(); ++i)
+        properties.append(rows.GetItem(i).PropertyName());
+    EXPECT_EQ(properties, (QStringList{"BackImageID", "BackImageAttachement", "BackImageRepeat", "BackColor", "Title",
+                                       "Keywords", "Description"}));
+    EXPECT_EQ(page.MainPropertyName(), QStringLiteral("Title"));
+}
