@@ -1,6 +1,7 @@
 #include "CoreServices.h"
 
 #include "CoreDispatcher.h"
+#include "CoreLibrary.h"
 #include "CoreUtils.h"
 #include "VEAssert.h"
 
@@ -13,12 +14,16 @@ TCoreServices::TCoreServices(const TRunFolderPlaces& places)
     VE_ASSERT(s_Instance == nullptr, "The core services already exist");
     m_Folders = std::make_unique<TRunFolders>(places);
     m_Dispatchers = std::make_unique<TCoreDispatchers>();
+    m_Library = std::make_unique<TVLLibrary>();
+    m_ImageLookup = std::make_unique<TVLLibraryImageLookupScope>(FindGlobalLibraryImage);
     s_Instance = this;
 }
 
 TCoreServices::~TCoreServices()
 {
     s_Instance = nullptr;
+    m_ImageLookup.reset();
+    m_Library.reset();
     m_Dispatchers.reset();
     m_Folders.reset();
 }

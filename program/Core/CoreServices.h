@@ -4,11 +4,15 @@
 
 class TCoreDispatchers;
 class TRunFolders;
+class TVLLibrary;
+class TVLLibraryImageLookupScope;
 struct TRunFolderPlaces;
 
-// Owns what one run of the program shares: its working folders and its dispatchers. Made in main
-// before any window and destroyed after the last one (the dispatchers first, then the folders,
-// which are deleted); only one exists at a time and the unit-level functions reach it.
+// Owns what one run of the program shares: its working folders, its dispatchers and the project's
+// library, which it also installs as the image actions' lookup of library images. Made in main
+// before any window and destroyed after the last one (the lookup and the library first, then the
+// dispatchers, then the folders, which are deleted); only one exists at a time and the unit-level
+// functions reach it.
 class TCoreServices
 {
 public:
@@ -22,8 +26,11 @@ public:
 
     TRunFolders& Folders() { return *m_Folders; }
     TCoreDispatchers& Dispatchers() { return *m_Dispatchers; }
+    TVLLibrary& Library() { return *m_Library; }
 
 private:
     std::unique_ptr<TRunFolders> m_Folders;
     std::unique_ptr<TCoreDispatchers> m_Dispatchers;
+    std::unique_ptr<TVLLibrary> m_Library;
+    std::unique_ptr<TVLLibraryImageLookupScope> m_ImageLookup;
 };

@@ -1,0 +1,688 @@
+#include "CoreLibrary.h"
+
+#include "CoreBitmapUtils.h"
+#include "CoreServices.h"
+#include "CoreUtils.h"
+#include "CoreXMLDocument.h"
+#include "CoreXMLPersistent.h"
+#include "VEGraphic.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+const QString ImagesFolder = QStringLiteral("images");
+const QString FlashFolder = QStringLiteral("flash");
+const QString LibraryXMLName = QStringLiteral("library.xml");
+
+std::string Text(const QString& s)
+{
+    return s.toStdString();
+}
+
+bool IsControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+bool IsAsciiAlnum(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+}
+
+bool IsHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f');
+}
+
+// The longest start of Text (whole code points) whose UTF-8 has at most MaxBytes bytes.
+QString CutToUtf8Bytes(const QString& text, int maxBytes)
+{
+    int bytes = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
+        const int size = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (bytes + size > maxBytes)
+            break;
+        bytes += size;
+        i += pair ? 2 : 1;
+    }
+    return text.left(i);
+}
+
+// Splits a file name at its last dot; the extension keeps the dot, and is empty without one.
+void SplitFileName(const QString& name, QString& base, QString& ext)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    base = dot < 0 ? name : name.left(dot);
+    ext = dot < 0 ? QString() : name.mid(dot);
+}
+
+// Base + the decimal number + Ext, Base shortened so that the result stays an allowed name.
+QString NumberedName(const QString& base, int number, const QString& ext)
+{
+    const QString digits = QString::number(number);
+    return CutToUtf8Bytes(base, LibMaxNameBytes - int(digits.size())) + digits + ext;
+}
+
+// A name as it may appear in a message: controls shown as "?", at most 80 characters.
+QString ShownName(const QString& name)
+{
+    QString shown;
+    for (const QChar c : name)
+        shown += IsControl(c.unicode()) ? QChar(u'?') : c;
+    return shown.size() > 80 ? shown.left(80) + QStringLiteral("...") : shown;
+}
+
+QString NoSlash(const QString& subFolder)
+{
+    return subFolder.endsWith(u'/') ? subFolder.chopped(1) : subFolder;
+}
+
+// The canonical form of an existing folder given by an absolute or relative path; empty when it
+// does not exist.
+QString CanonicalFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    const QFileInfo info(folder);
+    return info.isDir() ? info.canonicalFilePath() : QString();
+}
+
+// True when the sub-folder of Base is a real folder inside it (not a link leading elsewhere).
+bool IsRealSubFolder(const QString& canonicalBase, const QString& subFolder)
+{
+    const QFileInfo info(canonicalBase + u'/' + subFolder);
+    return info.isDir() && !info.isSymLink() && info.canonicalFilePath() == canonicalBase + u'/' + subFolder;
+}
+
+// A plain file name that cannot step out of its folder.
+bool IsPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") && !name.contains(u'/')
+        && !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
+// Folder + SubFolder + Name for reading: an existing regular file (not a link) inside Folder;
+// empty otherwise.
+QString ReadablePathInside(const QString& folder, const QString& subFolder, const QString& name)
+{
+    const QString base = CanonicalFolder(folder);
+    if (base.isEmpty() || !IsPlainFileName(subFolder) || !IsPlainFileName(name) || !IsRealSubFolder(base, subFolder))
+        return {};
+    const QString path = base + u'/' + subFolder + u'/' + name;
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile() || info.canonicalFilePath() != path)
+        return {};
+    return path;
+}
+
+// Folder + SubFolder + Name for writing: the sub-folder is made when missing and must be a real
+// folder inside Folder; a link in the file's place is removed so that nothing is written through
+// it. Empty when the path cannot be used.
+QString WritablePathInside(const QString& folder, const QString& subFolder, const QString& name)
+{
+    const QString base = CanonicalFolder(folder);
+    if (base.isEmpty() || !IsPlainFileName(subFolder) || !IsPlainFileName(name))
+        return {};
+    QDir(base).mkdir(subFolder);
+    if (!IsRealSubFolder(base, subFolder))
+        return {};
+    const QString path = base + u'/' + subFolder + u'/' + name;
+    const QFileInfo info(path);
+    if (info.isSymLink() && !QFile::remove(path))
+        return {};
+    if (info.exists() && !info.isSymLink() && !info.isFile())
+        return {};
+    return path;
+}
+
+// Copies Source to Target through a temporary file that replaces Target only when complete.
+bool CopyFileContents(const QString& source, const QString& target, QString* error = nullptr)
+{
+    auto fail = [error](const QFileDevice& device) {
+        if (error)
+            *error = device.errorString();
+        return false;
+    };
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(in);
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(out);
+    while (!in.atEnd()) {
+        const QByteArray buffer = in.read(1 << 20);
+        if (in.error() != QFileDevice::NoError) {
+            out.cancelWriting();
+            return fail(in);
+        }
+        if (out.write(buffer) != buffer.size())
+            return fail(out);
+    }
+    if (!out.commit())
+        return fail(out);
+    return true;
+}
+
+const TVEClassRegistry<TLibItemClass>& LibItemClasses()
+{
+    static const TVEClassRegistry<TLibItemClass> registry = [] {
+        TVEClassRegistry<TLibItemClass> r;
+        r.Register<TLibImage>();
+        r.Register<TLibFlash>();
+        return r;
+    }();
+    return registry;
+}
+
+} // namespace
+
+// ---- name rules ----------------------------------------------------------------------------
+
+bool IsLibraryID(const QString& id)
+{
+    // {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}
+    if (id.size() != 38 || id[0] != u'{' || id[37] != u'}')
+        return false;
+    for (int i = 1; i < 37; ++i) {
+        const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
+        if (dash ? id[i] != u'-' : !IsHexDigit(id[i]))
+            return false;
+    }
+    return true;
+}
+
+bool IsLibraryNamePartial(const QString& namePartial)
+{
+    if (namePartial.isEmpty() || namePartial == QStringLiteral(".") || namePartial == QStringLiteral("..")
+        || !namePartial.isValidUtf16())
+        return false;
+    for (const QChar c : namePartial)
+        if (IsControl(c.unicode()) || c == u'/' || c == u'\\')
+            return false;
+    return namePartial.toUtf8().size() <= LibMaxNameBytes;
+}
+
+bool IsLibraryExtention(const QString& extention, bool loadFromURL)
+{
+    if (loadFromURL) {
+        // The end of a web address, shown as part of the item's name only.
+        if (extention.size() > 16 || !extention.isValidUtf16())
+            return false;
+        return std::none_of(extention.begin(), extention.end(), [](QChar c) { return IsControl(c.unicode()); });
+    }
+    if (extention.size() < 2 || extention.size() > 11 || extention[0] != u'.')
+        return false;
+    return std::all_of(extention.begin() + 1, extention.end(), IsAsciiAlnum);
+}
+
+QString MakeLibraryNamePartial(const QString& name)
+{
+    QString result;
+    result.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            result += c;
+            result += name[++i];
+        } else if (c.isSurrogate() || IsControl(c.unicode()) || c == u'/' || c == u'\\') {
+            result += u'_';
+        } else {
+            result += c;
+        }
+    }
+    if (result.isEmpty())
+        return QStringLiteral("Item");
+    if (std::all_of(result.begin(), result.end(), [](QChar c) { return c == u'.'; }))
+        result.fill(u'_');
+    return CutToUtf8Bytes(result, LibMaxNameBytes);
+}
+
+// ---- TLibItem ------------------------------------------------------------------------------
+
+const TLibItemClass& TLibItem::StaticClassInfo()
+{
+    static const TLibItemClass info(TrtClassBuilder<TLibItem, TVEPersistent>("TLibItem")
+        .Property("Extention", &TLibItem::m_Extention)
+        .Property("ID", &TLibItem::m_ID)
+        .Property("LoadFromURL", &TLibItem::m_LoadFromURL).Default(false)
+        .Property("NamePartial", &TLibItem::m_NamePartial)
+        .Property("URL", &TLibItem::m_URL));
+    return info;
+}
+
+TLibItem::TLibItem(TVLLibrary* library) : m_ID(NewID()), m_Library(library)
+{
+}
+
+TLibItem::~TLibItem() = default;
+
+QString TLibItem::GetFileName() const
+{
+    return m_NamePartial + m_Extention;
+}
+
+bool TLibItem::HasValidFields() const
+{
+    return IsLibraryID(m_ID) && IsLibraryNamePartial(m_NamePartial) && IsLibraryExtention(m_Extention, m_LoadFromURL);
+}
+
+bool TLibItem::IsAllowedFileName(const QString& name) const
+{
+    QString base, ext;
+    SplitFileName(name, base, ext);
+    return IsLibraryNamePartial(base) && IsLibraryExtention(ext, m_LoadFromURL);
+}
+
+bool TLibItem::TrySetFileName(const QString& name)
+{
+    if (name == GetFileName())
+        return true;
+    if (!IsAllowedFileName(name))
+        return false;
+    if (m_Library && !m_Library->IsFileNameFree(name))
+        return false;
+    SplitFileName(name, m_NamePartial, m_Extention);
+    return true;
+}
+
+void TLibItem::SetUniqueFileName(const QString& name)
+{
+    if (TrySetFileName(name))
+        return;
+    QString base, ext;
+    SplitFileName(name, base, ext);
+    if (!IsLibraryExtention(ext, m_LoadFromURL))
+        throw EVLLibraryError("The name \"" + Text(ShownName(name)) + "\" cannot be used in the library: its extension "
+                              "must be a dot followed by 1 to 10 letters or digits.");
+    const QString allowed = MakeLibraryNamePartial(base);
+    if (allowed != base && TrySetFileName(allowed + ext))
+        return;
+    for (int number = 2;; ++number)
+        if (TrySetFileName(NumberedName(allowed, number, ext)))
+            return;
+}
+
+void TLibItem::LoadFromFile(const QString& path, bool takeName)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !takeName)
+        return;
+    const QString fileName = info.fileName();
+    QString base, ext;
+    SplitFileName(fileName, base, ext);
+    if (!IsLibraryExtention(ext, false))
+        throw EVLLibraryError("The file \"" + Text(ShownName(fileName)) + "\" cannot be added to the library: its "
+                              "extension must be a dot followed by 1 to 10 letters or digits.");
+    m_Extention = ext;
+    SetUniqueFileName(fileName);
+}
+
+QString TLibItem::GetSubFolder(bool) const
+{
+    return {};
+}
+
+QString TLibItem::GetWebReference() const
+{
+    return LibraryItemWebAddress(GetSubFolder(true), GetFileName(), m_LoadFromURL, m_URL);
+}
+
+void TLibItem::MakePrivateCopy(const QString& path)
+{
+    const QString subFolder = NoSlash(GetSubFolder(false));
+    if (!IsLibraryID(m_ID) || !IsLibraryExtention(m_Extention, false))
+        throw EVLLibraryError("The library item \"" + Text(ShownName(GetFileName())) + "\" has an ID or an extension "
+                              "that cannot name a file.");
+    const QString persistent = GetTempFolder(true);
+    const QString target = WritablePathInside(persistent, subFolder, m_ID + m_Extention);
+    m_FileName.clear();
+    QString error;
+    if (target.isEmpty())
+        error = QStringLiteral("the folder \"%1\" cannot be used").arg(persistent + subFolder);
+    else if (CopyFileContents(path, target, &error))
+        m_FileName = target;
+    if (m_FileName.isEmpty())
+        throw EVLFileError("The file \"" + Text(path) + "\" could not be copied into the library: " + Text(error));
+}
+
+// ---- TLibImage -----------------------------------------------------------------------------
+
+const TLibItemClass& TLibImage::StaticClassInfo()
+{
+    static const TLibItemClass info(TrtClassBuilder<TLibImage, TLibItem>("TLibImage")
+        .ReadOnly("OriginalHeight", &TLibImage::m_OriginalHeight)
+        .ReadOnly("OriginalWidth", &TLibImage::m_OriginalWidth));
+    return info;
+}
+
+TLibImage::TLibImage(TVLLibrary* library) : TLibItem(library)
+{
+}
+
+TLibImage::~TLibImage() = default;
+
+void TLibImage::LoadPreview(const QString& file)
+{
+    m_Preview.reset();
+    // Ignoring case, so that a file named LOGO.PNG gets its preview too.
+    if (!CoreBitmapUtils::GraphicClassFromExt(Extention().toLower()))
+        return;
+    try {
+        const TVEGraphic graphic = TVEGraphic::LoadFromFile(file);
+        auto preview = std::make_unique<TVEBitmap>(graphic.Width(), graphic.Height());
+        const bool keepsAlpha = graphic.Kind() == TVEGraphicKind::Gif || graphic.Kind() == TVEGraphicKind::Png;
+        if (keepsAlpha && graphic.Image().hasAlphaChannel()) {
+            // The alpha that the picture really has, whatever its colour type or palette: a single
+            // transparent colour gives 0 and 255, partial transparency every value in between.
+            const QImage argb = graphic.Image().convertToFormat(QImage::Format_ARGB32);
+            TVEBitmap alphaMap(argb.width(), argb.height());
+            for (int y = 0; y < argb.height(); ++y) {
+                const TArgb* source = reinterpret_cast<const TArgb*>(argb.constScanLine(y));
+                TArgb* map = alphaMap.GetScanLine(y);
+                for (int x = 0; x < argb.width(); ++x)
+                    map[x] = source[x] & 0xFF000000u;
+            }
+            preview->AssignWithAlphaMap(graphic, alphaMap);
+        } else {
+            preview->Assign(graphic);
+        }
+        m_OriginalWidth = graphic.Width();
+        m_OriginalHeight = graphic.Height();
+        m_Preview = std::move(preview);
+    } catch (const EVEError& e) {
+        m_OriginalWidth = 0;
+        m_OriginalHeight = 0;
+        throw EVLLibraryError("The picture \"" + Text(ShownName(GetFileName())) + "\" of the library cannot be shown "
+                              "and is kept without a preview. " + e.what());
+    }
+}
+
+void TLibImage::LoadFromFile(const QString& path, bool takeName)
+{
+    TLibItem::LoadFromFile(path, takeName);
+    if (!QFileInfo(path).isFile())
+        return;
+    MakePrivateCopy(path);
+    LoadPreview(FileName());
+}
+
+QString TLibImage::GetSubFolder(bool) const
+{
+    return ImagesFolder + u'/';
+}
+
+// ---- TLibFlash -----------------------------------------------------------------------------
+
+const TLibItemClass& TLibFlash::StaticClassInfo()
+{
+    static const TLibItemClass info(TrtClassBuilder<TLibFlash, TLibItem>("TLibFlash"));
+    return info;
+}
+
+TLibFlash::TLibFlash(TVLLibrary* library) : TLibItem(library)
+{
+    SetExtention(QStringLiteral(".swf"));
+}
+
+void TLibFlash::LoadFromFile(const QString& path, bool takeName)
+{
+    TLibItem::LoadFromFile(path, takeName);
+    if (QFileInfo(path).isFile())
+        MakePrivateCopy(path);
+}
+
+QString TLibFlash::GetSubFolder(bool) const
+{
+    return FlashFolder + u'/';
+}
+
+const TLibItemClass* LibItemClassFromName(const QString& name)
+{
+    return LibItemClasses().Find(name);
+}
+
+// ---- TVLLibrary ----------------------------------------------------------------------------
+
+TVLLibrary::TVLLibrary() = default;
+
+TVLLibrary::~TVLLibrary() = default;
+
+TLibItem* TVLLibrary::GetItem(int index) const
+{
+    VE_ASSERT(index >= 0 && index < Count(), "Library item index out of range: " + std::to_string(index));
+    return m_Items[size_t(index)].get();
+}
+
+TLibItem* TVLLibrary::Add(std::unique_ptr<TLibItem> item)
+{
+    VE_ASSERT(item != nullptr, "No library item to add");
+    item->SetLibrary(this);
+    m_Items.push_back(std::move(item));
+    return m_Items.back().get();
+}
+
+void TVLLibrary::Remove(TLibItem* item)
+{
+    const auto it = std::find_if(m_Items.begin(), m_Items.end(), [item](const auto& p) { return p.get() == item; });
+    if (it != m_Items.end())
+        m_Items.erase(it);
+}
+
+void TVLLibrary::Clear()
+{
+    m_Items.clear();
+}
+
+TLibItem* TVLLibrary::FindByID(const QString& id) const
+{
+    for (const auto& item : m_Items)
+        if (item->ID() == id)
+            return item.get();
+    return nullptr;
+}
+
+TLibItem* TVLLibrary::FindByFileName(const QString& name) const
+{
+    for (const auto& item : m_Items)
+        if (item->GetFileName() == name)
+            return item.get();
+    return nullptr;
+}
+
+bool TVLLibrary::IsFileNameFree(const QString& name) const
+{
+    return std::none_of(m_Items.begin(), m_Items.end(), [&name](const auto& item) {
+        return item->GetFileName().compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+void TVLLibrary::Filter(const TLibItemClass* itemClass, std::vector<TLibItem*>& dest) const
+{
+    dest.clear();
+    for (const auto& item : m_Items)
+        if (!itemClass || item->ClassInfo().InheritsFrom(*itemClass))
+            dest.push_back(item.get());
+}
+
+void TVLLibrary::SortByFileName()
+{
+    std::stable_sort(m_Items.begin(), m_Items.end(),
+                     [](const auto& a, const auto& b) { return a->GetFileName() < b->GetFileName(); });
+}
+
+bool TVLLibrary::Save(const QString& folder, bool withXML, bool byName) const
+{
+    if (m_Items.empty())
+        return true;
+    const bool result = CopyFiles(folder, byName);
+    if (withXML)
+        WriteXML(folder);
+    return result;
+}
+
+bool TVLLibrary::CopyFiles(const QString& folder, bool byName) const
+{
+    bool result = QDir().mkpath(folder);
+    const QString base = CanonicalFolder(folder);
+    if (base.isEmpty())
+        return false;
+    for (const QString& subFolder : {ImagesFolder, FlashFolder}) {
+        QDir(base).mkdir(subFolder);
+        if (!IsRealSubFolder(base, subFolder))
+            result = false;
+    }
+    for (const auto& item : m_Items) {
+        if (item->LoadFromURL())
+            continue;
+        if (item->FileName().isEmpty() || !item->HasValidFields()) {
+            result = false;
+            continue;
+        }
+        const QString name = byName ? item->GetFileName() : item->ID() + item->Extention();
+        const QString target = WritablePathInside(base, NoSlash(item->GetSubFolder(false)), name);
+        if (target.isEmpty() || !CopyFileContents(item->FileName(), target))
+            result = false;
+    }
+    return result;
+}
+
+void TVLLibrary::WriteXML(const QString& folder) const
+{
+    TVLXMLDocument doc;
+    TVLXMLElement root = doc.CreateRoot(QStringLiteral("VelmoraFile"));
+    root.SetAttribute(QStringLiteral("FileVersion"), QStringLiteral("1.3"));
+    root.SetAttribute(QStringLiteral("PropFormat"), PropFormatName(fmtAttr));
+    TVLXMLElement list = root.AppendElement(QStringLiteral("VLLibrary"));
+    for (const auto& item : m_Items)
+        if (!TVLXMLWriter::Write(*item, doc, list, fmtAttr))
+            list.AppendElement(item->ClassName());
+    doc.SaveToFile(QDir(folder).filePath(LibraryXMLName));
+}
+
+QStringList TVLLibrary::Load(const QString& folder)
+{
+    QStringList messages = ReadXML(folder);
+    messages += ReloadFiles(folder);
+    return messages;
+}
+
+QStringList TVLLibrary::ReadXML(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(LibraryXMLName);
+    if (!QFileInfo(path).isFile())
+        return {};
+    TVLXMLDocument doc;
+    doc.LoadFromFile(path);
+    const TVLXMLElement list = TVLXMLReader::FindElement(doc.Root(), QStringLiteral("VLLibrary"));
+    if (!list)
+        return {};
+
+    Clear();
+    QStringList messages;
+    QSet<QString> ids;
+    QSet<QString> names;          // case-folded file names in use
+    QHash<QString, int> nextNumber; // case-folded name asked for -> the number to try next
+    auto leftOut = [&messages](const TLibItem& item, const QString& reason) {
+        messages += QStringLiteral("The library item \"%1\" was left out: %2.").arg(ShownName(item.GetFileName()), reason);
+    };
+    for (const TVLXMLElement& element : list.ChildElements()) {
+        const TLibItemClass* itemClass = LibItemClassFromName(element.Name());
+        if (!itemClass)
+            continue;
+        std::unique_ptr<TLibItem> item = itemClass->Create(this);
+        try {
+            TVLXMLReader::Read(*item, doc, element, false);
+        } catch (const EVEError& e) {
+            leftOut(*item, QStringLiteral("its properties cannot be read (%1)").arg(QString::fromStdString(e.what())));
+            continue;
+        }
+        if (!IsLibraryID(item->ID())) {
+            leftOut(*item, QStringLiteral("its ID is not a GUID"));
+            continue;
+        }
+        if (ids.contains(item->ID())) {
+            leftOut(*item, QStringLiteral("its ID belongs to another item"));
+            continue;
+        }
+        if (!IsLibraryExtention(item->Extention(), item->LoadFromURL())) {
+            leftOut(*item, QStringLiteral("its extension is not allowed"));
+            continue;
+        }
+        const QString asked = item->GetFileName();
+        QString name = asked;
+        if (!IsLibraryNamePartial(item->NamePartial()) || names.contains(name.toCaseFolded())) {
+            const QString base = MakeLibraryNamePartial(item->NamePartial());
+            const QString key = (base + item->Extention()).toCaseFolded();
+            name = base + item->Extention();
+            int number = nextNumber.value(key, 2);
+            while (names.contains(name.toCaseFolded()))
+                name = NumberedName(base, number++, item->Extention());
+            nextNumber.insert(key, number);
+            item->SetNamePartial(name.chopped(item->Extention().size()));
+            messages += QStringLiteral("The library item \"%1\" was renamed to \"%2\".").arg(ShownName(asked), name);
+        }
+        ids.insert(item->ID());
+        names.insert(name.toCaseFolded());
+        Add(std::move(item));
+    }
+    return messages;
+}
+
+QStringList TVLLibrary::ReloadFiles(const QString& folder)
+{
+    QStringList messages;
+    const QString persistent = GetTempFolder(true);
+    DeleteFolder(persistent + ImagesFolder);
+    DeleteFolder(persistent + FlashFolder);
+    for (const auto& item : m_Items) {
+        if (item->LoadFromURL())
+            continue;
+        const QString name = item->GetFileName();
+        if (!item->HasValidFields()) {
+            messages += QStringLiteral("The library item \"%1\" has an ID, a name or an extension that cannot name a "
+                                       "file; its file was not read.")
+                            .arg(ShownName(name));
+            continue;
+        }
+        const QString source =
+            ReadablePathInside(folder, NoSlash(item->GetSubFolder(false)), item->ID() + item->Extention());
+        if (source.isEmpty()) {
+            messages += QStringLiteral("The file of the library item \"%1\" is missing.").arg(ShownName(name));
+            continue;
+        }
+        try {
+            item->LoadFromFile(source, false);
+        } catch (const EVEError& e) {
+            messages += QString::fromStdString(e.what());
+        }
+    }
+    return messages;
+}
+
+TVLLibrary& GlobalLibrary()
+{
+    return TCoreServices::Instance().Library();
+}
+
+std::optional<TVLLibraryImageInfo> FindGlobalLibraryImage(const QString& id)
+{
+    if (!TCoreServices::Exists())
+        return std::nullopt;
+    const auto* image = dynamic_cast<const TLibImage*>(GlobalLibrary().FindByID(id));
+    if (!image)
+        return std::nullopt;
+    return TVLLibraryImageInfo{image->GetFileName(), image->LoadFromURL(), image->URL()};
+}

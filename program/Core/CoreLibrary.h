@@ -1,0 +1,229 @@
+#pragma once
+
+// The project's library of pictures and Flash movies. Components and actions keep only the ID of an
+// item and look it up in the one global library (GlobalLibrary) whenever they paint or export.
+//
+// Files of an item (sub-folder "images/" or "flash/"):
+//   private copy          persistent run folder + sub-folder + ID + Extention
+//   saved project         project folder + sub-folder + ID + Extention
+//   exported page         export folder + sub-folder + NamePartial + Extention
+//   web reference         URL when LoadFromURL, else sub-folder + NamePartial + Extention
+//                         (LibraryItemWebAddress encodes both)
+//
+// Item fields come from outside (a received project's "library.xml") and become file names, so they
+// follow fixed rules: ID in GUID form, Extention of a local item a dot and 1 to 10 ASCII letters or
+// digits, NamePartial without path separators, NUL, control characters, "." or ".." and at most
+// LibMaxNameBytes bytes in UTF-8. Every path made from an item is also checked to stay inside its base
+// folder (links included) before anything is read or written there.
+
+#include "CoreImageLookup.h"
+#include "VEAssert.h"
+#include "VEBitmap.h"
+#include "clRTTI.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class TVLLibrary;
+class TLibItem;
+
+// The class description of library items, with the virtual constructor Create(Library).
+using TLibItemClass = TrtClassOf<TLibItem, TVLLibrary*>;
+
+// An item's name or file cannot be used, or its picture cannot be read; the message is for the user.
+class EVLLibraryError : public EVEError
+{
+public:
+    using EVEError::EVEError;
+};
+
+// Longest NamePartial, in bytes of UTF-8 (file names may have 255 bytes; room is left for the
+// extension and for the number that makes a name unique).
+constexpr int LibMaxNameBytes = 200;
+
+// The name rules above.
+bool IsLibraryID(const QString& id);
+bool IsLibraryNamePartial(const QString& namePartial);
+bool IsLibraryExtention(const QString& extention, bool loadFromURL);
+
+// A file name made into an allowed NamePartial: forbidden characters become "_", a name of dots only
+// becomes underscores, an empty name "Item", and a long one is cut at a character boundary.
+QString MakeLibraryNamePartial(const QString& name);
+
+// Base of the library items: an image or a Flash movie known by its GUID; its file name
+// (NamePartial + Extention) is unique in its library without regard to case.
+class TLibItem : public TVEPersistent
+{
+    VE_PERSISTENT(TLibItemClass)
+
+public:
+    explicit TLibItem(TVLLibrary* library);
+    ~TLibItem() override;
+
+    const QString& Extention() const { return m_Extention; }
+    void SetExtention(const QString& value) { m_Extention = value; }
+    const QString& ID() const { return m_ID; }
+    void SetID(const QString& value) { m_ID = value; }
+    TVLLibrary* Library() const { return m_Library; }
+    void SetLibrary(TVLLibrary* library) { m_Library = library; }
+    bool LoadFromURL() const { return m_LoadFromURL; }
+    void SetLoadFromURL(bool value) { m_LoadFromURL = value; }
+    const QString& NamePartial() const { return m_NamePartial; }
+    void SetNamePartial(const QString& value) { m_NamePartial = value; }
+    // Full path of the private copy; empty until a file was loaded.
+    const QString& FileName() const { return m_FileName; }
+    const QString& URL() const { return m_URL; }
+    void SetURL(const QString& value) { m_URL = value; }
+
+    // NamePartial + Extention: the display name and the key in the library.
+    QString GetFileName() const;
+    // True when the item's ID, NamePartial and Extention follow the name rules.
+    bool HasValidFields() const;
+    // True when Name may be this item's file name as far as the name rules go (uniqueness aside).
+    bool IsAllowedFileName(const QString& name) const;
+
+    // Takes Name (split at its last dot) when it equals the current name, or when it breaks no name
+    // rule and no item of the library (this one included) has it ignoring case; false otherwise,
+    // changing nothing. An item without a library takes any allowed name.
+    bool TrySetFileName(const QString& name);
+    // Name, or else the first free of Base2.ext, Base3.ext, ... A name breaking the rules is first
+    // made allowed (MakeLibraryNamePartial); an extension that is not allowed raises EVLLibraryError.
+    void SetUniqueFileName(const QString& name);
+
+    // Reads the item from a file, when Path is an existing file: with TakeName the file's name becomes
+    // the item's (made unique). Images and Flash movies then copy the file to their private copy
+    // (raising EVLFileError when that fails) and images build their preview (raising EVLLibraryError
+    // for a picture that cannot be read, after the copy is made: the item is usable without preview).
+    // A missing file changes nothing.
+    virtual void LoadFromFile(const QString& path, bool takeName);
+    // "images/" or "flash/" (the same for the web: the platform's separator is the slash); empty here.
+    virtual QString GetSubFolder(bool forWeb) const;
+
+    // The address an exported page uses (LibraryItemWebAddress): URL when LoadFromURL, else the
+    // web sub-folder and the file name, percent-encoded.
+    QString GetWebReference() const;
+
+protected:
+    // Copies Path to the private copy (persistent folder + sub-folder + ID + Extention).
+    void MakePrivateCopy(const QString& path);
+
+private:
+    QString m_Extention;
+    QString m_ID;
+    TVLLibrary* m_Library = nullptr;
+    bool m_LoadFromURL = false;
+    QString m_NamePartial;
+    QString m_FileName;
+    QString m_URL;
+};
+
+// A picture of the library with its size and its preview for the design surface.
+class TLibImage : public TLibItem
+{
+    VE_PERSISTENT(TLibItemClass)
+
+public:
+    explicit TLibImage(TVLLibrary* library);
+    ~TLibImage() override;
+
+    int OriginalHeight() const { return m_OriginalHeight; }
+    int OriginalWidth() const { return m_OriginalWidth; }
+    // The preview, or nullptr when no picture was read.
+    TVEBitmap* GetPreview() const { return m_Preview.get(); }
+
+    // Rebuilds the preview and the size from a picture file when Extention names a picture kind
+    // (".bmp", ".gif", ".jpg", ".png", any case); otherwise nothing changes. A picture that cannot be
+    // read leaves no preview and the sizes 0, and raises EVLLibraryError naming the item.
+    void LoadPreview(const QString& file);
+
+    void LoadFromFile(const QString& path, bool takeName) override;
+    QString GetSubFolder(bool forWeb) const override;
+
+private:
+    int m_OriginalHeight = 0;
+    int m_OriginalWidth = 0;
+    std::unique_ptr<TVEBitmap> m_Preview;
+};
+
+// A Flash movie of the library; its Extention is ".swf" from creation.
+class TLibFlash : public TLibItem
+{
+    VE_PERSISTENT(TLibItemClass)
+
+public:
+    explicit TLibFlash(TVLLibrary* library);
+
+    void LoadFromFile(const QString& path, bool takeName) override;
+    QString GetSubFolder(bool forWeb) const override;
+};
+
+// TLibFlash for "TLibFlash", TLibImage for "TLibImage", nullptr for any other name (exact comparison).
+const TLibItemClass* LibItemClassFromName(const QString& name);
+
+// The project's library: owns its items in list order (removing one frees it), copies their files
+// into a project or beside an exported page and keeps "library.xml". Lookups are linear in list order.
+// The library announces nothing itself: whoever changes the item list fires TDisp_LibListUpdated.
+class TVLLibrary
+{
+public:
+    TVLLibrary();
+    ~TVLLibrary();
+    TVLLibrary(const TVLLibrary&) = delete;
+    TVLLibrary& operator=(const TVLLibrary&) = delete;
+
+    int Count() const { return int(m_Items.size()); }
+    TLibItem* GetItem(int index) const;
+    // Appends the item and makes this library its library; returns it.
+    TLibItem* Add(std::unique_ptr<TLibItem> item);
+    // Removes and frees the item; nothing for an item of another library.
+    void Remove(TLibItem* item);
+    void Clear();
+
+    // The first item with exactly that ID, or nullptr.
+    TLibItem* FindByID(const QString& id) const;
+    // The first item whose file name is exactly Name, or nullptr.
+    TLibItem* FindByFileName(const QString& name) const;
+    // False when any item's file name equals Name without regard to case.
+    bool IsFileNameFree(const QString& name) const;
+    // Dest := the items of ItemClass or a class derived from it (every item for nullptr), in order.
+    void Filter(const TLibItemClass* itemClass, std::vector<TLibItem*>& dest) const;
+    // Sorts the items by file name in plain character order (case-sensitive).
+    void SortByFileName();
+
+    // Copies the files into Folder (CopyFiles) and, WithXML, writes "library.xml" there; true when
+    // every file was copied. An empty library writes nothing and gives true. A failed write of
+    // "library.xml" raises EVLFileError.
+    bool Save(const QString& folder, bool withXML, bool byName) const;
+    // Makes Folder's "images" and "flash" sub-folders and copies each local item's private copy there,
+    // named ByName NamePartial + Extention, otherwise ID + Extention; every failure lowers the result
+    // and the copying goes on. Items used by their URL have nothing to copy.
+    bool CopyFiles(const QString& folder, bool byName) const;
+    // Writes Folder + "library.xml" (EVLFileError when it cannot be written).
+    void WriteXML(const QString& folder) const;
+
+    // ReadXML, then ReloadFiles. Returns what the user is to be told: items skipped or renamed,
+    // files missing, pictures that cannot be read. A file that is not XML raises EVLXMLError and
+    // leaves the library as it was.
+    QStringList Load(const QString& folder);
+    // Replaces the items by those of Folder + "library.xml" when it exists and has a "VLLibrary"
+    // element; an item breaking the name rules or repeating an ID is skipped, one whose name is taken
+    // (ignoring case) or not allowed is renamed.
+    QStringList ReadXML(const QString& folder);
+    // Deletes the persistent folder's "images" and "flash" sub-folders, then reads every local item
+    // again from Folder + sub-folder + ID + Extention (a fresh private copy and preview each).
+    QStringList ReloadFiles(const QString& folder);
+
+private:
+    std::vector<std::unique_ptr<TLibItem>> m_Items;
+};
+
+// The running program's library, owned by TCoreServices (which must exist).
+TVLLibrary& GlobalLibrary();
+
+// What the image actions need of the picture of that ID in the running program's library; nothing
+// for an unknown ID, for an item that is no picture, and when no services run. TCoreServices
+// installs it as the library-image lookup.
+std::optional<TVLLibraryImageInfo> FindGlobalLibraryImage(const QString& id);
