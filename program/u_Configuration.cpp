@@ -34,6 +34,9 @@ const QString KeyVisible = QStringLiteral("Visible");
 const QString KeyFloating = QStringLiteral("Floating");
 const QString KeyArea = QStringLiteral("Area");
 
+// The palette's width when the default layout docks it.
+constexpr int PaletteDockedWidth = 140;
+
 // The version given to QMainWindow::saveState; a state of another version is not restored.
 constexpr int LayoutVersion = 1;
 
@@ -198,6 +201,8 @@ void TVLConfiguration::ApplyDefaultLayout()
              Qt::LeftDockWidgetArea);
     DockInto(m_MainForm, m_MainForm.ToolWindow(QString::fromLatin1(ToolWindowNames::Library)),
              Qt::RightDockWidgetArea);
+    if (QDockWidget* palette = m_MainForm.ToolWindow(QString::fromLatin1(ToolWindowNames::ComponentList)))
+        m_MainForm.resizeDocks({palette}, {PaletteDockedWidth}, Qt::Horizontal);
 }
 
 void TVLConfiguration::LoadBrowsers(const TIniFile& file)
