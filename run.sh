@@ -8,7 +8,9 @@ if [[ ! -f "$build/build.ninja" ]]; then
     cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF >/dev/null
 fi
 cmake --build "$build" --target velmora
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+platform_given=no
+for arg in "$@"; do [[ "$arg" == -platform ]] && platform_given=yes; done
+if [[ $platform_given == no && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
     echo "No display found: run it with 'xvfb-run -a ./run.sh' or './run.sh -platform vnc' (then connect a VNC viewer to port 5900)." >&2
     exit 1
 fi

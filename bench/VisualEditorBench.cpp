@@ -150,8 +150,12 @@ void Check()
         e.MoveSelection(1, 1, false);
         Expect(page.PositionEvents == events + 1, "one position event per drag step", count);
         Expect(e.Container()->Children()[99]->Left() == int(BoundsOf(99).Left) + 1, "selection moved", count);
+        // The selected components carry their dashed frames: the right edge of the first one moved
+        // from x = 39 into the gap at x = 40.
+        const TArgb edge = *e.Buffer().GetPixelAddress(40, 10);
         Expect(*e.Buffer().GetPixelAddress(0, 0) != MakeArgb(255, 200, 40, 40) &&
-                   *e.Buffer().GetPixelAddress(40, 20) == MakeArgb(255, 200, 40, 40),
+                   *e.Buffer().GetPixelAddress(20, 10) == MakeArgb(255, 200, 40, 40) &&
+                   (edge == TVEVisualHelpers::Black || edge == TVEVisualHelpers::White),
                "repainted after the move", count);
         e.MoveSelection(-1, -1, false);
 

@@ -106,13 +106,16 @@ private:
 
 TVisualEditorDev::TVisualEditorDev(QWidget* parent)
     : TVisualEditorBase(parent), m_Selection(std::make_unique<TVESelection>(*this)),
-      m_IDIndex(std::make_unique<TVEIDIndex>())
+      m_IDIndex(std::make_unique<TVEIDIndex>()), m_MouseInfo(std::make_unique<TVEMouseInfo>()),
+      m_VisualHelpers(std::make_unique<TVEVisualHelpers>(*this))
 {
 }
 
 TVisualEditorDev::~TVisualEditorDev()
 {
-    // The selection refers to components of the tree: it goes first, then the tree.
+    // The selection and the drag record refer to components of the tree: they go first, then the tree.
+    m_VisualHelpers.reset();
+    m_MouseInfo.reset();
     m_Selection.reset();
     m_IDIndex->Invalidate();
     m_Container.reset();
@@ -152,6 +155,11 @@ TVEComponent& TVisualEditorDev::GetComponentByID(const QString& id)
     throw EVEError(QStringLiteral("Component ID %1 is unknown. Unable to retreive the specified component.")
                        .arg(id)
                        .toStdString());
+}
+
+TVEComponent* TVisualEditorDev::FindComponent(const QString& id)
+{
+    return m_IDIndex->Find(m_Container.get(), id);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -378,6 +386,10 @@ void TVisualEditorDev::Redo()
 void TVisualEditorDev::NewFile()
 {
     auto update = UpdateGuard();
+    // A drag or an insertion under way ends first: its undo group belongs to the old document.
+    if (m_EditState != esBlocked)
+        SetEditState(esIdle);
+    SetMouseTargets(nullptr, nullptr);
     m_FileName.clear();
     m_Modified = false;
     SelectNone(false);
@@ -490,6 +502,7 @@ void TVisualEditorDev::PaintContent()
         return;
     const TVERect view = GetViewRect();
     m_Container->PaintTree(Buffer(), view, view);
+    m_VisualHelpers->DrawAll(Buffer());
 }
 
 void TVisualEditorDev::EndUpdate()

@@ -7,7 +7,10 @@
 // "-1" stand for the root container.
 //
 // Sources: VisualEditor.cpp (container, lookups, adding, deleting, properties, undo, file and
-// clipboard commands), VisualEditorSelection.cpp (TVESelection, selecting, moving, deferred events).
+// clipboard commands), VisualEditorSelection.cpp (TVESelection, selecting, moving, deferred events),
+// VisualEditorMouse.cpp (edit states, press, move and release, snapping, focus loss),
+// VisualEditorHelpers.cpp (TVEVisualHelpers: overlays and handles), VisualEditorArrange.cpp
+// (alignment, gravity, z-order and the keyboard).
 
 #include "VEComponentBase.h"
 #include "VEUndoRedo.h"
@@ -24,6 +27,78 @@ class TVisualEditorDev;
 
 // Mouse modes of the editor; only a host puts it into esBlocked, which refuses Paste.
 enum TVEEditState : quint8 { esIdle, esInsert, esMove, esResize, esRubberBand, esBlocked };
+
+// The corner handles of a selected component.
+enum TVEHandleKind : quint8 { hkBottomLeft = 1, hkBottomRight = 2, hkTopLeft = 3, hkTopRight = 4 };
+
+// The drag record of an editor: what the last press hit and where, and the rubber band or insert
+// rectangle, in document coordinates. The host's palette writes InsertClass before it puts the
+// editor into esInsert; the editor clears it after the insertion.
+struct TVEMouseInfo
+{
+    // Bits of Flags.
+    static constexpr quint8 ButtonDown = 1;  // a left press is under way
+    static constexpr quint8 Dragged = 8;     // the mouse moved since the press
+
+    TVEComponentClass InsertClass = nullptr;
+    // The component hit by the press, or whose handle was hit.
+    TVEComponent* Component = nullptr;
+    // Press point minus the component's (Left, Top) when a move starts.
+    TPoint DragOffset;
+    // The innermost container under the press point (the root when none).
+    TVEComponent* Container = nullptr;
+    // The last left press; for a resize the anchor corner.
+    TPoint DownPoint;
+    TPoint CurrentPoint;
+    TVEHandleKind HandleKind = hkBottomRight;
+    TVERect RubberRect;
+    quint8 Flags = 0;
+};
+
+// Draws the overlays of an editor into its back buffer after the component tree (guide lines,
+// dashed frames around the selected components, the rubber band or insert rectangle and the corner
+// handles) and finds the handle under a point.
+class TVEVisualHelpers
+{
+public:
+    static constexpr TArgb GuideColor = MakeArgb(255, 70, 119, 191);
+    static constexpr TArgb Black = MakeArgb(255, 0, 0, 0);
+    static constexpr TArgb White = MakeArgb(255, 255, 255, 255);
+
+    explicit TVEVisualHelpers(TVisualEditorDev& editor);
+    TVEVisualHelpers(const TVEVisualHelpers&) = delete;
+    TVEVisualHelpers& operator=(const TVEVisualHelpers&) = delete;
+    virtual ~TVEVisualHelpers();
+
+    // Dashed lines through the guide point, across the whole buffer; at (-1, -1) none is visible.
+    virtual void DrawGuides(TVEBitmap& buffer);
+    virtual void DrawSelectionFrames(TVEBitmap& buffer);
+    // The four handles of every selected component; none while a move is under way.
+    virtual void DrawHandles(TVEBitmap& buffer);
+    // The insert rectangle (dash 2) or the rubber band (dash 1) while one is being dragged.
+    virtual void DrawRubberBand(TVEBitmap& buffer);
+    // Guides, selection frames, rubber band, handles, in this order.
+    virtual void DrawAll(TVEBitmap& buffer);
+
+    // The 6 x 6 square centred on a corner of R, grown by Inflate on every side when above 0.
+    static TVERect GetHandleRect(TVEHandleKind kind, const TVERect& r, int inflate);
+    // The first handle, over the selection in its order, whose square inflated by Tolerance holds
+    // the document point; Kind and Component are left untouched when there is none.
+    bool HandleAt(const TPoint& p, int tolerance, TVEHandleKind& kind, TVEComponent*& component) const;
+
+    int GuideX() const { return m_GuideX; }
+    int GuideY() const { return m_GuideY; }
+    void SetGuide(int x, int y)
+    {
+        m_GuideX = x;
+        m_GuideY = y;
+    }
+
+private:
+    int m_GuideX = -1;
+    int m_GuideY = -1;
+    TVisualEditorDev& m_Editor;
+};
 
 // The selected components in the order of selection (not owned); Add and Remove keep each
 // component's vcsSelected flag in step with its membership.
@@ -50,7 +125,8 @@ public:
     TVEComponent* Last() const { return m_Items.IsEmpty() ? nullptr : m_Items[m_Items.Count() - 1]; }
     const TVEComponentList& Items() const { return m_Items; }
     TVisualEditorDev& Editor() const { return m_Editor; }
-    // SortByLeft, SortByTop or SortByZOrder (ascending, not stable); other keys do nothing.
+    // SortByLeft, SortByTop or SortByZOrder, ascending; equal keys keep their order, so that the
+    // commands built on it give the same result every time. Other keys do nothing.
     void Sort(int kind);
 
 private:
@@ -62,7 +138,8 @@ private:
 // The editor control. The host wires its events, then calls EnsureContainer (or NewFile) to get the
 // root container, which it may supply through OnCreateContainer; component kinds are created through
 // their class descriptions (TVEComponentClass), whose virtual constructor takes this editor.
-// Mouse modes, overlays, alignment and keyboard commands are added on this class by further sources.
+// Pressing, dragging and releasing the mouse inserts (the palette's class), selects, moves and
+// resizes components; every drag ends as one undo step, on release or when the focus is lost.
 class TVisualEditorDev : public TVisualEditorBase
 {
     Q_OBJECT
@@ -152,6 +229,53 @@ public:
     // Tells the host that a component was renamed (OnCompNameChanged); also used by undo and redo.
     void CompNameChanged(TVEComponent& component, const QString& oldName);
 
+    // ---- mouse modes
+
+    // Leaves the current state and enters the new one (nothing when they are equal). A host uses
+    // esIdle, esBlocked and, after writing MouseInfo().InsertClass, esInsert; esMove and esResize
+    // need the component of a press.
+    void SetEditState(TVEEditState newState);
+    TVEMouseInfo& MouseInfo() { return *m_MouseInfo; }
+    const TVEMouseInfo& MouseInfo() const { return *m_MouseInfo; }
+    TVEVisualHelpers& VisualHelpers() { return *m_VisualHelpers; }
+    // The grid point nearest to P; a remainder of exactly half the grid goes to the smaller value.
+    TPoint SnapPointToGrid(const TPoint& p) const;
+    // R, the component's parent-relative bounds moved by the mouse, snapped per axis to the start
+    // position (SavedBounds) or to the grid, whichever is nearer (the start position on a tie).
+    void SnapMoveRect(const TVEComponent& component, TVERect& r) const;
+    // The dragged corner P snapped per axis to the grid or to an edge of R (the bounds when the
+    // resize began, document coordinates), whichever is nearest (in this order on a tie).
+    TPoint SnapResizePoint(const TPoint& p, const TVERect& r) const;
+    // Selects the root's direct children that meet R (replacing the selection, or toggling each).
+    void SelectInRect(const TVERect& r, bool toggle, bool recordUndo);
+
+    // ---- alignment and arrangement, each one undo step
+
+    // The alignments and gravity commands keep only the siblings of the most recently selected
+    // component selected, then write Left or Top of each through SetCompProperty.
+    void AlignLefts(bool recordUndo);
+    void AlignCenters(bool recordUndo);
+    void AlignRights(bool recordUndo);
+    void AlignTops(bool recordUndo);
+    void AlignMiddles(bool recordUndo);
+    void AlignBottoms(bool recordUndo);
+    // Lays the selection edge to edge from the left-most (top-most) one, in the order of Left (Top).
+    void GravityLeft(bool recordUndo);
+    void GravityTop(bool recordUndo);
+    // Z-order among siblings; the selected components keep their relative order, and a run of
+    // selected siblings at the bottom (top) stays where it is.
+    void SendToBack(bool recordUndo);
+    void SendBackward(bool recordUndo);
+    void BringForward(bool recordUndo);
+    void BringToFront(bool recordUndo);
+    void SendCompToBack(const QString& id, bool recordUndo);
+    void SendCompBackward(const QString& id, bool recordUndo);
+    void BringCompForward(const QString& id, bool recordUndo);
+    void BringCompToFront(const QString& id, bool recordUndo);
+    // The keys the editor keeps for itself instead of leaving them to shortcuts and dialog
+    // navigation: Escape, the arrows and Delete.
+    static bool WantsKey(int key);
+
     // ---- undo
 
     void BeginUndoGroup() { UndoRedo().BeginGroup(); }
@@ -222,6 +346,25 @@ public:
     TOnSelectionPositionChanged OnSelectionPositionChanged;
 
 protected:
+    // Qt's handlers: mouse, keyboard, focus loss (a popup opening is none), the context-menu
+    // request (the press has asked the host already) and the shortcut check of the editor's keys.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
+
+    // The press, move and release of the edit-state machine, at a client point.
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const TPoint& clientPoint,
+                   bool doubleClick);
+    void MouseMove(Qt::KeyboardModifiers modifiers, const TPoint& clientPoint);
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // The arrows move or re-layer the selection, Delete deletes it; true when the key was one of them.
+    bool KeyDown(int key, Qt::KeyboardModifiers modifiers);
+
     // The same operations on a component of this editor's tree, without the lookup by ID.
     TVEComponent& AddComponent(TVEComponent& parent, TVEComponentClass componentClass, const TPoint& position,
                                const TPoint& size, bool recordUndo);
@@ -242,6 +385,26 @@ private:
     // Destroys one childless component of the tree, keeping the ID index valid.
     void DestroyLeaf(TVEComponent& component);
     bool HasSelectedAncestor(const TVEComponent& component) const;
+    // The component of the tree with exactly this ID (the root's own included), or nullptr.
+    TVEComponent* FindComponent(const QString& id);
+
+    // Shift inverts the grid's snap setting.
+    bool SnapWanted(Qt::KeyboardModifiers modifiers) const;
+    void LeaveEditState(TVEEditState state);
+    void EnterEditState(TVEEditState state);
+    void MoveDrag(const TPoint& p, bool snap);
+    void ResizeDrag(TPoint p, bool snap);
+    void InsertOnRelease();
+    // Remembers what a press hit, so that a component destroyed during the drag is noticed.
+    void SetMouseTargets(TVEComponent* component, TVEComponent* container);
+    // Finds the press's component and container again when components were destroyed since;
+    // false when one of them no longer exists.
+    bool MouseTargetsAlive();
+    // Walks the selection in z-order for SendBackward (Step -1) and BringForward (Step +1).
+    void StepZOrder(int step, bool recordUndo);
+    // The common frame of the alignment and gravity commands.
+    template <typename F>
+    void AlignSelection(bool recordUndo, F writes);
 
     TVEComponentClass m_CompBaseClass = nullptr;
     std::unique_ptr<TVEComponent> m_Container;
@@ -252,4 +415,10 @@ private:
     bool m_SelectionPositionChangedPending = false;
     // IDs to components, so that lookups during long undo groups do not walk the tree each time.
     std::unique_ptr<TVEIDIndex> m_IDIndex;
+    std::unique_ptr<TVEMouseInfo> m_MouseInfo;
+    std::unique_ptr<TVEVisualHelpers> m_VisualHelpers;
+    // IDs of MouseInfo's component and container and the destruction count when they were taken.
+    QString m_MouseComponentID;
+    QString m_MouseContainerID;
+    quint64 m_MouseStamp = 0;
 };

@@ -7,6 +7,7 @@
 #include "VEUndoRedoActions.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,23 +62,19 @@ TVEComponent& TVESelection::GetComponent(int index) const
 
 void TVESelection::Sort(int kind)
 {
-    std::vector<TVEComponent*> items = Snapshot(m_Items);
-    switch (kind) {
-    case SortByLeft:
-        std::sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->Left() < b->Left(); });
-        break;
-    case SortByTop:
-        std::sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->Top() < b->Top(); });
-        break;
-    case SortByZOrder:
-        std::sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->GetZOrder() < b->GetZOrder(); });
-        break;
-    default:
+    if (kind != SortByLeft && kind != SortByTop && kind != SortByZOrder)
         return;
+    // Keys are taken once: a z-order is a search among the siblings.
+    std::vector<std::pair<qint64, TVEComponent*>> keyed;
+    keyed.reserve(size_t(m_Items.Count()));
+    for (TVEComponent* c : m_Items) {
+        const qint64 key = kind == SortByLeft ? c->Left() : kind == SortByTop ? c->Top() : c->GetZOrder();
+        keyed.emplace_back(key, c);
     }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     m_Items.Clear();
-    for (TVEComponent* c : items)
-        m_Items.Add(c);
+    for (const auto& item : keyed)
+        m_Items.Add(item.second);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,9 +1,10 @@
 #pragma once
 
-// Shared helpers of the editor control tests (and of the editor benchmark): two small component
-// kinds (a filled rectangle and a framed container), their class registry, an editor shown on the
-// offscreen platform with an exact client size, component factories and a log of the host events.
+// Shared helpers of the editor control tests: two small component kinds (a filled rectangle and a
+// framed container), their class registry, component factories and a log of the host events. The
+// offscreen editor, its driver and the pixel reads come from the shared harness (EditorHarness.h).
 
+#include "EditorHarness.h"
 #include "VEAssert.h"
 #include "VEBitmap.h"
 #include "VEComponentBase.h"
@@ -120,35 +121,6 @@ inline TVEComponentClass RectClass()
 inline TVEComponentClass PanelClass()
 {
     return &TColorPanel::StaticClassInfo();
-}
-
-// Resizes a surface so that its viewport (the client) is exactly W x H with the bars it shows now.
-inline void SetClientSize(QAbstractScrollArea& area, int width, int height)
-{
-    for (int i = 0; i < 3 && area.viewport()->size() != QSize(width, height); ++i)
-        area.resize(area.size() + QSize(width, height) - area.viewport()->size());
-}
-
-// Shows a surface on the (offscreen) platform with a client of W x H and waits until it is exposed.
-template <typename TSurface>
-void ShowWithClientSize(TSurface& surface, int width, int height)
-{
-    surface.SetBorderStyle(bsNone);
-    surface.resize(width, height);
-    surface.show();
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(&surface);
-    SetClientSize(surface, width, height);
-}
-
-// An editor control shown offscreen with a client of W x H, a plain root and no grid unless asked.
-template <typename TEditor = TVisualEditorDev>
-std::unique_ptr<TEditor> MakeOffscreenEditor(int width = 400, int height = 300, bool grid = false)
-{
-    auto editor = std::make_unique<TEditor>();
-    editor->Grid().SetVisible(grid);
-    editor->EnsureContainer();
-    ShowWithClientSize(*editor, width, height);
-    return editor;
 }
 
 // Adds a rectangle (or another kind) with the given bounds under ParentID and returns its ID.
