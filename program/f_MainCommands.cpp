@@ -24,10 +24,7 @@ namespace {
 
 // Commands whose road is built elsewhere: hidden until their handler is bound.
 constexpr const char* RoadCommands[] = {
-    "FileOpen", "FileSave", "FileSaveAs", "FileExportHTML", "FileClose", "EditCut", "EditCopy", "EditPaste",
-    "ArrangeSendToBack", "ArrangeBringForward", "ArrangeBringToFront", "ArrangeSendBackward",
-    "AlignLeft", "AlignVertCenter", "AlignRight", "AlignGravityLeft", "AlignTop", "AlignHorizCenter",
-    "AlignBottom", "AlignGravityTop"};
+    "FileOpen", "FileSave", "FileSaveAs", "FileExportHTML", "FileClose", "EditCut", "EditCopy", "EditPaste"};
 
 constexpr const char* ArrangeCommands[] = {"ArrangeSendToBack", "ArrangeBringForward", "ArrangeBringToFront",
                                            "ArrangeSendBackward"};
@@ -194,6 +191,23 @@ void TForm_Main::CreateActions()
     Bind(selectAll, [this] { m_VisualEditor->SelectAll(true); });
     Bind(selectNone, [this] { m_VisualEditor->SelectNone(true); });
     Bind(undo, [this] { m_VisualEditor->Undo(); });
+    // Arrangement and alignment act on the selection, each as one undo step.
+    using TEditorCommand = void (TVisualEditorDev::*)(bool);
+    const std::pair<const char*, TEditorCommand> editorCommands[] = {
+        {"ArrangeSendToBack", &TVisualEditorDev::SendToBack},
+        {"ArrangeBringForward", &TVisualEditorDev::BringForward},
+        {"ArrangeBringToFront", &TVisualEditorDev::BringToFront},
+        {"ArrangeSendBackward", &TVisualEditorDev::SendBackward},
+        {"AlignLeft", &TVisualEditorDev::AlignLefts},
+        {"AlignVertCenter", &TVisualEditorDev::AlignCenters},
+        {"AlignRight", &TVisualEditorDev::AlignRights},
+        {"AlignGravityLeft", &TVisualEditorDev::GravityLeft},
+        {"AlignTop", &TVisualEditorDev::AlignTops},
+        {"AlignHorizCenter", &TVisualEditorDev::AlignMiddles},
+        {"AlignBottom", &TVisualEditorDev::AlignBottoms},
+        {"AlignGravityTop", &TVisualEditorDev::GravityTop}};
+    for (const auto& [name, command] : editorCommands)
+        Bind(Action(QString::fromLatin1(name)), [this, command = command] { (m_VisualEditor->*command)(true); });
     Bind(redo, [this] { m_VisualEditor->Redo(); });
     Bind(gridView, [this] { GridViewExecute(); });
     Bind(gridSnap, [this] { GridSnapExecute(); });

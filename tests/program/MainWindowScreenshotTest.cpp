@@ -77,7 +77,7 @@ TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
         if (item->isVisible())
             menus << item->text();
     EXPECT_EQ(menus, (QStringList{QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("View"),
-                                  QStringLiteral("Window"), QStringLiteral("Help")}));
+                                  QStringLiteral("Arrange"), QStringLiteral("Window"), QStringLiteral("Help")}));
 
     const QPixmap shot = main.screen()->grabWindow(main.winId());
     ASSERT_FALSE(shot.isNull());

@@ -518,21 +518,29 @@ TEST_F(MainWindowFixture, SelectionEnablesItsCommands)
     TForm_Main& main = Start();
     TVisualEditorDev& editor = main.VisualEditor();
     const QString first = editor.AddComponentAt(QStringLiteral("0"), &TVEComponent::StaticClassInfo(), {10, 10}, true);
-    const QString second = editor.AddComponentAt(QStringLiteral("0"), &TVEComponent::StaticClassInfo(), {90, 10}, true);
+    const QString second = editor.AddComponentAt(QStringLiteral("0"), &TVEComponent::StaticClassInfo(), {90, 40}, true);
     const auto enabled = [&main](const char* name) { return main.Action(QString::fromLatin1(name))->isEnabled(); };
 
     editor.SelectComponent(first, true);
     EXPECT_TRUE(enabled("EditDelete"));
     EXPECT_TRUE(enabled("EditSelectNone"));
     EXPECT_TRUE(main.PopupMenuEditor().actions().last()->isEnabled()) << "View exported content ...";
+    EXPECT_TRUE(enabled("ArrangeBringToFront"));
+    EXPECT_FALSE(enabled("AlignLeft")) << "aligning needs two components";
     editor.SelectComponent(second, true);
+    EXPECT_TRUE(enabled("AlignLeft"));
+    main.Action(QStringLiteral("AlignTop"))->trigger();
+    EXPECT_EQ(editor.GetComponentByID(second).Top(), editor.GetComponentByID(first).Top());
+    editor.UnselectComponent(first, true);
+    main.Action(QStringLiteral("ArrangeSendToBack"))->trigger();
+    EXPECT_EQ(editor.Container()->Children()[0]->ID(), second);
     main.Action(QStringLiteral("EditSelectNone"))->trigger();
     EXPECT_FALSE(enabled("EditDelete"));
 
     main.UpdateIdleActions();
     EXPECT_TRUE(enabled("EditUndo"));
     main.Action(QStringLiteral("EditUndo"))->trigger();
-    EXPECT_EQ(editor.Selection().GetCount(), 2);
+    EXPECT_EQ(editor.Selection().GetCount(), 1) << "the selection before Select None";
 }
 
 TEST_F(MainWindowFixture, PasteFollowsTheClipboard)
