@@ -47,7 +47,9 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width() + 40, LineHeight);
+        QFont bold = option.font;
+        bold.setBold(true);
+        return QSize(40 + QFontMetrics(bold).horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 4, LineHeight);
     }
 
 private:
@@ -164,6 +166,11 @@ void TComponentListBox::mousePressEvent(QMouseEvent* event)
     emit Pressed(itemAt(event->position().toPoint()), second);
 }
 
+QSize TComponentListBox::sizeHint() const
+{
+    return QSize(DockedWidth, LineHeight * count());
+}
+
 void TComponentListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press of a double-click arrives here instead of as a press.
@@ -219,8 +226,7 @@ Tform_ComponentList::Tform_ComponentList(TVisualEditorDev& editor, QWidget* pare
 
     for (const QString& name : PaletteNames()) {
         m_Glyphs.push_back(DrawGlyph(name));
-        auto* line = new QListWidgetItem(QIcon(m_Glyphs.back()), name, m_ComponentList);
-        line->setSizeHint(QSize(DockedWidth, LineHeight));
+        new QListWidgetItem(QIcon(m_Glyphs.back()), name, m_ComponentList);
     }
     m_ComponentList->setItemDelegate(new TComponentLineDelegate(m_Glyphs, m_ComponentList));
     m_ComponentList->setMinimumWidth(100);
@@ -231,12 +237,46 @@ Tform_ComponentList::Tform_ComponentList(TVisualEditorDev& editor, QWidget* pare
     connect(m_ComponentList, &TComponentListBox::FocusLost, this, &Tform_ComponentList::ComponentListExit);
 }
 
-Tform_ComponentList::~Tform_ComponentList() = default;
-
-void Tform_ComponentList::ComponentListMouseDown(QListWidgetItem* item, bool /*secondOfDoubleClick*/)
+Tform_ComponentList::~Tform_ComponentList()
 {
-    if (!item)
+    // The list box outlives this part of the window and still loses its focus when it goes.
+    m_ComponentList->disconnect(this);
+}
+
+TVEComponentClass Tform_ComponentList::ClassOfLine(const QString& /*paletteName*/)
+{
+    return nullptr;
+}
+
+QListWidgetItem* Tform_ComponentList::SelectedLine() const
+{
+    QListWidgetItem* line = m_ComponentList->currentItem();
+    return line && line->isSelected() ? line : nullptr;
+}
+
+void Tform_ComponentList::LeaveInsertState()
+{
+    if (m_Editor.EditState() == esInsert)
+        m_Editor.SetEditState(esIdle);
+}
+
+void Tform_ComponentList::ComponentListMouseDown(QListWidgetItem* item, bool secondOfDoubleClick)
+{
+    if (!item) {
         m_ComponentList->clearSelection();
+        m_Editor.MouseInfo().InsertClass = nullptr;
+        LeaveInsertState();
+        return;
+    }
+    QListWidgetItem* line = SelectedLine();
+    if (secondOfDoubleClick || !line)
+        return;
+    // The next press on the design surface places a component of this kind.
+    m_Editor.MouseInfo().InsertClass = ClassOfLine(line->text());
+    if (m_Editor.MouseInfo().InsertClass)
+        m_Editor.SetEditState(esInsert);
+    else
+        LeaveInsertState();
 }
 
 void Tform_ComponentList::ComponentListExit()
@@ -246,4 +286,15 @@ void Tform_ComponentList::ComponentListExit()
 
 void Tform_ComponentList::ComponentListDblClick()
 {
+    LeaveInsertState();
+    QListWidgetItem* line = SelectedLine();
+    if (!line)
+        return;
+    if (TVEComponentClass componentClass = ClassOfLine(line->text())) {
+        // The centre of the editor's window, taken as page coordinates whatever the scrolling.
+        const QSize client = m_Editor.viewport()->size();
+        m_Editor.AddComponentAt(QStringLiteral("0"), componentClass, {client.width() / 2, client.height() / 2}, true);
+    }
+    m_ComponentList->clearSelection();
+    m_Editor.setFocus(Qt::OtherFocusReason);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VEComponentBase.h"
+
 #include <QDockWidget>
 #include <QListWidget>
 #include <QPixmap>
@@ -20,6 +22,7 @@ public:
 
     // The MIME type of a dragged line; the data is the line's text.
     static QString DragFormat();
+    QSize sizeHint() const override;
 
 signals:
     // A press, with whether it was the second press of a double-click.
@@ -58,7 +61,13 @@ public:
     void ComponentListExit();
     void ComponentListDblClick();
 
+    // The page component class of a palette line, or nullptr while that kind is not registered.
+    static TVEComponentClass ClassOfLine(const QString& paletteName);
+
 private:
+    QListWidgetItem* SelectedLine() const;
+    void LeaveInsertState();
+
     TVisualEditorDev& m_Editor;
     TComponentListBox* m_ComponentList;
     std::vector<QPixmap> m_Glyphs;

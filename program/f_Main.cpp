@@ -4,6 +4,7 @@
 #include "CoreActionID.h"
 #include "CoreActionLibrary.h"
 #include "VisualEditor.h"
+#include "f_ComponentList.h"
 #include "f_SaveLoad.h"
 #include "f_ViewExported.h"
 #include "u_Configuration.h"
@@ -13,6 +14,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -87,6 +89,8 @@ void TForm_Main::CreateSurface()
     setCentralWidget(central);
 
     m_VisualEditor->installEventFilter(this);
+    m_VisualEditor->viewport()->installEventFilter(this);
+    m_VisualEditor->viewport()->setAcceptDrops(true);
     m_PanelVE->installEventFilter(this);
     ConnectEditorEvents();
     // The editor asks for its root container now, while the window is being built.
@@ -345,8 +349,66 @@ bool TForm_Main::eventFilter(QObject* watched, QEvent* event)
             SetSurfaceFocused(false);
     } else if (watched == m_PanelVE && event->type() == QEvent::MouseButtonPress) {
         m_VisualEditor->setFocus(Qt::MouseFocusReason);
+    } else if (watched == m_VisualEditor->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (VisualEditorDragOver(drag->mimeData()))
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (!VisualEditorDragOver(drop->mimeData()))
+                return false;
+            drop->acceptProposedAction();
+            const QString kind = QString::fromUtf8(drop->mimeData()->data(TComponentListBox::DragFormat()));
+            const QPoint point = drop->position().toPoint();
+            RunCommand([this, kind, point] { VisualEditorDragDrop(point, kind); });
+            return true;
+        }
+        default:
+            break;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm_Main::VisualEditorDragOver(const QMimeData* data) const
+{
+    return data && data->hasFormat(TComponentListBox::DragFormat());
+}
+
+void TForm_Main::VisualEditorDragDrop(const QPoint& clientPosition, const QString& kind)
+{
+    TVisualEditorDev& editor = *m_VisualEditor;
+    if (editor.EditState() == esInsert)
+        editor.SetEditState(esIdle);
+    const TVEComponentClass componentClass = Tform_ComponentList::ClassOfLine(kind);
+    if (!componentClass)
+        return;
+    {
+        auto update = editor.UpdateGuard();
+        auto group = editor.UndoGroupGuard();
+        // Into the topmost container under the drop point, at the point relative to its client area.
+        TPoint position = editor.ClientToDocument({clientPosition.x(), clientPosition.y()});
+        TVEComponent* parent = editor.Container()->ContainerAt(position.X, position.Y);
+        QString parentID = QStringLiteral("0");
+        if (parent && !parent->IsRoot()) {
+            const TVERect area = parent->GetClientArea();
+            position = {int(position.X - area.Left), int(position.Y - area.Top)};
+            parentID = parent->ID();
+        }
+        const QString id = editor.AddComponentAt(parentID, componentClass, position, true);
+        editor.SelectNone(true);
+        editor.SelectComponent(id, true);
+    }
+    if (auto* palette = qobject_cast<Tform_ComponentList*>(ToolWindow(QString::fromLatin1(ToolWindowNames::ComponentList))))
+        palette->ComponentList()->clearSelection();
+    editor.setFocus(Qt::OtherFocusReason);
 }
 
 void TForm_Main::SetSurfaceFocused(bool focused)

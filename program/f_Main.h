@@ -22,6 +22,7 @@ class QDockWidget;
 class QFrame;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QToolBar;
 class QToolButton;
 class QUrl;
@@ -160,6 +161,11 @@ public:
     void VisualEditorSelectionChanged();
     void VisualEditorNeedPopup(const QPoint& clientPosition);
     void Viewexportedcontent1Click();
+    // A palette line dragged over the design surface is accepted.
+    bool VisualEditorDragOver(const QMimeData* data) const;
+    // Places a component of the palette's kind at the drop point (client coordinates), inside the
+    // topmost container there, selects it alone, as one undo step.
+    void VisualEditorDragDrop(const QPoint& clientPosition, const QString& kind);
 
 protected:
     void showEvent(QShowEvent* event) override;
