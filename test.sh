@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, builds and runs every test.
 # ./test.sh            plain build in build/test
-# ./test.sh --sanitize AddressSanitizer and UndefinedBehaviorSanitizer build in build/sanitize
+# ./test.sh --sanitize AddressSanitizer and UndefinedBehaviorSanitizer build in build/sanitize, then
+#                      a bounded run of the libFuzzer targets (scripts/fuzz.sh, clang, build/fuzz)
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 mode=plain
@@ -33,3 +34,6 @@ cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 600
+if [[ $mode == sanitize ]]; then
+    "$top/scripts/fuzz.sh" 60
+fi

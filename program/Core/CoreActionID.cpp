@@ -423,6 +423,9 @@ void TVLEventContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLElemen
         TVLEvent* event = FindEvent(name);
         VE_ASSERT(event != nullptr, ("the Event \"" + name + "\" do not exist in the container").toStdString());
         event->LoadFromXML(document, child, readRoot);
+        // The element is found by its Name attribute; a document in the node form holds no Name
+        // node, and an event must keep the name it is registered under.
+        event->SetName(name);
     }
 }
 

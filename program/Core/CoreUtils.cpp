@@ -234,6 +234,61 @@ QString EscapeText(const QString& text, bool forScript)
     return result;
 }
 
+QString EscapeAttribute(const QString& text)
+{
+    QString result;
+    result.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': result += QLatin1String("&amp;"); break;
+        case u'<': result += QLatin1String("&lt;"); break;
+        case u'>': result += QLatin1String("&gt;"); break;
+        case u'"': result += QLatin1String("&quot;"); break;
+        case u'\'': result += QLatin1String("&#39;"); break;
+        case u'\r': result += QLatin1String("&#13;"); break;
+        case u'\n': result += QLatin1String("&#10;"); break;
+        default: result += c;
+        }
+    }
+    return result;
+}
+
+QString CSSString(const QString& text)
+{
+    QString result;
+    result.reserve(text.size() + 8);
+    result += QLatin1Char('"');
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0)
+            continue;
+        if (u < 0x20 || u == 0x7F || u == u'"' || u == u'\\' || u == u'<' || u == u'>' || u == u'&')
+            result += QLatin1Char('\\') + QString::number(u, 16).toUpper() + QLatin1Char(' ');
+        else
+            result += c;
+    }
+    result += QLatin1Char('"');
+    return result;
+}
+
+QString CSSFontFamily(const QString& text)
+{
+    static const QStringList generic = {QStringLiteral("serif"), QStringLiteral("sans-serif"),
+                                        QStringLiteral("monospace"), QStringLiteral("cursive"),
+                                        QStringLiteral("fantasy")};
+    QStringList families;
+    for (const QString& part : text.split(QLatin1Char(','))) {
+        QString name = TrimBlanks(part);
+        if (name.size() >= 2 && (name.front() == u'"' || name.front() == u'\'') && name.back() == name.front())
+            name = TrimBlanks(name.mid(1, name.size() - 2));
+        if (name.isEmpty())
+            continue;
+        const QString lower = name.toLower();
+        families << (generic.contains(lower) ? lower : CSSString(name));
+    }
+    return families.join(QStringLiteral(", "));
+}
+
 QString TextToScriptLine(const QString& text)
 {
     QStringList parts;

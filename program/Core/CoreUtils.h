@@ -37,6 +37,15 @@ std::uint32_t HTMLToColor(const QString& text);
 // ForScript: a backslash before " ' and \, line ends as \n, and "</" and "<!--" broken up so the
 // text can never end or disturb the page's script element. Otherwise " < > become entities.
 QString EscapeText(const QString& text, bool forScript);
+// Free text for an HTML attribute value in double quotes: & < > " ' and line ends as entities.
+QString EscapeAttribute(const QString& text);
+// Free text as a CSS string in double quotes: " \ < > & and control characters as CSS escapes
+// ("\22 "), so the text can neither end the string nor the page's style element; NUL is dropped.
+QString CSSString(const QString& text);
+// A font-family value from free text: the comma-separated names, each a CSS string except the
+// generic families (serif, sans-serif, monospace, cursive, fantasy); empty names and quotes around
+// a name are dropped. Empty when no name is left.
+QString CSSFontFamily(const QString& text);
 // The lines of a text, trimmed, empty ones dropped, script-escaped and joined by single blanks.
 QString TextToScriptLine(const QString& text);
 

@@ -20,7 +20,8 @@ const QString PropFormatAttribute = QStringLiteral("PropFormat");
     throw EOmniXMLPersistent(QString::fromLatin1(message).arg(text).toStdString());
 }
 
-// An optional minus sign and at least one decimal digit, nothing else, within [minimum, maximum].
+} // namespace
+
 bool StrictInteger(const QString& text, qint64 minimum, qint64 maximum, qint64& value)
 {
     const bool negative = text.startsWith(QLatin1Char('-'));
@@ -43,6 +44,8 @@ bool StrictInteger(const QString& text, qint64 minimum, qint64 maximum, qint64& 
     return true;
 }
 
+namespace {
+
 // Strings are stored with their markup characters already escaped once; the document escapes the
 // result again when it is saved, so an ampersand stands in the file as "&amp;amp;".
 QString EscapeValue(const QString& text)
@@ -58,6 +61,14 @@ QString EscapeValue(const QString& text)
         }
     }
     return out;
+}
+
+// The control characters that a saved document cannot hold (all below the blank but TAB, CR and
+// LF) are dropped on reading too, so that what was read is what the next save writes.
+QString DropUnwritable(QString text)
+{
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n'; });
+    return text;
 }
 
 // One pass from left to right: a character produced by a replacement is not looked at again.
@@ -222,7 +233,7 @@ void TVLXMLWriter::PutText(TVLXMLElement element, const QString& name, const QSt
 // ---------------------------------------------------------------------------------------------
 // TVLXMLReader
 
-TVLXMLReader::TVLXMLReader(TPropFormat format) : m_Format(format)
+TVLXMLReader::TVLXMLReader(TPropFormat format, const TVLXMLReadFilter* filter) : m_Format(format), m_Filter(filter)
 {
     if (m_Format == fmtAuto)
         throw EOmniXMLPersistent("Auto PropFormat not allowed here.");
@@ -231,8 +242,14 @@ TVLXMLReader::TVLXMLReader(TPropFormat format) : m_Format(format)
 
 void TVLXMLReader::Read(TVEPersistent& instance, const TVLXMLDocument& doc, TVLXMLElement element, bool readRoot)
 {
+    Read(instance, doc, element, readRoot, TVLXMLReadFilter());
+}
+
+void TVLXMLReader::Read(TVEPersistent& instance, const TVLXMLDocument& doc, TVLXMLElement element, bool readRoot,
+                        const TVLXMLReadFilter& filter)
+{
     VE_ASSERT(!element || doc.Owns(element), "Read from an element of another document");
-    const TVLXMLReader reader(DocumentFormat(doc, element));
+    const TVLXMLReader reader(DocumentFormat(doc, element), filter ? &filter : nullptr);
     if (readRoot)
         element = FindElement(element, instance.ClassName());
     if (!element)
@@ -275,11 +292,22 @@ bool TVLXMLReader::GetText(TVLXMLElement element, const QString& name, QString& 
 void TVLXMLReader::ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop, TVLXMLElement element) const
 {
     QString text;
-    const bool found = GetText(element, prop.Name(), text);
+    bool found = GetText(element, prop.Name(), text);
+    if (found && prop.Kind() == pkString)
+        text = DropUnwritable(UnescapeValue(text));
+    if (m_Filter) {
+        std::optional<QString> filtered;
+        if (found)
+            filtered = std::move(text);
+        if (!(*m_Filter)(prop, filtered))
+            return;
+        found = filtered.has_value();
+        text = found ? std::move(*filtered) : QString();
+    }
     const qint64 missing = prop.HasDefault() ? prop.Default() : 0;
     switch (prop.Kind()) {
     case pkString:
-        prop.SetRaw(instance, QVariant(found ? UnescapeValue(text) : QString()));
+        prop.SetRaw(instance, QVariant(found ? text : QString()));
         return;
     case pkInteger:
         if (found) {

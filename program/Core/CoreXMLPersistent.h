@@ -28,6 +28,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+#include <optional>
+
 class TVEPersistent;
 class TrtPropInfo;
 
@@ -47,6 +50,10 @@ class EOmniXMLPersistent : public EVEError
 public:
     using EVEError::EVEError;
 };
+
+// An optional minus sign and at least one decimal digit, nothing else, within [Minimum, Maximum];
+// the rule every stored integer is read by.
+bool StrictInteger(const QString& text, qint64 minimum, qint64 maximum, qint64& value);
 
 // The format of a document being read, from the "PropFormat" attribute of its root element (compared
 // ignoring case); a missing or unknown name, or no Element, gives fmtNode.
@@ -78,6 +85,11 @@ private:
     TPropFormat m_Format;
 };
 
+// Sees each property's stored text before it is converted and set: Text is empty (nullopt) when the
+// property is missing; a string arrives with its pre-escaping undone. The filter may change or supply
+// the text, raise an exception to stop the reading, or return false to leave the property untouched.
+using TVLXMLReadFilter = std::function<bool(const TrtPropInfo& prop, std::optional<QString>& text)>;
+
 // Sets the published properties of one object from its element; used through Read and FindElement.
 class TVLXMLReader
 {
@@ -87,6 +99,9 @@ public:
     // nothing is read. A text that does not convert raises EOmniXMLPersistent and stops the reading;
     // a document whose format is "auto" raises "Auto PropFormat not allowed here.".
     static void Read(TVEPersistent& instance, const TVLXMLDocument& doc, TVLXMLElement element, bool readRoot);
+    // The same with every property passed through Filter first.
+    static void Read(TVEPersistent& instance, const TVLXMLDocument& doc, TVLXMLElement element, bool readRoot,
+                     const TVLXMLReadFilter& filter);
 
     // The first child element of Parent whose name equals Name ignoring case; none when there is
     // none or Parent is none. Only direct children are searched.
@@ -95,7 +110,7 @@ public:
     TPropFormat Format() const { return m_Format; }
 
 private:
-    explicit TVLXMLReader(TPropFormat format);
+    TVLXMLReader(TPropFormat format, const TVLXMLReadFilter* filter);
 
     void ReadInstance(TVEPersistent& instance, TVLXMLElement element) const;
     void ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop, TVLXMLElement element) const;
@@ -103,4 +118,5 @@ private:
     bool GetText(TVLXMLElement element, const QString& name, QString& text) const;
 
     TPropFormat m_Format;
+    const TVLXMLReadFilter* m_Filter;
 };

@@ -1,0 +1,522 @@
+#include "CoreComponentBase.h"
+
+#include "CoreActionLibrary.h"
+#include "CoreComponentLoad.h"
+#include "CoreComponents.h"
+#include "CoreItemDescription_Utils.h"
+#include "CoreScriptGenerator.h"
+#include "VEScopeGuard.h"
+#include "VisualEditor.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr const char* TrContext = "CoreComponentBase";
+
+// True when some component of the tree other than Self holds the ID (exactly) or the name
+// (ignoring case).
+bool IDHeldByAnother(TVEComponent& node, const TVEComponent& self, const QString& id)
+{
+    if (&node != &self && node.ID() == id)
+        return true;
+    for (TVEComponent* child : node.Children()) {
+        if (IDHeldByAnother(*child, self, id))
+            return true;
+    }
+    return false;
+}
+
+bool NameHeldByAnother(TVEComponent& node, const TVEComponent& self, const QString& name)
+{
+    if (&node != &self && VESameName(node.Name(), name))
+        return true;
+    for (TVEComponent* child : node.Children()) {
+        if (NameHeldByAnother(*child, self, name))
+            return true;
+    }
+    return false;
+}
+
+bool IsInSubtree(const TVEComponent* node, const TVEComponent& root)
+{
+    for (; node; node = node->Parent()) {
+        if (node == &root)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+const TVEComponentClassInfo& TCoreComponentBase::StaticClassInfo()
+{
+    static const TVEComponentClassInfo info(TrtClassBuilder<TCoreComponentBase, TVEComponent>("TCoreComponentBase")
+        .Property("Visibility", &TCoreComponentBase::Visibility, &TCoreComponentBase::SetVisibility));
+    return info;
+}
+
+TCoreComponentBase::TCoreComponentBase(TVisualEditorDev* editor)
+    : TVEComponent(editor), m_Events(std::make_unique<TVLEventContainer>())
+{
+}
+
+TCoreComponentBase::~TCoreComponentBase()
+{
+    // The children go before the events of their container.
+    m_Children.Clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// State
+
+const TArrayActionsClass& TCoreComponentBase::AllowedActions() const
+{
+    static const TArrayActionsClass none;
+    return m_AllowedActions ? *m_AllowedActions : none;
+}
+
+void TCoreComponentBase::SetMainPropertyName(const QString& name)
+{
+    if (name != m_MainPropertyName)
+        m_MainPropertyName = name;
+}
+
+void TCoreComponentBase::EnsureEvents() const
+{
+    if (m_EventsCreated)
+        return;
+    m_EventsCreated = true;
+    const_cast<TCoreComponentBase*>(this)->CreateEvents();
+}
+
+TVLEventContainer& TCoreComponentBase::Events()
+{
+    EnsureEvents();
+    return *m_Events;
+}
+
+const TVLEventContainer& TCoreComponentBase::Events() const
+{
+    EnsureEvents();
+    return *m_Events;
+}
+
+QString TCoreComponentBase::Visibility() const
+{
+    return m_Visible ? QStringLiteral("visible") : QStringLiteral("hidden");
+}
+
+void TCoreComponentBase::SetVisibility(const QString& value)
+{
+    m_Visible = value != QLatin1String("hidden");
+}
+
+int TCoreComponentBase::ClientWidth() const
+{
+    return VEClampToInt32(GetClientArea().Width());
+}
+
+int TCoreComponentBase::ClientHeight() const
+{
+    return VEClampToInt32(GetClientArea().Height());
+}
+
+bool TCoreComponentBase::IsInEditorTree() const
+{
+    return m_Editor && m_Editor->Container() && GetRoot() == m_Editor->Container();
+}
+
+bool TCoreComponentBase::IsInstanceOfAny(const TVEComponentClassArray& classes) const
+{
+    for (TVEComponentClass componentClass : classes) {
+        if (componentClass && ClassType().InheritsFrom(*componentClass))
+            return true;
+    }
+    return false;
+}
+
+std::vector<TCoreComponentBase*> TCoreComponentBase::PageChildren() const
+{
+    std::vector<TCoreComponentBase*> children;
+    if (!IsContainer())
+        return children;
+    for (TVEComponent* child : m_Children) {
+        if (auto* page = dynamic_cast<TCoreComponentBase*>(child))
+            children.push_back(page);
+    }
+    return children;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copying
+
+TCoreComponentBase& TCoreComponentBase::AddCopiedChild(TVEComponentClass componentClass, bool live)
+{
+    if (live) {
+        const QString id = m_Editor->AddComponentAt(ID(), componentClass, {0, 0}, false);
+        auto* child = dynamic_cast<TCoreComponentBase*>(&m_Editor->GetComponentByID(id));
+        VE_ASSERT(child && child->Parent() == this, "A copied child did not land in its container");
+        return *child;
+    }
+    std::unique_ptr<TVEComponent> created = componentClass->Create(m_Editor);
+    auto* child = dynamic_cast<TCoreComponentBase*>(created.get());
+    VE_ASSERT(child != nullptr, "Only page components can be children of a page component");
+    AddChild(std::move(created));
+    return *child;
+}
+
+void TCoreComponentBase::Assign(const TVEPersistent& source)
+{
+    const auto* other = dynamic_cast<const TCoreComponentBase*>(&source);
+    if (!other) {
+        TVEComponent::Assign(source);
+        return;
+    }
+    if (other == this)
+        return;
+    VE_ASSERT(!IsInSubtree(other, *this), "A component cannot be assigned from its own subtree");
+
+    Events().Assign(other->Events());
+
+    // Identity, not an ID lookup, tells a live component from a detached copy.
+    const bool live = IsInEditorTree();
+    while (!m_Children.IsEmpty()) {
+        TVEComponent* child = m_Children[m_Children.Count() - 1];
+        if (live) {
+            VE_ASSERT(&m_Editor->GetComponentByID(child->ID()) == child, "Two components of the tree share an ID");
+            m_Editor->DeleteComponent(child->ID(), false);
+        } else {
+            RemoveChild(child);
+        }
+    }
+    VE_ASSERT(m_Children.IsEmpty(), "No component should be present in the componentlist");
+
+    for (const TVEComponent* original : other->Children()) {
+        const TVEComponentClass componentClass = ComponentClassFromName(original->ClassName());
+        if (!componentClass)
+            continue;
+        TCoreComponentBase& copy = AddCopiedChild(componentClass, live);
+        copy.Assign(*original);
+        if (live) {
+            // A copy put back into the tree never duplicates an identity the tree holds elsewhere
+            // (the original may have moved out of this container since the copy was taken).
+            TVEComponent& root = *GetRoot();
+            if (IDHeldByAnother(root, copy, copy.ID()))
+                copy.SetID(NewGUIDString());
+            if (NameHeldByAnother(root, copy, copy.Name()))
+                copy.MakeUniqueName();
+        }
+    }
+
+    TVEComponent::Assign(source);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void TCoreComponentBase::CreateEvents()
+{
+}
+
+void TCoreComponentBase::SetEventActions(const QString& eventName, const QString& value,
+                                         const TVLActionIDContainer& actions)
+{
+    TVLActionIDContainer* target = GetActionsFromEventStr(eventName, value);
+    if (!target)
+        return;
+    TVLActionLibrary* library = nullptr;
+    if (GetEditorActionLibrary(m_Editor, library))
+        library->PurgeRemovedActions(actions, *target);
+    target->Assign(actions);
+}
+
+void TCoreComponentBase::ReplaceActionID(const QString& oldID, const QString& newID)
+{
+    Events().ReplaceActionID(oldID, newID);
+    for (TCoreComponentBase* child : PageChildren())
+        child->ReplaceActionID(oldID, newID);
+}
+
+TVLActionIDContainer* TCoreComponentBase::GetActionsFromEventStr(const QString& eventName, const QString& /*value*/)
+{
+    return Events().FindEvent(eventName);
+}
+
+int TCoreComponentBase::GetEventActionCount(const QString& eventName, const QString& value)
+{
+    const TVLActionIDContainer* actions = GetActionsFromEventStr(eventName, value);
+    return actions ? actions->GetActionCount() : 0;
+}
+
+void TCoreComponentBase::CollectActionIDs(TVLActionIDList& list) const
+{
+    Events().CollectActionIDs(list);
+    for (TCoreComponentBase* child : PageChildren())
+        child->CollectActionIDs(list);
+}
+
+void TCoreComponentBase::GetEventNames(QStringList& list) const
+{
+    const TVLEventList& events = Events().EventList();
+    for (int i = 0; i < events.Count(); ++i)
+        list.append(events.GetItem(i)->Name());
+}
+
+QStringList TCoreComponentBase::GetEventNames() const
+{
+    QStringList list;
+    GetEventNames(list);
+    return list;
+}
+
+QString TCoreComponentBase::EventAttributes() const
+{
+    QString text;
+    const TVLEventList& events = Events().EventList();
+    for (int i = 0; i < events.Count(); ++i) {
+        const TVLEvent* event = events.GetItem(i);
+        if (event->ActionList().Count() == 0 || event->Name().isEmpty())
+            continue;
+        const QString attribute = event->Name().left(1).toLower() + event->Name().mid(1);
+        text += QLatin1Char(' ') + attribute + QStringLiteral("=\"Fn") + Name() + event->Name() + QStringLiteral("()\"");
+    }
+    return text;
+}
+
+void TCoreComponentBase::WriteEventFunctions(TScriptGenerator& generator, const QString& basePath)
+{
+    const TVLEventList& events = Events().EventList();
+    for (int i = 0; i < events.Count(); ++i)
+        WriteEventFunction(generator, Name(), *events.GetItem(i), basePath);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Export
+
+void TCoreComponentBase::WriteHTML(TScriptGenerator& generator, const QString& basePath,
+                                   const TVEComponentList& components, const TVEComponentClassArray& excludedClasses)
+{
+    for (TCoreComponentBase* child : PageChildren())
+        child->WriteHTML(generator, basePath, components, excludedClasses);
+}
+
+void TCoreComponentBase::WriteCSS(TScriptGenerator& generator)
+{
+    for (TCoreComponentBase* child : PageChildren())
+        child->WriteCSS(generator);
+}
+
+void TCoreComponentBase::PrepareContent(TVLReportRichView* reportRichView)
+{
+    if (!reportRichView)
+        return;
+    Events().PrepareContent(reportRichView);
+    for (TCoreComponentBase* child : PageChildren())
+        child->PrepareContent(reportRichView);
+}
+
+void TCoreComponentBase::WriteScript(TScriptGenerator& generator, const TVEComponentList& components,
+                                     const QString& basePath)
+{
+    for (TCoreComponentBase* child : PageChildren())
+        child->WriteScript(generator, components, basePath);
+}
+
+void TCoreComponentBase::AddRequiredFunctions(TVLRequiredFunctions& /*functions*/,
+                                              const TVEComponentList& /*components*/) const
+{
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inspector
+
+void TCoreComponentBase::FillItemDescriptions(TVLItemDescriptionList& list)
+{
+    list.AddItem<TVLItemDescription>(QStringLiteral("Name"), QCoreApplication::translate(TrContext, "Design"),
+                                     QCoreApplication::translate(TrContext, "Name"), TVLItemEditorKind::Text, false);
+    AddLayoutRows(list);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Seams
+
+void TCoreComponentBase::GetLoadRules(TCoreLoadRules& /*rules*/) const
+{
+}
+
+void TCoreComponentBase::RenamedOnLoad(const QString& /*oldName*/, const std::vector<TCoreComponentBase*>& /*loaded*/)
+{
+}
+
+TVLValueContainer* TCoreComponentBase::GetValueContainer()
+{
+    return nullptr;
+}
+
+bool TCoreComponentBase::ReplaceRichText(const QByteArray& /*stream*/)
+{
+    return false;
+}
+
+void TCoreComponentBase::RenameReferences(const std::vector<TCoreComponentBase*>& components, const QString& propName,
+                                          const QString& oldName, const QString& newName)
+{
+    for (TCoreComponentBase* component : components) {
+        const TrtPropInfo* prop = component->ClassInfo().FindProperty(propName);
+        if (!prop || prop->Kind() != pkString || !prop->IsWritable())
+            continue;
+        if (prop->GetRaw(*component).toString() == oldName)
+            prop->SetRaw(*component, QVariant(newName));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page files
+
+TVLXMLElement TCoreComponentBase::SaveToXML(TVLXMLDocument& doc, TVLXMLElement parent, TPropFormat format, quint8 mode)
+{
+    TVLXMLElement own = TVLXMLWriter::Write(*this, doc, parent, format);
+    if (!own)
+        own = parent ? parent.AppendElement(ClassName()) : doc.CreateRoot(ClassName());
+    if (IsContainer()) {
+        TVLXMLElement list = own.AppendElement(QStringLiteral("ComponentList"));
+        for (TCoreComponentBase* child : PageChildren())
+            child->SaveToXML(doc, list, format, mode);
+    }
+    Events().SaveToXML(doc, own, format, mode);
+    return own;
+}
+
+TCoreComponentBase& TCoreComponentBase::AddLoadedChild(TVEComponentClass componentClass)
+{
+    const bool live = IsInEditorTree();
+    TCoreComponentBase& child = AddCopiedChild(componentClass, live);
+    if (!live) {
+        // As the editor places a new component: a fresh name, at (0, 0) with the class's size.
+        child.MakeUniqueName();
+        child.SetLeft(0);
+        child.SetTop(0);
+        child.SetWidth(componentClass->GetDefaultWidth());
+        child.SetHeight(componentClass->GetDefaultHeight());
+    }
+    return child;
+}
+
+void TCoreComponentBase::ReadOwnElement(const TVLXMLDocument& doc, TVLXMLElement element, bool loadID,
+                                        bool loadName, TCoreTreeLoad& load)
+{
+    TCoreLoadRules rules;
+    GetLoadRules(rules);
+    // Counts are clamped to what the inspector would accept: the kind's own integer rows.
+    std::vector<std::pair<int, int>> limits(rules.Rules().size());
+    if (rules.HasClamps()) {
+        TVLItemDescriptionList rows;
+        FillItemDescriptions(rows);
+        for (size_t i = 0; i < rules.Rules().size(); ++i) {
+            const TCoreLoadRules::TRule& rule = rules.Rules()[i];
+            if (rule.Kind != TCoreLoadRules::lrClamp)
+                continue;
+            const TVLIntegerItemDescription* row = nullptr;
+            for (int r = 0; r < rows.Count() && !row; ++r) {
+                if (rows.GetItem(r).PropertyName() == rule.PropertyName)
+                    row = dynamic_cast<const TVLIntegerItemDescription*>(&rows.GetItem(r));
+            }
+            VE_ASSERT(row != nullptr, "No integer row limits the property " + rule.PropertyName.toStdString());
+            limits[i] = {row->MinValue(), row->MaxValue()};
+        }
+    }
+
+    std::optional<QString> storedID;
+    std::optional<QString> storedName;
+    const bool root = IsRoot();
+    const TVLXMLReadFilter filter = [&](const TrtPropInfo& prop, std::optional<QString>& text) -> bool {
+        const QString& name = prop.Name();
+        // Identity is applied by the checks once the whole tree has been read.
+        if (name == QLatin1String("ID")) {
+            storedID = text;
+            return false;
+        }
+        if (name == QLatin1String("Name")) {
+            storedName = text;
+            return false;
+        }
+        const bool size = name == QLatin1String("Width") || name == QLatin1String("Height");
+        const bool position = name == QLatin1String("Left") || name == QLatin1String("Top");
+        if ((size && !root) || position) {
+            qint64 value = 0;
+            if (text && StrictInteger(*text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value)) {
+                const qint64 low = size ? 0 : -VLMaxComponentPosition;
+                const qint64 high = size ? VLMaxComponentSize : VLMaxComponentPosition;
+                if (value < low || value > high)
+                    throw EOmniXMLPersistent(QStringLiteral("Invalid %1 value (%2): it must lie between %3 and %4.")
+                                                 .arg(name, *text)
+                                                 .arg(low)
+                                                 .arg(high)
+                                                 .toStdString());
+            }
+            return true;
+        }
+        // A missing Visibility leaves what Visible said.
+        if (name == QLatin1String("Visibility"))
+            return text.has_value();
+        for (size_t i = 0; i < rules.Rules().size(); ++i) {
+            const TCoreLoadRules::TRule& rule = rules.Rules()[i];
+            if (rule.PropertyName != name)
+                continue;
+            if (rule.Kind == TCoreLoadRules::lrKeyword) {
+                text = AllowedValue(text.value_or(QString()), rule.Allowed, rule.Default);
+            } else if (qint64 value = 0; text && SetterInteger(*text, value)) {
+                const qint64 clamped = std::clamp<qint64>(value, limits[i].first, limits[i].second);
+                if (clamped != value)
+                    text = QString::number(clamped);
+            }
+        }
+        return true;
+    };
+    TVLXMLReader::Read(*this, doc, element, false, filter);
+    load.SetStored(*this, loadID ? storedID : std::nullopt, loadName ? storedName : std::nullopt);
+}
+
+void TCoreComponentBase::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement element, bool readRoot, bool loadID,
+                                     bool loadName)
+{
+    if (readRoot)
+        element = TVLXMLReader::FindElement(element, ClassName());
+    TCoreTreeLoad::TScope scope;
+    TCoreTreeLoad& load = scope.Load();
+    if (load.Depth() > VLMaxComponentDepth)
+        throw EOmniXMLPersistent("Components are nested deeper than 256 levels.");
+    load.Register(*this);
+    try {
+        if (element) {
+            ReadOwnElement(doc, element, loadID, loadName, load);
+            const TVLXMLElement events = TVLXMLReader::FindElement(element, QStringLiteral("TVLEventContainer"));
+            if (events)
+                Events().LoadFromXML(doc, events, false);
+            if (IsContainer()) {
+                const TVLXMLElement list = TVLXMLReader::FindElement(element, QStringLiteral("ComponentList"));
+                for (const TVLXMLElement& childElement : list.ChildElements()) {
+                    const TVEComponentClass componentClass = ComponentClassFromName(childElement.Name());
+                    if (!componentClass)
+                        continue;
+                    AddLoadedChild(componentClass).LoadFromXML(doc, childElement, false, loadID, loadName);
+                }
+            }
+        }
+    } catch (...) {
+        // What was read stays, with its stored identity where the checks allow it; the read's own
+        // failure is the one reported.
+        try {
+            scope.Finish();
+        } catch (...) {
+        }
+        throw;
+    }
+    scope.Finish();
+}

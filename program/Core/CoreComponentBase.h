@@ -1,0 +1,167 @@
+#pragma once
+
+// The base of every page component kind: what makes a component of the editor's tree a piece of a
+// web page (its events with their action references, the action kinds that may target it, its
+// visibility as a page-style string, a deep copy with its subtree) and the operations through which
+// the export, the property inspector, the action editor and the page files treat every kind alike.
+
+#include "CoreActionID.h"
+#include "CoreActionsUtils.h"
+#include "CoreItemDescription.h"
+#include "CoreRequiredFunctions.h"
+#include "CoreXMLPersistent.h"
+#include "VEComponentBase.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class TCoreLoadRules;
+class TCoreTreeLoad;
+class TScriptGenerator;
+class TVLReportRichView;
+class TVLValueContainer;
+
+// A page component: a TVEComponent that owns its event container. The base recurses into the
+// children of containers (the page and the panel) for every operation; each kind overrides what
+// concerns it, calling the base where the recursion is wanted.
+//
+// A kind: derives from this class (or another kind), declares its published properties with
+// VE_PERSISTENT(TVEComponentClassInfo) and TrtClassBuilder, gives GetTypeName, GetDefaultWidth and
+// GetDefaultHeight, sets its defaults and SetAllowedActions in its constructor, registers its class
+// with RegisterComponentClass (CoreComponents), and overrides CreateEvents, Paint, the writers,
+// FillItemDescriptions, Assign (copying its own properties, then calling the base), and when it has
+// nested parts of its own LoadFromXML and SaveToXML (calling the base first). Events are created on
+// first use, so a constructor never touches Events().
+class TCoreComponentBase : public TVEComponent
+{
+    VE_PERSISTENT(TVEComponentClassInfo)
+
+public:
+    explicit TCoreComponentBase(TVisualEditorDev* editor);
+    ~TCoreComponentBase() override;
+
+    // From a page component: its events (same action GUIDs), its children (rebuilt through the
+    // editor when this component is in the editor's tree, else as detached copies), then ID, Name,
+    // Visible and the bounds. Other sources: only the inherited part.
+    void Assign(const TVEPersistent& source) override;
+
+    // ---- events
+
+    // Registers the kind's events (AddEventWithDescription); their order is that of the inspector,
+    // GetEventNames and the page file. Base: none.
+    virtual void CreateEvents();
+    // The action editor's confirmed list for an event: the actions taken out of it are deleted from
+    // the page's library, then the event's references become a copy of Actions'.
+    virtual void SetEventActions(const QString& eventName, const QString& value, const TVLActionIDContainer& actions);
+    virtual void ReplaceActionID(const QString& oldID, const QString& newID);
+    // The event of that name (exact); list kinds return a value's references. Value is not used here.
+    virtual TVLActionIDContainer* GetActionsFromEventStr(const QString& eventName, const QString& value);
+    virtual int GetEventActionCount(const QString& eventName, const QString& value);
+    virtual void CollectActionIDs(TVLActionIDList& list) const;
+    // Appends the name of every event in event order.
+    virtual void GetEventNames(QStringList& list) const;
+    QStringList GetEventNames() const;
+
+    // ---- export
+
+    // The component's element when it is not an instance of one of ExcludedClasses. Base: every
+    // child's (containers). BasePath is the exported file's folder (empty in memory); Components
+    // every component of the page.
+    virtual void WriteHTML(TScriptGenerator& generator, const QString& basePath, const TVEComponentList& components,
+                           const TVEComponentClassArray& excludedClasses);
+    // The kind's style rule(s). Base: every child's (containers).
+    virtual void WriteCSS(TScriptGenerator& generator);
+    // Readies the referenced rich texts: nothing without a view; the events, then every child's.
+    virtual void PrepareContent(TVLReportRichView* reportRichView);
+    // One function per event with actions (WriteEventFunctions). Base: every child's (containers).
+    virtual void WriteScript(TScriptGenerator& generator, const TVEComponentList& components, const QString& basePath);
+    // The helpers the kind's own HTML and script call. Base: none.
+    virtual void AddRequiredFunctions(TVLRequiredFunctions& functions, const TVEComponentList& components) const;
+
+    // ---- inspector
+
+    // The "Name" row and the Layout rows; kinds add theirs after (or instead) and set the main
+    // property name.
+    virtual void FillItemDescriptions(TVLItemDescriptionList& list);
+
+    // ---- page files and clipboard
+
+    // Reads properties, events and (containers) the children of "ComponentList", each added
+    // through the editor. With LoadID and LoadName the stored ID and Name replace the current
+    // ones when the checks that run once the whole tree has been read accept them (see
+    // CoreComponentLoad.h). Stored geometry outside the bounds raises EOmniXMLPersistent; the
+    // kind's load rules apply before the setters run.
+    virtual void LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement element, bool readRoot, bool loadID,
+                             bool loadName);
+    // The component's element below Parent with its properties, "ComponentList" (containers) and
+    // "TVLEventContainer"; returns the element for kinds that append parts of their own.
+    virtual TVLXMLElement SaveToXML(TVLXMLDocument& doc, TVLXMLElement parent, TPropFormat format, quint8 mode);
+    // The kind's rules for its own stored properties. Base: none.
+    virtual void GetLoadRules(TCoreLoadRules& rules) const;
+    // The load checks gave this component a new name in place of OldName (which nothing holds any
+    // more); Loaded is every component of that read. The form kind moves its fields here
+    // (RenameReferences with "FormName"). Base: nothing.
+    virtual void RenamedOnLoad(const QString& oldName, const std::vector<TCoreComponentBase*>& loaded);
+
+    // ---- undo seams
+
+    // The value list a values editor edits (list kinds: their values, the timer: its iterations);
+    // base: none.
+    virtual TVLValueContainer* GetValueContainer();
+    // Replaces the kind's rich text by a copy of Stream and asks for it to be rendered again;
+    // false for kinds without rich text (base).
+    virtual bool ReplaceRichText(const QByteArray& stream);
+
+    // ---- state
+
+    const TArrayActionsClass& AllowedActions() const;
+    const QString& MainPropertyName() const { return m_MainPropertyName; }
+    void SetMainPropertyName(const QString& name);
+    TVLEventContainer& Events();
+    const TVLEventContainer& Events() const;
+    // "visible" or "hidden"; writing exactly "hidden" hides, any other text shows.
+    QString Visibility() const;
+    void SetVisibility(const QString& value);
+    int ClientWidth() const;
+    int ClientHeight() const;
+    // True when this very object is part of its editor's tree (not a detached copy).
+    bool IsInEditorTree() const;
+
+    // Sets PropName to NewName on every component of Components whose PropName reads OldName.
+    static void RenameReferences(const std::vector<TCoreComponentBase*>& components, const QString& propName,
+                                 const QString& oldName, const QString& newName);
+
+protected:
+    // The kind's list of allowed action kinds (a shared list filled by FillActionClasses).
+    void SetAllowedActions(const TArrayActionsClass& actions) { m_AllowedActions = &actions; }
+
+    // True when the component is an instance of one of the classes.
+    bool IsInstanceOfAny(const TVEComponentClassArray& classes) const;
+    // The page-component children of a container, in child order; none for other components.
+    std::vector<TCoreComponentBase*> PageChildren() const;
+    // For each event in registration order with at least one reference: a blank, the event name with
+    // a lower-case first letter, "=", and "Fn" + Name + event name + "()" in double quotes.
+    QString EventAttributes() const;
+    // "function Fn<Name><Event>()" with the event's statements, for each event with references.
+    void WriteEventFunctions(TScriptGenerator& generator, const QString& basePath);
+
+private:
+    friend class TCoreTreeLoad;
+
+    void EnsureEvents() const;
+    // A new child of that class read from a component list: through the editor when this
+    // component is in its tree, else constructed directly; placed at (0, 0) with the default size.
+    TCoreComponentBase& AddLoadedChild(TVEComponentClass componentClass);
+    TCoreComponentBase& AddCopiedChild(TVEComponentClass componentClass, bool live);
+    void ReadOwnElement(const TVLXMLDocument& doc, TVLXMLElement element, bool loadID, bool loadName,
+                        TCoreTreeLoad& load);
+
+    const TArrayActionsClass* m_AllowedActions = nullptr;
+    QString m_MainPropertyName;
+    std::unique_ptr<TVLEventContainer> m_Events;
+    mutable bool m_EventsCreated = false;
+};

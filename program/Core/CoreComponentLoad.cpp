@@ -1,0 +1,322 @@
+#include "CoreComponentLoad.h"
+
+#include "CoreActionLibrary.h"
+#include "CoreComponentBase.h"
+#include "VEAssert.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace {
+
+TCoreLoadSession*& CurrentSession()
+{
+    static TCoreLoadSession* session = nullptr;
+    return session;
+}
+
+TCoreTreeLoad*& CurrentTreeLoad()
+{
+    static TCoreTreeLoad* load = nullptr;
+    return load;
+}
+
+bool IsAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+bool IsAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool IsUpperHexDigit(QChar c)
+{
+    return IsAsciiDigit(c) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+void RetargetActions(TVLActionContainer& actions, const std::vector<TCoreLoadRename>& renames)
+{
+    for (int i = 0; i < actions.Actions().Count(); ++i) {
+        TVLAction* action = actions.Actions().GetItem(i);
+        for (const TCoreLoadRename& rename : renames) {
+            if (action->DstCmp() == rename.OldName) {
+                action->SetDstCmp(rename.NewName);
+                break;
+            }
+        }
+    }
+}
+
+void CollectOutside(TVEComponent& node, const QSet<const TVEComponent*>& loaded, QSet<QString>& ids,
+                    QSet<QString>& names)
+{
+    if (!loaded.contains(&node)) {
+        ids.insert(node.ID());
+        names.insert(node.Name().toCaseFolded());
+    }
+    for (TVEComponent* child : node.Children())
+        CollectOutside(*child, loaded, ids, names);
+}
+
+} // namespace
+
+bool IsValidComponentName(const QString& name)
+{
+    if (name.isEmpty() || !IsAsciiLetter(name[0]))
+        return false;
+    for (const QChar c : name) {
+        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != QLatin1Char('_'))
+            return false;
+    }
+    return true;
+}
+
+bool IsComponentIDForm(const QString& id)
+{
+    if (id.size() != 38 || id[0] != QLatin1Char('{') || id[37] != QLatin1Char('}'))
+        return false;
+    for (int i = 1; i < 37; ++i) {
+        const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
+        if (dash ? id[i] != QLatin1Char('-') : !IsUpperHexDigit(id[i]))
+            return false;
+    }
+    return true;
+}
+
+bool SetterInteger(const QString& text, qint64& value)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < trimmed.size() && (trimmed[i] == QLatin1Char('-') || trimmed[i] == QLatin1Char('+')))
+        negative = trimmed[i++] == QLatin1Char('-');
+    int base = 10;
+    if (i < trimmed.size() && trimmed[i] == QLatin1Char('$')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < trimmed.size() && trimmed[i] == QLatin1Char('0') &&
+               (trimmed[i + 1] == QLatin1Char('x') || trimmed[i + 1] == QLatin1Char('X'))) {
+        base = 16;
+        i += 2;
+    }
+    if (i == trimmed.size())
+        return false;
+    constexpr quint64 Limit = quint64(std::numeric_limits<qint64>::max()) + 1;
+    quint64 magnitude = 0;
+    for (; i < trimmed.size(); ++i) {
+        const char16_t c = trimmed[i].unicode();
+        int digit = 0;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            return false;
+        magnitude = magnitude > Limit / quint64(base) ? Limit : std::min(Limit, magnitude * quint64(base) + quint64(digit));
+    }
+    if (negative)
+        value = magnitude >= Limit ? std::numeric_limits<qint64>::min() : -qint64(magnitude);
+    else
+        value = magnitude >= Limit ? std::numeric_limits<qint64>::max() : qint64(magnitude);
+    return true;
+}
+
+QString AllowedValue(const QString& text, const QStringList& allowed, const QString& defaultValue)
+{
+    for (const QString& entry : allowed) {
+        if (entry.compare(text, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return defaultValue;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCoreLoadRules
+
+void TCoreLoadRules::Keyword(const QString& propertyName, const QStringList& allowed, const QString& defaultValue)
+{
+    m_Rules.push_back({propertyName, lrKeyword, allowed, defaultValue});
+}
+
+void TCoreLoadRules::Clamp(const QString& propertyName)
+{
+    m_Rules.push_back({propertyName, lrClamp, {}, {}});
+}
+
+const TCoreLoadRules::TRule* TCoreLoadRules::Find(const QString& propertyName) const
+{
+    for (const TRule& rule : m_Rules) {
+        if (rule.PropertyName == propertyName)
+            return &rule;
+    }
+    return nullptr;
+}
+
+bool TCoreLoadRules::HasClamps() const
+{
+    for (const TRule& rule : m_Rules) {
+        if (rule.Kind == lrClamp)
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCoreLoadSession
+
+TCoreLoadSession::TCoreLoadSession() : m_Outer(std::exchange(CurrentSession(), this))
+{
+}
+
+TCoreLoadSession::~TCoreLoadSession()
+{
+    CurrentSession() = m_Outer;
+}
+
+TCoreLoadSession* TCoreLoadSession::Current()
+{
+    return CurrentSession();
+}
+
+void TCoreLoadSession::RetargetActions(TVLActionContainer& actions) const
+{
+    ::RetargetActions(actions, m_Renames);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCoreTreeLoad
+
+TCoreTreeLoad::TScope::TScope()
+{
+    if (!CurrentTreeLoad()) {
+        m_Owned = std::make_unique<TCoreTreeLoad>();
+        CurrentTreeLoad() = m_Owned.get();
+    }
+    m_Load = CurrentTreeLoad();
+    ++m_Load->m_Depth;
+}
+
+TCoreTreeLoad::TScope::~TScope()
+{
+    --m_Load->m_Depth;
+    if (m_Owned)
+        CurrentTreeLoad() = nullptr;
+}
+
+void TCoreTreeLoad::TScope::Finish()
+{
+    if (!m_Owned || m_Load->m_Finished)
+        return;
+    m_Load->m_Finished = true;
+    m_Load->RunChecks();
+}
+
+TCoreTreeLoad::TRecord* TCoreTreeLoad::Find(const TCoreComponentBase& component)
+{
+    for (TRecord& record : m_Records) {
+        if (record.Component == &component)
+            return &record;
+    }
+    return nullptr;
+}
+
+void TCoreTreeLoad::Register(TCoreComponentBase& component)
+{
+    // Reading the same component twice in one read keeps what it had before the first time.
+    if (Find(component))
+        return;
+    m_Records.push_back({&component, component.ID(), component.Name(), std::nullopt, std::nullopt});
+}
+
+void TCoreTreeLoad::SetStored(TCoreComponentBase& component, std::optional<QString> storedID,
+                              std::optional<QString> storedName)
+{
+    TRecord* record = Find(component);
+    VE_ASSERT(record != nullptr, "A component read outside its tree's read");
+    record->StoredID = std::move(storedID);
+    record->StoredName = std::move(storedName);
+}
+
+void TCoreTreeLoad::RunChecks()
+{
+    if (m_Records.empty())
+        return;
+    std::vector<TCoreComponentBase*> loaded;
+    QSet<const TVEComponent*> loadedSet;
+    for (const TRecord& record : m_Records) {
+        loaded.push_back(record.Component);
+        loadedSet.insert(record.Component);
+    }
+    TVEComponent& root = *m_Records.front().Component->GetRoot();
+    QSet<QString> takenIDs;
+    QSet<QString> takenNames;
+    CollectOutside(root, loadedSet, takenIDs, takenNames);
+
+    // IDs: a stored one in GUID form that no other component holds; otherwise the fresh one.
+    for (TRecord& record : m_Records) {
+        QString id = record.FreshID;
+        if (record.StoredID && IsComponentIDForm(*record.StoredID) && !takenIDs.contains(*record.StoredID))
+            id = *record.StoredID;
+        else if (takenIDs.contains(id))
+            id = NewGUIDString();
+        record.Component->SetID(id);
+        takenIDs.insert(id);
+    }
+
+    // Names: every stored name that is an identifier and free takes its place first, in reading
+    // order, so that a refused name never takes one that a later component rightly holds.
+    std::vector<bool> accepted(m_Records.size(), false);
+    for (TRecord& record : m_Records)
+        record.Component->m_Name.clear();
+    for (size_t i = 0; i < m_Records.size(); ++i) {
+        const TRecord& record = m_Records[i];
+        if (!record.StoredName || !IsValidComponentName(*record.StoredName))
+            continue;
+        const QString key = record.StoredName->toCaseFolded();
+        if (takenNames.contains(key))
+            continue;
+        record.Component->m_Name = *record.StoredName;
+        takenNames.insert(key);
+        accepted[i] = true;
+    }
+    for (size_t i = 0; i < m_Records.size(); ++i) {
+        const TRecord& record = m_Records[i];
+        if (accepted[i])
+            continue;
+        TCoreComponentBase& component = *record.Component;
+        // The root and a component whose name was not to be loaded keep the name they had.
+        const bool keepFresh = component.IsRoot() || !record.StoredName;
+        if (keepFresh && !record.FreshName.isEmpty() && !takenNames.contains(record.FreshName.toCaseFolded()))
+            component.m_Name = record.FreshName;
+        else
+            component.MakeUniqueName();
+        takenNames.insert(component.Name().toCaseFolded());
+    }
+
+    // Renames that others follow: the stored name is gone from the tree.
+    std::vector<TCoreLoadRename> renames;
+    for (const TRecord& record : m_Records) {
+        if (!record.StoredName || record.StoredName->isEmpty() || *record.StoredName == record.Component->Name())
+            continue;
+        if (takenNames.contains(record.StoredName->toCaseFolded()))
+            continue;
+        renames.push_back({*record.StoredName, record.Component->Name()});
+        record.Component->RenamedOnLoad(*record.StoredName, loaded);
+    }
+    if (renames.empty())
+        return;
+    TVLActionLibrary* library = nullptr;
+    if (GetEditorActionLibrary(root.Editor(), library))
+        ::RetargetActions(*library, renames);
+    if (TCoreLoadSession* session = TCoreLoadSession::Current()) {
+        for (const TCoreLoadRename& rename : renames)
+            session->AddRename(rename);
+    }
+}

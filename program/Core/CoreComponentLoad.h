@@ -1,0 +1,156 @@
+#pragma once
+
+// What keeps a page read from a file or the clipboard sound: the rules a component kind gives the
+// reader for its own properties (keywords, clamped counts), the identity checks that run once a
+// whole tree of components has been read (IDs in GUID form and unique, names that are identifiers
+// and unique), and the renames those checks make, which actions and form fields follow.
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TCoreComponentBase;
+class TVLActionContainer;
+
+// Bounds of stored geometry: sizes 0..32767 (the largest bitmap side), positions within ±1,000,000.
+// The root page is exempt from the size bounds.
+constexpr int VLMaxComponentSize = 32767;
+constexpr int VLMaxComponentPosition = 1000000;
+// Deepest nesting of components in one read.
+constexpr int VLMaxComponentDepth = 256;
+
+// The name rule of the property editor: a letter A-Z or a-z, then letters, digits and underscores.
+// Names become HTML ids, CSS selectors and parts of script function names.
+bool IsValidComponentName(const QString& name);
+// A GUID in the registry form the system makes: braces and upper-case hex digits 8-4-4-4-12.
+bool IsComponentIDForm(const QString& id);
+
+// The entry of Allowed equal to Text ignoring case, in its listed spelling; Default otherwise.
+// The one rule for properties that the page writes into HTML or CSS as keywords.
+QString AllowedValue(const QString& text, const QStringList& allowed, const QString& defaultValue);
+
+// The integer that a setter converting text might see in Text: blanks around it, an optional sign,
+// then decimal digits, or hexadecimal digits after "$" or "0x"; saturated to 64 bits. False for
+// any other text. Clamped counts are recognised this way, so no setter meets a number beyond them.
+bool SetterInteger(const QString& text, qint64& value);
+
+// How the reader treats some of a kind's own properties before their setters see them; a kind
+// fills it in TCoreComponentBase::GetLoadRules.
+class TCoreLoadRules
+{
+public:
+    enum TKind : quint8 { lrKeyword, lrClamp };
+    struct TRule
+    {
+        QString PropertyName;
+        TKind Kind = lrKeyword;
+        QStringList Allowed;
+        QString Default;
+    };
+
+    // The stored text must be one of Allowed (ignoring case); anything else, a missing value
+    // included, reads as Default.
+    void Keyword(const QString& propertyName, const QStringList& allowed, const QString& defaultValue);
+    // A stored integer outside the limits of the kind's own integer row for the property (its
+    // FillItemDescriptions) is clamped to them; a text that is no integer is left to the setter.
+    void Clamp(const QString& propertyName);
+
+    // The rule of that property (exact name), or nullptr.
+    const TRule* Find(const QString& propertyName) const;
+    bool HasClamps() const;
+    const std::vector<TRule>& Rules() const { return m_Rules; }
+
+private:
+    std::vector<TRule> m_Rules;
+};
+
+// A component whose stored name the load checks refused, where no component holds the stored name
+// any more: what named it (actions' DstCmp, fields' FormName) now names NewName.
+struct TCoreLoadRename
+{
+    QString OldName;
+    QString NewName;
+};
+
+// Groups the reads of one document, so that what is read after the components (the page's action
+// library) follows the renames of the load checks too:
+//   TCoreLoadSession session;
+//   page.LoadFromXML(...);            // the checks run at the end of the component tree
+//   library.LoadFromXML(...);
+//   session.RetargetActions(library);
+// Without a session the checks still run and retarget the actions of the editor's library.
+class TCoreLoadSession
+{
+public:
+    TCoreLoadSession();
+    ~TCoreLoadSession();
+    TCoreLoadSession(const TCoreLoadSession&) = delete;
+    TCoreLoadSession& operator=(const TCoreLoadSession&) = delete;
+
+    const std::vector<TCoreLoadRename>& Renames() const { return m_Renames; }
+    // Actions whose DstCmp is exactly a renamed component's stored name get its new name (the
+    // first rename of a stored name wins).
+    void RetargetActions(TVLActionContainer& actions) const;
+
+    // The innermost open session, or nullptr.
+    static TCoreLoadSession* Current();
+    void AddRename(const TCoreLoadRename& rename) { m_Renames.push_back(rename); }
+
+private:
+    std::vector<TCoreLoadRename> m_Renames;
+    TCoreLoadSession* m_Outer;
+};
+
+// The state of one read of a component tree: opened by the outermost LoadFromXML of a component,
+// joined by the nested ones; every component read records what it had before and what was stored,
+// and the checks run when the outermost read ends. Used by TCoreComponentBase only.
+class TCoreTreeLoad
+{
+public:
+    // Opens a read or joins the one running; the depth counts the nesting.
+    class TScope
+    {
+    public:
+        TScope();
+        ~TScope();
+        TScope(const TScope&) = delete;
+        TScope& operator=(const TScope&) = delete;
+
+        TCoreTreeLoad& Load() { return *m_Load; }
+        bool IsOutermost() const { return m_Owned != nullptr; }
+        // The outermost scope runs the checks (also after a failed read, so that what was read
+        // carries its stored identity where it may); nested scopes do nothing.
+        void Finish();
+
+    private:
+        TCoreTreeLoad* m_Load;
+        std::unique_ptr<TCoreTreeLoad> m_Owned;
+    };
+
+    // A component about to read its element, with the ID and the Name it has now.
+    void Register(TCoreComponentBase& component);
+    // What its element stored (nullopt: not to be loaded, or missing).
+    void SetStored(TCoreComponentBase& component, std::optional<QString> storedID, std::optional<QString> storedName);
+    int Depth() const { return m_Depth; }
+
+private:
+    struct TRecord
+    {
+        TCoreComponentBase* Component = nullptr;
+        QString FreshID;
+        QString FreshName;
+        std::optional<QString> StoredID;
+        std::optional<QString> StoredName;
+    };
+
+    void RunChecks();
+    TRecord* Find(const TCoreComponentBase& component);
+
+    std::vector<TRecord> m_Records;
+    int m_Depth = 0;
+    bool m_Finished = false;
+};

@@ -1,0 +1,275 @@
+#include "ActionTestSupport.h"
+#include "CoreActions_Kinds.h"
+#include "CoreComponentBase.h"
+#include "CoreScriptGenerator.h"
+#include "PageTestKinds.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TVLActionIDClass Ref()
+{
+    return &TVLActionID::StaticClassInfo();
+}
+
+QStringList ChildNames(const TVEComponent& parent)
+{
+    QStringList names;
+    for (const TVEComponent* c : parent.Children())
+        names << c->Name();
+    return names;
+}
+
+QStringList ChildIDs(const TVEComponent& parent)
+{
+    QStringList ids;
+    for (const TVEComponent* c : parent.Children())
+        ids << c->ID();
+    return ids;
+}
+
+TEST(CoreComponentBase, VisibilityIsAViewOfVisibleAndOnlyExactlyHiddenHides)
+{
+    TTestPageEditor page;
+    TTestLeaf& leaf = page.Add<TTestLeaf>();
+    EXPECT_EQ(leaf.Visibility(), "visible");
+    page.Editor().SetCompProperty(leaf.ID(), QStringLiteral("Visibility"), QStringLiteral("Hidden"), false);
+    EXPECT_TRUE(leaf.Visible());
+    page.Editor().SetCompProperty(leaf.ID(), QStringLiteral("Visibility"), QStringLiteral("hidden"), false);
+    EXPECT_FALSE(leaf.Visible());
+    EXPECT_EQ(page.Editor().GetCompProperty(leaf.ID(), QStringLiteral("Visibility")), "hidden");
+    leaf.SetVisible(true);
+    EXPECT_EQ(leaf.Visibility(), "visible");
+}
+
+TEST(CoreComponentBase, EventsAreRegisteredOnFirstUseAndNamedInOrder)
+{
+    TTestLeaf leaf(nullptr);
+    EXPECT_EQ(leaf.GetEventNames(), QStringList({"OnClick", "OnMouseOver"}));
+    QStringList list{QStringLiteral("Before")};
+    leaf.GetEventNames(list);
+    EXPECT_EQ(list, QStringList({"Before", "OnClick", "OnMouseOver"}));
+    // The description comes with the event; the lookup is exact.
+    EXPECT_EQ(leaf.Events().FindEvent(QStringLiteral("OnClick"))->Description(), EventDescription("OnClick"));
+    EXPECT_EQ(leaf.GetActionsFromEventStr(QStringLiteral("onclick"), QString()), nullptr);
+    EXPECT_EQ(leaf.GetEventActionCount(QStringLiteral("OnLoad"), QString()), 0);
+    EXPECT_TRUE(TCoreComponentBase(nullptr).GetEventNames().isEmpty());
+    EXPECT_TRUE(leaf.AllowedActions().size() > 0);
+    EXPECT_TRUE(TCoreComponentBase(nullptr).AllowedActions().empty());
+}
+
+TEST(CoreComponentBase, SetEventActionsPurgesTheActionsTakenOutAndKeepsTheRest)
+{
+    TTestPageEditor page;
+    TTestLeaf& leaf = page.Add<TTestLeaf>();
+    const QString x = page.Library().AddAction<TVLActionMessage>(QString())->ID();
+    const QString y = page.Library().AddAction<TVLActionMessage>(QString())->ID();
+    const QString z = page.Library().AddAction<TVLActionMessage>(QString())->ID();
+    TVLEvent* click = leaf.Events().FindEvent(QStringLiteral("OnClick"));
+    click->InsertActionID(Ref(), x, 0);
+    click->InsertActionID(Ref(), y, 1);
+
+    TVLActionIDContainer edited(nullptr);
+    edited.InsertActionID(Ref(), y, 0);
+    edited.InsertActionID(Ref(), z, 1);
+    leaf.SetEventActions(QStringLiteral("OnClick"), QString(), edited);
+    EXPECT_EQ(page.Library().FindAction(x), nullptr);
+    EXPECT_NE(page.Library().FindAction(y), nullptr);
+    EXPECT_NE(page.Library().FindAction(z), nullptr);
+    EXPECT_EQ(leaf.GetEventActionCount(QStringLiteral("OnClick"), QString()), 2);
+    EXPECT_TRUE(click->IsEqual(click) && click->ContainsActionID(z) && !click->ContainsActionID(x));
+
+    // A value's references through the kind's own lookup; an unknown event changes nothing.
+    leaf.SetItems(QStringLiteral("2"));
+    leaf.SetEventActions(QStringLiteral("OnChange"), QStringLiteral("Item 2"), edited);
+    EXPECT_EQ(leaf.GetEventActionCount(QStringLiteral("OnChange"), QStringLiteral("Item 2")), 2);
+    leaf.SetEventActions(QStringLiteral("OnNothing"), QString(), TVLActionIDContainer(nullptr));
+    EXPECT_EQ(page.Library().Actions().Count(), 2);
+}
+
+TEST(CoreComponentBase, OperationsRecurseIntoContainersOnly)
+{
+    TTestPageEditor page;
+    TTestPanel& panel = page.Add<TTestPanel>();
+    TTestLeaf& inner = page.Add<TTestLeaf>(panel.ID());
+    TTestLeaf& outer = page.Add<TTestLeaf>();
+    inner.Events().FindEvent(QStringLiteral("OnClick"))->InsertActionID(Ref(), QStringLiteral("I"), 0);
+    outer.Events().FindEvent(QStringLiteral("OnMouseOver"))->InsertActionID(Ref(), QStringLiteral("O"), 0);
+    panel.Events().FindEvent(QStringLiteral("OnClick"))->InsertActionID(Ref(), QStringLiteral("P"), 0);
+
+    TScriptGenerator css(QString(), QStringLiteral("  "), TScriptMode::smCSS);
+    page.Page().WriteCSS(css);
+    EXPECT_EQ(css.Text(), ".ClLeaf1\r\n.ClLeaf2");
+
+    // A leaf that does not override the writers writes nothing; the panel reaches its child.
+    TScriptGenerator none(QString(), QStringLiteral("  "), TScriptMode::smHTML);
+    TCoreComponentBase(nullptr).WriteHTML(none, QString(), TVEComponentList(false), {});
+    TCoreComponentBase(nullptr).WriteCSS(none);
+    TCoreComponentBase(nullptr).WriteScript(none, TVEComponentList(false), QString());
+    EXPECT_TRUE(none.Text().isEmpty());
+    TScriptGenerator html(QString(), QString(), TScriptMode::smHTML);
+    panel.WriteHTML(html, QString(), TVEComponentList(false), {});
+    EXPECT_EQ(html.Text(), "<span id=\"Leaf1\" onClick=\"FnLeaf1OnClick()\"></span>");
+    // Excluded classes keep their instances out, children of containers included.
+    html.Clear();
+    page.Page().WriteHTML(html, QString(), TVEComponentList(false), {&TTestLeaf::StaticClassInfo()});
+    EXPECT_TRUE(html.Text().isEmpty());
+
+    TVLActionIDList ids(false);
+    page.Page().CollectActionIDs(ids);
+    QStringList collected;
+    for (int i = 0; i < ids.Count(); ++i)
+        collected << ids.GetItem(i)->ActionID();
+    EXPECT_EQ(collected, QStringList({"P", "I", "O"}));
+
+    page.Page().ReplaceActionID(QStringLiteral("I"), QStringLiteral("J"));
+    EXPECT_TRUE(inner.Events().FindEvent(QStringLiteral("OnClick"))->ContainsActionID(QStringLiteral("J")));
+}
+
+TEST(CoreComponentBase, EventFunctionsHoldTheReferencedStatementsInOrder)
+{
+    TTestPageEditor page;
+    TTestLeaf& leaf = page.Add<TTestLeaf>();
+    auto* first = page.Library().AddAction<TVLActionMessage>(QString());
+    first->SetNewMessage(QStringLiteral("one"));
+    auto* second = page.Library().AddAction<TVLActionMessage>(QString());
+    second->SetNewMessage(QStringLiteral("two"));
+    TVLEvent* over = leaf.Events().FindEvent(QStringLiteral("OnMouseOver"));
+    over->InsertActionID(Ref(), first->ID(), 0);
+    over->InsertActionID(Ref(), second->ID(), 1);
+
+    TScriptGenerator script(QString(), QStringLiteral("  "), TScriptMode::smJavaScript);
+    page.Page().WriteScript(script, TVEComponentList(false), QString());
+    const QString text = script.Text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("function FnLeaf1OnMouseOver()\r\n{\r\n")));
+    EXPECT_LT(text.indexOf(QStringLiteral("one")), text.indexOf(QStringLiteral("two")));
+    EXPECT_FALSE(text.contains(QStringLiteral("OnClick")));
+}
+
+TEST(CoreComponentBase, RowsAreNameThenLayoutAndSortIntoTheirCategories)
+{
+    TCoreComponentBase component(nullptr);
+    TVLItemDescriptionList rows;
+    component.FillItemDescriptions(rows);
+    QStringList order;
+    for (int i = 0; i < rows.Count(); ++i)
+        order << rows.GetItem(i).Category() + "/" + rows.GetItem(i).PropertyName();
+    EXPECT_EQ(order, QStringList({"Design/Name", "Layout/Height", "Layout/Left", "Layout/Top", "Layout/Width",
+                                  "Layout/Visibility"}));
+    EXPECT_FALSE(rows.GetItem(0).MultiSelect());
+    EXPECT_EQ(rows.GetItem(0).EditorKind(), TVLItemEditorKind::Text);
+    EXPECT_TRUE(component.MainPropertyName().isEmpty());
+
+    // A kind's rows follow the base's; the inspector sorts by category and caption.
+    TTestLeaf leaf(nullptr);
+    TVLItemDescriptionList leafRows;
+    leaf.FillItemDescriptions(leafRows);
+    EXPECT_EQ(leaf.MainPropertyName(), "Caption");
+    leafRows.SortByCategory();
+    QStringList sorted;
+    for (int i = 0; i < leafRows.Count(); ++i)
+        sorted << leafRows.GetItem(i).PropertyName();
+    EXPECT_EQ(sorted, QStringList({"Items", "BorderColor", "BorderStyle", "BorderWidth", "Name", "Height", "Left",
+                                   "Top", "Visibility", "Width"}));
+}
+
+TEST(CoreComponentBase, AssignCopiesASubtreeDetachedAndRebuildsALiveOneThroughTheEditor)
+{
+    TTestPageEditor page;
+    TTestPanel& panel = page.Add<TTestPanel>();
+    TTestLeaf& a = page.Add<TTestLeaf>(panel.ID(), 5, 5);
+    a.m_Caption = QStringLiteral("first");
+    page.Add<TTestPanel>(panel.ID(), 20, 20);
+    panel.Events().FindEvent(QStringLiteral("OnClick"))->InsertActionID(Ref(), QStringLiteral("P"), 0);
+
+    // The copy: new children of the same classes with the same IDs and names, outside the editor.
+    TTestPanel copy(&page.Editor());
+    copy.Assign(panel);
+    EXPECT_FALSE(copy.IsInEditorTree());
+    EXPECT_EQ(copy.ID(), panel.ID());
+    EXPECT_EQ(ChildIDs(copy), ChildIDs(panel));
+    EXPECT_EQ(ChildNames(copy), ChildNames(panel));
+    EXPECT_EQ(&copy.Children()[1]->ClassType(), &TTestPanel::StaticClassInfo());
+    EXPECT_EQ(dynamic_cast<TTestLeaf*>(copy.Children()[0])->m_Caption, "first");
+    EXPECT_NE(copy.Children()[0], &a);
+    EXPECT_EQ(copy.GetEventActionCount(QStringLiteral("OnClick"), QString()), 1);
+
+    // Changing the live panel, then assigning the copy back: the live children go through the
+    // editor (the host hears of each) and come back with the copy's IDs and names.
+    const QStringList ids = ChildIDs(panel);
+    page.Add<TTestLeaf>(panel.ID(), 50, 50);
+    page.Editor().SetCompProperty(a.ID(), QStringLiteral("Caption"), QStringLiteral("changed"), false);
+    QStringList deleted;
+    page.Editor().OnBeforeDeleteComp = [&](TVisualEditorDev&, TVEComponent& c) { deleted << c.Name(); };
+    panel.Assign(copy);
+    EXPECT_EQ(deleted, QStringList({"Leaf2", "Box2", "Leaf1"}));
+    EXPECT_EQ(ChildIDs(panel), ids);
+    EXPECT_EQ(ChildNames(panel), QStringList({"Leaf1", "Box2"}));
+    EXPECT_EQ(dynamic_cast<TTestLeaf&>(page.Editor().GetComponentByID(ids[0])).m_Caption, "first");
+    EXPECT_EQ(page.Editor().GetComponentByID(ids[1]).Parent(), &panel);
+}
+
+TEST(CoreComponentBase, AssignDecidesLiveOrCopyByIdentityNotByID)
+{
+    TTestPageEditor page;
+    TTestPanel& panel = page.Add<TTestPanel>();
+    TTestLeaf& child = page.Add<TTestLeaf>(panel.ID());
+    // A detached copy carries the live panel's ID; assigning onto it must not touch the editor.
+    TTestPanel detached(&page.Editor());
+    detached.Assign(panel);
+    TTestPanel other(&page.Editor());
+    other.Assign(panel);
+    int deletions = 0;
+    page.Editor().OnBeforeDeleteComp = [&](TVisualEditorDev&, TVEComponent&) { ++deletions; };
+    detached.Assign(other);
+    EXPECT_EQ(deletions, 0);
+    EXPECT_EQ(panel.Children().Count(), 1);
+    EXPECT_EQ(panel.Children()[0], &child);
+    EXPECT_EQ(detached.Children().Count(), 1);
+    EXPECT_NE(detached.Children()[0], &child);
+}
+
+TEST(CoreComponentBase, ALiveAssignNeverDuplicatesAnIdentityHeldElsewhere)
+{
+    TTestPageEditor page;
+    TTestPanel& panel = page.Add<TTestPanel>();
+    TTestLeaf& child = page.Add<TTestLeaf>(panel.ID());
+    TTestPanel snapshot(&page.Editor());
+    snapshot.Assign(panel);
+    // The child leaves the panel for the page; the snapshot still holds it.
+    page.Page().AddChild(child);
+    panel.Assign(snapshot);
+    ASSERT_EQ(panel.Children().Count(), 1);
+    const TVEComponent& restored = *panel.Children()[0];
+    EXPECT_NE(restored.ID(), child.ID());
+    EXPECT_NE(restored.Name().toLower(), child.Name().toLower());
+    EXPECT_EQ(&page.Editor().GetComponentByID(child.ID()), &child);
+}
+
+TEST(CoreComponentBase, RenameReferencesTouchesOnlyMatchingStringProperties)
+{
+    TTestLeaf a(nullptr), b(nullptr);
+    TTestPanel panel(nullptr);
+    a.m_FormName = QStringLiteral("Form1");
+    b.m_FormName = QStringLiteral("form1");
+    TCoreComponentBase::RenameReferences({&a, &b, &panel}, QStringLiteral("FormName"), QStringLiteral("Form1"),
+                                         QStringLiteral("Form2"));
+    EXPECT_EQ(a.m_FormName, "Form2");
+    EXPECT_EQ(b.m_FormName, "form1");
+}
+
+TEST(CoreComponentBase, PrepareContentNeedsARichViewAndReachesChildren)
+{
+    TTestPageEditor page;
+    TTestPanel& panel = page.Add<TTestPanel>();
+    TTestLeaf& leaf = page.Add<TTestLeaf>(panel.ID());
+    const QString missing = QStringLiteral("{00000000-0000-0000-0000-000000000001}");
+    leaf.Events().FindEvent(QStringLiteral("OnClick"))->InsertActionID(Ref(), missing, 0);
+    EXPECT_NO_THROW(page.Page().PrepareContent(nullptr));
+    TFakeRichView view;
+    // The child's reference is reached: its missing action fails the library's check.
+    EXPECT_THROW(page.Page().PrepareContent(&view), EVEAssertion);
+}
+
+} // namespace

@@ -1,0 +1,418 @@
+#include "CoreActions_Kinds.h"
+#include "CoreComponentLoad.h"
+#include "PageTestKinds.h"
+#include "VEAssert.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString DataPath(const QString& relative)
+{
+    return QStringLiteral(VELMORA_TEST_DATA "/pagexml/") + relative;
+}
+
+QByteArray ReadData(const QString& relative)
+{
+    QFile file(DataPath(relative));
+    if (!file.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing fixture " << relative.toStdString();
+    return file.readAll();
+}
+
+template <typename F>
+std::string ErrorOf(F&& fn)
+{
+    try {
+        fn();
+    } catch (const EVEAssertion& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "no exception";
+}
+
+// Page components in tree order (pre-order, the root first).
+std::vector<TVEComponent*> AllComponents(TVEComponent& root)
+{
+    std::vector<TVEComponent*> all{&root};
+    TVEComponentList list(false);
+    root.GetChildren(list, true);
+    for (TVEComponent* c : list)
+        all.push_back(c);
+    return all;
+}
+
+QStringList Names(TVEComponent& root)
+{
+    QStringList names;
+    for (TVEComponent* c : AllComponents(root))
+        names << c->Name();
+    return names;
+}
+
+template <typename T = TTestLeaf>
+T& ByName(TTestPageEditor& page, const QString& name)
+{
+    TVEComponent* c = page.Page().FindByName(name);
+    if (!c)
+        throw EVEError("no component " + name.toStdString());
+    return dynamic_cast<T&>(*c);
+}
+
+TVLActionIDClass Ref()
+{
+    return &TVLActionID::StaticClassInfo();
+}
+
+// The page of the golden file, with fixed IDs.
+void BuildGoldenPage(TTestPageEditor& page)
+{
+    page.Page().SetID(QStringLiteral("{00000000-0000-0000-0000-000000000001}"));
+    page.Page().m_Title = QStringLiteral("Fish & <Chips>");
+    page.Library().SetID(QStringLiteral("{000000FF-0000-0000-0000-000000000000}"));
+    auto* caption = page.Library().AddAction<TVLActionCaption>(QStringLiteral("Leaf1"));
+    caption->SetID(QStringLiteral("{0000000A-0000-0000-0000-000000000000}"));
+    caption->SetNewCaption(QStringLiteral("Hi"));
+    auto* message = page.Library().AddAction<TVLActionMessage>(QStringLiteral("General Actions"));
+    message->SetID(QStringLiteral("{0000000B-0000-0000-0000-000000000000}"));
+    message->SetNewMessage(QStringLiteral("Item two"));
+
+    TTestLeaf& leaf = page.Add<TTestLeaf>(QStringLiteral("0"), 10, 20);
+    leaf.SetID(QStringLiteral("{00000000-0000-0000-0000-000000000002}"));
+    leaf.m_Caption = QStringLiteral("Salt & Pepper");
+    leaf.m_BorderStyle = QStringLiteral("dotted");
+    leaf.m_FontFamily = QStringLiteral("Arial");
+    leaf.m_FontStyle = {fsBold};
+    leaf.m_Checked = true;
+    leaf.SetItems(QStringLiteral("2"));
+    leaf.Events().FindEvent(QStringLiteral("OnClick"))->InsertActionID(Ref(), caption->ID(), 0);
+    leaf.GetValueContainer()->FindValue(QStringLiteral("Item 2"))->BoundActions().InsertActionID(Ref(), message->ID(), 0);
+
+    TTestPanel& panel = page.Add<TTestPanel>(QStringLiteral("0"), 100, 50);
+    panel.SetID(QStringLiteral("{00000000-0000-0000-0000-000000000003}"));
+    panel.SetVisible(false);
+    TTestLeaf& inner = page.Add<TTestLeaf>(panel.ID());
+    inner.SetID(QStringLiteral("{00000000-0000-0000-0000-000000000004}"));
+    inner.m_FormName = QStringLiteral("Form1");
+    TTestForm& form = page.Add<TTestForm>(QStringLiteral("0"), 0, 300);
+    form.SetID(QStringLiteral("{00000000-0000-0000-0000-000000000005}"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing and round trips
+
+TEST(CorePageXML, WritesTheGoldenFileAndReadsItBackByteIdentical)
+{
+    TTestPageEditor page;
+    BuildGoldenPage(page);
+    const QByteArray written = page.SaveBytes();
+    const QByteArray golden = ReadData(QStringLiteral("golden/WebPage.xml"));
+    if (written != golden) {
+        QFile out(QDir::temp().filePath(QStringLiteral("velmora-golden-WebPage.xml")));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(written);
+    }
+    ASSERT_EQ(written.toStdString(), golden.toStdString());
+
+    TTestPageEditor second;
+    second.LoadBytes(golden);
+    EXPECT_EQ(second.SaveBytes().toStdString(), golden.toStdString());
+    EXPECT_EQ(Names(second.Page()), QStringList({"WebPage", "Leaf1", "Box1", "Leaf2", "Form1"}));
+    TTestLeaf& leaf = ByName(second, QStringLiteral("Leaf1"));
+    EXPECT_EQ(leaf.m_Caption, "Salt & Pepper");
+    EXPECT_EQ(leaf.Left(), 10);
+    EXPECT_EQ(leaf.Top(), 20);
+    EXPECT_EQ(leaf.Width(), 60);
+    EXPECT_EQ(leaf.m_FontStyle, TVLFontStyle({fsBold}));
+    EXPECT_EQ(leaf.GetEventActionCount(QStringLiteral("OnChange"), QStringLiteral("Item 2")), 1);
+    EXPECT_FALSE(ByName<TTestPanel>(second, QStringLiteral("Box1")).Visible());
+    EXPECT_EQ(ByName(second, QStringLiteral("Leaf2")).Parent()->Name(), "Box1");
+    EXPECT_EQ(second.Page().m_Title, "Fish & <Chips>");
+    EXPECT_EQ(second.Library().Actions().Count(), 2);
+}
+
+TEST(CorePageXML, AnEmptyPageWritesAnEmptyComponentListBeforeItsEvents)
+{
+    TTestPageEditor page;
+    TVLXMLDocument doc;
+    page.Save(doc);
+    const TVLXMLElement own = TVLXMLReader::FindElement(doc.Root(), QStringLiteral("TTestPage"));
+    const std::vector<TVLXMLElement> parts = own.ChildElements();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].Name(), "ComponentList");
+    EXPECT_FALSE(parts[0].HasChildNodes());
+    EXPECT_EQ(parts[1].Name(), "TVLEventContainer");
+    // A leaf has no component list.
+    TTestLeaf& leaf = page.Add<TTestLeaf>();
+    TVLXMLElement leafElement = leaf.SaveToXML(doc, own, fmtAttr, 0);
+    EXPECT_FALSE(TVLXMLReader::FindElement(leafElement, QStringLiteral("ComponentList")));
+}
+
+TEST(CorePageXML, ReadsTheNodeFormWhenTheRootNamesNoFormat)
+{
+    TTestPageEditor page;
+    page.LoadBytes(ReadData(QStringLiteral("nodeform/WebPage.xml")));
+    TTestLeaf& leaf = ByName(page, QStringLiteral("Nodes1"));
+    EXPECT_EQ(leaf.m_Caption, "A & B");
+    EXPECT_EQ(leaf.Left(), 7);
+    EXPECT_EQ(leaf.Width(), 33);
+    EXPECT_TRUE(leaf.m_Checked);
+    EXPECT_EQ(page.Page().m_Title, "Node title");
+}
+
+TEST(CorePageXML, SkipsUnknownElementsAndMatchesElementNamesIgnoringCase)
+{
+    TTestPageEditor page;
+    page.LoadBytes(ReadData(QStringLiteral("lenient/WebPage.xml")));
+    // The page class, an unknown class and the nested list of a leaf are skipped.
+    EXPECT_EQ(Names(page.Page()), QStringList({"WebPage", "Kept1", "Boxed", "Kept2"}));
+    TTestLeaf& leaf = ByName(page, QStringLiteral("Kept1"));
+    EXPECT_EQ(leaf.GetEventActionCount(QStringLiteral("OnClick"), QString()), 1);
+    EXPECT_EQ(leaf.GetValueContainer()->Count(), 1);
+    EXPECT_EQ(page.Library().Actions().Count(), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Failures
+
+struct TFailureCase
+{
+    const char* File;
+    const char* Message;
+};
+
+TEST(CorePageXML, EachFailureStopsTheReadWithItsMessageAndKeepsWhatWasRead)
+{
+    const TFailureCase cases[] = {
+        {"failures/integer.xml", "Invalid integer value (12px)."},
+        {"failures/boolean.xml", "Invalid boolean value (true)."},
+        {"failures/auto.xml", "Auto PropFormat not allowed here."},
+        {"failures/event.xml", "the Event \"OnLoad\" do not exist in the container"},
+        {"failures/width.xml", "Invalid Width value (40000): it must lie between 0 and 32767."},
+        {"failures/height.xml", "Invalid Height value (-1): it must lie between 0 and 32767."},
+        {"failures/left.xml", "Invalid Left value (1000001): it must lie between -1000000 and 1000000."},
+        {"failures/top.xml", "Invalid Top value (-2147483648): it must lie between -1000000 and 1000000."},
+        {"failures/rootleft.xml", "Invalid Left value (5000000): it must lie between -1000000 and 1000000."},
+    };
+    for (const TFailureCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        TTestPageEditor page;
+        EXPECT_EQ(ErrorOf([&] { page.LoadBytes(ReadData(QString::fromLatin1(c.File))); }), c.Message);
+        // The read stops: the component that failed stays, with a valid identity.
+        for (TVEComponent* component : AllComponents(page.Page())) {
+            EXPECT_TRUE(IsValidComponentName(component->Name())) << component->Name().toStdString();
+            EXPECT_TRUE(IsComponentIDForm(component->ID()));
+        }
+    }
+
+    // A component read before a failure keeps its stored name and ID.
+    TTestPageEditor page;
+    EXPECT_NE(ErrorOf([&] { page.LoadBytes(ReadData(QStringLiteral("failures/width.xml"))); }), "no exception");
+    EXPECT_EQ(Names(page.Page()), QStringList({"WebPage", "Before", "Leaf2"}));
+    EXPECT_EQ(ByName(page, QStringLiteral("Before")).ID(), "{00000000-0000-0000-0000-0000000000B0}");
+}
+
+TEST(CorePageXML, ComponentsNestedTooDeeplyAreAReadError)
+{
+    // Built in memory: a file this deep is refused by the document loader already.
+    TVLXMLDocument doc;
+    TVLXMLElement root = doc.CreateRoot(QStringLiteral("VelmoraFile"));
+    root.SetAttribute(QStringLiteral("PropFormat"), QStringLiteral("attr"));
+    TVLXMLElement element = root.AppendElement(QStringLiteral("TTestPage"));
+    for (int i = 0; i < VLMaxComponentDepth + 5; ++i)
+        element = element.AppendElement(QStringLiteral("ComponentList")).AppendElement(QStringLiteral("TTestPanel"));
+    TTestPageEditor page;
+    EXPECT_EQ(ErrorOf([&] { page.Load(doc); }), "Components are nested deeper than 256 levels.");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bad input that loads
+
+TEST(CorePageXML, MissingSizesKeepTheClassDefaultAndTheRootIsExempt)
+{
+    TTestPageEditor page;
+    page.LoadBytes(ReadData(QStringLiteral("badinput/sizes.xml")));
+    TTestLeaf& noSize = ByName(page, QStringLiteral("NoSize"));
+    EXPECT_EQ(noSize.Width(), 60);
+    EXPECT_EQ(noSize.Height(), 20);
+    EXPECT_EQ(ByName<TTestPanel>(page, QStringLiteral("NoHeight")).Height(), 150);
+    EXPECT_EQ(ByName<TTestPanel>(page, QStringLiteral("NoHeight")).Width(), 300);
+    EXPECT_EQ(ByName(page, QStringLiteral("Edges")).Width(), 32767);
+    EXPECT_EQ(ByName(page, QStringLiteral("Edges")).Left(), -1000000);
+    EXPECT_EQ(page.Page().Width(), 2147483647);
+    EXPECT_EQ(page.Page().Height(), 2147483647);
+}
+
+TEST(CorePageXML, StoredIDsAreKeptOnlyInGUIDFormAndUnique)
+{
+    TTestPageEditor page;
+    page.LoadBytes(ReadData(QStringLiteral("badinput/ids.xml")));
+    EXPECT_EQ(ByName(page, QStringLiteral("Good")).ID(), "{00000000-0000-0000-0000-0000000000A1}");
+    EXPECT_EQ(page.Page().ID(), "{00000000-0000-0000-0000-0000000000F0}");
+    QSet<QString> ids;
+    for (TVEComponent* c : AllComponents(page.Page())) {
+        EXPECT_TRUE(IsComponentIDForm(c->ID())) << c->Name().toStdString();
+        ids.insert(c->ID());
+        EXPECT_EQ(&page.Editor().GetComponentByID(c->ID()), c);
+    }
+    EXPECT_EQ(ids.size(), 7);
+    for (const char* name : {"Duplicate", "Lower", "Short", "Missing", "Zero"})
+        EXPECT_NE(ByName(page, QString::fromLatin1(name)).ID(), "{00000000-0000-0000-0000-0000000000A1}");
+}
+
+TEST(CorePageXML, RefusedNamesAreMadeUniqueAfterTheWholeTreeAndActionsFollowThem)
+{
+    TTestPageEditor page;
+    page.LoadBytes(ReadData(QStringLiteral("badinput/names.xml")));
+    // In file order: "1bad", "Leaf1", "leaf1", "a b", "x<y>", "", "Leaf3", missing.
+    EXPECT_EQ(Names(page.Page()),
+              QStringList({"WebPage", "Leaf2", "Leaf1", "Leaf4", "Leaf5", "Leaf6", "Leaf7", "Leaf3", "Leaf8"}));
+    // Actions on a refused, now unused name follow it; actions on a name still held stay.
+    QStringList targets;
+    for (int i = 0; i < page.Library().Actions().Count(); ++i)
+        targets << page.Library().Actions().GetItem(i)->DstCmp();
+    EXPECT_EQ(targets, QStringList({"Leaf2", "Leaf1", "Leaf5", "Leaf6", "General Actions"}));
+}
+
+TEST(CorePageXML, ARenamedFormTakesItsFieldsAlong)
+{
+    TTestPageEditor page;
+    page.LoadBytes(ReadData(QStringLiteral("badinput/form.xml")));
+    EXPECT_EQ(Names(page.Page()), QStringList({"WebPage", "Field1", "Form2", "Form1", "Field2", "Field3", "Form3"}));
+    EXPECT_EQ(ByName(page, QStringLiteral("Field1")).m_FormName, "Form2");
+    // The name of the second form is still held by the first: its fields stay with that one.
+    EXPECT_EQ(ByName(page, QStringLiteral("Field2")).m_FormName, "Form1");
+    EXPECT_EQ(ByName(page, QStringLiteral("Field3")).m_FormName, "--- NONE ---");
+}
+
+TEST(CorePageXML, KeywordsFallBackToTheirDefaultAndCountsAreClampedBeforeTheSetter)
+{
+    struct TCase
+    {
+        const char* Name;
+        const char* BorderStyle;
+        const char* Items;
+        int Values;
+    };
+    const TCase cases[] = {
+        {"Upper", "dotted", "500", 500},   // "DOTTED", Items 2000000000
+        {"Evil", "solid", "-1", 0},        // "solid;} body {display:none", Items -7
+        {"Missing", "solid", "abc", 0},    // no BorderStyle, Items "abc"
+        {"Huge", "none", "500", 500},      // Items 99999999999999999999999
+        {"Plain", "none", "3", 3},
+        {"Spaced", "none", "500", 500},    // Items " 2000000000 ", which a lenient setter reads
+        {"Hex", "none", "-1", 0},          // Items "-$7FFFFFFF"
+    };
+    TTestPageEditor page;
+    page.LoadBytes(ReadData(QStringLiteral("badinput/rules.xml")));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTestLeaf& leaf = ByName(page, QString::fromLatin1(c.Name));
+        EXPECT_EQ(leaf.m_BorderStyle, c.BorderStyle);
+        EXPECT_EQ(leaf.m_Items, c.Items);
+        EXPECT_EQ(leaf.GetValueContainer()->Count(), c.Values);
+    }
+    // A missing Visibility leaves what Visible said; a present one decides.
+    EXPECT_FALSE(ByName(page, QStringLiteral("Upper")).Visible());
+    EXPECT_TRUE(ByName(page, QStringLiteral("Evil")).Visible());
+}
+
+TEST(CorePageXML, LoadingIntoALivePageKeepsItsIdentitiesAndFollowsRenamesInItsLibrary)
+{
+    TTestPageEditor page;
+    TTestLeaf& existing = page.Add<TTestLeaf>();
+    existing.SetID(QStringLiteral("{00000000-0000-0000-0000-0000000000E1}"));
+    const QString existingID = existing.ID();
+    page.Library().AddAction<TVLActionCaption>(QStringLiteral("9lives"));
+
+    TVLXMLDocument doc;
+    doc.LoadFromBytes(ReadData(QStringLiteral("badinput/paste.xml")));
+    const TVLXMLElement element = TVLXMLReader::FindElement(doc.Root(), QStringLiteral("TTestPanel"));
+
+    // Like a paste after a cut: stored IDs and names, one of each already held by the page.
+    const QString id = page.Editor().AddComponentAt(QStringLiteral("0"), &TTestPanel::StaticClassInfo(), {0, 0}, false);
+    auto& panel = dynamic_cast<TTestPanel&>(page.Editor().GetComponentByID(id));
+    panel.LoadFromXML(doc, element, false, true, true);
+    EXPECT_EQ(existing.ID(), existingID);
+    EXPECT_EQ(existing.Name(), "Leaf1");
+    ASSERT_EQ(panel.Children().Count(), 2);
+    EXPECT_NE(panel.Children()[0]->ID(), existingID);
+    EXPECT_EQ(panel.Children()[0]->Name(), "Leaf2");
+    EXPECT_EQ(panel.Children()[1]->Name(), "Leaf3");
+    EXPECT_EQ(panel.Name(), "Pasted");
+    // The action on the refused invalid name now names the component that carried it.
+    EXPECT_EQ(page.Library().Actions().GetItem(0)->DstCmp(), "Leaf3");
+
+    // Without loading IDs and names the component keeps its own.
+    TTestLeaf& plain = page.Add<TTestLeaf>();
+    const QString plainID = plain.ID();
+    const QString plainName = plain.Name();
+    plain.LoadFromXML(doc, TVLXMLReader::FindElement(doc.Root(), QStringLiteral("TTestLeaf")), false, false, false);
+    EXPECT_EQ(plain.ID(), plainID);
+    EXPECT_EQ(plain.Name(), plainName);
+    EXPECT_EQ(plain.m_Caption, "Loose");
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Inputs the fuzzer found: each reads (or fails with the system's message), leaves sound
+// identities, and its saved form reads back to the same bytes.
+
+TEST(CorePageXMLFuzzFindings, ReadSoundlyAndSaveBackIdentically)
+{
+    const QStringList files = QDir(DataPath(QStringLiteral("fuzz"))).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        TTestPageEditor page;
+        try {
+            page.LoadBytes(ReadData(QStringLiteral("fuzz/") + file));
+        } catch (const EVEError&) {
+        }
+        QSet<QString> ids;
+        QSet<QString> names;
+        for (TVEComponent* c : AllComponents(page.Page())) {
+            EXPECT_TRUE(IsComponentIDForm(c->ID()));
+            EXPECT_TRUE(IsValidComponentName(c->Name()));
+            ids.insert(c->ID());
+            names.insert(c->Name().toCaseFolded());
+        }
+        EXPECT_EQ(ids.size(), int(AllComponents(page.Page()).size()));
+        EXPECT_EQ(names.size(), int(AllComponents(page.Page()).size()));
+        const QByteArray first = page.SaveBytes();
+        TTestPageEditor again;
+        EXPECT_EQ(ErrorOf([&] { again.LoadBytes(first); }), "no exception");
+        EXPECT_EQ(again.SaveBytes().toStdString(), first.toStdString());
+    }
+}
+
+TEST(CorePageXMLFuzzFindings, AnEventReadInTheNodeFormKeepsItsName)
+{
+    TTestPageEditor page;
+    page.LoadBytes(ReadData(QStringLiteral("fuzz/event-node-form.xml")));
+    TTestLeaf& leaf = ByName(page, QStringLiteral("Clicky"));
+    EXPECT_EQ(leaf.GetEventNames(), QStringList({"OnClick", "OnMouseOver"}));
+    EXPECT_EQ(leaf.GetEventActionCount(QStringLiteral("OnClick"), QString()), 1);
+}
+
+TEST(CorePageXMLFuzzFindings, ControlCharactersASaveCannotHoldAreDroppedOnReading)
+{
+    TTestPageEditor page;
+    page.LoadBytes(ReadData(QStringLiteral("fuzz/control-characters.xml")));
+    TTestLeaf& leaf = ByName(page, QStringLiteral("Plain"));
+    EXPECT_EQ(leaf.m_Items, "");
+    EXPECT_EQ(leaf.m_Caption, "ab\r\nc\td");
+}
+
+} // namespace
