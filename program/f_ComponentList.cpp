@@ -1,5 +1,6 @@
 #include "f_ComponentList.h"
 
+#include "CoreComponents.h"
 #include "VisualEditor.h"
 
 #include <QApplication>
@@ -243,9 +244,9 @@ Tform_ComponentList::~Tform_ComponentList()
     m_ComponentList->disconnect(this);
 }
 
-TVEComponentClass Tform_ComponentList::ClassOfLine(const QString& /*paletteName*/)
+TVEComponentClass Tform_ComponentList::ClassOfLine(const QString& paletteName)
 {
-    return nullptr;
+    return ComponentClassFromTypeName(paletteName);
 }
 
 QListWidgetItem* Tform_ComponentList::SelectedLine() const

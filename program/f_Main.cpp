@@ -3,6 +3,7 @@
 #include "CoreServices.h"
 #include "CoreActionID.h"
 #include "CoreActionLibrary.h"
+#include "CoreComponentBase.h"
 #include "VisualEditor.h"
 #include "f_ComponentList.h"
 #include "f_SaveLoad.h"
@@ -270,11 +271,12 @@ bool TForm_Main::AskSaveCurrentFile(TVisualEditorDev& editor)
 
 void TForm_Main::PurgeUnusedActions(TVisualEditorDev& editor)
 {
-    TVLActionLibrary* library = nullptr;
-    if (!GetEditorActionLibrary(&editor, library))
-        return;
     TVLActionIDList references(false);
-    library->PurgeUnusedActions(references);
+    if (const auto* page = dynamic_cast<const TCoreComponentBase*>(editor.Container()))
+        page->CollectActionIDs(references);
+    TVLActionLibrary* library = nullptr;
+    if (GetEditorActionLibrary(&editor, library))
+        library->PurgeUnusedActions(references);
 }
 
 void TForm_Main::FileExitExecute()

@@ -537,8 +537,7 @@ void TForm_Main::ShowSelectedInViewer()
 {
     TVEComponent* first = m_VisualEditor->Selection().GetCount() > 0
         ? &m_VisualEditor->Selection().GetComponent(0) : nullptr;
-    (void)first;
-    m_ViewExported->ShowComponent(nullptr, m_VisualEditor);
+    m_ViewExported->ShowComponent(first, m_VisualEditor);
 }
 
 void TForm_Main::SetViewExported(TForm_ViewExported* viewer)

@@ -7,6 +7,7 @@
 #include "CoreServices.h"
 #include "CoreUtils.h"
 #include "ModalDriver.h"
+#include "ShellTestKinds.h"
 #include "TestFiles.h"
 #include "VisualEditor.h"
 #include "f_Main.h"
@@ -33,6 +34,7 @@ protected:
     void TearDown() override
     {
         m_Main.reset();
+        m_PageScope.reset();
         m_Services.reset();
     }
 
@@ -53,11 +55,27 @@ protected:
         return setup;
     }
 
+    // The setup with a stand-in page as root, whose library the actions find; the stand-in kinds
+    // are registered under the palette's names.
+    TFormMainSetup PageSetup()
+    {
+        if (!m_PageScope)
+            m_PageScope = std::make_unique<TShellTestPageScope>();
+        TFormMainSetup setup = MainSetup();
+        setup.RootContainerFactory = &TShellTestPageScope::MakePage;
+        setup.CompBaseClass = &TCoreComponentBase::StaticClassInfo();
+        return setup;
+    }
+
+    TShellTestPage& Page(TForm_Main& main) { return dynamic_cast<TShellTestPage&>(*main.VisualEditor().Container()); }
+
     // A main window that has not been shown yet (its first show loads the configuration).
     TForm_Main& Make(TFormMainSetup setup)
     {
         m_Main.reset();
         m_Main = std::make_unique<TForm_Main>(std::move(setup));
+        if (m_PageScope)
+            m_PageScope->SetActiveEditor(&m_Main->VisualEditor());
         return *m_Main;
     }
     TForm_Main& Make() { return Make(MainSetup()); }
@@ -94,6 +112,7 @@ protected:
 
     QTemporaryDir m_Dir;
     std::unique_ptr<TCoreServices> m_Services;
+    std::unique_ptr<TShellTestPageScope> m_PageScope;
     std::unique_ptr<TForm_Main> m_Main;
     int m_Terminated = 0;
     QList<QUrl> m_OpenedUrls;
