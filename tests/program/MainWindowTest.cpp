@@ -64,6 +64,11 @@ struct TStartCase
     bool expectOpened;
 };
 
+void PrintTo(const TStartCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class StartWithArgument : public MainWindowFixture, public ::testing::WithParamInterface<TStartCase>
 {
 };
@@ -216,6 +221,11 @@ struct TEndCase
     int expectSaves;     // save road runs
     bool expectError;    // an error box follows the question
 };
+
+void PrintTo(const TEndCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class EndRoads : public MainWindowFixture, public ::testing::WithParamInterface<TEndCase>
 {
