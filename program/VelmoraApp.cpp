@@ -1,23 +1,85 @@
 #include "VelmoraApp.h"
 
+#include "CoreActionLibrary.h"
 #include "CoreServices.h"
-#include "CoreUtils.h"
+#include "VisualEditor.h"
+#include "f_ComponentList.h"
+#include "f_Main.h"
+#include "f_ViewExported.h"
+#include "u_Configuration.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QMessageBox>
+
+namespace {
+TVelmoraProgram* s_Program = nullptr;
+}
+
+TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
+{
+    VE_ASSERT(s_Program == nullptr, "The program runs already");
+    m_Services = std::make_unique<TCoreServices>(startup.Places);
+    if (m_Services->Folders().CreationFailed())
+        QMessageBox::critical(nullptr, QStringLiteral("Velmora"), m_Services->Folders().FailureMessage(),
+                              QMessageBox::Ok);
+
+    TFormMainSetup setup;
+    setup.ConfigFileName = startup.ConfigFileName;
+    setup.ExecutableFolder = startup.ExecutableFolder;
+    setup.ProjectArgument = startup.ProjectArgument;
+    setup.Terminate = startup.Terminate;
+    // Root container: a plain container until the web page component exists.
+    setup.RootContainerFactory = [](TVisualEditorDev& editor) {
+        return TVEComponent::StaticClassInfo().Create(&editor);
+    };
+
+    // The windows in their order; those made after the main window are its children.
+    m_FormMain = std::make_unique<TForm_Main>(std::move(setup));
+    m_FormViewExported = new TForm_ViewExported(m_FormMain.get());
+    m_FormMain->SetViewExported(m_FormViewExported);
+    m_FormComponentList = new Tform_ComponentList(m_FormMain->VisualEditor(), m_FormMain.get());
+    m_FormMain->JoinToolWindow(m_FormComponentList);
+
+    // The actions reach the library of the page the main window shows.
+    TForm_Main* main = m_FormMain.get();
+    m_LibraryLookup = std::make_unique<TVLActionLibraryLookupScope>(
+        TVLActionLibraryLookup{{}, [main] { return &main->VisualEditor(); }});
+    s_Program = this;
+}
+
+TVelmoraProgram::~TVelmoraProgram()
+{
+    s_Program = nullptr;
+    m_LibraryLookup.reset();
+    m_FormMain.reset();
+    m_Services.reset();
+}
+
+TVelmoraProgram* TVelmoraProgram::Instance()
+{
+    return s_Program;
+}
+
+TForm_ViewExported* TVelmoraProgram::Form_ViewExported() const
+{
+    return m_FormViewExported;
+}
+
+Tform_ComponentList* TVelmoraProgram::form_ComponentList() const
+{
+    return m_FormComponentList;
+}
 
 int RunVelmora(QApplication& app)
 {
     app.setApplicationName(QStringLiteral("Velmora"));
-    // Made before any window and destroyed after the last one: the run's folders and dispatchers.
-    TCoreServices services(TRunFolderPlaces::System());
-    if (services.Folders().CreationFailed())
-        QMessageBox::critical(nullptr, QStringLiteral("Velmora"), services.Folders().FailureMessage(), QMessageBox::Ok);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Velmora"));
-    window.resize(1024, 768);
-    window.show();
+    TVelmoraStartup startup;
+    startup.Places = TRunFolderPlaces::System();
+    startup.ConfigFileName = TVLConfiguration::DefaultFileName();
+    startup.ExecutableFolder = QCoreApplication::applicationDirPath();
+    startup.ProjectArgument = QCoreApplication::arguments().value(1);
+    TVelmoraProgram program(startup);
+    program.Form_Main().show();
     return app.exec();
 }

@@ -1,6 +1,58 @@
 #pragma once
 
+#include "CoreUtils.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
 class QApplication;
+class TCoreServices;
+class TForm_Main;
+class TForm_ViewExported;
+class TVLActionLibraryLookupScope;
+class Tform_ComponentList;
+
+// What a start needs to know; RunVelmora fills it from the system, tests with their own places.
+struct TVelmoraStartup
+{
+    TRunFolderPlaces Places;
+    QString ConfigFileName;
+    QString ExecutableFolder;
+    // The first command-line argument (a project to open), may be empty.
+    QString ProjectArgument;
+    // Ends the program at once ("&Exit"); empty: QCoreApplication::exit(0).
+    std::function<void()> Terminate;
+};
+
+// One run of the program: owns the run's shared services (folders, dispatchers, the library
+// lookup) and the windows. Made before any window and destroyed after the last one: the windows
+// go first (the main window with its children), the services after them.
+class TVelmoraProgram
+{
+public:
+    explicit TVelmoraProgram(const TVelmoraStartup& startup);
+    ~TVelmoraProgram();
+    TVelmoraProgram(const TVelmoraProgram&) = delete;
+    TVelmoraProgram& operator=(const TVelmoraProgram&) = delete;
+
+    // The running program, or nullptr; the windows reach each other through it.
+    static TVelmoraProgram* Instance();
+
+    TCoreServices& Services() const { return *m_Services; }
+    TForm_Main& Form_Main() const { return *m_FormMain; }
+    TForm_ViewExported* Form_ViewExported() const;
+    Tform_ComponentList* form_ComponentList() const;
+
+private:
+    std::unique_ptr<TCoreServices> m_Services;
+    std::unique_ptr<TVLActionLibraryLookupScope> m_LibraryLookup;
+    std::unique_ptr<TForm_Main> m_FormMain;
+    QPointer<TForm_ViewExported> m_FormViewExported;
+    QPointer<Tform_ComponentList> m_FormComponentList;
+};
 
 // Starts the program on an existing QApplication and runs its event loop; returns the exit code.
 int RunVelmora(QApplication& app);

@@ -1,5 +1,10 @@
 #include "f_ViewExported.h"
 
+#include "CoreComponentBase.h"
+#include "CoreScriptGenerator.h"
+#include "VEScopeGuard.h"
+#include "VisualEditor.h"
+
 #include <Qsci/qscilexercss.h>
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qscilexerjavascript.h>
@@ -78,13 +83,34 @@ TForm_ViewExported::TForm_ViewExported(QWidget* parent)
 
 TForm_ViewExported::~TForm_ViewExported() = default;
 
-void TForm_ViewExported::ShowComponent(TCoreComponentBase* component, TVisualEditorDev* editor)
+void TForm_ViewExported::ShowComponent(TVEComponent* component, TVisualEditorDev* editor)
 {
     m_Component = component;
     m_Editor = editor;
-    // The page components' HTML, CSS and script writers feed ShowTexts once they are part of the
-    // program; until then no component has anything to show.
-    ShowTexts({}, {}, {}, {});
+    auto* pageComponent = dynamic_cast<TCoreComponentBase*>(component);
+    if (!pageComponent || pageComponent->IsRoot()) {
+        ShowTexts({}, {}, {}, {});
+        return;
+    }
+    // Nothing half-written stays on show when a writer fails.
+    auto emptied = MakeScopeGuard([this] { ShowTexts({}, {}, {}, {}); });
+    // What the page's direct children would be given; the export passes every component instead.
+    TVEComponentList components(false);
+    for (TVEComponent* child : pageComponent->GetRoot()->Children())
+        components.Add(child);
+    const TVEComponentClassArray excludedClasses{nullptr};
+    TScriptGenerator generator(QString(), QStringLiteral("  "), TScriptMode::smHTML);
+    pageComponent->WriteHTML(generator, QString(), components, excludedClasses);
+    const QString html = generator.Text();
+    generator.Clear();
+    generator.SetMode(TScriptMode::smCSS);
+    pageComponent->WriteCSS(generator);
+    const QString css = generator.Text();
+    generator.Clear();
+    generator.SetMode(TScriptMode::smJavaScript);
+    pageComponent->WriteScript(generator, components, QString());
+    emptied.Dismiss();
+    ShowTexts(pageComponent->Name(), html, css, generator.Text());
 }
 
 void TForm_ViewExported::ShowTexts(const QString& componentName, const QString& html,

@@ -5,7 +5,7 @@
 class QLabel;
 class QTabWidget;
 class QsciScintilla;
-class TCoreComponentBase;
+class TVEComponent;
 class TVisualEditorDev;
 
 // Read-only viewer of one component's exported HTML, CSS and JavaScript, one coloured tab per
@@ -18,14 +18,15 @@ public:
     explicit TForm_ViewExported(QWidget* parent = nullptr);
     ~TForm_ViewExported() override;
 
-    // Shows what the component exports; nil, or the page itself, empties the viewer.
-    void ShowComponent(TCoreComponentBase* component, TVisualEditorDev* editor);
+    // Shows what the component exports; nil, the page itself or a component that is no page
+    // component empties the viewer. A component's failure to write empties it too and is raised.
+    void ShowComponent(TVEComponent* component, TVisualEditorDev* editor);
 
     // Puts a component's name and its three exported texts on show (empty texts empty the tabs).
     void ShowTexts(const QString& componentName, const QString& html, const QString& css,
                    const QString& script);
 
-    TCoreComponentBase* Component() const { return m_Component; }
+    TVEComponent* Component() const { return m_Component; }
     TVisualEditorDev* Editor() const { return m_Editor; }
 
     QLabel* lblCompName() const { return m_LblCompName; }
@@ -35,7 +36,7 @@ public:
     QsciScintilla* HighJS() const { return m_HighJS; }
 
 private:
-    TCoreComponentBase* m_Component = nullptr;
+    TVEComponent* m_Component = nullptr;
     TVisualEditorDev* m_Editor = nullptr;
     QLabel* m_LblCompName;
     QTabWidget* m_PageControl;

@@ -1,4 +1,5 @@
 #include "CoreBrowsers.h"
+#include "ModalDriver.h"
 #include "TestFiles.h"
 #include "f_BrowserList.h"
 #include "f_EditBrowser.h"
@@ -24,71 +25,6 @@
 
 namespace
 {
-// Handles the modal windows (message boxes, the entry dialog) that a click opens, from inside
-// their own event loops. Each step gets the next modal window that opens after it was scheduled;
-// a step that must answer a nested window schedules that one before the click that opens it.
-class TModalDriver
-{
-public:
-    using TStep = std::function<void(QWidget*)>;
-
-    ~TModalDriver()
-    {
-        for (auto& timer : m_Timers)
-            timer->stop();
-    }
-
-    void OnNext(TStep step)
-    {
-        auto timer = std::make_unique<QTimer>();
-        QTimer* raw = timer.get();
-        QWidget* before = QApplication::activeModalWidget();
-        QObject::connect(raw, &QTimer::timeout, [this, raw, before, step] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == before || !modal->isVisible())
-                return;
-            raw->stop();
-            ++m_Handled;
-            step(modal);
-        });
-        raw->start(5);
-        m_Timers.push_back(std::move(timer));
-    }
-
-    int Handled() const { return m_Handled; }
-
-private:
-    std::vector<std::unique_ptr<QTimer>> m_Timers;
-    int m_Handled = 0;
-};
-
-struct TSeenBox
-{
-    QString title;
-    QString text;
-    QMessageBox::StandardButtons buttons;
-};
-
-// Records a message box and answers it with the button.
-TModalDriver::TStep Answer(TSeenBox& seen, QMessageBox::StandardButton button)
-{
-    return [&seen, button](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box) {
-            ADD_FAILURE() << "expected a message box, got " << modal->metaObject()->className();
-            modal->close();
-            return;
-        }
-        seen = {box->windowTitle(), box->text(), box->standardButtons()};
-        if (QAbstractButton* pressed = box->button(button))
-            pressed->click();
-        else {
-            ADD_FAILURE() << "the message box has no such button";
-            box->done(0);
-        }
-    };
-}
-
 // Runs the step on the entry dialog; anything else that opens is a failure and is closed.
 TModalDriver::TStep OnEntryDialog(std::function<void(TForm_EditBrowser&)> step)
 {

@@ -1,4 +1,5 @@
 #include "VelmoraSettings.h"
+#include "VisualEditor.h"
 #include "f_About.h"
 #include "f_SaveLoad.h"
 #include "f_ViewExported.h"
@@ -303,12 +304,6 @@ TEST(AboutBox, AnAddressThatCannotBeOpenedIsReported)
 
 namespace
 {
-// Stand-ins for the page component and editor: the viewer only remembers them.
-alignas(8) char g_ComponentStandIn[8];
-alignas(8) char g_EditorStandIn[8];
-TCoreComponentBase* SomeComponent() { return reinterpret_cast<TCoreComponentBase*>(g_ComponentStandIn); }
-TVisualEditorDev* SomeEditor() { return reinterpret_cast<TVisualEditorDev*>(g_EditorStandIn); }
-
 std::vector<QsciScintilla*> Viewers(const TForm_ViewExported& form)
 {
     return {form.HighHTML(), form.HighCSS(), form.HighJS()};
@@ -379,25 +374,25 @@ TEST(ViewExported, ShowsEachTextInItsTabAndAcceptsNoEdits)
     }
 }
 
-TEST(ViewExported, NoComponentEmptiesEverythingAndIsRemembered)
+TEST(ViewExported, NoPageComponentEmptiesEverythingAndIsRemembered)
 {
     TForm_ViewExported form;
-    form.ShowTexts(QStringLiteral("Panel1"), QStringLiteral("<div></div>"),
-                   QStringLiteral(".ClPanel1 {}"), QStringLiteral("var a;"));
-    form.ShowComponent(SomeComponent(), SomeEditor());
-    EXPECT_EQ(form.Component(), SomeComponent());
-    EXPECT_EQ(form.Editor(), SomeEditor());
-
-    form.ShowTexts(QStringLiteral("Panel1"), QStringLiteral("<div></div>"),
-                   QStringLiteral(".ClPanel1 {}"), QStringLiteral("var a;"));
-    form.ShowComponent(nullptr, SomeEditor());
-
-    EXPECT_EQ(form.Component(), nullptr);
-    EXPECT_EQ(form.Editor(), SomeEditor());
-    EXPECT_TRUE(form.lblCompName()->text().isEmpty());
-    for (QsciScintilla* viewer : Viewers(form)) {
-        SCOPED_TRACE(viewer->objectName().toStdString());
-        EXPECT_TRUE(viewer->text().isEmpty());
-        EXPECT_EQ(viewer->length(), 0);
+    TVisualEditorDev editor;
+    editor.EnsureContainer();
+    TVEComponent& plain = editor.GetComponentByID(
+        editor.AddComponentAt(QStringLiteral("0"), &TVEComponent::StaticClassInfo(), {5, 5}, false));
+    for (TVEComponent* component : {&plain, editor.Container(), static_cast<TVEComponent*>(nullptr)}) {
+        SCOPED_TRACE(component ? component->Name().toStdString() : "none");
+        form.ShowTexts(QStringLiteral("Panel1"), QStringLiteral("<div></div>"),
+                       QStringLiteral(".ClPanel1 {}"), QStringLiteral("var a;"));
+        form.ShowComponent(component, &editor);
+        EXPECT_EQ(form.Component(), component);
+        EXPECT_EQ(form.Editor(), &editor);
+        EXPECT_TRUE(form.lblCompName()->text().isEmpty());
+        for (QsciScintilla* viewer : Viewers(form)) {
+            SCOPED_TRACE(viewer->objectName().toStdString());
+            EXPECT_TRUE(viewer->text().isEmpty());
+            EXPECT_EQ(viewer->length(), 0);
+        }
     }
 }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "VEComponentBase.h"
+
+#include <QDockWidget>
+#include <QListWidget>
+#include <QPixmap>
+
+#include <vector>
+
+class TVisualEditorDev;
+
+// The palette's list box: one owner-drawn line per component kind. A press picks the kind for the
+// editor's next insert, a double-click places one at the editor's centre, and moving the mouse
+// with the button held drags the kind onto the design surface.
+class TComponentListBox : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TComponentListBox(QWidget* parent = nullptr);
+
+    // The MIME type of a dragged line; the data is the line's text.
+    static QString DragFormat();
+    QSize sizeHint() const override;
+
+signals:
+    // A press, with whether it was the second press of a double-click.
+    void Pressed(QListWidgetItem* item, bool secondOfDoubleClick);
+    void DoubleClicked();
+    void FocusLost();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool m_ButtonHeld = false;
+    bool m_SecondPress = false;
+};
+
+// The component palette, a tool window docked left or right; owns the list box and the glyphs of
+// its fourteen lines. Acts on the main window's editor.
+class Tform_ComponentList : public QDockWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Tform_ComponentList(TVisualEditorDev& editor, QWidget* parent = nullptr);
+    ~Tform_ComponentList() override;
+
+    // The palette names of the placeable kinds, in the palette's order.
+    static const QStringList& PaletteNames();
+
+    TComponentListBox* ComponentList() const { return m_ComponentList; }
+    const std::vector<QPixmap>& Glyphs() const { return m_Glyphs; }
+
+    void ComponentListMouseDown(QListWidgetItem* item, bool secondOfDoubleClick);
+    void ComponentListExit();
+    void ComponentListDblClick();
+
+    // The page component class of a palette line, or nullptr while that kind is not registered.
+    static TVEComponentClass ClassOfLine(const QString& paletteName);
+
+private:
+    QListWidgetItem* SelectedLine() const;
+    void LeaveInsertState();
+
+    TVisualEditorDev& m_Editor;
+    TComponentListBox* m_ComponentList;
+    std::vector<QPixmap> m_Glyphs;
+};

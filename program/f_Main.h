@@ -1,0 +1,239 @@
+#pragma once
+
+// The main window: hosts the design surface, owns the configuration, the preview browsers and the
+// progress window, carries the program's commands and decides whether the program may end.
+//
+// Sources: f_Main.cpp (life cycle, the save questions, progress, help), f_MainCommands.cpp
+// (actions, menus, tool bars, tool windows, preview menu, design-surface events).
+
+#include "CoreBrowsers.h"
+#include "CoreDispatcher.h"
+#include "VEComponentBase.h"
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QDockWidget;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMimeData;
+class QToolBar;
+class QToolButton;
+class QUrl;
+class TFormSaveLoad;
+class TForm_ViewExported;
+class TObjectAction;
+class TVLConfiguration;
+class TVisualEditorDev;
+
+// Makes the root container of the design surface for the editor that asks.
+using TRootContainerFactory = std::function<std::unique_ptr<TVEComponent>(TVisualEditorDev& editor)>;
+
+// The object names of the tool windows that dock in the main window; the configuration file keeps
+// the place of each in a section of that name.
+namespace ToolWindowNames {
+inline constexpr const char* PropertyEditor = "Form_PE";
+inline constexpr const char* ComponentList = "form_ComponentList";
+inline constexpr const char* Library = "Form_Library";
+} // namespace ToolWindowNames
+
+// What the start-up gives the main window; tests give their own.
+struct TFormMainSetup
+{
+    // Path of the configuration file (TVLConfiguration::DefaultFileName() for the program).
+    QString ConfigFileName;
+    // Folder in which the help file "velmora.chm" is looked for.
+    QString ExecutableFolder;
+    // The first command-line argument: a project opened at the first show; may be empty.
+    QString ProjectArgument;
+    // The root container of every new page. Empty: a plain container (until the web page exists).
+    TRootContainerFactory RootContainerFactory;
+    // The class every component of the page derives from; nullptr: the editor's own default.
+    TVEComponentClass CompBaseClass = nullptr;
+    // Ends the program at once ("&Exit"); empty: QCoreApplication::exit(0).
+    std::function<void()> Terminate;
+    // Opens web pages and the help file; empty: the desktop's handler.
+    std::function<bool(const QUrl&)> UrlOpener;
+    // The system's default browser for a start without browsers; empty: CoreBrowsers::GetDefaultBrowserPath.
+    std::function<QString()> DefaultBrowserPath;
+};
+
+// The main window. Windows built later join through JoinToolWindow (tool windows that dock) and
+// SetViewExported; the project, export, preview and clipboard roads plug in through the editor's
+// file events, SetCommandHandler on their actions and OnPreviewInBrowser.
+class TForm_Main : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_Main(TFormMainSetup setup, QWidget* parent = nullptr);
+    ~TForm_Main() override;
+
+    // ---- state
+
+    TVisualEditorDev& VisualEditor() const { return *m_VisualEditor; }
+    // The window that holds the design surface and its own tool bars (Selection, Arrange, Align).
+    QMainWindow& DockVE() const { return *m_DockVE; }
+    TBrowserContainer& Browsers() { return m_Browsers; }
+    TFormSaveLoad& ProgressForm() const { return *m_ProgressForm; }
+    TVLConfiguration& Configuration() const { return *m_Configuration; }
+    const QString& HelpFileName() const { return m_HelpFileName; }
+    // The MIME type under which the clipboard carries components.
+    const QString& ClipboardFormat() const { return m_ClipboardFormat; }
+    bool FirstShow() const { return m_FirstShow; }
+    TObjectAction* F12Action() const { return m_F12Action; }
+    TObjectAction* CtrlF12Action() const { return m_CtrlF12Action; }
+
+    // ---- the save questions and the two roads to the end
+
+    // False when the operation that asks must be abandoned: Cancel, or Yes with a save that left
+    // the page modified (a cancelled name dialog, a failed save).
+    bool AskSaveCurrentFile(TVisualEditorDev& editor);
+    // Deletes the actions of the editor's library that no component of its page refers to.
+    void PurgeUnusedActions(TVisualEditorDev& editor);
+    // The close question; CanClose false keeps the program running.
+    void FormCloseQuery(bool& canClose);
+    // Saves the configuration.
+    void FormClose();
+    // "&Exit": its own question, then the end at once, without the close question and without
+    // saving the configuration.
+    void FileExitExecute();
+
+    // ---- commands
+
+    // The action of that object name ("FileNew", "EditUndo", ...), or nullptr.
+    QAction* Action(const QString& name) const;
+    // Binds a command's handler (a failure is shown, never thrown on) and shows its action in the
+    // menus and tool bars. Commands whose road is not built yet stay hidden until bound.
+    void SetCommandHandler(QAction* action, std::function<void()> handler);
+    // Runs a handler, showing the message of any exception in an error box.
+    void RunCommand(const std::function<void()>& handler);
+    // Close, Save as and Export HTML.
+    void EnableProjectActions(bool value);
+    // The four Arrange commands, Cut, Copy, Delete, Select None and "View exported content ...".
+    void EnableSelectionActions(bool value);
+    // The states polled while the program is idle: Save, Undo and Redo.
+    void UpdateIdleActions();
+    // One preview action and menu item per browser, then "Open Browser List".
+    void RebuildPreviewMenu();
+    // The preview road: runs a preview action's browser. Without it the preview commands are
+    // disabled (the menu still lists the browsers).
+    void SetPreviewInBrowser(std::function<void(TBrowser& browser)> handler);
+    QMenu& PopupPreview() const { return *m_PopupPreview; }
+    QMenu& PopupMenuEditor() const { return *m_PopupMenuEditor; }
+
+    // ---- windows
+
+    // Docks a tool window named after one of ToolWindowNames in its default area and binds its
+    // Window-menu command; the configuration then keeps its place. The window stays the main
+    // window's child.
+    void JoinToolWindow(QDockWidget* window);
+    // The joined tool window of that object name, or nullptr.
+    QDockWidget* ToolWindow(const QString& objectName) const;
+    // Joined tool windows in the order they joined.
+    const std::vector<QPointer<QDockWidget>>& ToolWindows() const { return m_ToolWindows; }
+    // Whether the tool window exists and has not been hidden.
+    bool ToolWindowShown(const QString& objectName) const;
+    // The exported-code viewer, which follows the selection while it is visible.
+    void SetViewExported(TForm_ViewExported* viewer);
+    TForm_ViewExported* ViewExported() const;
+
+    // ---- progress services (registered on the progress dispatchers)
+
+    void ShowProgress();
+    void HideProgress();
+    void ChangeProgress(const void* sender, const QString& description, const QString& stepCaption,
+                        int position, int max);
+
+    // ---- help
+
+    // Opens the help file at its contents (context 0) or at a numbered context.
+    void OpenHelp(int context);
+
+    // ---- design-surface events
+
+    void VisualEditorSelectionChanged();
+    void VisualEditorNeedPopup(const QPoint& clientPosition);
+    void Viewexportedcontent1Click();
+    // A palette line dragged over the design surface is accepted.
+    bool VisualEditorDragOver(const QMimeData* data) const;
+    // Places a component of the palette's kind at the drop point (client coordinates), inside the
+    // topmost container there, selects it alone, as one undo step.
+    void VisualEditorDragDrop(const QPoint& clientPosition, const QString& kind);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateSurface();
+    QAction* NewAction(const char* name, const QString& caption, const QString& shortcut = {},
+                       const QString& hint = {});
+    void Bind(QAction* action, std::function<void()> handler);
+    QMessageBox::StandardButton AskYesNoCancel(const QString& text);
+    // The editor's save for the two questions; refuses when no save road is installed.
+    void SaveForQuestion(TVisualEditorDev& editor);
+    void ShowError(const std::exception& error);
+    bool OpenUrl(const QUrl& url);
+
+    // The stand-in for the New command until the project road binds its own.
+    void DefaultFileNewExecute();
+    void GridViewExecute();
+    void GridSnapExecute();
+    void ActionHidePanelsExecute();
+    void ToolWindowActionExecute(QAction* action, const char* windowName);
+    void ActionPreviewDefaultExecute();
+    void ActionOpenBrowserListExecute();
+    void HelpAboutExecute();
+    void ScreenShotSizeExecute();
+    void PreviewInBrowser(TObjectAction* action);
+    void ClipboardChanged();
+    void SetSurfaceFocused(bool focused);
+    void ConnectEditorEvents();
+    // Hides the menus whose commands are all still to come.
+    void UpdateMenus();
+    void ShowSelectedInViewer();
+    QAction* ToolWindowAction(const QString& objectName) const;
+
+    TFormMainSetup m_Setup;
+    TVisualEditorDev* m_VisualEditor = nullptr;
+    QMainWindow* m_DockVE = nullptr;
+    QFrame* m_PanelVE = nullptr;
+    QLabel* m_PanelVELabel = nullptr;
+    TBrowserContainer m_Browsers;
+    TFormSaveLoad* m_ProgressForm = nullptr;
+    std::unique_ptr<TVLConfiguration> m_Configuration;
+    QString m_HelpFileName;
+    QString m_ClipboardFormat;
+    QMetaObject::Connection m_ClipboardWatch;
+    QMetaObject::Connection m_IdleWatch;
+    bool m_FirstShow = true;
+    bool m_Closing = false;
+    std::vector<TDispatcherToken> m_DispatcherTokens;
+
+    QMenu* m_PopupPreview = nullptr;
+    QMenu* m_PopupMenuEditor = nullptr;
+    QMenu* m_ToolBarsMenu = nullptr;
+    QAction* m_ViewExportedItem = nullptr;
+    QToolButton* m_BPreview = nullptr;
+    std::function<void(TBrowser& browser)> m_PreviewInBrowser;
+    std::vector<TObjectAction*> m_PreviewActions;
+    TObjectAction* m_F12Action = nullptr;
+    TObjectAction* m_CtrlF12Action = nullptr;
+    std::vector<QPointer<QDockWidget>> m_ToolWindows;
+    QPointer<TForm_ViewExported> m_ViewExported;
+};

@@ -1,0 +1,209 @@
+// The main window with page components (stand-in kinds): the exported-code viewer, the palette's
+// press, double-click and drag, and the unreferenced actions dropped by the close question.
+
+#include "EditorHarness.h"
+#include "MainWindowFixture.h"
+
+#include "CoreActions_Kinds.h"
+#include "f_ComponentList.h"
+#include "f_ViewExported.h"
+
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+
+#include <Qsci/qsciscintilla.h>
+
+namespace {
+
+class MainWindowPage : public MainWindowFixture
+{
+protected:
+    // The program's windows around a stand-in page, shown with a surface of 600 x 400.
+    TForm_Main& StartProgram()
+    {
+        TForm_Main& main = Make(PageSetup());
+        m_Viewer = new TForm_ViewExported(&main);
+        main.SetViewExported(m_Viewer);
+        m_Palette = new Tform_ComponentList(main.VisualEditor(), &main);
+        main.JoinToolWindow(m_Palette);
+        Show(main);
+        main.setWindowState(Qt::WindowNoState);
+        main.resize(900, 600);
+        main.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main, 1000));
+        SetClientSize(main.VisualEditor(), 600, 400);
+        return main;
+    }
+
+    QListWidget& List() const { return *m_Palette->ComponentList(); }
+    QPoint LineCentre(const QString& kind) const
+    {
+        return List().visualItemRect(List().item(int(Tform_ComponentList::PaletteNames().indexOf(kind)))).center();
+    }
+    QString ViewerText(QsciScintilla* viewer) const { return viewer->text(); }
+
+    // Drops a palette line on the design surface at a client point, as the drag would.
+    void DropKind(TForm_Main& main, const QString& kind, const QPoint& client)
+    {
+        QMimeData data;
+        data.setData(TComponentListBox::DragFormat(), kind.toUtf8());
+        QWidget* viewport = main.VisualEditor().viewport();
+        QDragEnterEvent enter(client, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(client), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    }
+
+    TForm_ViewExported* m_Viewer = nullptr;
+    Tform_ComponentList* m_Palette = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainWindowPage, TheViewerShowsTheThreeTextsOfTheSelectedButtonAndFollowsTheSelection)
+{
+    TForm_Main& main = StartProgram();
+    TVisualEditorDev& editor = main.VisualEditor();
+    const QString panel = editor.AddComponentAt(QStringLiteral("0"), &TShellTestPanel::StaticClassInfo(), {200, 10}, true);
+    editor.AddComponentAt(panel, &TShellTestButton::StaticClassInfo(), {5, 5}, true);
+    const QString button = editor.AddComponentAt(QStringLiteral("0"), &TShellTestButton::StaticClassInfo(), {30, 40}, true);
+    TVLAction* action = Page(main).Library().AddAction<TVLActionBackColor>(QStringLiteral("Panel1"));
+    dynamic_cast<TCoreComponentBase&>(editor.GetComponentByID(button))
+        .Events().FindEvent(QStringLiteral("OnClick"))->InsertActionID(&TVLActionID::StaticClassInfo(), action->ID(), 0);
+
+    QAction* viewItem = main.PopupMenuEditor().actions().last();
+    EXPECT_FALSE(viewItem->isEnabled());
+    editor.SelectComponent(button, true);
+    ASSERT_TRUE(viewItem->isEnabled());
+    viewItem->trigger();
+
+    ASSERT_TRUE(m_Viewer->isVisible());
+    EXPECT_EQ(m_Viewer->lblCompName()->text(), QStringLiteral("Button2"));
+    const QString html = ViewerText(m_Viewer->HighHTML());
+    EXPECT_TRUE(html.contains(QStringLiteral("<input type=\"button\" id=\"Button2\" class=\"ClButton2\" onClick=\"FnButton2OnClick()\">")))
+        << html.toStdString();
+    // The page's direct children, not the button inside the panel.
+    EXPECT_TRUE(html.contains(QStringLiteral("<!-- 2 components -->"))) << html.toStdString();
+    EXPECT_EQ(ViewerText(m_Viewer->HighCSS()), QStringLiteral(".ClButton2\r\n{\r\n  left: 30px;\r\n}"));
+    const QString script = ViewerText(m_Viewer->HighJS());
+    EXPECT_TRUE(script.startsWith(QStringLiteral("// 2 components\r\nfunction FnButton2OnClick()"))) << script.toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("Panel1"))) << "the action's statement: " << script.toStdString();
+
+    // While visible, the viewer follows the selection; nothing selected empties it.
+    editor.SelectNone(true);
+    EXPECT_TRUE(m_Viewer->lblCompName()->text().isEmpty());
+    EXPECT_TRUE(ViewerText(m_Viewer->HighHTML()).isEmpty());
+    editor.SelectComponent(panel, true);
+    EXPECT_EQ(m_Viewer->lblCompName()->text(), QStringLiteral("Panel1"));
+}
+
+TEST_F(MainWindowPage, ADoubleClickPlacesTheKindAtTheCentreOfTheEditorsWindow)
+{
+    TForm_Main& main = StartProgram();
+    TVisualEditorDev& editor = main.VisualEditor();
+    // A far component gives the page room to scroll.
+    editor.AddComponentAt(QStringLiteral("0"), &TShellTestButton::StaticClassInfo(), {1500, 1200}, true);
+    editor.HorzScrollBar().SetPosition(300);
+    editor.VertScrollBar().SetPosition(200);
+    ASSERT_EQ(editor.ViewOrigin(), (TPoint{300, 200}));
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, LineCentre(QStringLiteral("Timer")));
+    ASSERT_EQ(editor.EditState(), esInsert);
+
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, LineCentre(QStringLiteral("Timer")));
+
+    ASSERT_EQ(editor.Container()->Children().Count(), 2);
+    TVEComponent* timer = editor.Container()->Children()[1];
+    EXPECT_EQ(timer->ClassType().GetTypeName(), QStringLiteral("Timer"));
+    // The window's centre taken as page coordinates, without the scroll offset.
+    const QSize client = editor.viewport()->size();
+    EXPECT_EQ(timer->Left(), client.width() / 2);
+    EXPECT_EQ(timer->Top(), client.height() / 2);
+    EXPECT_EQ(editor.EditState(), esIdle);
+    EXPECT_TRUE(List().selectedItems().isEmpty());
+    EXPECT_TRUE(editor.hasFocus());
+    editor.Undo();
+    EXPECT_EQ(editor.Container()->Children().Count(), 1) << "one undo step";
+}
+
+TEST_F(MainWindowPage, APressOnALineMakesTheNextPressOnTheSurfacePlaceThatKind)
+{
+    TForm_Main& main = StartProgram();
+    TVisualEditorDev& editor = main.VisualEditor();
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, LineCentre(QStringLiteral("Button")));
+    EXPECT_EQ(editor.EditState(), esInsert);
+    EXPECT_EQ(editor.MouseInfo().InsertClass, &TShellTestButton::StaticClassInfo());
+
+    TEditorDriver driver(editor);
+    driver.Click({120, 80});
+
+    ASSERT_EQ(editor.Container()->Children().Count(), 1);
+    EXPECT_EQ(editor.Container()->Children()[0]->ClassType().GetTypeName(), QStringLiteral("Button"));
+    EXPECT_EQ(editor.EditState(), esIdle);
+}
+
+TEST_F(MainWindowPage, ADropPlacesTheKindInTheContainerUnderThePointAsOneStep)
+{
+    TForm_Main& main = StartProgram();
+    TVisualEditorDev& editor = main.VisualEditor();
+    editor.Grid().SetSnapKind(skNone);
+    editor.HorzScrollBar().SetPosition(0);
+    DropKind(main, QStringLiteral("Panel"), QPoint(100, 50));
+    ASSERT_EQ(editor.Container()->Children().Count(), 1);
+    TVEComponent* panel = editor.Container()->Children()[0];
+    EXPECT_EQ(panel->Left(), 100);
+    EXPECT_EQ(panel->Top(), 50);
+
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, LineCentre(QStringLiteral("Button")));
+    ASSERT_EQ(editor.EditState(), esInsert);
+    DropKind(main, QStringLiteral("Button"), QPoint(130, 90));
+
+    EXPECT_EQ(editor.EditState(), esIdle) << "a drop ends the waiting insert";
+    ASSERT_EQ(panel->Children().Count(), 1);
+    TVEComponent* button = panel->Children()[0];
+    EXPECT_EQ(button->Left(), 30);
+    EXPECT_EQ(button->Top(), 40);
+    ASSERT_EQ(editor.Selection().GetCount(), 1);
+    EXPECT_EQ(&editor.Selection().GetComponent(0), button);
+    EXPECT_TRUE(List().selectedItems().isEmpty());
+
+    // One step: the panel of the first drop stays.
+    editor.Undo();
+    EXPECT_EQ(panel->Children().Count(), 0);
+    EXPECT_EQ(editor.Container()->Children().Count(), 1);
+    EXPECT_EQ(editor.Selection().GetCount(), 0);
+
+    QMimeData other;
+    other.setText(QStringLiteral("Button"));
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted()) << "only palette lines are taken";
+}
+
+TEST_F(MainWindowPage, ClosingWithYesDropsTheActionsNoComponentRefersTo)
+{
+    WriteTestFile(ConfigFile(), "");
+    TForm_Main& main = StartProgram();
+    TVisualEditorDev& editor = main.VisualEditor();
+    const QString button = editor.AddComponentAt(QStringLiteral("0"), &TShellTestButton::StaticClassInfo(), {30, 40}, true);
+    TVLActionLibrary& library = Page(main).Library();
+    TVLAction* used = library.AddAction<TVLActionBackColor>(QStringLiteral("WebPage"));
+    library.AddAction<TVLActionBackColor>(QStringLiteral("WebPage"));
+    dynamic_cast<TCoreComponentBase&>(editor.GetComponentByID(button))
+        .Events().FindEvent(QStringLiteral("OnClick"))->InsertActionID(&TVLActionID::StaticClassInfo(), used->ID(), 0);
+    const QString usedID = used->ID();
+    int saved = -1;
+    editor.OnSaveFileNeedName = [](TVisualEditorDev&, QString& name, bool&) { name = QStringLiteral("/x/page.vlp"); };
+    editor.OnSaveFileProcess = [&](TVisualEditorDev&, const QString&, bool&) { saved = library.Actions().Count(); };
+
+    TModalDriver driver;
+    TSeenBox seen;
+    driver.OnNext(Answer(seen, QMessageBox::Yes));
+    EXPECT_TRUE(main.close());
+
+    EXPECT_EQ(saved, 1) << "purged before the save";
+    ASSERT_EQ(library.Actions().Count(), 1);
+    EXPECT_EQ(library.Actions().GetItem(0)->ID(), usedID);
+}
