@@ -41,7 +41,7 @@ function main(files) {
         console.log(`SKIPPED: ${what}`);
         return process.exit(SKIPPED);
     }
-    const child = spawn(process.execPath, ['--test', '--test-reporter=spec', ...files], { stdio: 'inherit' });
+    const child = spawn(process.execPath, ['--test', ...files], { stdio: 'inherit' });
     // ctest stops a test that runs too long with a signal; pass it on so no browser is left behind.
     for (const name of ['SIGINT', 'SIGTERM', 'SIGHUP']) process.on(name, () => child.kill(name));
     child.on('exit', (code, signal) => process.exit(signal ? 1 : code));
