@@ -155,6 +155,8 @@ void TForm_Main::showEvent(QShowEvent* event)
 
 void TForm_Main::FormShow()
 {
+    // Handled once, even when a step shows the window again (a restored state, a message box).
+    m_FirstShow = false;
     // Each step reports its own failure and the start goes on.
     RunCommand([this] { m_Configuration->Load(); });
     Action(QStringLiteral("FileNew"))->trigger();
@@ -171,7 +173,6 @@ void TForm_Main::FormShow()
         });
     }
     EnableSelectionActions(false);
-    m_FirstShow = false;
 }
 
 void TForm_Main::closeEvent(QCloseEvent* event)
