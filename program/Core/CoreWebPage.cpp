@@ -75,6 +75,12 @@ TVEComponentWebPage::TVEComponentWebPage(TVisualEditorDev* editor)
 {
     m_Name = GetTypeName();
     SetAllowedActions(InitWebPageActionClasses());
+    // Actions aimed at a component that is gone stay in the library (undo may bring it back)
+    // but are left out of the exported script; names match exactly, the page's own included.
+    m_ActionLibrary->SetTargetLookup([this](const QString& name) {
+        const TVEComponent* found = FindByName(name);
+        return found != nullptr && found->Name() == name;
+    });
     if (TCoreServices::Exists())
         m_LibListToken = Disp_LibListUpdated().Register(this, &TVEComponentWebPage::LibListUpdated);
 }

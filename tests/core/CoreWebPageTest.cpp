@@ -206,6 +206,20 @@ TEST_F(WebPageExport, EnabledTimerAloneGivesTheLoadFunctionAndBackgroundImageUse
                     .contains(QStringLiteral("background-image: url(http://example.com/a%20b%281%29.png);")));
 }
 
+TEST_F(WebPageExport, ActionsAimedAtAMissingComponentAreLeftOutOfTheScript)
+{
+    TTestLeaf& leaf = Add<TTestLeaf>();
+    leaf.SetName(QStringLiteral("Leaf1"));
+    Bind<TVLActionVisibility>(leaf, "OnClick", QStringLiteral("Leaf1"));
+    Bind<TVLActionVisibility>(leaf, "OnClick", QStringLiteral("Ghost"));
+    Bind<TVLActionVisibility>(leaf, "OnClick", QStringLiteral("leaf1"));
+    const QString text = PageExportText(Page(), QString());
+    EXPECT_TRUE(text.contains(QStringLiteral("Leaf1"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Ghost"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("leaf1"))) << text.toStdString();
+    EXPECT_EQ(Page().ActionLibrary().Actions().Count(), 3);
+}
+
 TEST_F(WebPageExport, PropertiesAndInspectorRows)
 {
     TVEComponentWebPage& page = Page();
