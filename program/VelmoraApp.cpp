@@ -1,7 +1,9 @@
 #include "VelmoraApp.h"
 
 #include "CoreActionLibrary.h"
+#include "CoreComponentsForm.h"
 #include "CoreServices.h"
+#include "CoreWebPage.h"
 #include "VisualEditor.h"
 #include "f_ComponentList.h"
 #include "f_Main.h"
@@ -23,15 +25,18 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
         QMessageBox::critical(nullptr, QStringLiteral("Velmora"), m_Services->Folders().FailureMessage(),
                               QMessageBox::Ok);
 
+    RegisterComponentKinds();
+    // The actions reach the library of the page the main window shows.
+    m_LibraryLookup = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{
+        &EditorPageLibrary, [this] { return m_FormMain ? &m_FormMain->VisualEditor() : nullptr; }});
+
     TFormMainSetup setup;
     setup.ConfigFileName = startup.ConfigFileName;
     setup.ExecutableFolder = startup.ExecutableFolder;
     setup.ProjectArgument = startup.ProjectArgument;
     setup.Terminate = startup.Terminate;
-    // Root container: a plain container until the web page component exists.
-    setup.RootContainerFactory = [](TVisualEditorDev& editor) {
-        return TVEComponent::StaticClassInfo().Create(&editor);
-    };
+    setup.RootContainerFactory = &MakeWebPage;
+    setup.CompBaseClass = &TCoreComponentBase::StaticClassInfo();
 
     // The windows in their order; those made after the main window are its children.
     m_FormMain = std::make_unique<TForm_Main>(std::move(setup));
@@ -39,20 +44,31 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
     m_FormMain->SetViewExported(m_FormViewExported);
     m_FormComponentList = new Tform_ComponentList(m_FormMain->VisualEditor(), m_FormMain.get());
     m_FormMain->JoinToolWindow(m_FormComponentList);
-
-    // The actions reach the library of the page the main window shows.
-    TForm_Main* main = m_FormMain.get();
-    m_LibraryLookup = std::make_unique<TVLActionLibraryLookupScope>(
-        TVLActionLibraryLookup{{}, [main] { return &main->VisualEditor(); }});
     s_Program = this;
 }
 
 TVelmoraProgram::~TVelmoraProgram()
 {
     s_Program = nullptr;
-    m_LibraryLookup.reset();
     m_FormMain.reset();
+    m_LibraryLookup.reset();
     m_Services.reset();
+}
+
+void RegisterComponentKinds()
+{
+    RegisterFormControlKinds();
+}
+
+std::unique_ptr<TVEComponent> MakeWebPage(TVisualEditorDev& editor)
+{
+    return TVEComponentWebPage::StaticClassInfo().Create(&editor);
+}
+
+TVLActionLibrary* EditorPageLibrary(TVisualEditorDev* editor)
+{
+    auto* page = editor ? dynamic_cast<TVEComponentWebPage*>(editor->Container()) : nullptr;
+    return page ? &page->ActionLibrary() : nullptr;
 }
 
 TVelmoraProgram* TVelmoraProgram::Instance()

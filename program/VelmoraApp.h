@@ -12,7 +12,10 @@ class QApplication;
 class TCoreServices;
 class TForm_Main;
 class TForm_ViewExported;
+class TVEComponent;
+class TVLActionLibrary;
 class TVLActionLibraryLookupScope;
+class TVisualEditorDev;
 class Tform_ComponentList;
 
 // What a start needs to know; RunVelmora fills it from the system, tests with their own places.
@@ -27,8 +30,8 @@ struct TVelmoraStartup
     std::function<void()> Terminate;
 };
 
-// One run of the program: owns the run's shared services (folders, dispatchers, the library
-// lookup) and the windows. Made before any window and destroyed after the last one: the windows
+// One run of the program: owns the run's shared services (folders, dispatchers, the action
+// library lookup) and the windows. Made before any window and destroyed after the last one: the windows
 // go first (the main window with its children), the services after them.
 class TVelmoraProgram
 {
@@ -53,6 +56,13 @@ private:
     QPointer<TForm_ViewExported> m_FormViewExported;
     QPointer<Tform_ComponentList> m_FormComponentList;
 };
+
+// Registers the page component kinds that exist, once; the palette finds them by type name.
+void RegisterComponentKinds();
+// The root of every new page: a web page made for the editor.
+std::unique_ptr<TVEComponent> MakeWebPage(TVisualEditorDev& editor);
+// The action library of the web page an editor shows, or nullptr.
+TVLActionLibrary* EditorPageLibrary(TVisualEditorDev* editor);
 
 // Starts the program on an existing QApplication and runs its event loop; returns the exit code.
 int RunVelmora(QApplication& app);

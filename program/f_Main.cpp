@@ -4,6 +4,7 @@
 #include "CoreActionID.h"
 #include "CoreActionLibrary.h"
 #include "CoreComponentBase.h"
+#include "CoreWebPage.h"
 #include "VisualEditor.h"
 #include "f_ComponentList.h"
 #include "f_SaveLoad.h"
@@ -110,6 +111,8 @@ void TForm_Main::ConnectEditorEvents()
             container = m_Setup.RootContainerFactory(sender);
     };
     editor.OnSelectionChanged = [this](TVisualEditorDev&) { VisualEditorSelectionChanged(); };
+    editor.OnPaintBeforeGrid = [this](TVisualEditorBase&, TVEBitmap& buffer) { VisualEditorPaintBeforeGrid(buffer); };
+    editor.OnViewRectChanged = [this](TVisualEditorBase&) { VisualEditorViewRectChanged(); };
     editor.OnNeedPopup = [this](TVisualEditorDev&, TVEComponent&, const TPoint& position, const TPoint&) {
         VisualEditorNeedPopup(QPoint(position.X, position.Y));
     };
@@ -155,6 +158,8 @@ void TForm_Main::showEvent(QShowEvent* event)
 
 void TForm_Main::FormShow()
 {
+    // Handled once, even when a step shows the window again (a restored state, a message box).
+    m_FirstShow = false;
     // Each step reports its own failure and the start goes on.
     RunCommand([this] { m_Configuration->Load(); });
     Action(QStringLiteral("FileNew"))->trigger();
@@ -171,7 +176,6 @@ void TForm_Main::FormShow()
         });
     }
     EnableSelectionActions(false);
-    m_FirstShow = false;
 }
 
 void TForm_Main::closeEvent(QCloseEvent* event)
@@ -228,6 +232,8 @@ void TForm_Main::FormDestroy()
     editor.OnNeedCompBaseClass = nullptr;
     editor.OnCreateContainer = nullptr;
     editor.OnSelectionChanged = nullptr;
+    editor.OnPaintBeforeGrid = nullptr;
+    editor.OnViewRectChanged = nullptr;
     editor.OnNeedPopup = nullptr;
     editor.OnSelectionPositionChanged = nullptr;
     editor.OnCompAdded = nullptr;
@@ -377,6 +383,21 @@ bool TForm_Main::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm_Main::VisualEditorPaintBeforeGrid(TVEBitmap& buffer)
+{
+    if (auto* page = dynamic_cast<TVEComponentWebPage*>(m_VisualEditor->Container()))
+        page->PaintBackground(buffer, m_VisualEditor->GetViewRect());
+}
+
+void TForm_Main::VisualEditorViewRectChanged()
+{
+    const TVERect view = m_VisualEditor->GetViewRect();
+    if (TCoreServices::Exists())
+        Disp_VEViewRectChanged().Fire(QRect(int(view.Left), int(view.Top), int(view.Width()), int(view.Height())));
+    if (auto* page = dynamic_cast<TVEComponentWebPage*>(m_VisualEditor->Container()))
+        page->SetViewChanged(true);
 }
 
 bool TForm_Main::VisualEditorDragOver(const QMimeData* data) const

@@ -29,6 +29,7 @@ class QUrl;
 class TFormSaveLoad;
 class TForm_ViewExported;
 class TObjectAction;
+class TVEBitmap;
 class TVLConfiguration;
 class TVisualEditorDev;
 
@@ -160,6 +161,10 @@ public:
 
     void VisualEditorSelectionChanged();
     void VisualEditorNeedPopup(const QPoint& clientPosition);
+    // The web page paints its background under the grid.
+    void VisualEditorPaintBeforeGrid(TVEBitmap& buffer);
+    // Tells the listeners and the page that the visible part of the page moved.
+    void VisualEditorViewRectChanged();
     void Viewexportedcontent1Click();
     // A palette line dragged over the design surface is accepted.
     bool VisualEditorDragOver(const QMimeData* data) const;

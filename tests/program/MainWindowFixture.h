@@ -55,19 +55,19 @@ protected:
         return setup;
     }
 
-    // The setup with a stand-in page as root, whose library the actions find; the stand-in kinds
-    // are registered under the palette's names.
+    // The setup of the program: a web page as root, whose library the actions find, and the
+    // program's kinds with stand-ins for the palette names no kind holds yet.
     TFormMainSetup PageSetup()
     {
         if (!m_PageScope)
             m_PageScope = std::make_unique<TShellTestPageScope>();
         TFormMainSetup setup = MainSetup();
-        setup.RootContainerFactory = &TShellTestPageScope::MakePage;
+        setup.RootContainerFactory = &MakeWebPage;
         setup.CompBaseClass = &TCoreComponentBase::StaticClassInfo();
         return setup;
     }
 
-    TShellTestPage& Page(TForm_Main& main) { return dynamic_cast<TShellTestPage&>(*main.VisualEditor().Container()); }
+    TVEComponentWebPage& Page(TForm_Main& main) { return dynamic_cast<TVEComponentWebPage&>(*main.VisualEditor().Container()); }
 
     // A main window that has not been shown yet (its first show loads the configuration).
     TForm_Main& Make(TFormMainSetup setup)

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "CoreActions_Kinds.h"
+#include "CoreComponentsForm.h"
 #include "f_ComponentList.h"
 #include "f_ViewExported.h"
 
@@ -67,10 +68,9 @@ TEST_F(MainWindowPage, TheViewerShowsTheThreeTextsOfTheSelectedButtonAndFollowsT
 {
     TForm_Main& main = StartProgram();
     TVisualEditorDev& editor = main.VisualEditor();
-    const QString panel = editor.AddComponentAt(QStringLiteral("0"), &TShellTestPanel::StaticClassInfo(), {200, 10}, true);
-    editor.AddComponentAt(panel, &TShellTestButton::StaticClassInfo(), {5, 5}, true);
-    const QString button = editor.AddComponentAt(QStringLiteral("0"), &TShellTestButton::StaticClassInfo(), {30, 40}, true);
-    TVLAction* action = Page(main).Library().AddAction<TVLActionBackColor>(QStringLiteral("Panel1"));
+    const QString button = editor.AddComponentAt(QStringLiteral("0"), &TVEComponentButton::StaticClassInfo(), {30, 40}, true);
+    TVLActionMessage* action = Page(main).ActionLibrary().AddAction<TVLActionMessage>(QString());
+    action->SetNewMessage(QStringLiteral("hi"));
     dynamic_cast<TCoreComponentBase&>(editor.GetComponentByID(button))
         .Events().FindEvent(QStringLiteral("OnClick"))->InsertActionID(&TVLActionID::StaticClassInfo(), action->ID(), 0);
 
@@ -81,23 +81,35 @@ TEST_F(MainWindowPage, TheViewerShowsTheThreeTextsOfTheSelectedButtonAndFollowsT
     viewItem->trigger();
 
     ASSERT_TRUE(m_Viewer->isVisible());
-    EXPECT_EQ(m_Viewer->lblCompName()->text(), QStringLiteral("Button2"));
-    const QString html = ViewerText(m_Viewer->HighHTML());
-    EXPECT_TRUE(html.contains(QStringLiteral("<input type=\"button\" id=\"Button2\" class=\"ClButton2\" onClick=\"FnButton2OnClick()\">")))
-        << html.toStdString();
-    // The page's direct children, not the button inside the panel.
-    EXPECT_TRUE(html.contains(QStringLiteral("<!-- 2 components -->"))) << html.toStdString();
-    EXPECT_EQ(ViewerText(m_Viewer->HighCSS()), QStringLiteral(".ClButton2\r\n{\r\n  left: 30px;\r\n}"));
-    const QString script = ViewerText(m_Viewer->HighJS());
-    EXPECT_TRUE(script.startsWith(QStringLiteral("// 2 components\r\nfunction FnButton2OnClick()"))) << script.toStdString();
-    EXPECT_TRUE(script.contains(QStringLiteral("Panel1"))) << "the action's statement: " << script.toStdString();
+    EXPECT_EQ(m_Viewer->lblCompName()->text(), QStringLiteral("Button1"));
+    EXPECT_EQ(ViewerText(m_Viewer->HighHTML()),
+              QStringLiteral("<input id=\"Button1\" class=\"ClButton1\" type=\"button\" value=\"Button\" onClick=\"FnButton1OnClick()\">"));
+    const QString css = ViewerText(m_Viewer->HighCSS());
+    EXPECT_TRUE(css.startsWith(QStringLiteral(".ClButton1\r\n{\r\n"))) << css.toStdString();
+    EXPECT_TRUE(css.contains(QStringLiteral("  left: 30px;\r\n"))) << css.toStdString();
+    EXPECT_EQ(ViewerText(m_Viewer->HighJS()), QStringLiteral("function FnButton1OnClick()\r\n{\r\n  alert(\"hi\");\r\n}"));
 
     // While visible, the viewer follows the selection; nothing selected empties it.
     editor.SelectNone(true);
     EXPECT_TRUE(m_Viewer->lblCompName()->text().isEmpty());
-    EXPECT_TRUE(ViewerText(m_Viewer->HighHTML()).isEmpty());
-    editor.SelectComponent(panel, true);
-    EXPECT_EQ(m_Viewer->lblCompName()->text(), QStringLiteral("Panel1"));
+    for (QsciScintilla* viewer : {m_Viewer->HighHTML(), m_Viewer->HighCSS(), m_Viewer->HighJS()})
+        EXPECT_TRUE(viewer->text().isEmpty());
+    editor.SelectComponent(button, true);
+    EXPECT_EQ(m_Viewer->lblCompName()->text(), QStringLiteral("Button1"));
+    m_Viewer->ShowComponent(editor.Container(), &editor);
+    EXPECT_TRUE(ViewerText(m_Viewer->HighHTML()).isEmpty()) << "the page itself shows nothing";
+}
+
+TEST_F(MainWindowPage, TheViewerGivesAComponentThePagesDirectChildren)
+{
+    TForm_Main& main = StartProgram();
+    TVisualEditorDev& editor = main.VisualEditor();
+    const QString panel = editor.AddComponentAt(QStringLiteral("0"), &TShellTestPanel::StaticClassInfo(), {200, 10}, true);
+    editor.AddComponentAt(panel, &TVEComponentButton::StaticClassInfo(), {5, 5}, true);
+    const QString probe = editor.AddComponentAt(QStringLiteral("0"), &TShellTestProbe::StaticClassInfo(), {30, 40}, true);
+    m_Viewer->ShowComponent(&editor.GetComponentByID(probe), &editor);
+    EXPECT_EQ(ViewerText(m_Viewer->HighHTML()), QStringLiteral("<!-- 2 components -->"));
+    EXPECT_EQ(ViewerText(m_Viewer->HighJS()), QStringLiteral("// 2 components"));
 }
 
 TEST_F(MainWindowPage, ADoubleClickPlacesTheKindAtTheCentreOfTheEditorsWindow)
@@ -105,7 +117,7 @@ TEST_F(MainWindowPage, ADoubleClickPlacesTheKindAtTheCentreOfTheEditorsWindow)
     TForm_Main& main = StartProgram();
     TVisualEditorDev& editor = main.VisualEditor();
     // A far component gives the page room to scroll.
-    editor.AddComponentAt(QStringLiteral("0"), &TShellTestButton::StaticClassInfo(), {1500, 1200}, true);
+    editor.AddComponentAt(QStringLiteral("0"), &TVEComponentButton::StaticClassInfo(), {1500, 1200}, true);
     editor.HorzScrollBar().SetPosition(300);
     editor.VertScrollBar().SetPosition(200);
     ASSERT_EQ(editor.ViewOrigin(), (TPoint{300, 200}));
@@ -134,7 +146,7 @@ TEST_F(MainWindowPage, APressOnALineMakesTheNextPressOnTheSurfacePlaceThatKind)
     TVisualEditorDev& editor = main.VisualEditor();
     QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, LineCentre(QStringLiteral("Button")));
     EXPECT_EQ(editor.EditState(), esInsert);
-    EXPECT_EQ(editor.MouseInfo().InsertClass, &TShellTestButton::StaticClassInfo());
+    EXPECT_EQ(editor.MouseInfo().InsertClass, &TVEComponentButton::StaticClassInfo());
 
     TEditorDriver driver(editor);
     driver.Click({120, 80});
@@ -187,8 +199,8 @@ TEST_F(MainWindowPage, ClosingWithYesDropsTheActionsNoComponentRefersTo)
     WriteTestFile(ConfigFile(), "");
     TForm_Main& main = StartProgram();
     TVisualEditorDev& editor = main.VisualEditor();
-    const QString button = editor.AddComponentAt(QStringLiteral("0"), &TShellTestButton::StaticClassInfo(), {30, 40}, true);
-    TVLActionLibrary& library = Page(main).Library();
+    const QString button = editor.AddComponentAt(QStringLiteral("0"), &TVEComponentButton::StaticClassInfo(), {30, 40}, true);
+    TVLActionLibrary& library = Page(main).ActionLibrary();
     TVLAction* used = library.AddAction<TVLActionBackColor>(QStringLiteral("WebPage"));
     library.AddAction<TVLActionBackColor>(QStringLiteral("WebPage"));
     dynamic_cast<TCoreComponentBase&>(editor.GetComponentByID(button))

@@ -66,6 +66,14 @@ TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     QTest::qWait(300);  // let the window manager-less server settle the maximised frame
 
+    // A button placed from the palette, so that the picture shows a component on the page.
+    Tform_ComponentList* palette = program.form_ComponentList();
+    ASSERT_NE(palette, nullptr);
+    palette->ComponentList()->setCurrentRow(0);
+    palette->ComponentListDblClick();
+    ASSERT_EQ(main.VisualEditor().Container()->Children().Count(), 1);
+    QTest::qWait(100);
+
     ExpectShownInside(&main.VisualEditor(), main, "design surface");
     ExpectShownInside(program.form_ComponentList(), main, "palette");
     ASSERT_NE(program.form_ComponentList(), nullptr);
