@@ -1,0 +1,112 @@
+#pragma once
+
+// Shared scaffolding of the browser tests' page writers: a page built around the real web page
+// component with the program's registered kinds, helpers to place components and bind actions,
+// and a main that runs one named case and exports its page with the program's own export.
+//   <writer> <case> <output file>
+// A case receives the page and the output file (to put companion files beside it).
+
+#include "CoreActionID.h"
+#include "CoreActions_Kinds.h"
+#include "CoreComponentBase.h"
+#include "CoreWebPage.h"
+#include "VelmoraApp.h"
+#include "VisualEditor.h"
+
+#include <QApplication>
+#include <QString>
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+// The page of one writer case: an editor control whose root is a web page, with the page's action
+// library made visible to the actions.
+class TWriterPage
+{
+public:
+    TWriterPage()
+    {
+        m_Editor.OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) {
+            type = &TVEComponentWebPage::StaticClassInfo();
+        };
+        m_Editor.OnCreateContainer = [](TVisualEditorDev& owner, std::unique_ptr<TVEComponent>& container) {
+            container = std::make_unique<TVEComponentWebPage>(&owner);
+        };
+        m_Editor.EnsureContainer();
+        m_Page = static_cast<TVEComponentWebPage*>(m_Editor.Container());
+        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{
+            [this](TVisualEditorDev*) { return &m_Page->ActionLibrary(); }, [this] { return &m_Editor; }});
+    }
+
+    TVisualEditorDev& Editor() { return m_Editor; }
+    TVEComponentWebPage& Page() { return *m_Page; }
+
+    // Places a component of kind T named `name` in `parent` (the page when null).
+    template <typename T>
+    T& Add(const QString& name, int left, int top, int width = -1, int height = -1, TVEComponent* parent = nullptr)
+    {
+        const QString parentID = parent ? parent->ID() : m_Page->ID();
+        const QString id = m_Editor.AddComponentAt(parentID, &T::StaticClassInfo(), {left, top}, false);
+        auto& component = dynamic_cast<T&>(m_Editor.GetComponentByID(id));
+        component.SetName(name);
+        if (width > 0)
+            component.SetWidth(width);
+        if (height > 0)
+            component.SetHeight(height);
+        return component;
+    }
+
+    // Adds an action of kind A aimed at `target` (a component name, or empty) to the page's library.
+    template <typename A>
+    A& Action(const QString& target = QString())
+    {
+        return *m_Page->ActionLibrary().AddAction<A>(target);
+    }
+
+    // Appends `action` to the end of the event `event` of `trigger`.
+    static void Bind(TCoreComponentBase& trigger, const char* event, TVLAction& action)
+    {
+        TVLEvent* found = trigger.Events().FindEvent(QString::fromLatin1(event));
+        if (!found)
+            throw std::runtime_error(std::string("no event ") + event);
+        found->InsertActionID(&TVLActionID::StaticClassInfo(), action.ID(), found->ActionList().Count());
+    }
+
+private:
+    TVisualEditorDev m_Editor;
+    TVEComponentWebPage* m_Page = nullptr;
+    std::unique_ptr<TVLActionLibraryLookupScope> m_Scope;
+};
+
+using TWriterCase = std::function<void(TWriterPage& page, const QString& outputFile)>;
+
+// Runs the case named by argv[1] and exports its page to argv[2].
+inline int RunPageWriter(int argc, char* argv[], const std::map<QString, TWriterCase>& cases)
+{
+    // The editor control is a widget; the writer never shows it.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const auto found = argc == 3 ? cases.find(QString::fromLocal8Bit(argv[1])) : cases.end();
+    if (found == cases.end()) {
+        std::fprintf(stderr, "usage: %s <case> <output file>; cases:", argc > 0 ? argv[0] : "writer");
+        for (const auto& [name, unused] : cases)
+            std::fprintf(stderr, " %s", qPrintable(name));
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
+    try {
+        RegisterComponentKinds();
+        TWriterPage page;
+        const QString output = QString::fromLocal8Bit(argv[2]);
+        found->second(page, output);
+        ExportPage(page.Page(), output);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}
