@@ -213,11 +213,19 @@ TEST_F(WebPageExport, ActionsAimedAtAMissingComponentAreLeftOutOfTheScript)
     Bind<TVLActionVisibility>(leaf, "OnClick", QStringLiteral("Leaf1"));
     Bind<TVLActionVisibility>(leaf, "OnClick", QStringLiteral("Ghost"));
     Bind<TVLActionVisibility>(leaf, "OnClick", QStringLiteral("leaf1"));
+    // Targets deep in the tree and the page itself are found as well.
+    TTestPanel& panel = Add<TTestPanel>();
+    panel.SetName(QStringLiteral("Panel1"));
+    Add<TTestLeaf>(panel.ID()).SetName(QStringLiteral("Inner1"));
+    Bind<TVLActionVisibility>(leaf, "OnClick", QStringLiteral("Inner1"));
+    Bind<TVLActionBackColor>(leaf, "OnClick", QStringLiteral("WebPage"));
     const QString text = PageExportText(Page(), QString());
     EXPECT_TRUE(text.contains(QStringLiteral("Leaf1"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Ghost"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("leaf1"))) << text.toStdString();
-    EXPECT_EQ(Page().ActionLibrary().Actions().Count(), 3);
+    EXPECT_TRUE(text.contains(QStringLiteral("switchVisibility(\"Inner1\")"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("setBGColor(\"WebPage\""))) << text.toStdString();
+    EXPECT_EQ(Page().ActionLibrary().Actions().Count(), 5);
 }
 
 TEST_F(WebPageExport, PropertiesAndInspectorRows)
