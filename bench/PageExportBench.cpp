@@ -40,10 +40,7 @@ public:
             container = std::make_unique<TVEComponentWebPage>(&owner);
         };
         m_Editor.EnsureContainer();
-        TVEComponentWebPage& page = Page();
-        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{
-            [&page](TVisualEditorDev*) { return &page.ActionLibrary(); }, [this] { return &m_Editor; }});
-        TVLActionLibrary& library = page.ActionLibrary();
+        TVLActionLibrary& library = Page().ActionLibrary();
         for (int i = 0; i < count; ++i) {
             const QString name = QStringLiteral("Control%1").arg(i + 1);
             const QString neighbour = QStringLiteral("Control%1").arg((i + 1) % count + 1);
@@ -80,7 +77,25 @@ public:
 
     TVEComponentWebPage& Page() { return static_cast<TVEComponentWebPage&>(*m_Editor.Container()); }
 
+    // The export with this page's library as the active one, as when its editor is shown.
+    void Export(const QString& file)
+    {
+        const TVLActionLibraryLookupScope scope = ActiveScope();
+        ExportPage(Page(), file);
+    }
+    QString Text()
+    {
+        const TVLActionLibraryLookupScope scope = ActiveScope();
+        return PageExportText(Page(), QString());
+    }
+
 private:
+    TVLActionLibraryLookupScope ActiveScope()
+    {
+        return TVLActionLibraryLookupScope(TVLActionLibraryLookup{
+            [this](TVisualEditorDev*) { return &Page().ActionLibrary(); }, [this] { return &m_Editor; }});
+    }
+
     // A control of kind T on the page, 40 to a row, whose event holds the actions in order.
     template <typename T>
     void Place(const QString& name, const QString& caption, const char* eventName,
@@ -101,7 +116,6 @@ private:
     }
 
     TVisualEditorDev m_Editor;
-    std::unique_ptr<TVLActionLibraryLookupScope> m_Scope;
 };
 
 QTemporaryDir& Folder()
@@ -146,7 +160,7 @@ void BM_PageExport(benchmark::State& state)
     TBenchPage page(int(state.range(0)));
     const QString file = Folder().filePath(QStringLiteral("export.html"));
     for (auto _ : state)
-        ExportPage(page.Page(), file);
+        page.Export(file);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_PageExport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
@@ -154,7 +168,7 @@ BENCHMARK(BM_PageExport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->
 void BM_PlainWrite(benchmark::State& state)
 {
     TBenchPage page(int(state.range(0)));
-    const QByteArray bytes = PageExportText(page.Page(), QString()).toUtf8();
+    const QByteArray bytes = page.Text().toUtf8();
     const QString file = Folder().filePath(QStringLiteral("plain.html"));
     for (auto _ : state)
         PlainWrite(bytes, file);
@@ -168,27 +182,39 @@ struct TMeasure
     qint64 Bytes = 0;
 };
 
-// Best of seven runs of the export and of the plain write of its bytes, for one page size.
-TMeasure Measure(int count)
+// One page size: its page, its exported bytes and the best times so far.
+class TMeasuredPage
 {
-    TBenchPage page(count);
-    const QString file = Folder().filePath(QStringLiteral("measure.html"));
-    const QString plainFile = Folder().filePath(QStringLiteral("measure-plain.html"));
-    TMeasure result;
-    ExportPage(page.Page(), file);
-    QFile exported(file);
-    if (!exported.open(QIODevice::ReadOnly))
-        throw std::runtime_error("the export wrote no file");
-    const QByteArray bytes = exported.readAll();
-    result.Bytes = bytes.size();
-    for (int run = 0; run < 7; ++run) {
-        const TTimes exportTime = Time([&] { ExportPage(page.Page(), file); });
-        const TTimes plainTime = Time([&] { PlainWrite(bytes, plainFile); });
-        result.Export = {std::min(result.Export.Wall, exportTime.Wall), std::min(result.Export.Cpu, exportTime.Cpu)};
-        result.Plain = {std::min(result.Plain.Wall, plainTime.Wall), std::min(result.Plain.Cpu, plainTime.Cpu)};
+public:
+    explicit TMeasuredPage(int count)
+        : m_Page(count), m_File(Folder().filePath(QStringLiteral("measure%1.html").arg(count))),
+          m_PlainFile(Folder().filePath(QStringLiteral("plain%1.html").arg(count)))
+    {
+        m_Page.Export(m_File);
+        QFile exported(m_File);
+        if (!exported.open(QIODevice::ReadOnly))
+            throw std::runtime_error("the export wrote no file");
+        m_Bytes = exported.readAll();
+        m_Result.Bytes = m_Bytes.size();
     }
-    return result;
-}
+
+    void Run()
+    {
+        const TTimes exportTime = Time([this] { m_Page.Export(m_File); });
+        const TTimes plainTime = Time([this] { PlainWrite(m_Bytes, m_PlainFile); });
+        m_Result.Export = {std::min(m_Result.Export.Wall, exportTime.Wall), std::min(m_Result.Export.Cpu, exportTime.Cpu)};
+        m_Result.Plain = {std::min(m_Result.Plain.Wall, plainTime.Wall), std::min(m_Result.Plain.Cpu, plainTime.Cpu)};
+    }
+
+    const TMeasure& Result() const { return m_Result; }
+
+private:
+    TBenchPage m_Page;
+    QString m_File;
+    QString m_PlainFile;
+    QByteArray m_Bytes;
+    TMeasure m_Result;
+};
 
 void Report(int count, const TMeasure& measure)
 {
@@ -207,8 +233,16 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const TMeasure small = Measure(1000);
-    const TMeasure large = Measure(10000);
+    // Best of eleven runs, the two sizes taking turns so that a busy spell of the machine weighs on
+    // both alike.
+    TMeasuredPage smallPage(1000);
+    TMeasuredPage largePage(10000);
+    for (int run = 0; run < 11; ++run) {
+        smallPage.Run();
+        largePage.Run();
+    }
+    const TMeasure& small = smallPage.Result();
+    const TMeasure& large = largePage.Result();
     std::printf("\n");
     Report(1000, small);
     Report(10000, large);
