@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -344,12 +345,29 @@ void TVLActionContainer::PurgeRemovedActions(const TVLActionIDContainer& newRefs
     }
 }
 
+namespace
+{
+// The IDs that References names, nested containers included.
+void CollectReferencedIDs(const TVLActionIDList& references, QSet<QString>& ids)
+{
+    for (int i = 0; i < references.Count(); ++i) {
+        const TVLActionID* ref = references.GetItem(i);
+        ids.insert(ref->ActionID());
+        if (const auto* container = dynamic_cast<const TVLActionIDContainer*>(ref))
+            CollectReferencedIDs(container->ActionList(), ids);
+    }
+}
+} // namespace
+
 void TVLActionContainer::PurgeUnusedActions(const TVLActionIDList& refs)
 {
+    // One set of the referenced IDs rather than a search of every reference for each action.
+    QSet<QString> referenced;
+    CollectReferencedIDs(refs, referenced);
     QStringList unused;
     for (int i = 0; i < m_Actions->Count(); ++i) {
         const QString& id = m_Actions->GetItem(i)->ID();
-        if (!refs.FindByActionID(id))
+        if (!referenced.contains(id))
             unused.append(id);
     }
     for (const QString& id : unused)
