@@ -8,9 +8,11 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 // ---------------------------------------------------------------------------------------------
 // TVLAction
@@ -21,7 +23,7 @@ const TVLActionClassInfo& TVLAction::StaticClassInfo()
         .Property("DstCmp", &TVLAction::m_DstCmp)
         .Property("Event", &TVLAction::m_Event)
         .Property("Name", &TVLAction::m_Name)
-        .Property("ID", &TVLAction::m_ID));
+        .Property("ID", &TVLAction::m_ID, &TVLAction::SetID));
     return info;
 }
 
@@ -35,6 +37,15 @@ TVLAction::~TVLAction()
     // Destroyed directly while still listed: leave the list without being destroyed a second time.
     if (m_Container)
         (void)m_Container->Actions().Extract(this).release();
+}
+
+void TVLAction::SetID(const QString& value)
+{
+    if (value == m_ID)
+        return;
+    const QString oldID = std::exchange(m_ID, value);
+    if (m_Container)
+        m_Container->Actions().IDChanged(this, oldID);
 }
 
 void TVLAction::Assign(const TVEPersistent& source)
@@ -114,14 +125,64 @@ TVLAction* TVLActionList::GetItem(int index) const
 TVLAction* TVLActionList::Add(std::unique_ptr<TVLAction> action)
 {
     VE_ASSERT(action != nullptr, "An action list cannot hold an empty entry");
+    VE_ASSERT(!IsListed(action.get()), "An action is listed twice");
+    TVLAction* added = action.get();
     m_Items.push_back(std::move(action));
-    return m_Items.back().get();
+    // Appended last, so last of its ID too.
+    m_ByID[added->ID()].append(added);
+    return added;
 }
 
 int TVLActionList::IndexOf(const TVLAction* action) const
 {
-    const auto it = std::find_if(m_Items.begin(), m_Items.end(), [action](const auto& item) { return item.get() == action; });
-    return it == m_Items.end() ? -1 : int(it - m_Items.begin());
+    return IsListed(action) ? Position(action) : -1;
+}
+
+int TVLActionList::Position(const TVLAction* action) const
+{
+    // From the end: the recent actions are the ones removed most.
+    for (size_t i = m_Items.size(); i-- > 0;)
+        if (m_Items[i].get() == action)
+            return int(i);
+    return -1;
+}
+
+bool TVLActionList::IsListed(const TVLAction* action) const
+{
+    if (!action)
+        return false;
+    const auto it = m_ByID.constFind(action->ID());
+    return it != m_ByID.cend() && std::find(it->cbegin(), it->cend(), action) != it->cend();
+}
+
+void TVLActionList::Unindex(const TVLAction* action)
+{
+    const auto it = m_ByID.find(action->ID());
+    if (it == m_ByID.end())
+        return;
+    it->removeAll(const_cast<TVLAction*>(action));
+    if (it->isEmpty())
+        m_ByID.erase(it);
+}
+
+void TVLActionList::IDChanged(TVLAction* action, const QString& oldID)
+{
+    const auto it = m_ByID.find(oldID);
+    if (it == m_ByID.end() || !it->contains(action))
+        return;
+    it->removeAll(action);
+    if (it->isEmpty())
+        m_ByID.erase(it);
+    QVarLengthArray<TVLAction*, 1>& same = m_ByID[action->ID()];
+    if (same.isEmpty()) {
+        same.append(action);
+        return;
+    }
+    // Another action holds that ID already: keep the list order among them.
+    const int index = Position(action);
+    auto before = std::find_if(same.begin(), same.end(),
+                               [this, index](const TVLAction* other) { return Position(other) > index; });
+    same.insert(before, action);
 }
 
 std::unique_ptr<TVLAction> TVLActionList::Extract(TVLAction* action)
@@ -129,6 +190,7 @@ std::unique_ptr<TVLAction> TVLActionList::Extract(TVLAction* action)
     const int index = IndexOf(action);
     if (index < 0)
         return nullptr;
+    Unindex(action);
     std::unique_ptr<TVLAction> item = std::move(m_Items[size_t(index)]);
     m_Items.erase(m_Items.begin() + index);
     return item;
@@ -142,10 +204,8 @@ void TVLActionList::Remove(TVLAction* action)
 
 TVLAction* TVLActionList::FindByID(const QString& id) const
 {
-    for (const auto& item : m_Items)
-        if (item->ID() == id)
-            return item.get();
-    return nullptr;
+    const auto it = m_ByID.constFind(id);
+    return it == m_ByID.cend() ? nullptr : it->first();
 }
 
 void TVLActionList::DeleteByID(const QString& id)
@@ -159,8 +219,10 @@ void TVLActionList::Clear()
     while (!m_Items.empty()) {
         std::unique_ptr<TVLAction> item = std::move(m_Items.back());
         m_Items.pop_back();
+        Unindex(item.get());
         item.reset();
     }
+    m_ByID.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -283,12 +345,29 @@ void TVLActionContainer::PurgeRemovedActions(const TVLActionIDContainer& newRefs
     }
 }
 
+namespace
+{
+// The IDs that References names, nested containers included.
+void CollectReferencedIDs(const TVLActionIDList& references, QSet<QString>& ids)
+{
+    for (int i = 0; i < references.Count(); ++i) {
+        const TVLActionID* ref = references.GetItem(i);
+        ids.insert(ref->ActionID());
+        if (const auto* container = dynamic_cast<const TVLActionIDContainer*>(ref))
+            CollectReferencedIDs(container->ActionList(), ids);
+    }
+}
+} // namespace
+
 void TVLActionContainer::PurgeUnusedActions(const TVLActionIDList& refs)
 {
+    // One set of the referenced IDs rather than a search of every reference for each action.
+    QSet<QString> referenced;
+    CollectReferencedIDs(refs, referenced);
     QStringList unused;
     for (int i = 0; i < m_Actions->Count(); ++i) {
         const QString& id = m_Actions->GetItem(i)->ID();
-        if (!refs.FindByActionID(id))
+        if (!referenced.contains(id))
             unused.append(id);
     }
     for (const QString& id : unused)

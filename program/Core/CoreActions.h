@@ -8,7 +8,9 @@
 #include "CoreXMLPersistent.h"
 #include "clRTTI.h"
 
+#include <QHash>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <memory>
 #include <vector>
@@ -81,7 +83,8 @@ public:
     void SetEvent(const QString& value) { m_Event = value; }
     const QString& Name() const { return m_Name; }
     const QString& ID() const { return m_ID; }
-    void SetID(const QString& value) { m_ID = value; }
+    // Keeps the index of the list that holds the action in step.
+    void SetID(const QString& value);
     TVLActionContainer* Container() const { return m_Container; }
 
 protected:
@@ -97,7 +100,8 @@ private:
     TVLActionContainer* m_Container = nullptr;
 };
 
-// An owning list of actions: removing an item destroys it, extracting hands it over.
+// An owning list of actions with an index by ID (a page's export finds every referenced action by
+// ID): removing an item destroys it, extracting hands it over.
 class TVLActionList
 {
 public:
@@ -121,7 +125,18 @@ public:
     void Clear();
 
 private:
+    friend class TVLAction;
+
+    // Moves a listed action from OldID to its current ID in the index; nothing for another action.
+    void IDChanged(TVLAction* action, const QString& oldID);
+    bool IsListed(const TVLAction* action) const;
+    // The action's index by a scan of the items, without asking the index.
+    int Position(const TVLAction* action) const;
+    void Unindex(const TVLAction* action);
+
     std::vector<std::unique_ptr<TVLAction>> m_Items;
+    // The actions of each ID in list order; more than one only when a file held the same ID twice.
+    QHash<QString, QVarLengthArray<TVLAction*, 1>> m_ByID;
 };
 
 // An action that owns a list of actions: the page's library and the clipboard's container. Its own

@@ -56,6 +56,16 @@ TArrayActionsClass& InitWebPageActionClasses()
     return FillActionClasses(actions, {&TVLActionBackColor::StaticClassInfo(), &TVLActionBackImage::StaticClassInfo()});
 }
 
+// Children before their parent, as FindByName matches; the first of a name wins.
+void IndexNames(const TVEComponent& component, QHash<QString, const TVEComponent*>& names)
+{
+    for (const TVEComponent* child : component.Children())
+        IndexNames(*child, names);
+    const QString key = component.Name().toCaseFolded();
+    if (!names.contains(key))
+        names.insert(key, &component);
+}
+
 bool HasActions(TCoreComponentBase& component, const QString& eventName)
 {
     TVLEvent* event = component.Events().FindEvent(eventName);
@@ -77,10 +87,7 @@ TVEComponentWebPage::TVEComponentWebPage(TVisualEditorDev* editor)
     SetAllowedActions(InitWebPageActionClasses());
     // Actions aimed at a component that is gone stay in the library (undo may bring it back)
     // but are left out of the exported script; names match exactly, the page's own included.
-    m_ActionLibrary->SetTargetLookup([this](const QString& name) {
-        const TVEComponent* found = FindByName(name);
-        return found != nullptr && found->Name() == name;
-    });
+    m_ActionLibrary->SetTargetLookup([this](const QString& name) { return HoldsComponentNamed(name); });
     if (TCoreServices::Exists())
         m_LibListToken = Disp_LibListUpdated().Register(this, &TVEComponentWebPage::LibListUpdated);
 }
@@ -88,6 +95,16 @@ TVEComponentWebPage::TVEComponentWebPage(TVisualEditorDev* editor)
 TVEComponentWebPage::~TVEComponentWebPage()
 {
     m_LibListToken.Reset();
+}
+
+bool TVEComponentWebPage::HoldsComponentNamed(const QString& name)
+{
+    const TVEComponent* found = nullptr;
+    if (m_ExportNames)
+        found = m_ExportNames->value(name.toCaseFolded());
+    else
+        found = FindByName(name);
+    return found != nullptr && found->Name() == name;
 }
 
 void TVEComponentWebPage::LibListUpdated(QObject* /*senderForm*/)
@@ -227,6 +244,15 @@ void TVEComponentWebPage::WriteHTML(TScriptGenerator& generator, const QString& 
 {
     TVEComponentList all(false);
     GetChildren(all, true);
+    const bool ownsNames = !m_ExportNames;
+    if (ownsNames) {
+        m_ExportNames = std::make_unique<QHash<QString, const TVEComponent*>>();
+        IndexNames(*this, *m_ExportNames);
+    }
+    auto dropNames = MakeScopeGuard([this, ownsNames] {
+        if (ownsNames)
+            m_ExportNames.reset();
+    });
     const int count = all.Count();
     const int max = 3 * count + 9;
     int position = 0;

@@ -1,74 +1,212 @@
-// Test-only page writer for the action tests: builds a page model of its own (components as
-// elements named by the export rules, their events, the page's action library) and writes the
-// page around the statements the actions, events and helper functions generate. It stands in for
-// the page export until that exists.
+// Page writer of the action tests: pages of real buttons, edits and memos on the real web page,
+// their events carrying every action kind, exported by the program's own page export.
 //   browser_actions_writer <case> <output file>      cases: kinds, hostile
-// Beside the page it writes next.html (a target for the navigating actions) and the library
-// images below images/.
+// Beside the page it writes next.html (a target for the navigating actions) and the images below
+// images/, those of actions copied from the program's image library.
+//
+// The kinds that some actions aim at (check box, radio button, image, inline frame, text, form,
+// timer) do not exist yet: small stand-ins below write the element or script each will write, so
+// that those actions run against the same DOM. Everything else is the program's own code.
 
 #include "CoreActionID.h"
-#include "CoreActionLibrary.h"
 #include "CoreActions_Kinds.h"
+#include "CoreComponentsForm.h"
 #include "CoreDispatcher.h"
-#include "CoreImageLookup.h"
-#include "CoreRequiredFunctions.h"
+#include "CoreLibrary.h"
 #include "CoreScriptGenerator.h"
-#include "CoreServices.h"
 #include "CoreUtils.h"
+#include "PageWriterSupport.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <iostream>
-#include <map>
 #include <memory>
-#include <vector>
+#include <stdexcept>
 
-namespace {
-
+namespace
+{
 // Quotes, backslashes, the end of a script element, a comment opener, line breaks, non-ASCII and a
 // template marker: what the text slots of the hostile case hold.
 const QString HostileText = QStringLiteral("Say \"hi\" & 'bye' \\ </script><!-- <b>x</b>\r\nL\u00e9a \u20ac \u4e2d %1 $&");
-// A file name with everything the address encoding must handle that a file name can hold.
-const QString HostileFileName = QStringLiteral("it's \"odd\" \\ <!-- #1 (x) 100% \u00e9?.png");
+// A library file name with everything the address encoding must handle that the library's name
+// rules let through (they refuse the backslash).
+const QString HostileFileName = QStringLiteral("it's \"odd\" <!-- #1 (x) 100% \u00e9?.png");
 
-struct TComponent
+// ---- stand-ins for kinds that do not exist yet ----------------------------------------------
+
+// An element of a kind still to come: Markup is written with the id and class after the tag name,
+// %E standing for the event attributes; its rule places it like every component.
+class TStandIn : public TCoreComponentBase
 {
-    QString Name;
-    QString Kind;
-    int Left = 0;
-    int Top = 0;
-    int Width = 100;
-    int Height = 24;
-    QString Markup;   // the element; %E stands for the event attributes
-    QString Style;    // more declarations of its rule
-    QString FormName; // for form fields
-    QString Delay = QStringLiteral("1000"); // timers
-    std::unique_ptr<TVLEventContainer> Events = std::make_unique<TVLEventContainer>();
-    std::unique_ptr<TVLActionIDContainer> OnTimer = std::make_unique<TVLActionIDContainer>(nullptr);
+    VE_PERSISTENT(TVEComponentClassInfo)
+
+public:
+    using TCoreComponentBase::TCoreComponentBase;
+    static QString GetTypeName() { return QStringLiteral("StandIn"); }
+
+    void CreateEvents() override
+    {
+        for (const char* name : {"OnClick", "OnDblClick", "OnMouseOver", "OnMouseOut"})
+            Events().AddEventWithDescription(&TVLEvent::StaticClassInfo(), QString::fromLatin1(name),
+                                             EventDescription(name));
+    }
+    void WriteHTML(TScriptGenerator& generator, const QString&, const TVEComponentList&,
+                   const TVEComponentClassArray& excludedClasses) override
+    {
+        if (IsInstanceOfAny(excludedClasses))
+            return;
+        QString markup = m_Markup;
+        const qsizetype blank = markup.indexOf(QRegularExpression(QStringLiteral("[ >]")));
+        markup.insert(blank, QStringLiteral(" id=\"%1\" class=\"Cl%1\"").arg(Name()));
+        generator.AddLine(markup.replace(QStringLiteral("%E"), EventAttributes()));
+    }
+    void WriteCSS(TScriptGenerator& generator) override
+    {
+        generator.AddLine(QStringLiteral(".Cl") + Name());
+        generator.BeginBlock(true);
+        generator.AddAttr(QStringLiteral("position"), QStringLiteral("absolute"));
+        generator.AddAttr(QStringLiteral("left"), QString::number(Left()) + QStringLiteral("px"));
+        generator.AddAttr(QStringLiteral("top"), QString::number(Top()) + QStringLiteral("px"));
+        generator.AddAttr(QStringLiteral("width"), QString::number(Width()) + QStringLiteral("px"));
+        generator.AddAttr(QStringLiteral("height"), QString::number(Height()) + QStringLiteral("px"));
+        generator.EndBlock(true);
+    }
+    void WriteScript(TScriptGenerator& generator, const TVEComponentList&, const QString& basePath) override
+    {
+        WriteEventFunctions(generator, basePath);
+    }
+
+    QString m_Markup;
 };
 
-QStringList EventsOfKind(const QString& kind)
+const TVEComponentClassInfo& TStandIn::StaticClassInfo()
 {
-    if (kind == u"Button" || kind == u"CheckBox" || kind == u"RadioButton")
-        return {"OnBlur", "OnClick", "OnDblClick", "OnFocus", "OnMouseOver", "OnMouseOut"};
-    if (kind == u"Edit" || kind == u"Memo")
-        return {"OnBlur", "OnChange", "OnClick", "OnDblClick", "OnFocus", "OnMouseOver", "OnMouseOut"};
-    if (kind == u"ComboBox")
-        return {"OnBlur", "OnFocus"};
-    if (kind == u"Form")
-        return {"OnSubmit", "OnReset"};
-    if (kind == u"Image" || kind == u"Panel" || kind == u"Text")
-        return {"OnClick", "OnDblClick", "OnMouseOver", "OnMouseOut"};
-    if (kind == u"WebPage")
-        return {"OnBlur", "OnFocus", "OnLoad", "OnResize", "OnUnload"};
-    return {};
+    static const TVEComponentClassInfo info(TrtClassBuilder<TStandIn, TCoreComponentBase>("TWriterStandIn"));
+    return info;
+}
+
+// A timer, stopped at first: its variables and its Process, Start and Stop functions.
+class TStandInTimer : public TCoreComponentBase
+{
+    VE_PERSISTENT(TVEComponentClassInfo)
+
+public:
+    explicit TStandInTimer(TVisualEditorDev* editor)
+        : TCoreComponentBase(editor), m_OnTimer(std::make_unique<TVLActionIDContainer>(this))
+    {
+    }
+    static QString GetTypeName() { return QStringLiteral("Timer"); }
+
+    void PrepareContent(TVLReportRichView* richView) override
+    {
+        TCoreComponentBase::PrepareContent(richView);
+        m_OnTimer->PrepareContent(richView);
+    }
+    void WriteScript(TScriptGenerator& g, const TVEComponentList&, const QString& basePath) override
+    {
+        const QString& n = Name();
+        g.AddLine(QStringLiteral("var %1delay = new Number(1000)").arg(n));
+        g.AddLine(QStringLiteral("var %1id = new Number()").arg(n));
+        g.AddLine(QStringLiteral("var %1val = new Number(0)").arg(n));
+        g.AddLine(QStringLiteral("var %1max = new Number(0)").arg(n));
+        g.AddLine(QStringLiteral("function %1Process()").arg(n));
+        g.BeginBlock(true);
+        m_OnTimer->WriteScript(g, basePath);
+        g.AddLine(QStringLiteral("%1val += 1").arg(n));
+        g.AddLine(QStringLiteral("if (%1val == %1max) %1Stop()").arg(n));
+        g.EndBlock(true);
+        g.AddLine(QStringLiteral("function %1Start()").arg(n));
+        g.BeginBlock(true);
+        g.AddLine(QStringLiteral("%1Stop()").arg(n));
+        g.AddLine(QStringLiteral("%1val = 0").arg(n));
+        g.AddLine(QStringLiteral("%1id = setInterval(\"%1Process()\", %1delay)").arg(n));
+        g.EndBlock(true);
+        g.AddLine(QStringLiteral("function %1Stop()").arg(n));
+        g.BeginBlock(true);
+        g.AddLine(QStringLiteral("clearInterval(%1id)").arg(n));
+        g.EndBlock(true);
+    }
+
+    TVLActionIDContainer& OnTimer() { return *m_OnTimer; }
+    bool m_Enabled = false;
+
+private:
+    std::unique_ptr<TVLActionIDContainer> m_OnTimer;
+};
+
+const TVEComponentClassInfo& TStandInTimer::StaticClassInfo()
+{
+    static const TVEComponentClassInfo info(TrtClassBuilder<TStandInTimer, TCoreComponentBase>("TWriterTimer")
+        .Property("Enabled", &TStandInTimer::m_Enabled));
+    return info;
+}
+
+// A form sending its fields (the components whose FormName names it) to submit/<name>.
+class TStandInForm : public TCoreComponentBase
+{
+    VE_PERSISTENT(TVEComponentClassInfo)
+
+public:
+    using TCoreComponentBase::TCoreComponentBase;
+    static QString GetTypeName() { return QStringLiteral("Form"); }
+
+    void CreateEvents() override
+    {
+        for (const char* name : {"OnReset", "OnSubmit"})
+            Events().AddEventWithDescription(&TVLEvent::StaticClassInfo(), QString::fromLatin1(name),
+                                             EventDescription(name));
+    }
+    void WriteHTML(TScriptGenerator& generator, const QString&, const TVEComponentList&,
+                   const TVEComponentClassArray& excludedClasses) override
+    {
+        if (IsInstanceOfAny(excludedClasses))
+            return;
+        generator.AddLine(QStringLiteral("<form id=\"%1\" name=\"%1\" method=\"get\" action=\"submit/%2\" "
+                                         "onReset=\"Fn%1OnReset()\" onSubmit=\"Fn%1OnSubmit()\"></form>")
+                              .arg(Name(), Name().toLower()));
+    }
+    void WriteScript(TScriptGenerator& g, const TVEComponentList& components, const QString& basePath) override
+    {
+        const QStringList fields = Fields(components);
+        g.AddLine(QStringLiteral("function Fn%1OnReset()").arg(Name()));
+        g.BeginBlock(true);
+        for (const QString& field : fields)
+            g.AddLine(QStringLiteral("getObject(\"%1\").value = getObject(\"%1\").defaultValue").arg(field));
+        Events().FindEvent(QStringLiteral("OnReset"))->WriteScript(g, basePath);
+        g.EndBlock(true);
+        g.AddLine(QStringLiteral("function Fn%1OnSubmit()").arg(Name()));
+        g.BeginBlock(true);
+        for (const QString& field : fields)
+            g.AddLine(QStringLiteral("addHiddenInput(\"%1\", \"%2\")").arg(Name(), field));
+        Events().FindEvent(QStringLiteral("OnSubmit"))->WriteScript(g, basePath);
+        g.EndBlock(true);
+    }
+    void AddRequiredFunctions(TVLRequiredFunctions& functions, const TVEComponentList&) const override
+    {
+        functions = functions + TVLRequiredFunctions{rfGetObject, rfIsVisible};
+    }
+
+private:
+    QStringList Fields(const TVEComponentList& components) const
+    {
+        QStringList fields;
+        for (TVEComponent* component : components) {
+            const TrtPropInfo* formName = component->ClassType().FindProperty(QStringLiteral("FormName"));
+            if (formName && formName->GetValue(*component).toString() == Name())
+                fields.append(component->Name());
+        }
+        return fields;
+    }
+};
+
+const TVEComponentClassInfo& TStandInForm::StaticClassInfo()
+{
+    static const TVEComponentClassInfo info(TrtClassBuilder<TStandInForm, TCoreComponentBase>("TWriterForm"));
+    return info;
 }
 
 // The rich-text services as far as the export needs them: the shared view copies the stream, and
@@ -90,232 +228,111 @@ private:
     QByteArray m_Content;
 };
 
-class TPage
+// ---- building the pages ---------------------------------------------------------------------
+
+// The writer's page with the helpers of the two cases.
+class TActionsPage
 {
 public:
-    TPage() : m_Library(nullptr, QStringLiteral("nil"))
+    TActionsPage(TWriterPage& writer, const QString& outputFile)
+        : m_Writer(writer), m_Folder(QFileInfo(outputFile).absolutePath())
     {
-        m_Page.Name = QStringLiteral("WebPage");
-        m_Page.Kind = QStringLiteral("WebPage");
-        Register(m_Page);
-        m_Library.SetTargetLookup([this](const QString& name) { return name == u"WebPage" || m_ByName.count(name); });
+        if (!m_Sources.isValid())
+            throw std::runtime_error("no temporary folder for the library's sources");
     }
 
-    TVLActionLibrary& Library() { return m_Library; }
-    TComponent& Page() { return m_Page; }
-
-    TComponent& Add(const QString& kind, const QString& name, int left, int top, const QString& markup,
-                    const QString& style = QString())
-    {
-        auto component = std::make_unique<TComponent>();
-        component->Kind = kind;
-        component->Name = name;
-        component->Left = left;
-        component->Top = top;
-        component->Markup = markup;
-        component->Style = style;
-        Register(*component);
-        m_ByName[name] = component.get();
-        m_Components.push_back(std::move(component));
-        return *m_Components.back();
-    }
-
-    // A new action of kind T on Target, bound to the event of Trigger.
-    template <typename T>
-    T* Bind(TComponent& trigger, const char* event, const QString& target)
-    {
-        T* action = m_Library.AddAction<T>(target);
-        TVLEvent* found = trigger.Events->FindEvent(QString::fromLatin1(event));
-        if (!found)
-            throw EVEError("no event " + std::string(event) + " on " + trigger.Name.toStdString());
-        found->InsertActionID(&TVLActionID::StaticClassInfo(), action->ID(), found->ActionList().Count());
-        return action;
-    }
+    TWriterPage& Writer() { return m_Writer; }
+    TVEComponentWebPage& Page() { return m_Writer.Page(); }
 
     template <typename T>
-    T* BindTimer(TComponent& timer, const QString& target)
+    T& Add(const QString& name, int left, int top, int width = -1, int height = -1)
     {
-        T* action = m_Library.AddAction<T>(target);
-        timer.OnTimer->InsertActionID(&TVLActionID::StaticClassInfo(), action->ID(), timer.OnTimer->ActionList().Count());
-        return action;
+        return m_Writer.Add<T>(name, left, top, width, height);
     }
 
-    // A button that triggers actions when clicked.
-    TComponent& Trigger(const QString& name)
+    // A real control of kind T with that caption.
+    template <typename T>
+    T& Control(const QString& name, const QString& caption, int left, int top, int width = -1, int height = -1)
+    {
+        T& control = Add<T>(name, left, top, width, height);
+        control.m_Caption = caption;
+        return control;
+    }
+
+    TStandIn& StandIn(const QString& name, const QString& markup, int left, int top, int width = 100, int height = 24)
+    {
+        TStandIn& standIn = Add<TStandIn>(name, left, top, width, height);
+        standIn.m_Markup = markup;
+        return standIn;
+    }
+
+    // A real button that triggers actions.
+    TVEComponentButton& Trigger(const QString& name)
     {
         const int index = m_Triggers++;
-        return Add(QStringLiteral("Button"), name, 620 + (index % 3) * 130, 10 + (index / 3) * 30,
-                   QStringLiteral("<input type=\"button\" value=\"%1\"%E>").arg(name));
+        return Control<TVEComponentButton>(name, name, 620 + (index % 3) * 130, 10 + (index / 3) * 34, 120, 30);
     }
 
-    QString Write(const QString& basePath)
+    // A new action of kind A on Target, appended to the event of Trigger.
+    template <typename A>
+    A* Bind(TCoreComponentBase& trigger, const char* event, const QString& target)
     {
-        TFakeEditorScope active(&m_Library);
-        TRichTextStandIn richText;
-        const TDispatcherToken html = Disp_CompRVGetHTML().Register(&richText, &TRichTextStandIn::GetHTML);
-        m_Page.Events->PrepareContent(&richText);
-        for (const auto& component : m_Components) {
-            component->Events->PrepareContent(&richText);
-            component->OnTimer->PrepareContent(&richText);
-        }
+        A& action = m_Writer.Action<A>(target);
+        TWriterPage::Bind(trigger, event, action);
+        return &action;
+    }
 
-        QString page = QStringLiteral(
-            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">\r\n"
-            "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
-            "<title>Actions</title>\r\n<style type=\"text/css\">\r\n<!--\r\n"
-            ".ClPage { background-color: #FFFFFF; margin: 0 }\r\n");
-        for (const auto& c : m_Components) {
-            if (c->Kind == u"Timer" || c->Kind == u"Form")
-                continue;
-            page += QStringLiteral(".Cl%1 { position: absolute; left: %2px; top: %3px; width: %4px; height: %5px; "
-                                   "visibility: inherit; %6}\r\n")
-                        .arg(c->Name, QString::number(c->Left), QString::number(c->Top), QString::number(c->Width),
-                             QString::number(c->Height), c->Style);
-        }
-        page += QStringLiteral("-->\r\n</style>\r\n<script language=\"JavaScript\" type=\"text/JavaScript\">\r\n<!--\r\n");
-        page += Script(basePath);
-        page += QStringLiteral("\r\n//-->\r\n</script>\r\n</head>\r\n<body id=\"WebPage\" class=\"ClPage\"");
-        page += EventAttributes(m_Page) + QStringLiteral(">\r\n");
-        for (const auto& c : m_Components) {
-            if (c->Kind == u"Form")
-                page += Element(*c);
-        }
-        for (const auto& c : m_Components) {
-            if (c->Kind != u"Form" && c->Kind != u"Timer")
-                page += Element(*c);
-        }
-        page += QStringLiteral("</body>\r\n</html>\r\n");
-        return page;
+    template <typename A>
+    A* BindTimer(TStandInTimer& timer, const QString& target)
+    {
+        A& action = m_Writer.Action<A>(target);
+        timer.OnTimer().InsertActionID(&TVLActionID::StaticClassInfo(), action.ID(), timer.OnTimer().ActionList().Count());
+        return &action;
+    }
+
+    // A picture of 3 x 2 pixels taken into the program's image library under that file name.
+    QString LibraryImage(const QString& fileName, QRgb color)
+    {
+        const QString source = m_Sources.filePath(fileName);
+        WriteImage(source, color);
+        auto image = std::make_unique<TLibImage>(&GlobalLibrary());
+        image->LoadFromFile(source, true);
+        if (image->GetFileName() != fileName)
+            throw std::runtime_error("the library renamed " + fileName.toStdString());
+        return GlobalLibrary().Add(std::move(image))->ID();
+    }
+
+    // What the export command does around the page: the rich texts prepared through the shared view,
+    // the library's files beside the page, and the companion files of the tests.
+    void Finish()
+    {
+        auto richText = std::make_shared<TRichTextStandIn>();
+        m_Writer.Keep(richText);
+        m_Writer.Keep(std::make_shared<TDispatcherToken>(
+            Disp_CompRVGetHTML().Register(richText.get(), &TRichTextStandIn::GetHTML)));
+        Page().PrepareContent(richText.get());
+        if (!GlobalLibrary().CopyFiles(m_Folder, true))
+            throw std::runtime_error("the library's files were not copied");
+        WriteImage(m_Folder + QStringLiteral("/images/first.png"), qRgb(0, 0, 255));
+        TScriptGenerator next(m_Folder + QStringLiteral("/next.html"), QStringLiteral("  "), TScriptMode::smHTML);
+        next.AddLine(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Next</title></head>"
+                                    "<body><p id=\"arrived\">Arrived</p></body></html>"));
+        next.SaveToFile();
     }
 
 private:
-    class TFakeEditorScope
+    static void WriteImage(const QString& path, QRgb color)
     {
-    public:
-        explicit TFakeEditorScope(TVLActionLibrary* library)
-            : m_Scope(TVLActionLibraryLookup{[library](TVisualEditorDev*) { return library; },
-                                             [] {
-                                                 static char editor;
-                                                 return reinterpret_cast<TVisualEditorDev*>(&editor);
-                                             }})
-        {
-        }
-
-    private:
-        TVLActionLibraryLookupScope m_Scope;
-    };
-
-    void Register(TComponent& component)
-    {
-        for (const QString& name : EventsOfKind(component.Kind))
-            component.Events->AddEventWithDescription(&TVLEvent::StaticClassInfo(), name, EventDescription(name));
+        QImage image(3, 2, QImage::Format_RGB32);
+        image.fill(color);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!image.save(path, "PNG"))
+            throw std::runtime_error("cannot write the image " + path.toStdString());
     }
 
-    static QString EventAttributes(const TComponent& c)
-    {
-        QString attributes;
-        for (int i = 0; i < c.Events->EventList().Count(); ++i) {
-            const TVLEvent* event = c.Events->EventList().GetItem(i);
-            if (event->ActionList().Count() == 0)
-                continue;
-            QString attribute = event->Name();
-            attribute[0] = attribute[0].toLower();
-            attributes += QStringLiteral(" %1=\"Fn%2%3()\"").arg(attribute, c.Name, event->Name());
-        }
-        return attributes;
-    }
-
-    static QString Element(const TComponent& c)
-    {
-        QString markup = c.Markup;
-        const QString id = QStringLiteral(" id=\"%1\" class=\"Cl%1\"").arg(c.Name);
-        // The id and class go right after the tag name.
-        const qsizetype blank = markup.indexOf(QRegularExpression(QStringLiteral("[ >]")));
-        markup.insert(blank, id);
-        return markup.replace(QStringLiteral("%E"), EventAttributes(c)) + QStringLiteral("\r\n");
-    }
-
-    QString Script(const QString& basePath)
-    {
-        TScriptGenerator g(QString(), QStringLiteral("  "), TScriptMode::smJavaScript);
-        g.BeginBlock(false);
-        TVLRequiredFunctions functions;
-        m_Library.AddRequiredFunctions(functions);
-        for (const auto& c : m_Components)
-            if (!c->FormName.isEmpty())
-                functions = functions + TVLRequiredFunctions{rfGetObject, rfIsVisible};
-        WriteRequiredFunctions(g, functions);
-
-        for (const auto& c : m_Components) {
-            if (c->Kind == u"Timer")
-                WriteTimer(g, *c, basePath);
-            else if (c->Kind == u"Form")
-                WriteForm(g, *c, basePath);
-        }
-        for (int i = 0; i < m_Page.Events->EventList().Count(); ++i)
-            WriteEventFunction(g, QStringLiteral("WebPage"), *m_Page.Events->EventList().GetItem(i), basePath);
-        for (const auto& c : m_Components) {
-            if (c->Kind == u"Form")
-                continue;
-            for (int i = 0; i < c->Events->EventList().Count(); ++i)
-                WriteEventFunction(g, c->Name, *c->Events->EventList().GetItem(i), basePath);
-        }
-        return g.Text();
-    }
-
-    // The timer's script as the timer component writes it.
-    static void WriteTimer(TScriptGenerator& g, TComponent& t, const QString& basePath)
-    {
-        const QString& n = t.Name;
-        g.AddLine(QStringLiteral("var %1delay = new Number(%2)").arg(n, t.Delay));
-        g.AddLine(QStringLiteral("var %1id = new Number()").arg(n));
-        g.AddLine(QStringLiteral("var %1val = new Number(0)").arg(n));
-        g.AddLine(QStringLiteral("var %1max = new Number(0)").arg(n));
-        g.AddLine(QString());
-        g.AddLine(QStringLiteral("function %1Process()").arg(n));
-        g.BeginBlock(true);
-        t.OnTimer->WriteScript(g, basePath);
-        g.AddLine(QStringLiteral("%1val += 1").arg(n));
-        g.AddLine(QStringLiteral("if (%1val == %1max) %1Stop()").arg(n));
-        g.EndBlock(true);
-        g.AddLine(QString());
-        g.AddLine(QStringLiteral("function %1Start()").arg(n));
-        g.BeginBlock(true);
-        g.AddLine(QStringLiteral("%1Stop()").arg(n));
-        g.AddLine(QStringLiteral("%1val = 0").arg(n));
-        g.AddLine(QStringLiteral("%1id = setInterval(\"%1Process()\", %1delay)").arg(n));
-        g.EndBlock(true);
-        g.AddLine(QString());
-        g.AddLine(QStringLiteral("function %1Stop()").arg(n));
-        g.BeginBlock(true);
-        g.AddLine(QStringLiteral("clearInterval(%1id)").arg(n));
-        g.EndBlock(true);
-    }
-
-    // The form's reset and submit functions as the form component writes them.
-    void WriteForm(TScriptGenerator& g, TComponent& form, const QString& basePath)
-    {
-        g.AddLine(QStringLiteral("function Fn%1OnReset()").arg(form.Name));
-        g.BeginBlock(true);
-        for (const auto& c : m_Components)
-            if (c->FormName == form.Name)
-                g.AddLine(QStringLiteral("getObject(\"%1\").value = getObject(\"%1\").defaultValue").arg(c->Name));
-        form.Events->FindEvent(QStringLiteral("OnReset"))->WriteScript(g, basePath);
-        g.EndBlock(true);
-        g.AddLine(QString());
-        g.AddLine(QStringLiteral("function Fn%1OnSubmit()").arg(form.Name));
-        g.BeginBlock(true);
-        for (const auto& c : m_Components)
-            if (c->FormName == form.Name)
-                g.AddLine(QStringLiteral("addHiddenInput(\"%1\", \"%2\")").arg(form.Name, c->Name));
-        form.Events->FindEvent(QStringLiteral("OnSubmit"))->WriteScript(g, basePath);
-        g.EndBlock(true);
-    }
-
-    TVLActionLibrary m_Library;
-    TComponent m_Page;
-    std::vector<std::unique_ptr<TComponent>> m_Components;
-    std::map<QString, TComponent*> m_ByName;
+    TWriterPage& m_Writer;
+    QString m_Folder;
+    QTemporaryDir m_Sources;
     int m_Triggers = 0;
 };
 
@@ -324,51 +341,51 @@ QString RichText(const QString& text)
     return QString::fromLatin1(text.toUtf8().toBase64());
 }
 
-void WriteImage(const QString& folder, const QString& name, QRgb color)
+// A real button with a border of its own, the target of the colour, border and visibility actions.
+TVEComponentButton& Box(TActionsPage& page, int left, int top)
 {
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(color);
-    QDir().mkpath(folder + QStringLiteral("/images"));
-    if (!image.save(folder + QStringLiteral("/images/") + name, "PNG"))
-        throw EVEError("cannot write the image " + name.toStdString());
+    auto& box = page.Control<TVEComponentButton>(QStringLiteral("Box1"), QStringLiteral("box"), left, top, 100, 100);
+    box.m_BackColor = 0xFFFFFFFF;
+    box.m_BorderStyle = QStringLiteral("solid");
+    box.m_BorderWidth = 1;
+    box.m_BorderColor = 0xFF010203;
+    return box;
 }
 
 // One trigger per effect; actions.test.js checks them one by one.
-void BuildKinds(TPage& page)
+void BuildKinds(TActionsPage& page)
 {
-    const QString box = QStringLiteral("<div>box</div>");
-    page.Add("Panel", "Panel1", 10, 10, box, "background-color: #FFFFFF; border: 1px solid #010203; ");
-    page.Add("Text", "Text1", 10, 130, "<div><p>old text</p></div>");
-    page.Add("Button", "Button1", 10, 200, "<input type=\"button\" value=\"Press\"%E>");
-    page.Add("Edit", "Edit1", 10, 240, "<input type=\"text\" value=\"start\"%E>");
-    page.Add("Memo", "Memo1", 10, 280, "<textarea%E></textarea>").Height = 60;
-    page.Add("CheckBox", "CheckBox1", 10, 350, "<input type=\"checkbox\"%E>");
-    page.Add("RadioButton", "RadioButton1", 120, 350, "<input type=\"radio\" name=\"Group1\"%E>");
-    page.Add("ComboBox", "ComboBox1", 10, 390, "<select%E><option>one</option><option>two</option></select>");
-    page.Add("Image", "Image1", 10, 430, "<img src=\"images/first.png\"%E>");
-    page.Add("IFrame", "IFrame1", 300, 10, "<iframe src=\"about:blank\"></iframe>").Height = 100;
-    page.Add("Panel", "MoveBox", 300, 200, box);
-    page.Add("Panel", "TimerBox", 100, 500, box);
-    page.Add("Form", "Form1", 0, 0,
-                                "<form name=\"Form1\" method=\"get\" action=\"submit/form1\" "
-                                "onReset=\"FnForm1OnReset()\" onSubmit=\"FnForm1OnSubmit()\"></form>");
-    page.Add("Edit", "Edit2", 300, 240, "<input type=\"text\" value=\"field value\"%E>").FormName = QStringLiteral("Form1");
-    TComponent& timer1 = page.Add("Timer", "Timer1", 0, 0, QString());
-    page.Add("Timer", "Timer2", 0, 0, QString());
+    const QString image = page.LibraryImage(QStringLiteral("pic one (1).png"), qRgb(255, 0, 0));
+    Box(page, 10, 10);
+    page.Control<TVEComponentMemo>("Note1", "note", 10, 130, 200, 60);
+    page.Control<TVEComponentButton>("Button1", "Press", 10, 200);
+    page.Control<TVEComponentEdit>("Edit1", "start", 10, 240);
+    page.Control<TVEComponentMemo>("Memo1", "", 10, 280, 100, 60);
+    page.StandIn("CheckBox1", "<input type=\"checkbox\">", 10, 350, 24, 24);
+    page.StandIn("RadioButton1", "<input type=\"radio\" name=\"Group1\">", 120, 350, 24, 24);
+    page.StandIn("Image1", "<img src=\"images/first.png\">", 10, 430);
+    page.StandIn("IFrame1", "<iframe src=\"about:blank\"></iframe>", 300, 10, 100, 100);
+    page.StandIn("Text1", "<div><p>old text</p></div>", 300, 130, 200, 60);
+    page.Control<TVEComponentButton>("MoveBox", "move", 300, 200, 100, 24);
+    page.Control<TVEComponentButton>("TimerBox", "tick", 100, 500, 100, 24);
+    page.Add<TStandInForm>("Form1", 0, 0);
+    page.Control<TVEComponentEdit>("Edit2", "field value", 300, 240).m_FormName = QStringLiteral("Form1");
+    auto& timer1 = page.Add<TStandInTimer>("Timer1", 0, 0);
+    page.Add<TStandInTimer>("Timer2", 0, 0);
 
     // The page's own load event.
-    page.Bind<TVLActionBackColor>(page.Page(), "OnLoad", "Text1")->SetNewColor(QStringLiteral("#FFFF00"));
+    page.Bind<TVLActionBackColor>(page.Page(), "OnLoad", "Note1")->SetNewColor(QStringLiteral("#FFFF00"));
 
-    page.Bind<TVLActionBackColor>(page.Trigger("DoBackColor"), "OnClick", "Panel1")->SetNewColor("#FF0000");
+    page.Bind<TVLActionBackColor>(page.Trigger("DoBackColor"), "OnClick", "Box1")->SetNewColor("#FF0000");
     page.Bind<TVLActionBackColor>(page.Trigger("DoPageColor"), "OnClick", "WebPage")->SetNewColor("#00FF00");
-    page.Bind<TVLActionBackImage>(page.Trigger("DoBackImage"), "OnClick", "Panel1")->SetPicID("{IMG}");
-    page.Bind<TVLActionBackImage>(page.Trigger("DoBackImageNone"), "OnClick", "Panel1")->SetPicID("{NONE}");
-    auto* border = page.Bind<TVLActionBorder>(page.Trigger("DoBorder"), "OnClick", "Panel1");
+    page.Bind<TVLActionBackImage>(page.Trigger("DoBackImage"), "OnClick", "WebPage")->SetPicID(image);
+    page.Bind<TVLActionBackImage>(page.Trigger("DoBackImageNone"), "OnClick", "WebPage")->SetPicID("{NONE}");
+    auto* border = page.Bind<TVLActionBorder>(page.Trigger("DoBorder"), "OnClick", "Box1");
     border->SetNewColor("#0000FF");
     border->SetNewStyle("dotted");
     border->SetNewWidth("3");
-    page.Bind<TVLActionBorder>(page.Trigger("DoBorderDefault"), "OnClick", "Panel1")->SetNewStyle("default");
-    TComponent& captions = page.Trigger("DoCaption");
+    page.Bind<TVLActionBorder>(page.Trigger("DoBorderDefault"), "OnClick", "Box1")->SetNewStyle("default");
+    auto& captions = page.Trigger("DoCaption");
     page.Bind<TVLActionCaption>(captions, "OnClick", "Edit1")->SetNewCaption("new text");
     page.Bind<TVLActionCaption>(captions, "OnClick", "Button1")->SetNewCaption("Pressed");
     page.Bind<TVLActionCaption>(captions, "OnClick", "Memo1")->SetNewCaption("first\r\nsecond");
@@ -378,10 +395,10 @@ void BuildKinds(TPage& page)
     page.Bind<TVLActionEnabled>(page.Trigger("DoTimerStart"), "OnClick", "Timer1")->SetNewEnabled(true);
     page.Bind<TVLActionEnabled>(page.Trigger("DoTimerStop"), "OnClick", "Timer1");
     page.Bind<TVLActionDelay>(page.Trigger("DoTimerFast"), "OnClick", "Timer1")->SetNewDelay("250");
-    TComponent& fresh = page.Trigger("DoDelayFresh");
+    auto& fresh = page.Trigger("DoDelayFresh");
     page.Bind<TVLActionDelay>(fresh, "OnClick", "Timer2");
     page.Bind<TVLActionMessage>(fresh, "OnClick", "General Actions")->SetNewMessage("after delay");
-    auto* font = page.Bind<TVLActionFont>(page.Trigger("DoFont"), "OnClick", "Text1");
+    auto* font = page.Bind<TVLActionFont>(page.Trigger("DoFont"), "OnClick", "Note1");
     font->SetFontColor("#800000");
     font->SetFontFamily("Courier New");
     font->SetFontSize("014");
@@ -393,8 +410,8 @@ void BuildKinds(TPage& page)
     blank->SetURL("next.html?from=blank");
     page.Bind<TVLActionHistoryBack>(page.Trigger("DoBack"), "OnClick", "General Actions");
     page.Bind<TVLActionHistoryForward>(page.Trigger("DoForward"), "OnClick", "General Actions");
-    page.Bind<TVLActionImage>(page.Trigger("DoImage"), "OnClick", "Image1")->SetPicID("{IMG}");
-    TComponent& noImage = page.Trigger("DoImageNone");
+    page.Bind<TVLActionImage>(page.Trigger("DoImage"), "OnClick", "Image1")->SetPicID(image);
+    auto& noImage = page.Trigger("DoImageNone");
     page.Bind<TVLActionImage>(noImage, "OnClick", "Image1")->SetPicID("{NONE}");
     page.Bind<TVLActionMessage>(noImage, "OnClick", "General Actions")->SetNewMessage("image skipped");
     page.Bind<TVLActionLocation>(page.Trigger("DoLocation"), "OnClick", "IFrame1")->SetURL("next.html?from=frame");
@@ -418,10 +435,10 @@ void BuildKinds(TPage& page)
     page.Bind<TVLActionSubmit>(page.Trigger("DoSubmit"), "OnClick", "Form1");
     page.Bind<TVLActionText>(page.Trigger("DoText"), "OnClick", "Text1")->SetRVText(RichText("Fresh text\r\nsecond line"));
     page.Bind<TVLActionTextAlign>(page.Trigger("DoAlign"), "OnMouseOver", "Edit1")->SetNewTextAlign(TACenter);
-    page.Bind<TVLActionVisibility>(page.Trigger("DoHide"), "OnClick", "Panel1")->SetVisibility(VHidden);
-    page.Bind<TVLActionVisibility>(page.Trigger("DoShow"), "OnClick", "Panel1")->SetVisibility(VVisible);
-    page.Bind<TVLActionVisibility>(page.Trigger("DoToggle"), "OnClick", "Panel1");
-    TComponent& missing = page.Trigger("DoMissing");
+    page.Bind<TVLActionVisibility>(page.Trigger("DoHide"), "OnClick", "Box1")->SetVisibility(VHidden);
+    page.Bind<TVLActionVisibility>(page.Trigger("DoShow"), "OnClick", "Box1")->SetVisibility(VVisible);
+    page.Bind<TVLActionVisibility>(page.Trigger("DoToggle"), "OnClick", "Box1");
+    auto& missing = page.Trigger("DoMissing");
     page.Bind<TVLActionCaption>(missing, "OnClick", "Deleted1")->SetNewCaption("lost");
     page.Bind<TVLActionMessage>(missing, "OnClick", "General Actions")->SetNewMessage("still runs");
 
@@ -433,29 +450,31 @@ void BuildKinds(TPage& page)
 }
 
 // Every text slot holds the hostile text.
-void BuildHostile(TPage& page)
+void BuildHostile(TActionsPage& page)
 {
-    page.Add("Panel", "Panel1", 10, 10, "<div>box</div>", "border: 1px solid #010203; ");
-    page.Add("Text", "Text1", 10, 130, "<div>old</div>");
-    page.Add("Memo", "Memo1", 10, 200, "<textarea></textarea>").Height = 60;
-    page.Add("IFrame", "IFrame1", 300, 10, "<iframe src=\"about:blank\"></iframe>");
-    page.Add("Image", "Image1", 10, 300, "<img src=\"images/first.png\">");
-    TComponent& all = page.Trigger("DoAll");
+    const QString image = page.LibraryImage(HostileFileName, qRgb(0, 255, 0));
+    Box(page, 10, 10);
+    page.Control<TVEComponentMemo>("Note1", "note", 10, 130, 200, 60);
+    page.Control<TVEComponentMemo>("Memo1", "", 10, 200, 100, 60);
+    page.StandIn("Text1", "<div>old</div>", 300, 130, 200, 60);
+    page.StandIn("IFrame1", "<iframe src=\"about:blank\"></iframe>", 300, 10);
+    page.StandIn("Image1", "<img src=\"images/first.png\">", 10, 300);
+    auto& all = page.Trigger("DoAll");
     page.Bind<TVLActionCaption>(all, "OnClick", "Memo1")->SetNewCaption(HostileText);
-    page.Bind<TVLActionBackColor>(all, "OnClick", "Panel1")->SetNewColor(HostileText);
-    auto* border = page.Bind<TVLActionBorder>(all, "OnClick", "Panel1");
+    page.Bind<TVLActionBackColor>(all, "OnClick", "Box1")->SetNewColor(HostileText);
+    auto* border = page.Bind<TVLActionBorder>(all, "OnClick", "Box1");
     border->SetNewColor(HostileText);
     border->SetNewStyle(HostileText);
     border->SetNewWidth(HostileText);
-    auto* font = page.Bind<TVLActionFont>(all, "OnClick", "Text1");
+    auto* font = page.Bind<TVLActionFont>(all, "OnClick", "Note1");
     font->SetFontColor(HostileText);
     font->SetFontFamily(HostileText);
     font->SetFontStyle(HostileText);
     font->SetFontWidth(HostileText);
     page.Bind<TVLActionText>(all, "OnClick", "Text1")->SetRVText(RichText(HostileText));
     page.Bind<TVLActionLocation>(all, "OnClick", "IFrame1")->SetURL("next.html?q=" + HostileText);
-    page.Bind<TVLActionImage>(all, "OnClick", "Image1")->SetPicID("{HOSTILE}");
-    page.Bind<TVLActionBackImage>(all, "OnClick", "Panel1")->SetPicID("{HOSTILE}");
+    page.Bind<TVLActionImage>(all, "OnClick", "Image1")->SetPicID(image);
+    page.Bind<TVLActionBackImage>(all, "OnClick", "WebPage")->SetPicID(image);
     page.Bind<TVLActionMessage>(all, "OnClick", "General Actions")->SetNewMessage(HostileText);
     page.Bind<TVLActionGoTo>(page.Trigger("DoGo"), "OnClick", "General Actions")->SetURL("next.html?q=" + HostileText);
     auto* blank = page.Bind<TVLActionGoTo>(page.Trigger("DoGoBlank"), "OnClick", "General Actions");
@@ -463,60 +482,20 @@ void BuildHostile(TPage& page)
     blank->SetURL("next.html?q=" + HostileText);
 }
 
-int Run(const QString& caseName, const QString& fileName)
+TWriterCase Case(void (*build)(TActionsPage&))
 {
-    const QString folder = QFileInfo(fileName).absolutePath();
-    QTemporaryDir runFolder;
-    if (!runFolder.isValid())
-        throw EVEError("no temporary folder");
-    TCoreServices services(TRunFolderPlaces{runFolder.path(), runFolder.path(), runFolder.path()});
-
-    std::map<QString, TVLLibraryImageInfo> images{
-        {QStringLiteral("{IMG}"), {QStringLiteral("pic one (1).png"), false, QString()}},
-        {QStringLiteral("{HOSTILE}"), {HostileFileName, false, QString()}},
+    return [build](TWriterPage& writer, const QString& outputFile) {
+        TActionsPage page(writer, outputFile);
+        build(page);
+        page.Finish();
     };
-    TVLLibraryImageLookupScope lookup([&images](const QString& id) -> std::optional<TVLLibraryImageInfo> {
-        const auto it = images.find(id);
-        return it == images.end() ? std::nullopt : std::optional(it->second);
-    });
-
-    TPage page;
-    if (caseName == u"kinds")
-        BuildKinds(page);
-    else if (caseName == u"hostile")
-        BuildHostile(page);
-    else {
-        std::cerr << "Unknown case \"" << caseName.toStdString() << "\"\n";
-        return 1;
-    }
-    WriteImage(folder, QStringLiteral("first.png"), qRgb(0, 0, 255));
-    WriteImage(folder, images[QStringLiteral("{IMG}")].FileName, qRgb(255, 0, 0));
-    WriteImage(folder, HostileFileName, qRgb(0, 255, 0));
-
-    TScriptGenerator next(folder + QStringLiteral("/next.html"), QStringLiteral("  "), TScriptMode::smHTML);
-    next.AddLine(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Next</title></head>"
-                                "<body><p id=\"arrived\">Arrived</p></body></html>"));
-    next.SaveToFile();
-
-    TScriptGenerator generator(fileName, QStringLiteral("  "), TScriptMode::smHTML);
-    generator.SetText(page.Write(folder + u'/'));
-    generator.SaveToFile();
-    return 0;
 }
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::cerr << "usage: browser_actions_writer <case> <output file>\n";
-        return 2;
-    }
-    try {
-        return Run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
-    } catch (const std::exception& error) {
-        std::cerr << error.what() << "\n";
-        return 1;
-    }
+    return RunPageWriter(argc, argv, {
+        {QStringLiteral("kinds"), Case(&BuildKinds)},
+        {QStringLiteral("hostile"), Case(&BuildHostile)},
+    });
 }

@@ -4,23 +4,28 @@
 // component with the program's registered kinds, helpers to place components and bind actions,
 // and a main that runs one named case and exports its page with the program's own export.
 //   <writer> <case> <output file>
-// A case receives the page and the output file (to put companion files beside it).
+// A case receives the page and the output file (to put companion files beside it). The run's
+// services (dispatchers, the image library) exist for the whole run, as in the program.
 
 #include "CoreActionID.h"
 #include "CoreActions_Kinds.h"
 #include "CoreComponentBase.h"
+#include "CoreServices.h"
 #include "CoreWebPage.h"
 #include "VelmoraApp.h"
 #include "VisualEditor.h"
 
 #include <QApplication>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 // The page of one writer case: an editor control whose root is a web page, with the page's action
 // library made visible to the actions.
@@ -52,6 +57,8 @@ public:
         const QString id = m_Editor.AddComponentAt(parentID, &T::StaticClassInfo(), {left, top}, false);
         auto& component = dynamic_cast<T&>(m_Editor.GetComponentByID(id));
         component.SetName(name);
+        if (component.Name() != name)
+            throw std::runtime_error("the name " + name.toStdString() + " was refused");
         if (width > 0)
             component.SetWidth(width);
         if (height > 0)
@@ -75,10 +82,15 @@ public:
         found->InsertActionID(&TVLActionID::StaticClassInfo(), action.ID(), found->ActionList().Count());
     }
 
+    // Keeps what the case made for the export (dispatcher tokens, stand-in services) until the page
+    // has been exported.
+    void Keep(std::shared_ptr<void> object) { m_Kept.push_back(std::move(object)); }
+
 private:
     TVisualEditorDev m_Editor;
     TVEComponentWebPage* m_Page = nullptr;
     std::unique_ptr<TVLActionLibraryLookupScope> m_Scope;
+    std::vector<std::shared_ptr<void>> m_Kept;
 };
 
 using TWriterCase = std::function<void(TWriterPage& page, const QString& outputFile)>;
@@ -99,6 +111,10 @@ inline int RunPageWriter(int argc, char* argv[], const std::map<QString, TWriter
         return 2;
     }
     try {
+        QTemporaryDir runFolder;
+        if (!runFolder.isValid())
+            throw std::runtime_error("no temporary folder for the run");
+        TCoreServices services(TRunFolderPlaces{runFolder.path(), runFolder.path(), runFolder.path()});
         RegisterComponentKinds();
         TWriterPage page;
         const QString output = QString::fromLocal8Bit(argv[2]);

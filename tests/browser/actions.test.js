@@ -1,6 +1,8 @@
 'use strict';
-// Every action kind on a page built around the generated statements: each trigger's event is fired,
-// the computed result is read, and the page must raise no error (withBrowser checks that).
+// Every action kind on pages of real controls exported by the program's page export: each trigger's
+// event is fired, the computed result is read, and the page must raise no error (withBrowser checks
+// that). Kinds still to come (check box, image, inline frame, text, form, timer) are stand-ins of the
+// writer that write the same elements.
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -11,7 +13,7 @@ const { waitUntil } = require('./lib/timeouts');
 const LIMIT = { timeout: 60000 };
 // The hostile text of the writer, with its CR LF as the script string holds it.
 const HOSTILE = 'Say "hi" & \'bye\' \\ </script><!-- <b>x</b>\nLéa € 中 %1 $&';
-const HOSTILE_FILE = 'it\'s "odd" \\ <!-- #1 (x) 100% é?.png';
+const HOSTILE_FILE = 'it\'s "odd" <!-- #1 (x) 100% é?.png';
 
 let host;
 let kinds;
@@ -54,9 +56,9 @@ async function imageSize(s, url) {
 
 test('the page load event and BackColor on a component and on the page', LIMIT, () => onPage(async (s) => {
     await s.open(kinds);
-    assert.equal(await s.style('Text1', 'background-color'), 'rgb(255, 255, 0)');
+    assert.equal(await s.style('Note1', 'background-color'), 'rgb(255, 255, 0)');
     await s.click('DoBackColor');
-    assert.equal(await s.style('Panel1', 'background-color'), 'rgb(255, 0, 0)');
+    assert.equal(await s.style('Box1', 'background-color'), 'rgb(255, 0, 0)');
     await s.click('DoPageColor');
     assert.equal(await s.style('WebPage', 'background-color'), 'rgb(0, 255, 0)');
 }));
@@ -64,25 +66,25 @@ test('the page load event and BackColor on a component and on the page', LIMIT, 
 test('BackImage uses the encoded library address, or none', LIMIT, () => onPage(async (s) => {
     await s.open(kinds);
     await s.click('DoBackImage');
-    const image = await s.style('Panel1', 'background-image');
+    const image = await s.style('WebPage', 'background-image');
     const url = /^url\("(.*)"\)$/.exec(image)?.[1];
     assert.ok(url?.endsWith('/images/pic%20one%20%281%29.png'), image);
     assert.equal(await imageSize(s, url), '3x2');
     await s.click('DoBackImageNone');
-    assert.equal(await s.style('Panel1', 'background-image'), 'none');
+    assert.equal(await s.style('WebPage', 'background-image'), 'none');
 }));
 
 test('Border sets the border, and the style "default" gives back the own rule', LIMIT, () => onPage(async (s) => {
     await s.open(kinds);
     await s.click('DoBorder');
-    assert.equal(await s.style('Panel1', 'border-top-style'), 'dotted');
-    assert.equal(await s.style('Panel1', 'border-left-width'), '3px');
-    assert.equal(await s.style('Panel1', 'border-bottom-color'), 'rgb(0, 0, 255)');
+    assert.equal(await s.style('Box1', 'border-top-style'), 'dotted');
+    assert.equal(await s.style('Box1', 'border-left-width'), '3px');
+    assert.equal(await s.style('Box1', 'border-bottom-color'), 'rgb(0, 0, 255)');
     await s.click('DoBorderDefault');
-    assert.equal(await s.style('Panel1', 'border-top-style'), 'solid');
-    assert.equal(await s.style('Panel1', 'border-left-width'), '1px');
-    assert.equal(await s.style('Panel1', 'border-bottom-color'), 'rgb(1, 2, 3)');
-    assert.equal(await s.evaluate(() => document.getElementById('Panel1').style.border), '');
+    assert.equal(await s.style('Box1', 'border-top-style'), 'solid');
+    assert.equal(await s.style('Box1', 'border-left-width'), '1px');
+    assert.equal(await s.style('Box1', 'border-bottom-color'), 'rgb(1, 2, 3)');
+    assert.equal(await s.evaluate(() => document.getElementById('Box1').style.border), '');
 }));
 
 test('Caption sets the value of a button, an edit and a memo', LIMIT, () => onPage(async (s) => {
@@ -137,11 +139,11 @@ test('Enabled starts and stops a timer and Delay changes its next delay', LIMIT,
 test('Font sets family, colour, size, style and weight', LIMIT, () => onPage(async (s) => {
     await s.open(kinds);
     await s.click('DoFont');
-    assert.match(await s.style('Text1', 'font-family'), /Courier New/);
-    assert.equal(await s.style('Text1', 'color'), 'rgb(128, 0, 0)');
-    assert.equal(await s.evaluate(() => document.getElementById('Text1').style.fontSize), '14pt');
-    assert.equal(await s.style('Text1', 'font-style'), 'italic');
-    assert.equal(await s.style('Text1', 'font-weight'), '700');
+    assert.match(await s.style('Note1', 'font-family'), /Courier New/);
+    assert.equal(await s.style('Note1', 'color'), 'rgb(128, 0, 0)');
+    assert.equal(await s.evaluate(() => document.getElementById('Note1').style.fontSize), '14pt');
+    assert.equal(await s.style('Note1', 'font-style'), 'italic');
+    assert.equal(await s.style('Note1', 'font-weight'), '700');
 }));
 
 test('GoTo goes to the address in the same window or in a new one', LIMIT, async () => {
@@ -238,14 +240,14 @@ test('Text replaces the content with the rich text\'s HTML', LIMIT, () => onPage
 
 test('TextAlign aligns the text when the mouse enters the trigger', LIMIT, () => onPage(async (s) => {
     await s.open(kinds);
-    assert.equal(await s.style('Edit1', 'text-align'), 'start');
+    assert.equal(await s.style('Edit1', 'text-align'), 'left');
     await s.hover('DoAlign');
     assert.equal(await s.style('Edit1', 'text-align'), 'center');
 }));
 
 test('Visibility hides, shows and switches', LIMIT, () => onPage(async (s) => {
     await s.open(kinds);
-    const visibility = () => s.style('Panel1', 'visibility');
+    const visibility = () => s.style('Box1', 'visibility');
     await s.click('DoHide');
     assert.equal(await visibility(), 'hidden');
     await s.click('DoShow');
@@ -274,13 +276,14 @@ test('hostile text in every slot is shown literally and breaks nothing', LIMIT, 
     assert.equal(await s.property('Image1', 'naturalWidth'), 3);
     const src = await s.property('Image1', 'src');
     assert.equal(decodeURIComponent(src.slice(src.lastIndexOf('/') + 1)), HOSTILE_FILE);
-    const background = /^url\("(.*)"\)$/.exec(await s.style('Panel1', 'background-image'))?.[1];
+    const background = /^url\("(.*)"\)$/.exec(await s.style('WebPage', 'background-image'))?.[1];
     assert.equal(background, src);
     assert.equal(await imageSize(s, background), '3x2');
 
     // Values that are no valid CSS are refused by the browser; the page's own rules stay.
-    assert.equal(await s.style('Panel1', 'border-top-style'), 'solid');
-    assert.equal(await s.style('Panel1', 'visibility'), 'visible');
+    assert.equal(await s.style('Box1', 'border-top-style'), 'solid');
+    assert.equal(await s.style('Box1', 'visibility'), 'visible');
+    assert.equal(await s.style('Box1', 'background-color'), 'rgb(255, 255, 255)');
 }));
 
 test('hostile addresses are followed literally', LIMIT, async () => {

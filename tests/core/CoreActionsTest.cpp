@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,6 +195,106 @@ TEST(CoreActionsContainer, AdoptRemoveAndDirectDestructionKeepTheListsConsistent
     b.DeleteAction(id);
     EXPECT_EQ(b.FindAction(id), nullptr);
     EXPECT_EQ(b.Actions().Count(), 1);
+}
+
+// The ID index against a scan of the list: every held ID finds its first action in list order,
+// and the IDs given as gone find nothing.
+void ExpectFindMatchesScan(const TVLActionContainer& container, const QStringList& gone = {})
+{
+    QStringList ids;
+    for (int i = 0; i < container.Actions().Count(); ++i)
+        ids.append(container.Actions().GetItem(i)->ID());
+    for (const QString& id : ids) {
+        SCOPED_TRACE(id.toStdString());
+        TVLAction* first = nullptr;
+        for (int i = 0; i < container.Actions().Count() && !first; ++i)
+            if (container.Actions().GetItem(i)->ID() == id)
+                first = container.Actions().GetItem(i);
+        EXPECT_EQ(container.FindAction(id), first);
+        EXPECT_EQ(container.Actions().IndexOf(first), container.Actions().IndexOf(container.FindAction(id)));
+    }
+    for (const QString& id : gone) {
+        SCOPED_TRACE("gone " + id.toStdString());
+        if (!ids.contains(id)) {
+            EXPECT_EQ(container.FindAction(id), nullptr);
+        }
+    }
+}
+
+TEST(CoreActionsContainer, FindingByIDFollowsEveryChangeOfTheList)
+{
+    TVLActionLibrary library(nullptr, QStringLiteral("nil"));
+    TVLActionContainer other(nullptr, QStringLiteral("nil"));
+    std::vector<TVLAction*> actions;
+    for (int i = 0; i < 6; ++i)
+        actions.push_back(library.AddAction<TVLActionMessage>(QString()));
+    QStringList gone;
+    const auto remember = [&gone](const TVLAction* action) { gone.append(action->ID()); };
+
+    struct TStep
+    {
+        const char* What;
+        std::function<void()> Do;
+    };
+    const std::vector<TStep> steps = {
+        {"adopted away", [&] { remember(actions[1]); other.AdoptAction(actions[1]); }},
+        {"adopted back, now last", [&] { library.AdoptAction(actions[1]); gone.removeAll(actions[1]->ID()); }},
+        {"removed", [&] { remember(actions[2]); library.RemoveAction(actions[2]); }},
+        {"deleted by ID", [&] { remember(actions[3]); library.DeleteAction(actions[3]->ID()); }},
+        {"destroyed directly", [&] { remember(actions[4]); delete actions[4]; }},
+        {"ID set", [&] { remember(actions[0]); actions[0]->SetID(QStringLiteral("{00000000-0000-4000-8000-0000000000A0}")); }},
+        {"ID written by name", [&] {
+             remember(actions[5]);
+             TrtProperty(*actions[5], QStringLiteral("ID")).SetValue(QStringLiteral("{00000000-0000-4000-8000-0000000000A5}"));
+         }},
+        {"ID of another container's action", [&] {
+             TVLAction* outside = other.AddAction<TVLActionReset>(QString());
+             outside->SetID(actions[1]->ID());
+             EXPECT_EQ(library.FindAction(actions[1]->ID()), actions[1]);
+             EXPECT_EQ(other.FindAction(actions[1]->ID()), outside);
+         }},
+        // A received file may hold one ID twice: the first in list order is found, then the other.
+        {"a later action takes a held ID", [&] {
+             library.AddAction<TVLActionReset>(QString())->SetID(actions[0]->ID());
+         }},
+        {"an earlier action takes a held ID", [&] {
+             remember(actions[5]);
+             actions[5]->SetID(actions[1]->ID());
+             EXPECT_EQ(library.FindAction(actions[1]->ID()), actions[5]);
+         }},
+        {"the first of a doubled ID removed", [&] {
+             const QString id = actions[0]->ID();
+             library.RemoveAction(actions[0]);
+             ASSERT_NE(library.FindAction(id), nullptr);
+             EXPECT_EQ(library.FindAction(id)->ClassName(), QStringLiteral("TVLActionReset"));
+         }},
+        {"loaded with a doubled ID", [&] {
+             TVLXMLDocument document;
+             document.LoadFromText(QStringLiteral(
+                 "<VelmoraFile PropFormat=\"attr\"><TVLActionLibrary DstCmp=\"nil\">"
+                 "<TVLActionDelay DstCmp=\"Timer1\" ID=\"{D}\"/><TVLActionSubmit DstCmp=\"Form1\" ID=\"{D}\"/>"
+                 "</TVLActionLibrary></VelmoraFile>"));
+             library.LoadFromXML(document, document.Root().FirstChildElement(), false);
+             EXPECT_EQ(library.FindAction(QStringLiteral("{D}"))->ClassName(), QStringLiteral("TVLActionDelay"));
+         }},
+        {"copied from another container", [&] {
+             for (int i = 0; i < library.Actions().Count(); ++i)
+                 remember(library.Actions().GetItem(i));
+             library.Assign(other);
+         }},
+        {"cleared", [&] {
+             for (int i = 0; i < library.Actions().Count(); ++i)
+                 remember(library.Actions().GetItem(i));
+             library.Actions().Clear();
+             EXPECT_EQ(library.Actions().Count(), 0);
+         }},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Do();
+        ExpectFindMatchesScan(library, gone);
+        ExpectFindMatchesScan(other);
+    }
 }
 
 TEST(CoreActionsContainer, PurgesDeleteExactlyTheActionsNoLongerReferenced)

@@ -1,4 +1,5 @@
 #include "CoreActions_Kinds.h"
+#include "CoreComponentsForm.h"
 #include "CoreDispatcher.h"
 #include "CoreLibrary.h"
 #include "CoreServices.h"
@@ -6,7 +7,9 @@
 #include "CoreWebPage.h"
 #include "PageTestKinds.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -187,6 +190,42 @@ TEST_F(WebPageExport, FixturePageMatchesTheGoldenFile)
     EXPECT_EQ(Export(), Golden("fixture-page.html"));
 }
 
+TEST_F(WebPageExport, PageOfRealControlsMatchesTheGoldenFile)
+{
+    // The registered form controls with texts that must stay text, a library background picture
+    // whose name needs encoding, and events of the page and of each kind.
+    RegisterFormControlKinds();
+    const QString source = m_Temp.filePath(QStringLiteral("back (1) #.png"));
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(0xFF00FF00);
+    ASSERT_TRUE(picture.save(source));
+    auto image = std::make_unique<TLibImage>(&GlobalLibrary());
+    image->LoadFromFile(source, true);
+    image->SetID(QStringLiteral("{0C1D2E3F-0000-4000-8000-000000000002}"));
+    GlobalLibrary().Add(std::move(image));
+    Page().SetBackImageID(QStringLiteral("{0C1D2E3F-0000-4000-8000-000000000002}"));
+    Page().SetTitle(QStringLiteral("Controls"));
+
+    auto& button = Add<TVEComponentButton>(QStringLiteral("0"), 10, 20);
+    button.m_Caption = QStringLiteral("Say \"hi\" & <go>");
+    button.m_FontStyle = TVLFontStyle{fsBold};
+    auto& edit = Add<TVEComponentEdit>(QStringLiteral("0"), 10, 60);
+    edit.m_Caption = QStringLiteral("x' onfocus='alert(1)");
+    edit.m_Password = true;
+    edit.m_TextAlignement = QStringLiteral("center");
+    auto& memo = Add<TVEComponentMemo>(QStringLiteral("0"), 10, 100);
+    memo.m_Caption = QStringLiteral("first\r\n</textarea><b>second</b>");
+    memo.m_BorderStyle = QStringLiteral("dotted");
+    memo.SetVisible(false);
+    Bind<TVLActionVisibility>(button, "OnClick", memo.Name());
+    Bind<TVLActionMessage>(button, "OnClick", QString())->SetNewMessage(QStringLiteral("</script>\""));
+    Bind<TVLActionBackColor>(edit, "OnChange", edit.Name())->SetNewColor(QStringLiteral("#FFEE00"));
+    Bind<TVLActionTextAlign>(memo, "OnFocus", memo.Name())->SetNewTextAlign(TARight);
+    Bind<TVLActionBackColor>(Page(), "OnLoad", QStringLiteral("WebPage"))->SetNewColor(QStringLiteral("#EEEEEE"));
+
+    EXPECT_EQ(Export(), Golden("controls-page.html"));
+}
+
 TEST_F(WebPageExport, EnabledTimerAloneGivesTheLoadFunctionAndBackgroundImageUsesNoneOrTheAddress)
 {
     Add<TExportTimer>().SetName(QStringLiteral("Tick"));
@@ -213,11 +252,19 @@ TEST_F(WebPageExport, ActionsAimedAtAMissingComponentAreLeftOutOfTheScript)
     Bind<TVLActionVisibility>(leaf, "OnClick", QStringLiteral("Leaf1"));
     Bind<TVLActionVisibility>(leaf, "OnClick", QStringLiteral("Ghost"));
     Bind<TVLActionVisibility>(leaf, "OnClick", QStringLiteral("leaf1"));
+    // Targets deep in the tree and the page itself are found as well.
+    TTestPanel& panel = Add<TTestPanel>();
+    panel.SetName(QStringLiteral("Panel1"));
+    Add<TTestLeaf>(panel.ID()).SetName(QStringLiteral("Inner1"));
+    Bind<TVLActionVisibility>(leaf, "OnClick", QStringLiteral("Inner1"));
+    Bind<TVLActionBackColor>(leaf, "OnClick", QStringLiteral("WebPage"));
     const QString text = PageExportText(Page(), QString());
     EXPECT_TRUE(text.contains(QStringLiteral("Leaf1"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Ghost"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("leaf1"))) << text.toStdString();
-    EXPECT_EQ(Page().ActionLibrary().Actions().Count(), 3);
+    EXPECT_TRUE(text.contains(QStringLiteral("switchVisibility(\"Inner1\")"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("setBGColor(\"WebPage\""))) << text.toStdString();
+    EXPECT_EQ(Page().ActionLibrary().Actions().Count(), 5);
 }
 
 TEST_F(WebPageExport, PropertiesAndInspectorRows)

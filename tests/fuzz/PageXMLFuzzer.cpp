@@ -1,9 +1,12 @@
 // libFuzzer target: the page XML reader on a page with its editor. An input is loaded as the
-// project load does (page, then library); whatever it holds, the read either fails with the
-// system's own exception or leaves a page whose identities and geometry are sound, and whose saved
-// form reads back to the same bytes.
+// project load does (page, then library), once on the test page and once on the program's web page,
+// with the program's registered kinds beside the test kinds; whatever it holds, each read either
+// fails with the system's own exception or leaves a page whose identities and geometry are sound,
+// and whose saved form reads back to the same bytes.
 
+#include "CoreWebPage.h"
 #include "PageTestKinds.h"
+#include "VelmoraApp.h"
 
 #include <QApplication>
 #include <QSet>
@@ -14,9 +17,68 @@
 
 namespace {
 
+// An editor control whose root is the program's web page, its library found through the editor,
+// loaded and saved like TTestPageEditor.
+class TWebPageEditor
+{
+public:
+    TWebPageEditor()
+    {
+        m_Editor.Grid().SetVisible(false);
+        m_Editor.OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) {
+            type = &TVEComponentWebPage::StaticClassInfo();
+        };
+        m_Editor.OnCreateContainer = [](TVisualEditorDev& editor, std::unique_ptr<TVEComponent>& container) {
+            container = std::make_unique<TVEComponentWebPage>(&editor);
+        };
+        m_Editor.EnsureContainer();
+    }
+
+    TVEComponentWebPage& Page() { return static_cast<TVEComponentWebPage&>(*m_Editor.Container()); }
+    TVLActionLibrary* LibraryOf(TVisualEditorDev* editor)
+    {
+        return editor == &m_Editor && m_Editor.Container() ? &Page().ActionLibrary() : nullptr;
+    }
+    TVisualEditorDev& Editor() { return m_Editor; }
+
+    QByteArray SaveBytes()
+    {
+        TVLXMLDocument doc;
+        TVLXMLElement root = doc.CreateRoot(QStringLiteral("VelmoraFile"));
+        root.SetAttribute(QStringLiteral("FileVersion"), QStringLiteral("1.4"));
+        Page().SaveToXML(doc, root, fmtAttr, 2);
+        Page().ActionLibrary().SaveToXML(doc, root, fmtAttr, 2);
+        return doc.SaveToBytes();
+    }
+    void Load(const TVLXMLDocument& doc)
+    {
+        m_Editor.NewFile();
+        TCoreLoadSession session;
+        const TVLXMLElement root = doc.Root();
+        Page().LoadFromXML(doc, TVLXMLReader::FindElement(root, QStringLiteral("TVEComponentWebPage")), false, true,
+                           true);
+        TVLActionLibrary& library = Page().ActionLibrary();
+        const TVLXMLElement stored = TVLXMLReader::FindElement(root, QStringLiteral("TVLActionLibrary"));
+        library.Actions().Clear();
+        if (stored)
+            library.LoadFromXML(doc, stored, false);
+        session.RetargetActions(library);
+    }
+    void LoadBytes(const QByteArray& data)
+    {
+        TVLXMLDocument doc;
+        doc.LoadFromBytes(data);
+        Load(doc);
+    }
+
+private:
+    TVisualEditorDev m_Editor;
+};
+
 // Made once and never destroyed: tearing Qt down among the static destructors at exit crashes.
 QApplication* g_App = nullptr;
 TTestPageEditor* g_Page = nullptr;
+TWebPageEditor* g_WebPage = nullptr;
 
 [[noreturn]] void Broken(const char* what, const QString& detail = QString())
 {
@@ -44,13 +106,38 @@ void CheckTree(TVEComponent& component, QSet<QString>& ids, QSet<QString>& names
         CheckTree(*child, ids, names);
 }
 
+// Loads the document into Page, checks the tree and the round trip of its saved form.
+template <typename TPageEditor>
+void CheckLoad(TPageEditor& page, const TVLXMLDocument& doc)
+{
+    try {
+        page.Load(doc);
+    } catch (const EVEError&) {
+        // A refused file keeps what was read; that part must be sound too.
+    }
+    QSet<QString> ids;
+    QSet<QString> names;
+    CheckTree(page.Page(), ids, names);
+
+    const QByteArray first = page.SaveBytes();
+    try {
+        page.LoadBytes(first);
+    } catch (const EVEError& e) {
+        Broken("a saved page does not read back:", QString::fromStdString(e.what()));
+    }
+    if (page.SaveBytes() != first)
+        Broken("save, load, save differs");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_App = new QApplication(*argc, *argv);
+    RegisterComponentKinds();
     g_Page = new TTestPageEditor;
+    g_WebPage = new TWebPageEditor;
     return 0;
 }
 
@@ -62,22 +149,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EVEError&) {
         return 0;
     }
-    try {
-        g_Page->Load(doc);
-    } catch (const EVEError&) {
-        // A refused file keeps what was read; that part must be sound too.
+    CheckLoad(*g_Page, doc);
+    {
+        // The test page's editor keeps its own library lookup; the web page's is put over it meanwhile.
+        TVLActionLibraryLookupScope scope(TVLActionLibraryLookup{
+            [](TVisualEditorDev* editor) { return g_WebPage->LibraryOf(editor); },
+            [] { return &g_WebPage->Editor(); }});
+        CheckLoad(*g_WebPage, doc);
     }
-    QSet<QString> ids;
-    QSet<QString> names;
-    CheckTree(g_Page->Page(), ids, names);
-
-    const QByteArray first = g_Page->SaveBytes();
-    try {
-        g_Page->LoadBytes(first);
-    } catch (const EVEError& e) {
-        Broken("a saved page does not read back:", QString::fromStdString(e.what()));
-    }
-    if (g_Page->SaveBytes() != first)
-        Broken("save, load, save differs");
     return 0;
 }
