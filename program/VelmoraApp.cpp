@@ -1,7 +1,9 @@
 #include "VelmoraApp.h"
 
 #include "CoreActionLibrary.h"
+#include "CoreComponentsCheck.h"
 #include "CoreComponentsForm.h"
+#include "CoreComponentsWebForm.h"
 #include "CoreServices.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
@@ -58,6 +60,8 @@ TVelmoraProgram::~TVelmoraProgram()
 void RegisterComponentKinds()
 {
     RegisterFormControlKinds();
+    RegisterCheckControlKinds();
+    RegisterWebFormKinds();
 }
 
 std::unique_ptr<TVEComponent> MakeWebPage(TVisualEditorDev& editor)

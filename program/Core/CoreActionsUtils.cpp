@@ -120,6 +120,13 @@ TArrayActionsClass& InitButtonActionClasses()
                                       &TVLActionPosition::StaticClassInfo(), &TVLActionVisibility::StaticClassInfo()});
 }
 
+TArrayActionsClass& InitCheckBoxActionClasses()
+{
+    static TArrayActionsClass checkBox;
+    return FillActionClasses(checkBox, {&TVLActionChecked::StaticClassInfo(), &TVLActionPosition::StaticClassInfo(),
+                                        &TVLActionVisibility::StaticClassInfo()});
+}
+
 TArrayActionsClass& InitEditActionClasses()
 {
     static TArrayActionsClass edit;
@@ -136,4 +143,17 @@ TArrayActionsClass& InitMemoActionClasses()
                                     &TVLActionCaption::StaticClassInfo(), &TVLActionFont::StaticClassInfo(),
                                     &TVLActionPosition::StaticClassInfo(), &TVLActionTextAlign::StaticClassInfo(),
                                     &TVLActionVisibility::StaticClassInfo()});
+}
+
+TArrayActionsClass& InitFormActionClasses()
+{
+    static TArrayActionsClass form;
+    return FillActionClasses(form, {&TVLActionReset::StaticClassInfo(), &TVLActionSubmit::StaticClassInfo()});
+}
+
+TArrayActionsClass& InitRadioButtonActionClasses()
+{
+    static TArrayActionsClass radioButton;
+    return FillActionClasses(radioButton, {&TVLActionChecked::StaticClassInfo(), &TVLActionPosition::StaticClassInfo(),
+                                           &TVLActionVisibility::StaticClassInfo()});
 }

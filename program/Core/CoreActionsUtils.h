@@ -40,7 +40,13 @@ TArrayActionsClass& FillActionClasses(TArrayActionsClass& array, const std::vect
 TArrayActionsClass& InitGeneralActionClasses();
 // The kinds a button may target: BackColor, Border, Caption, Font, Position, Visibility.
 TArrayActionsClass& InitButtonActionClasses();
+// The kinds a check box may target: Checked, Position, Visibility.
+TArrayActionsClass& InitCheckBoxActionClasses();
 // The kinds an edit may target: the button's with TextAlign before Visibility.
 TArrayActionsClass& InitEditActionClasses();
 // The kinds a memo may target: the same as the edit's.
 TArrayActionsClass& InitMemoActionClasses();
+// The kinds a form may target: Reset, Submit.
+TArrayActionsClass& InitFormActionClasses();
+// The kinds a radio button may target: the same as the check box's.
+TArrayActionsClass& InitRadioButtonActionClasses();

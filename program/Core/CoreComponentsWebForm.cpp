@@ -1,0 +1,245 @@
+#include "CoreComponentsWebForm.h"
+
+#include "CoreActionsUtils.h"
+#include "CoreBitmapUtils.h"
+#include "CoreComponentLoad.h"
+#include "CoreItemDescription_Utils.h"
+#include "CoreScriptGenerator.h"
+#include "CoreUtils.h"
+#include "VEBitmap.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+
+namespace
+{
+constexpr const char* TrContext = "CoreComponentsWebForm";
+constexpr QRgb Magenta = 0xFFFF00FF;
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate(TrContext, text);
+}
+
+// The field kinds are known by type name only, so that each lives in its own unit.
+enum class TFieldKind { None, Check, Text, Combo, List };
+
+TFieldKind FieldKindOf(const TCoreComponentBase& component)
+{
+    const QString type = component.ClassType().GetTypeName();
+    if (type == u"CheckBox" || type == u"RadioButton")
+        return TFieldKind::Check;
+    if (type == u"Edit" || type == u"Memo")
+        return TFieldKind::Text;
+    if (type == u"ComboBox")
+        return TFieldKind::Combo;
+    if (type == u"ListBox")
+        return TFieldKind::List;
+    return TFieldKind::None;
+}
+
+QVariant PropertyOf(const TCoreComponentBase& component, const char* name)
+{
+    const TrtPropInfo* prop = component.ClassType().FindProperty(QString::fromLatin1(name));
+    return prop ? prop->GetRaw(component) : QVariant();
+}
+
+// The option a select shows when the page loads: its SelectedIndex when that names an option; a
+// drop-down list with none selected shows its first option, a list shows none.
+int InitialOption(TCoreComponentBase& field, bool dropDown)
+{
+    const int selected = PropertyOf(field, "SelectedIndex").toInt();
+    if (!dropDown)
+        return selected;
+    const TVLValueContainer* values = field.GetValueContainer();
+    if (selected >= 0 && (!values || selected < values->Count()))
+        return selected;
+    return 0;
+}
+
+// getObject("F") with the name as a script string.
+QString FieldObject(const QString& name)
+{
+    return QStringLiteral("getObject(\"") + EscapeText(name, true) + QStringLiteral("\")");
+}
+
+QString ResetStatement(TCoreComponentBase& field)
+{
+    const QString object = FieldObject(field.Name());
+    switch (FieldKindOf(field)) {
+    case TFieldKind::Check: return object + QStringLiteral(".checked = ") + object + QStringLiteral(".defaultChecked");
+    case TFieldKind::Text: return object + QStringLiteral(".value = ") + object + QStringLiteral(".defaultValue");
+    case TFieldKind::Combo:
+        return object + QStringLiteral(".selectedIndex = \"%1\"").arg(InitialOption(field, true));
+    case TFieldKind::List:
+        return object + QStringLiteral(".selectedIndex = \"%1\"").arg(InitialOption(field, false));
+    case TFieldKind::None: break;
+    }
+    return QString();
+}
+
+// A 20 x 20 sheet with two fields and a button; magenta where the form's face shows through.
+std::unique_ptr<TVEBitmap> MakeFormPicture()
+{
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Magenta);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.fillRect(3, 1, 14, 18, Qt::white);
+        p.setPen(QColor(64, 64, 64));
+        p.drawRect(3, 1, 13, 17);
+        p.setPen(QColor(128, 128, 128));
+        p.drawRect(5, 4, 9, 3);
+        p.drawRect(5, 9, 9, 3);
+        p.fillRect(8, 14, 6, 3, QColor(70, 110, 180));
+    }
+    auto bitmap = std::make_unique<TVEBitmap>();
+    bitmap->Assign(image);
+    CoreBitmapUtils::MakeColorTransparent(*bitmap, Magenta);
+    bitmap->SetBlend(true);
+    return bitmap;
+}
+} // namespace
+
+const TVEBitmap& FormPicture()
+{
+    static const std::unique_ptr<TVEBitmap> picture = MakeFormPicture();
+    return *picture;
+}
+
+const QStringList& TVEComponentForm::Methods()
+{
+    static const QStringList methods{QStringLiteral("Get"), QStringLiteral("Post")};
+    return methods;
+}
+
+const TVEComponentClassInfo& TVEComponentForm::StaticClassInfo()
+{
+    static const TVEComponentClassInfo info(TrtClassBuilder<TVEComponentForm, TCoreComponentBase>("TVEComponentForm")
+                                                .Property("Action", &TVEComponentForm::m_Action)
+                                                .Property("Method", &TVEComponentForm::m_Method));
+    return info;
+}
+
+TVEComponentForm::TVEComponentForm(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+{
+    SetAllowedActions(InitFormActionClasses());
+}
+
+void TVEComponentForm::Assign(const TVEPersistent& source)
+{
+    if (const auto* other = dynamic_cast<const TVEComponentForm*>(&source)) {
+        m_Action = other->m_Action;
+        m_Method = other->m_Method;
+    }
+    TCoreComponentBase::Assign(source);
+}
+
+void TVEComponentForm::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
+{
+    TRect inner;
+    CoreBitmapUtils::DrawComponentBorder(buffer, GetTypeName(), QStringLiteral("outset"), inner, Height(), Width(), x,
+                                         y, CoreBitmapUtils::GreyColor, 1);
+    if (inner.IsEmpty())
+        return;
+    buffer.FillRectR(inner, CoreBitmapUtils::FaceColor);
+    FormPicture().StretchDrawTo(buffer, inner);
+}
+
+void TVEComponentForm::CreateEvents()
+{
+    for (const char* name : {"OnSubmit", "OnReset"})
+        Events().AddEventWithDescription(&TVLEvent::StaticClassInfo(), QString::fromLatin1(name), EventDescription(name));
+}
+
+void TVEComponentForm::WriteHTML(TScriptGenerator& generator, const QString& /*basePath*/,
+                                 const TVEComponentList& /*components*/, const TVEComponentClassArray& excludedClasses)
+{
+    if (IsInstanceOfAny(excludedClasses))
+        return;
+    generator.AddLine(QStringLiteral("<form"));
+    generator.AddAttrIfNotEmpty(QStringLiteral("id"), Name());
+    generator.AddAttrIfNotEmpty(QStringLiteral("name"), Name());
+    generator.AddAttrIfNotEmpty(QStringLiteral("method"), AllowedValue(m_Method, Methods(), Methods().first()));
+    generator.AddAttrIfNotEmpty(QStringLiteral("action"), EscapeAttribute(TrimBlanks(m_Action)));
+    generator.AddText(QStringLiteral(" onReset=\"Fn%1OnReset()\" onSubmit=\"Fn%1OnSubmit()\">").arg(Name()));
+    generator.AddLine(QStringLiteral("</form>"));
+}
+
+void TVEComponentForm::WriteScript(TScriptGenerator& generator, const TVEComponentList& components,
+                                   const QString& basePath)
+{
+    const std::vector<TCoreComponentBase*> fields = Fields(components);
+    const auto eventStatements = [&](const char* name) {
+        if (TVLEvent* event = Events().FindEvent(QString::fromLatin1(name)))
+            event->WriteScript(generator, basePath);
+    };
+
+    generator.AddLine(QStringLiteral("function Fn") + Name() + QStringLiteral("OnReset()"));
+    generator.BeginBlock(true);
+    for (TCoreComponentBase* field : fields)
+        generator.AddLine(ResetStatement(*field));
+    eventStatements("OnReset");
+    generator.EndBlock(true);
+    generator.AddLine(QString());
+
+    generator.AddLine(QStringLiteral("function Fn") + Name() + QStringLiteral("OnSubmit()"));
+    generator.BeginBlock(true);
+    const QString form = EscapeText(Name(), true);
+    for (TCoreComponentBase* field : fields)
+        generator.AddLine(QStringLiteral("addHiddenInput(\"%1\", \"%2\")").arg(form, EscapeText(field->Name(), true)));
+    eventStatements("OnSubmit");
+    generator.EndBlock(true);
+}
+
+void TVEComponentForm::AddRequiredFunctions(TVLRequiredFunctions& functions, const TVEComponentList& components) const
+{
+    if (!Fields(components).empty())
+        functions = functions + rfGetObject + rfIsVisible;
+}
+
+void TVEComponentForm::FillItemDescriptions(TVLItemDescriptionList& list)
+{
+    const QString form = Tr("Form");
+    list.AddItem<TVLItemDescription>(QStringLiteral("Action"), form, Tr("Action"), TVLItemEditorKind::Text, true);
+    SetMainPropertyName(QStringLiteral("Action"));
+    auto& method = list.AddItem<TVLBinaryItemDescription>(QStringLiteral("Method"), form, Tr("Method"),
+                                                          TVLItemEditorKind::Binary, true);
+    method.SetFalseText(QStringLiteral("Get"));
+    method.SetTrueText(QStringLiteral("Post"));
+    method.SetUsePictures(true);
+    method.SetFalsePicture(ValuePictures().Find(u"GET"));
+    method.SetTruePicture(ValuePictures().Find(u"POST"));
+    list.AddItem<TVLItemDescription>(QStringLiteral("Name"), Tr("Design"), Tr("Name"), TVLItemEditorKind::Text, false);
+}
+
+void TVEComponentForm::GetLoadRules(TCoreLoadRules& rules) const
+{
+    rules.Keyword(QStringLiteral("Method"), Methods(), Methods().first());
+}
+
+void TVEComponentForm::RenamedOnLoad(const QString& oldName, const std::vector<TCoreComponentBase*>& loaded)
+{
+    RenameReferences(loaded, QStringLiteral("FormName"), oldName, Name());
+}
+
+std::vector<TCoreComponentBase*> TVEComponentForm::Fields(const TVEComponentList& components) const
+{
+    std::vector<TCoreComponentBase*> fields;
+    for (TVEComponent* component : components) {
+        auto* field = dynamic_cast<TCoreComponentBase*>(component);
+        if (field && FieldKindOf(*field) != TFieldKind::None &&
+            PropertyOf(*field, "FormName").toString() == Name())
+            fields.push_back(field);
+    }
+    return fields;
+}
+
+void RegisterWebFormKinds()
+{
+    RegisterComponentClass<TVEComponentForm>();
+}

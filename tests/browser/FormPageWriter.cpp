@@ -1,0 +1,237 @@
+// Pages of form controls for the browser tests, exported with the program's own page export:
+//   browser_form_writer controls <output file>   every event of the button, edit, memo, check box,
+//                                                radio button and form runs its actions; two radio
+//                                                groups; two forms with fields anywhere on the page
+//   browser_form_writer hostile <output file>    the same kinds with hostile text in every text slot
+
+#include "CoreComponentsCheck.h"
+#include "CoreComponentsForm.h"
+#include "CoreComponentsWebForm.h"
+#include "CoreScriptGenerator.h"
+#include "CoreUtils.h"
+#include "PageWriterSupport.h"
+
+namespace
+{
+// A select as the form sees one (type name, FormName, SelectedIndex, options), standing in for the
+// list kinds so that the form's reset of selects is proven here; it writes its options with the
+// one at SelectedIndex selected.
+template <bool DropDown>
+class TStandInSelect : public TCoreComponentBase
+{
+    VE_PERSISTENT(TVEComponentClassInfo)
+
+public:
+    explicit TStandInSelect(TVisualEditorDev* editor)
+        : TCoreComponentBase(editor), m_Values(std::make_unique<TVLValueContainer>(QStringLiteral("Anything")))
+    {
+    }
+    static QString GetTypeName() { return DropDown ? QStringLiteral("ComboBox") : QStringLiteral("ListBox"); }
+    static int GetDefaultWidth() { return 120; }
+    static int GetDefaultHeight() { return DropDown ? 20 : 60; }
+    TVLValueContainer* GetValueContainer() override { return m_Values.get(); }
+
+    void WriteHTML(TScriptGenerator& generator, const QString&, const TVEComponentList&,
+                   const TVEComponentClassArray& excludedClasses) override
+    {
+        if (IsInstanceOfAny(excludedClasses))
+            return;
+        generator.AddLine(QStringLiteral("<select id=\"%1\" size=\"%2\" style=\"position: absolute; left: %3px; top: %4px;"
+                                         " width: %5px; height: %6px\">")
+                              .arg(Name(), DropDown ? QStringLiteral("0") : QStringLiteral("2"))
+                              .arg(Left())
+                              .arg(Top())
+                              .arg(Width())
+                              .arg(Height()));
+        for (int i = 0; i < m_Values->Count(); ++i) {
+            const QString text = EscapeAttribute(m_Values->Values().GetItem(i)->Value());
+            generator.AddLine(QStringLiteral("<option value=\"%1\"%2>%1</option>")
+                                  .arg(text, i == m_SelectedIndex ? QStringLiteral(" selected") : QString()));
+        }
+        generator.AddLine(QStringLiteral("</select>"));
+    }
+
+    QString m_FormName = QStringLiteral("--- NONE ---");
+    int m_SelectedIndex = -1;
+    std::unique_ptr<TVLValueContainer> m_Values;
+};
+
+template <bool DropDown>
+const TVEComponentClassInfo& TStandInSelect<DropDown>::StaticClassInfo()
+{
+    static const TVEComponentClassInfo info(
+        TrtClassBuilder<TStandInSelect, TCoreComponentBase>(DropDown ? "TStandInComboBox" : "TStandInListBox")
+            .Property("FormName", &TStandInSelect::m_FormName)
+            .Property("SelectedIndex", &TStandInSelect::m_SelectedIndex));
+    return info;
+}
+
+// Quotes, markup, the ends of a textarea and a script, a comment start, an ampersand and non-ASCII
+// text; no "?" or "#", which would end the path of the form's action address.
+const QString Hostile = QStringLiteral("Say \"hi\" & 'bye' <b>x</b></textarea></script><!-- \u00e9 \u20ac \\ end");
+
+template <typename A>
+A& On(TWriterPage& writer, TCoreComponentBase& trigger, const char* event, const QString& target)
+{
+    A& action = writer.Action<A>(target);
+    TWriterPage::Bind(trigger, event, action);
+    return action;
+}
+
+void SetCaption(TWriterPage& writer, TCoreComponentBase& trigger, const char* event, const QString& target,
+                const QString& caption)
+{
+    On<TVLActionCaption>(writer, trigger, event, target).SetNewCaption(caption);
+}
+
+void SetColor(TWriterPage& writer, TCoreComponentBase& trigger, const char* event, const QString& target,
+              const QString& color)
+{
+    On<TVLActionBackColor>(writer, trigger, event, target).SetNewColor(color);
+}
+
+TVEComponentRadioButton& AddRadio(TWriterPage& writer, const QString& name, int top, const QString& group,
+                                  const QString& value, bool checked)
+{
+    auto& radio = writer.Add<TVEComponentRadioButton>(name, 300, top);
+    radio.m_FormName = QStringLiteral("Form1");
+    radio.SetGroupName(group);
+    radio.m_Value = value;
+    radio.SetChecked(checked);
+    return radio;
+}
+
+template <bool DropDown>
+TStandInSelect<DropDown>& AddSelect(TWriterPage& writer, const QString& name, int top, int selected)
+{
+    auto& select = writer.Add<TStandInSelect<DropDown>>(name, 450, top);
+    select.m_FormName = QStringLiteral("Form1");
+    for (const char* value : {"a", "b", "c"})
+        select.m_Values->AddValue(QString::fromLatin1(value));
+    select.m_SelectedIndex = selected;
+    return select;
+}
+
+// The two buttons that submit and reset Form1.
+void AddFormButtons(TWriterPage& writer)
+{
+    auto& submit = writer.Add<TVEComponentButton>(QStringLiteral("DoSubmit"), 10, 400);
+    On<TVLActionSubmit>(writer, submit, "OnClick", QStringLiteral("Form1"));
+    auto& reset = writer.Add<TVEComponentButton>(QStringLiteral("DoReset"), 120, 400);
+    On<TVLActionReset>(writer, reset, "OnClick", QStringLiteral("Form1"));
+}
+
+void WriteControls(TWriterPage& writer, const QString&)
+{
+    auto& form = writer.Add<TVEComponentForm>(QStringLiteral("Form1"), 600, 10);
+    form.m_Action = QStringLiteral("submit/form1");
+    On<TVLActionMessage>(writer, form, "OnSubmit", QString()).SetNewMessage(QStringLiteral("submitting Form1"));
+    SetCaption(writer, form, "OnReset", QStringLiteral("Status"), QStringLiteral("reset ran"));
+    auto& other = writer.Add<TVEComponentForm>(QStringLiteral("Form2"), 630, 10);
+    other.m_Action = QStringLiteral("submit/form2");
+    other.m_Method = QStringLiteral("Post");
+
+    writer.Add<TVEComponentEdit>(QStringLiteral("Status"), 10, 450, 300);
+
+    auto& button = writer.Add<TVEComponentButton>(QStringLiteral("Button1"), 10, 10);
+    button.m_Caption = QStringLiteral("Fill");
+    SetCaption(writer, button, "OnClick", QStringLiteral("Edit1"), QStringLiteral("filled by button"));
+    SetCaption(writer, button, "OnDblClick", QStringLiteral("Status"), QStringLiteral("button dblclick"));
+    SetColor(writer, button, "OnMouseOver", QStringLiteral("Button1"), QStringLiteral("#FF0000"));
+    SetColor(writer, button, "OnMouseOut", QStringLiteral("Button1"), QStringLiteral("#00FF00"));
+    SetColor(writer, button, "OnFocus", QStringLiteral("Status"), QStringLiteral("#0000FF"));
+    SetColor(writer, button, "OnBlur", QStringLiteral("Status"), QStringLiteral("#FFFFFF"));
+
+    auto& edit = writer.Add<TVEComponentEdit>(QStringLiteral("Edit1"), 10, 60);
+    edit.m_Caption = QStringLiteral("first");
+    edit.m_FormName = QStringLiteral("Form1");
+    SetCaption(writer, edit, "OnChange", QStringLiteral("Memo1"), QStringLiteral("edit changed"));
+    SetColor(writer, edit, "OnFocus", QStringLiteral("Edit1"), QStringLiteral("#FFFF00"));
+    SetColor(writer, edit, "OnBlur", QStringLiteral("Edit1"), QStringLiteral("#00FFFF"));
+    SetCaption(writer, edit, "OnClick", QStringLiteral("Status"), QStringLiteral("edit clicked"));
+    SetCaption(writer, edit, "OnMouseOver", QStringLiteral("Status"), QStringLiteral("edit hovered"));
+
+    auto& memo = writer.Add<TVEComponentMemo>(QStringLiteral("Memo1"), 10, 100, 200, 80);
+    memo.m_Caption = QStringLiteral("memo text\r\nline 2");
+    memo.m_FormName = QStringLiteral("Form1");
+    On<TVLActionChecked>(writer, memo, "OnChange", QStringLiteral("CheckBox1")).SetChecked(CChecked);
+    SetCaption(writer, memo, "OnDblClick", QStringLiteral("Status"), QStringLiteral("memo dblclick"));
+
+    auto& check = writer.Add<TVEComponentCheckBox>(QStringLiteral("CheckBox1"), 300, 10);
+    check.m_FormName = QStringLiteral("Form1");
+    check.m_Value = QStringLiteral("yes");
+    SetCaption(writer, check, "OnClick", QStringLiteral("Status"), QStringLiteral("check clicked"));
+    SetColor(writer, check, "OnMouseOver", QStringLiteral("Status"), QStringLiteral("#FF00FF"));
+    auto& unchecked = writer.Add<TVEComponentCheckBox>(QStringLiteral("CheckBox2"), 300, 30);
+    unchecked.m_FormName = QStringLiteral("Form1");
+    unchecked.m_Value = QStringLiteral("never sent");
+
+    AddRadio(writer, QStringLiteral("RadioButton1"), 60, QStringLiteral("Colour"), QStringLiteral("red"), true);
+    auto& green = AddRadio(writer, QStringLiteral("RadioButton2"), 80, QStringLiteral("Colour"),
+                           QStringLiteral("green"), false);
+    SetCaption(writer, green, "OnClick", QStringLiteral("Status"), QStringLiteral("green chosen"));
+    AddRadio(writer, QStringLiteral("RadioButton3"), 100, QStringLiteral("Colour"), QStringLiteral("blue"), false);
+    AddRadio(writer, QStringLiteral("RadioButton4"), 140, QStringLiteral("Size"), QStringLiteral("large"), true);
+    auto& lone = AddRadio(writer, QStringLiteral("RadioButton5"), 160, QStringLiteral("--- NONE ---"),
+                          QStringLiteral("lone"), false);
+    SetCaption(writer, lone, "OnFocus", QStringLiteral("Status"), QStringLiteral("lone focused"));
+
+    auto& pick = writer.Add<TVEComponentButton>(QStringLiteral("DoCheck"), 230, 400);
+    On<TVLActionChecked>(writer, pick, "OnClick", QStringLiteral("RadioButton3")).SetChecked(CChecked);
+
+    // Not sent: hidden, another form's, and one whose form name differs in case.
+    auto& hidden = writer.Add<TVEComponentEdit>(QStringLiteral("Secret"), 10, 200);
+    hidden.m_Caption = QStringLiteral("secret");
+    hidden.m_FormName = QStringLiteral("Form1");
+    hidden.SetVisible(false);
+    auto& elsewhere = writer.Add<TVEComponentEdit>(QStringLiteral("Edit3"), 10, 230);
+    elsewhere.m_Caption = QStringLiteral("other form");
+    elsewhere.m_FormName = QStringLiteral("Form2");
+    auto& cased = writer.Add<TVEComponentEdit>(QStringLiteral("Edit4"), 10, 260);
+    cased.m_Caption = QStringLiteral("wrong case");
+    cased.m_FormName = QStringLiteral("form1");
+
+    AddSelect<true>(writer, QStringLiteral("ComboBox1"), 10, -1);
+    AddSelect<false>(writer, QStringLiteral("ListBox1"), 40, 1);
+    AddFormButtons(writer);
+}
+
+void WriteHostile(TWriterPage& writer, const QString&)
+{
+    auto& form = writer.Add<TVEComponentForm>(QStringLiteral("Form1"), 600, 10);
+    form.m_Action = QStringLiteral("submit/") + QString(Hostile).remove(QLatin1Char('\\'));
+    form.m_Method = QStringLiteral("Post");
+    On<TVLActionMessage>(writer, form, "OnSubmit", QString()).SetNewMessage(Hostile);
+    SetCaption(writer, form, "OnReset", QStringLiteral("Status"), Hostile);
+    writer.Add<TVEComponentEdit>(QStringLiteral("Status"), 10, 450, 300);
+
+    auto& button = writer.Add<TVEComponentButton>(QStringLiteral("Button1"), 10, 10);
+    button.m_Caption = Hostile;
+    button.m_FontFamily = Hostile;
+    SetCaption(writer, button, "OnClick", QStringLiteral("Edit1"), Hostile);
+    auto& edit = writer.Add<TVEComponentEdit>(QStringLiteral("Edit1"), 10, 60);
+    edit.m_Caption = Hostile;
+    edit.m_FontFamily = Hostile;
+    edit.m_FormName = QStringLiteral("Form1");
+    auto& memo = writer.Add<TVEComponentMemo>(QStringLiteral("Memo1"), 10, 100, 200, 80);
+    memo.m_Caption = Hostile + QStringLiteral("\r\n") + Hostile;
+    memo.m_FontFamily = Hostile;
+    memo.m_FormName = QStringLiteral("Form1");
+    auto& check = writer.Add<TVEComponentCheckBox>(QStringLiteral("CheckBox1"), 300, 10);
+    check.m_FormName = QStringLiteral("Form1");
+    check.m_Value = Hostile;
+    check.m_Checked = true;
+    SetCaption(writer, check, "OnClick", QStringLiteral("Status"), Hostile);
+    AddRadio(writer, QStringLiteral("RadioButton1"), 60, Hostile, Hostile, true);
+    AddRadio(writer, QStringLiteral("RadioButton2"), 80, Hostile, QStringLiteral("second"), false);
+    // A form name that names no form.
+    auto& stray = writer.Add<TVEComponentEdit>(QStringLiteral("Edit2"), 10, 260);
+    stray.m_FormName = Hostile;
+    AddFormButtons(writer);
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    return RunPageWriter(argc, argv, {{QStringLiteral("controls"), WriteControls}, {QStringLiteral("hostile"), WriteHostile}});
+}
