@@ -2,6 +2,8 @@
 
 #include "CoreActionLibrary.h"
 #include "CoreComponentsForm.h"
+#include "CoreComponentsList.h"
+#include "CoreComponentsTimer.h"
 #include "CoreServices.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
@@ -58,6 +60,8 @@ TVelmoraProgram::~TVelmoraProgram()
 void RegisterComponentKinds()
 {
     RegisterFormControlKinds();
+    RegisterListKinds();
+    RegisterTimerKinds();
 }
 
 std::unique_ptr<TVEComponent> MakeWebPage(TVisualEditorDev& editor)

@@ -120,6 +120,14 @@ TArrayActionsClass& InitButtonActionClasses()
                                       &TVLActionPosition::StaticClassInfo(), &TVLActionVisibility::StaticClassInfo()});
 }
 
+TArrayActionsClass& InitComboBoxActionClasses()
+{
+    static TArrayActionsClass comboBox;
+    return FillActionClasses(comboBox, {&TVLActionBackColor::StaticClassInfo(), &TVLActionBorder::StaticClassInfo(),
+                                        &TVLActionFont::StaticClassInfo(), &TVLActionPosition::StaticClassInfo(),
+                                        &TVLActionTextAlign::StaticClassInfo(), &TVLActionVisibility::StaticClassInfo()});
+}
+
 TArrayActionsClass& InitEditActionClasses()
 {
     static TArrayActionsClass edit;
@@ -129,6 +137,14 @@ TArrayActionsClass& InitEditActionClasses()
                                     &TVLActionVisibility::StaticClassInfo()});
 }
 
+TArrayActionsClass& InitListBoxActionClasses()
+{
+    static TArrayActionsClass listBox;
+    return FillActionClasses(listBox, {&TVLActionBackColor::StaticClassInfo(), &TVLActionBorder::StaticClassInfo(),
+                                       &TVLActionFont::StaticClassInfo(), &TVLActionPosition::StaticClassInfo(),
+                                       &TVLActionTextAlign::StaticClassInfo(), &TVLActionVisibility::StaticClassInfo()});
+}
+
 TArrayActionsClass& InitMemoActionClasses()
 {
     static TArrayActionsClass memo;
@@ -136,4 +152,10 @@ TArrayActionsClass& InitMemoActionClasses()
                                     &TVLActionCaption::StaticClassInfo(), &TVLActionFont::StaticClassInfo(),
                                     &TVLActionPosition::StaticClassInfo(), &TVLActionTextAlign::StaticClassInfo(),
                                     &TVLActionVisibility::StaticClassInfo()});
+}
+
+TArrayActionsClass& InitTimerActionClasses()
+{
+    static TArrayActionsClass timer;
+    return FillActionClasses(timer, {&TVLActionDelay::StaticClassInfo(), &TVLActionEnabled::StaticClassInfo()});
 }

@@ -40,7 +40,13 @@ TArrayActionsClass& FillActionClasses(TArrayActionsClass& array, const std::vect
 TArrayActionsClass& InitGeneralActionClasses();
 // The kinds a button may target: BackColor, Border, Caption, Font, Position, Visibility.
 TArrayActionsClass& InitButtonActionClasses();
+// The kinds a combo box may target: BackColor, Border, Font, Position, TextAlign, Visibility.
+TArrayActionsClass& InitComboBoxActionClasses();
 // The kinds an edit may target: the button's with TextAlign before Visibility.
 TArrayActionsClass& InitEditActionClasses();
+// The kinds a list box may target: the same as the combo box's.
+TArrayActionsClass& InitListBoxActionClasses();
 // The kinds a memo may target: the same as the edit's.
 TArrayActionsClass& InitMemoActionClasses();
+// The kinds a timer may target: Delay, Enabled.
+TArrayActionsClass& InitTimerActionClasses();
