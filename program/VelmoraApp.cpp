@@ -4,6 +4,8 @@
 #include "CoreComponentsCheck.h"
 #include "CoreComponentsForm.h"
 #include "CoreComponentsWebForm.h"
+#include "CoreComponentsList.h"
+#include "CoreComponentsTimer.h"
 #include "CoreServices.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
@@ -62,6 +64,8 @@ void RegisterComponentKinds()
     RegisterFormControlKinds();
     RegisterCheckControlKinds();
     RegisterWebFormKinds();
+    RegisterListKinds();
+    RegisterTimerKinds();
 }
 
 std::unique_ptr<TVEComponent> MakeWebPage(TVisualEditorDev& editor)

@@ -127,6 +127,14 @@ TArrayActionsClass& InitCheckBoxActionClasses()
                                         &TVLActionVisibility::StaticClassInfo()});
 }
 
+TArrayActionsClass& InitComboBoxActionClasses()
+{
+    static TArrayActionsClass comboBox;
+    return FillActionClasses(comboBox, {&TVLActionBackColor::StaticClassInfo(), &TVLActionBorder::StaticClassInfo(),
+                                        &TVLActionFont::StaticClassInfo(), &TVLActionPosition::StaticClassInfo(),
+                                        &TVLActionTextAlign::StaticClassInfo(), &TVLActionVisibility::StaticClassInfo()});
+}
+
 TArrayActionsClass& InitEditActionClasses()
 {
     static TArrayActionsClass edit;
@@ -134,6 +142,14 @@ TArrayActionsClass& InitEditActionClasses()
                                     &TVLActionCaption::StaticClassInfo(), &TVLActionFont::StaticClassInfo(),
                                     &TVLActionPosition::StaticClassInfo(), &TVLActionTextAlign::StaticClassInfo(),
                                     &TVLActionVisibility::StaticClassInfo()});
+}
+
+TArrayActionsClass& InitListBoxActionClasses()
+{
+    static TArrayActionsClass listBox;
+    return FillActionClasses(listBox, {&TVLActionBackColor::StaticClassInfo(), &TVLActionBorder::StaticClassInfo(),
+                                       &TVLActionFont::StaticClassInfo(), &TVLActionPosition::StaticClassInfo(),
+                                       &TVLActionTextAlign::StaticClassInfo(), &TVLActionVisibility::StaticClassInfo()});
 }
 
 TArrayActionsClass& InitMemoActionClasses()
@@ -156,4 +172,10 @@ TArrayActionsClass& InitRadioButtonActionClasses()
     static TArrayActionsClass radioButton;
     return FillActionClasses(radioButton, {&TVLActionChecked::StaticClassInfo(), &TVLActionPosition::StaticClassInfo(),
                                            &TVLActionVisibility::StaticClassInfo()});
+}
+
+TArrayActionsClass& InitTimerActionClasses()
+{
+    static TArrayActionsClass timer;
+    return FillActionClasses(timer, {&TVLActionDelay::StaticClassInfo(), &TVLActionEnabled::StaticClassInfo()});
 }

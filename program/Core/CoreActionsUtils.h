@@ -42,11 +42,17 @@ TArrayActionsClass& InitGeneralActionClasses();
 TArrayActionsClass& InitButtonActionClasses();
 // The kinds a check box may target: Checked, Position, Visibility.
 TArrayActionsClass& InitCheckBoxActionClasses();
+// The kinds a combo box may target: BackColor, Border, Font, Position, TextAlign, Visibility.
+TArrayActionsClass& InitComboBoxActionClasses();
 // The kinds an edit may target: the button's with TextAlign before Visibility.
 TArrayActionsClass& InitEditActionClasses();
+// The kinds a list box may target: the same as the combo box's.
+TArrayActionsClass& InitListBoxActionClasses();
 // The kinds a memo may target: the same as the edit's.
 TArrayActionsClass& InitMemoActionClasses();
 // The kinds a form may target: Reset, Submit.
 TArrayActionsClass& InitFormActionClasses();
 // The kinds a radio button may target: the same as the check box's.
 TArrayActionsClass& InitRadioButtonActionClasses();
+// The kinds a timer may target: Delay, Enabled.
+TArrayActionsClass& InitTimerActionClasses();

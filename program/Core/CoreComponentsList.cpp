@@ -1,0 +1,421 @@
+#include "CoreComponentsList.h"
+
+#include "CoreActionsUtils.h"
+#include "CoreBitmapUtils.h"
+#include "CoreComponentLoad.h"
+#include "CoreItemDescription_Utils.h"
+#include "CoreScriptGenerator.h"
+#include "CoreUtils.h"
+#include "VEBitmap.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+constexpr const char* TrContext = "CoreComponentsList";
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate(TrContext, text);
+}
+
+const QString AnythingValue = QStringLiteral("Anything");
+
+// The highlighted line of a list box on the design surface.
+constexpr TArgb SelectedLineColor = 0xFF0A246A;
+
+QString BorderStyleOf(const QString& style)
+{
+    return AllowedValue(style, ControlBorderStyles(), QStringLiteral("default"));
+}
+
+QString AlignmentOf(const QString& alignment)
+{
+    return AllowedValue(alignment, ControlTextAlignments(), QStringLiteral("left"));
+}
+
+uint32_t AlignmentFlag(const QString& alignment)
+{
+    const QString value = AlignmentOf(alignment);
+    if (value == u"center")
+        return DT_CENTER;
+    if (value == u"right")
+        return DT_RIGHT;
+    return 0;
+}
+
+// What the browser reports as the value of an option: its text without the blanks around it, with
+// one kind of line end, so that the option's attribute and the change function's test agree.
+QString OptionValue(const QString& text)
+{
+    QString value = TrimBlanks(text);
+    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    value.replace(u'\r', u'\n');
+    return value;
+}
+
+// A value list lives as long as its component and always answers to "Anything".
+std::unique_ptr<TVLValueContainer> MakeChangeValues()
+{
+    auto values = std::make_unique<TVLValueContainer>(AnythingValue);
+    values->BoundActions().SetDescription(EventDescription(QStringLiteral("OnChange")));
+    return values;
+}
+} // namespace
+
+// ---- shared part ------------------------------------------------------------------------------
+
+const TVEComponentClassInfo& TVEComponentSelectBase::StaticClassInfo()
+{
+    using T = TVEComponentSelectBase;
+    static const TVEComponentClassInfo info(TrtClassBuilder<T, TCoreComponentBase>("TVEComponentSelectBase")
+                                                .Property("BackColor", &T::BackColor, &T::SetBackColor)
+                                                .Property("BorderColor", &T::BorderColor, &T::SetBorderColor)
+                                                .Property("BorderStyle", &T::m_BorderStyle)
+                                                .Property("BorderWidth", &T::m_BorderWidth)
+                                                .Property("Caption", &T::m_Caption)
+                                                .Property("FontColor", &T::FontColor, &T::SetFontColor)
+                                                .Property("FontFamily", &T::m_FontFamily)
+                                                .Property("FontSize", &T::m_FontSize)
+                                                .Property("FontStyle", &T::m_FontStyle)
+                                                .Property("FormName", &T::m_FormName)
+                                                .Property("SelectedIndex", &T::m_SelectedIndex)
+                                                .Property("TextAlignement", &T::m_TextAlignement));
+    return info;
+}
+
+TVEComponentSelectBase::TVEComponentSelectBase(TVisualEditorDev* editor)
+    : TCoreComponentBase(editor), m_Values(MakeChangeValues())
+{
+}
+
+TVEComponentSelectBase::~TVEComponentSelectBase() = default;
+
+QString TVEComponentSelectBase::BackColor() const { return CoreBitmapUtils::ArgbToHTML(m_BackColor); }
+void TVEComponentSelectBase::SetBackColor(const QString& value) { m_BackColor = CoreBitmapUtils::HTMLToArgb(value); }
+QString TVEComponentSelectBase::BorderColor() const { return CoreBitmapUtils::ArgbToHTML(m_BorderColor); }
+void TVEComponentSelectBase::SetBorderColor(const QString& value) { m_BorderColor = CoreBitmapUtils::HTMLToArgb(value); }
+QString TVEComponentSelectBase::FontColor() const { return CoreBitmapUtils::ArgbToHTML(m_FontColor); }
+void TVEComponentSelectBase::SetFontColor(const QString& value) { m_FontColor = CoreBitmapUtils::HTMLToArgb(value); }
+
+TVLControlLook TVEComponentSelectBase::Look() const
+{
+    return {m_BackColor, m_BorderColor, m_BorderStyle, m_BorderWidth, m_FontColor, m_FontFamily, m_FontSize, m_FontStyle};
+}
+
+void TVEComponentSelectBase::Assign(const TVEPersistent& source)
+{
+    const auto* other = dynamic_cast<const TVEComponentSelectBase*>(&source);
+    // A combo box and a list box share their fields but are not copies of each other.
+    if (other && &other->ClassType() == &ClassType() && other != this) {
+        m_BackColor = other->m_BackColor;
+        m_BorderColor = other->m_BorderColor;
+        m_BorderStyle = other->m_BorderStyle;
+        m_BorderWidth = other->m_BorderWidth;
+        m_Caption = other->m_Caption;
+        m_FontColor = other->m_FontColor;
+        m_FontFamily = other->m_FontFamily;
+        m_FontSize = other->m_FontSize;
+        m_FontStyle = other->m_FontStyle;
+        m_FormName = other->m_FormName;
+        m_SelectedIndex = other->m_SelectedIndex;
+        m_TextAlignement = other->m_TextAlignement;
+        m_Values->Assign(*other->m_Values);
+    }
+    TCoreComponentBase::Assign(source);
+}
+
+void TVEComponentSelectBase::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
+{
+    TRect rect;
+    CoreBitmapUtils::DrawComponentBorder(buffer, ClassType().GetTypeName(), BorderStyleOf(m_BorderStyle), rect,
+                                         Height(), Width(), x, y, m_BorderColor, m_BorderWidth);
+    TRect content = rect;
+    if (IsListBox())
+        CoreBitmapUtils::DrawVertScrollBar(buffer, rect, content);
+    else
+        CoreBitmapUtils::DrawComboButton(buffer, rect, content);
+    if (content.IsEmpty())
+        return;
+    buffer.FillRectR(content, m_BackColor);
+
+    QFont font(m_FontFamily);
+    font.setPointSize(std::clamp(m_FontSize, 1, 5000));
+    buffer.Font() = FontStylesOf(m_FontStyle, font);
+    const TVLValueList& values = m_Values->Values();
+
+    if (!IsListBox()) {
+        if (m_SelectedIndex < 0 || m_SelectedIndex >= values.Count())
+            return;
+        buffer.SetFontColor(ArgbToColor(m_FontColor));
+        buffer.DrawText(content, DT_NOPREFIX | AlignmentFlag(m_TextAlignement), values.GetItem(m_SelectedIndex)->Value());
+        return;
+    }
+
+    // Lines as far apart as "Ap" is wide: the look of the exported list at a glance.
+    const int pitch = buffer.TextWidth(QStringLiteral("Ap")) + 2;
+    const int lines = std::min(content.Height() / std::max(pitch, 1), values.Count());
+    const uint32_t flags = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | AlignmentFlag(m_TextAlignement);
+    for (int i = 0; i < lines; ++i) {
+        const TRect line{content.Left, content.Top + i * pitch, content.Right, content.Top + (i + 1) * pitch};
+        if (i == m_SelectedIndex) {
+            buffer.FillRectR(line, SelectedLineColor);
+            buffer.SetFontColor(ArgbToColor(CoreBitmapUtils::WhiteColor));
+        } else {
+            buffer.SetFontColor(ArgbToColor(m_FontColor));
+        }
+        buffer.DrawText(line, flags, values.GetItem(i)->Value());
+    }
+}
+
+void TVEComponentSelectBase::CreateEvents()
+{
+    for (const char* name : {"OnBlur", "OnFocus"})
+        Events().AddEventWithDescription(&TVLEvent::StaticClassInfo(), QString::fromLatin1(name), EventDescription(name));
+}
+
+void TVEComponentSelectBase::ReplaceActionID(const QString& oldID, const QString& newID)
+{
+    TCoreComponentBase::ReplaceActionID(oldID, newID);
+    m_Values->ReplaceActionID(oldID, newID);
+}
+
+TVLActionIDContainer* TVEComponentSelectBase::GetActionsFromEventStr(const QString& eventName, const QString& value)
+{
+    if (eventName != ChangeEventName())
+        return TCoreComponentBase::GetActionsFromEventStr(eventName, value);
+    if (value.isEmpty() || value == m_Values->Value())
+        return &m_Values->BoundActions();
+    TVLValue* found = m_Values->FindValue(value);
+    return found ? &found->BoundActions() : nullptr;
+}
+
+int TVEComponentSelectBase::GetEventActionCount(const QString& eventName, const QString& value)
+{
+    if (eventName == ChangeEventName() && value.isEmpty())
+        return m_Values->GetActionCount();
+    return TCoreComponentBase::GetEventActionCount(eventName, value);
+}
+
+void TVEComponentSelectBase::CollectActionIDs(TVLActionIDList& list) const
+{
+    TCoreComponentBase::CollectActionIDs(list);
+    m_Values->CollectActionIDs(list);
+}
+
+void TVEComponentSelectBase::GetEventNames(QStringList& list) const
+{
+    TCoreComponentBase::GetEventNames(list);
+    list.append(ChangeEventName());
+}
+
+void TVEComponentSelectBase::WriteHTML(TScriptGenerator& generator, const QString& /*basePath*/,
+                                       const TVEComponentList& /*components*/,
+                                       const TVEComponentClassArray& excludedClasses)
+{
+    if (IsInstanceOfAny(excludedClasses))
+        return;
+    QString attributes;
+    const auto attribute = [this, &attributes](const QString& event) {
+        attributes += QLatin1Char(' ') + event.left(1).toLower() + event.mid(1) + QStringLiteral("=\"Fn") + Name() +
+                      event + QStringLiteral("()\"");
+    };
+    const auto hasActions = [this](const char* event) {
+        const TVLEvent* found = Events().FindEvent(QString::fromLatin1(event));
+        return found && found->ActionList().Count() > 0;
+    };
+    if (hasActions("OnBlur"))
+        attribute(QStringLiteral("OnBlur"));
+    if (m_Values->BoundActions().ActionList().Count() > 0 || m_Values->Count() > 0)
+        attribute(ChangeEventName());
+    if (hasActions("OnFocus"))
+        attribute(QStringLiteral("OnFocus"));
+
+    generator.AddLine(QStringLiteral("<select"));
+    generator.AddAttrIfNotEmpty(QStringLiteral("id"), Name());
+    generator.AddAttrIfNotEmpty(QStringLiteral("class"), QStringLiteral("Cl") + Name());
+    generator.AddAttrIfNotEmpty(QStringLiteral("size"), SelectSize());
+    generator.AddText(attributes + QLatin1Char('>'));
+    generator.BeginBlock(true);
+    const TVLValueList& values = m_Values->Values();
+    for (int i = 0; i < values.Count(); ++i) {
+        const QString& text = values.GetItem(i)->Value();
+        generator.AddLine(QStringLiteral("<option"));
+        generator.AddAttrIfNotEmpty(QStringLiteral("value"), EscapeAttribute(OptionValue(text)));
+        if (i == m_SelectedIndex)
+            generator.AddText(QStringLiteral("selected>"), true);
+        else
+            generator.AddText(QStringLiteral(">"));
+        generator.AddText(EscapeAttribute(text), true);
+        generator.AddText(QStringLiteral("</option>"), true);
+    }
+    generator.EndBlock(true);
+    generator.AddLine(QStringLiteral("</select>"));
+}
+
+void TVEComponentSelectBase::WriteCSS(TScriptGenerator& generator)
+{
+    TCoreComponentBase::WriteCSS(generator);
+    const auto px = [](int value) { return QString::number(value) + QStringLiteral("px"); };
+    generator.AddLine(QStringLiteral(".Cl") + Name());
+    generator.BeginBlock(true);
+    generator.AddAttrIfNotEmpty(QStringLiteral("background-color"), BackColor());
+    generator.AddAttrIfNotEmpty(QStringLiteral("border"),
+                                px(m_BorderWidth) + QLatin1Char(' ') + BorderStyleOf(m_BorderStyle) +
+                                    QLatin1Char(' ') + BorderColor());
+    generator.AddAttrIfNotEmpty(QStringLiteral("font-family"), CSSFontFamily(m_FontFamily));
+    generator.AddAttrIfNotEmpty(QStringLiteral("color"), FontColor());
+    generator.AddAttrIfNotEmpty(QStringLiteral("font-size"), QString::number(m_FontSize) + QStringLiteral("pt"));
+    generator.AddAttrIfNotEmpty(QStringLiteral("font-style"), CSSFontStyle(m_FontStyle));
+    generator.AddAttrIfNotEmpty(QStringLiteral("font-weight"), CSSFontWeight(m_FontStyle));
+    generator.AddAttrIfNotEmpty(QStringLiteral("position"), QStringLiteral("absolute"));
+    generator.AddAttrIfNotEmpty(QStringLiteral("height"), px(Height()));
+    generator.AddAttrIfNotEmpty(QStringLiteral("width"), px(Width()));
+    generator.AddAttrIfNotEmpty(QStringLiteral("left"), px(Left()));
+    generator.AddAttrIfNotEmpty(QStringLiteral("top"), px(Top()));
+    generator.AddAttrIfNotEmpty(QStringLiteral("text-align"), AlignmentOf(m_TextAlignement));
+    generator.AddAttrIfNotEmpty(QStringLiteral("visibility"),
+                                Visible() ? QStringLiteral("inherit") : QStringLiteral("hidden"));
+    generator.EndBlock(true);
+}
+
+void TVEComponentSelectBase::PrepareContent(TVLReportRichView* reportRichView)
+{
+    TCoreComponentBase::PrepareContent(reportRichView);
+    m_Values->PrepareContent(reportRichView);
+}
+
+void TVEComponentSelectBase::WriteScript(TScriptGenerator& generator, const TVEComponentList& /*components*/,
+                                         const QString& basePath)
+{
+    if (TVLEvent* blur = Events().FindEvent(QStringLiteral("OnBlur")))
+        WriteEventFunction(generator, Name(), *blur, basePath);
+
+    TVLActionIDContainer& own = m_Values->BoundActions();
+    if (own.ActionList().Count() > 0 || m_Values->Count() > 0) {
+        generator.AddLine(QStringLiteral("function Fn") + Name() + ChangeEventName() + QStringLiteral("()"));
+        generator.BeginBlock(true);
+        own.WriteScript(generator, basePath);
+        // Each list once: a value that finds the list's own actions ("Anything", an empty text) or
+        // those of an earlier value of the same text would run them a second time.
+        std::vector<const TVLActionIDContainer*> written{&own};
+        const TVLValueList& values = m_Values->Values();
+        for (int i = 0; i < values.Count(); ++i) {
+            const QString& text = values.GetItem(i)->Value();
+            TVLActionIDContainer* actions = GetActionsFromEventStr(ChangeEventName(), text);
+            if (!actions || actions->ActionList().Count() == 0 ||
+                std::find(written.begin(), written.end(), actions) != written.end())
+                continue;
+            written.push_back(actions);
+            generator.AddLine(QStringLiteral("if (getObject(\"") + Name() + QStringLiteral("\").value == \"") +
+                              EscapeText(OptionValue(text), true) + QStringLiteral("\")"));
+            generator.BeginBlock(true);
+            actions->WriteScript(generator, basePath);
+            generator.EndBlock(true);
+        }
+        generator.EndBlock(true);
+    }
+
+    if (TVLEvent* focus = Events().FindEvent(QStringLiteral("OnFocus")))
+        WriteEventFunction(generator, Name(), *focus, basePath);
+}
+
+void TVEComponentSelectBase::AddRequiredFunctions(TVLRequiredFunctions& functions,
+                                                  const TVEComponentList& /*components*/) const
+{
+    if (m_Values->Count() > 0)
+        functions.Include(rfGetObject);
+}
+
+void TVEComponentSelectBase::FillItemDescriptions(TVLItemDescriptionList& list)
+{
+    TCoreComponentBase::FillItemDescriptions(list);
+    list.AddItem<TVLItemDescription>(QStringLiteral("BackColor"), Tr("Background"), Tr("Color"),
+                                     TVLItemEditorKind::Color, true);
+    AddBorderRows(list);
+    const QString font = Tr("Font");
+    list.AddItem<TVLItemDescription>(QStringLiteral("TextAlignement"), font, Tr("Alignement"),
+                                     TVLItemEditorKind::Alignment, true);
+    list.AddItem<TVLItemDescription>(QStringLiteral("FontColor"), font, Tr("Color"), TVLItemEditorKind::Color, true);
+    list.AddItem<TVLItemDescription>(QStringLiteral("FontFamily"), font, Tr("Family"), TVLItemEditorKind::FontName,
+                                     true);
+    auto& size = list.AddItem<TVLIntegerItemDescription>(QStringLiteral("FontSize"), font, Tr("Size"),
+                                                         TVLItemEditorKind::Integer, true);
+    size.SetMinValue(1);
+    size.SetMaxValue(5000);
+    list.AddItem<TVLItemDescription>(QStringLiteral("FontStyle"), font, Tr("Style"), TVLItemEditorKind::FontStyle, true);
+    list.AddItem<TVLItemDescription>(QStringLiteral("FormName"), Tr("Form"), Tr("Name"), TVLItemEditorKind::FixedList,
+                                     true);
+    auto& values = list.AddItem<TVLEditorItemDescription>(QStringLiteral("Values"), Tr("Form"), Tr("Values"),
+                                                          TVLItemEditorKind::EditorButton, true);
+    values.SetEditorTag(VLEditorTag::ValuesEditor);
+    // The values editor opens when a combo or list box is selected.
+    SetMainPropertyName(QStringLiteral("esValuesEditor"));
+}
+
+void TVEComponentSelectBase::GetLoadRules(TCoreLoadRules& rules) const
+{
+    rules.Keyword(QStringLiteral("BorderStyle"), ControlBorderStyles(), QStringLiteral("default"));
+    rules.Clamp(QStringLiteral("BorderWidth"));
+    rules.Clamp(QStringLiteral("FontSize"));
+    rules.Keyword(QStringLiteral("TextAlignement"), ControlTextAlignments(), QStringLiteral("left"));
+}
+
+void TVEComponentSelectBase::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement element, bool readRoot,
+                                         bool loadID, bool loadName)
+{
+    if (readRoot)
+        element = TVLXMLReader::FindElement(element, ClassName());
+    TCoreComponentBase::LoadFromXML(doc, element, false, loadID, loadName);
+    const TVLXMLElement values = TVLXMLReader::FindElement(element, QStringLiteral("TVLValueContainer"));
+    if (!values)
+        return;
+    m_Values->Values().Clear();
+    m_Values->BoundActions().Clear();
+    m_Values->LoadFromXML(doc, values, false);
+    // The list's own actions are found by "Anything", whatever the file says.
+    m_Values->SetValue(AnythingValue);
+}
+
+TVLXMLElement TVEComponentSelectBase::SaveToXML(TVLXMLDocument& doc, TVLXMLElement parent, TPropFormat format,
+                                                quint8 mode)
+{
+    TVLXMLElement own = TCoreComponentBase::SaveToXML(doc, parent, format, mode);
+    m_Values->SaveToXML(doc, own, format, mode);
+    return own;
+}
+
+// ---- combo box and list box -------------------------------------------------------------------
+
+const TVEComponentClassInfo& TVEComponentComboBox::StaticClassInfo()
+{
+    static const TVEComponentClassInfo info(
+        TrtClassBuilder<TVEComponentComboBox, TVEComponentSelectBase>("TVEComponentComboBox"));
+    return info;
+}
+
+TVEComponentComboBox::TVEComponentComboBox(TVisualEditorDev* editor) : TVEComponentSelectBase(editor)
+{
+    SetAllowedActions(InitComboBoxActionClasses());
+}
+
+const TVEComponentClassInfo& TVEComponentListBox::StaticClassInfo()
+{
+    static const TVEComponentClassInfo info(
+        TrtClassBuilder<TVEComponentListBox, TVEComponentSelectBase>("TVEComponentListBox"));
+    return info;
+}
+
+TVEComponentListBox::TVEComponentListBox(TVisualEditorDev* editor) : TVEComponentSelectBase(editor)
+{
+    SetAllowedActions(InitListBoxActionClasses());
+}
+
+void RegisterListKinds()
+{
+    RegisterComponentClass<TVEComponentComboBox>();
+    RegisterComponentClass<TVEComponentListBox>();
+}
