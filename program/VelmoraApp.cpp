@@ -2,6 +2,7 @@
 
 #include "CoreActionLibrary.h"
 #include "CoreComponentsForm.h"
+#include "CoreComponentsMedia.h"
 #include "CoreServices.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
@@ -58,6 +59,7 @@ TVelmoraProgram::~TVelmoraProgram()
 void RegisterComponentKinds()
 {
     RegisterFormControlKinds();
+    RegisterMediaKinds();
 }
 
 std::unique_ptr<TVEComponent> MakeWebPage(TVisualEditorDev& editor)
