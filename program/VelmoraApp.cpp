@@ -6,6 +6,7 @@
 #include "CoreComponentsWebForm.h"
 #include "CoreComponentsList.h"
 #include "CoreComponentsTimer.h"
+#include "CoreComponentsMedia.h"
 #include "CoreServices.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
@@ -66,6 +67,7 @@ void RegisterComponentKinds()
     RegisterWebFormKinds();
     RegisterListKinds();
     RegisterTimerKinds();
+    RegisterMediaKinds();
 }
 
 std::unique_ptr<TVEComponent> MakeWebPage(TVisualEditorDev& editor)
