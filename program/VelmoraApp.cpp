@@ -2,6 +2,7 @@
 
 #include "CoreActionLibrary.h"
 #include "CoreComponentsForm.h"
+#include "CoreComponentsPanel.h"
 #include "CoreServices.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
@@ -58,6 +59,7 @@ TVelmoraProgram::~TVelmoraProgram()
 void RegisterComponentKinds()
 {
     RegisterFormControlKinds();
+    RegisterPanelKinds();
 }
 
 std::unique_ptr<TVEComponent> MakeWebPage(TVisualEditorDev& editor)
