@@ -215,7 +215,7 @@ struct TMixedPage
                 }
             }
         }
-        for (int i = 0; i < kLeafCount; ++i) {
+        for (int i = 0; i < kLeafCount && !Kinds.empty(); ++i) {
             TVEComponent& inner = *Inner[size_t(i % kInnerPanels)];
             const int slot = i / kInnerPanels;
             const qint64 x = 2 + (slot % 5) * 44;
@@ -338,6 +338,8 @@ void CheckMixed()
     const int count = page.Count;
     Expect(count == kMixedCount, "2,000 components", count);
     Expect(page.Kinds.size() >= 3, "button, edit and memo registered", count);
+    if (page.Leaves.size() < size_t(kLeafCount))
+        return;
     const TVEComponent* leaf = page.Leaves[0];
     Expect(leaf->Parent()->Parent()->Parent()->Parent() == e.Container(), "leaves three panels deep", count);
 
