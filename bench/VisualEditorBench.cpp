@@ -3,12 +3,24 @@
 // the rendering alone, one drag step of 100 selected components (MoveSelection with its events and
 // repaint, no undo, as a mouse move does it) and the undo of deleting half of the components: every
 // other one (each comes back between its neighbours) or the upper half of the z-order (each comes
-// back on top). The operations are checked first; at the end a table gives the times in
-// milliseconds and how they grow with the number of components.
+// back on top). A second page holds 2,000 components of the real page kinds (every placeable kind
+// registered, the panel among them) inside panels nested three deep: its full repaint, and drag
+// steps of 100 components inside the panels and of four outer panels with their contents. The
+// operations are checked first; at the end tables give the times in milliseconds and how they grow
+// with the number of components.
 
+#include "CoreBitmapUtils.h"
+#include "CoreComponents.h"
+#include "CoreComponentsPanel.h"
+#include "CoreLibrary.h"
+#include "CoreServices.h"
+#include "CoreWebPage.h"
+#include "VelmoraApp.h"
 #include "VisualEditor.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -121,6 +133,147 @@ TPage& PageOf(int count)
     return *slot;
 }
 
+// ---- a page of the real kinds inside nested panels -------------------------------------------
+
+constexpr int kMixedCount = 2000;
+// 20 outer panels (4 columns, 5 rows) each hold 2 panels side by side, each of which holds 2 panels
+// one above the other; the 80 inner panels hold the 1,860 leaves, 5 x 5 at most, on a 44 x 24 pitch.
+constexpr int kOuterPanels = 20;
+constexpr int kInnerPanels = kOuterPanels * 4;
+constexpr int kLeafCount = kMixedCount - kOuterPanels * 7;
+constexpr int kInnerWidth = 5 * 44 + 6;
+constexpr int kInnerHeight = 5 * 24 + 6;
+constexpr int kMiddleWidth = kInnerWidth + 4;
+constexpr int kMiddleHeight = 2 * kInnerHeight + 8;
+constexpr int kOuterWidth = 2 * kMiddleWidth + 10;
+constexpr int kOuterHeight = kMiddleHeight + 10;
+constexpr TArgb kPanelBorder = 0xFF999999;
+
+// The leaf kinds: every registered placeable kind but the panel, in palette order.
+std::vector<TVEComponentClass> LeafKinds()
+{
+    std::vector<TVEComponentClass> kinds;
+    for (const char* name : {"Button", "CheckBox", "ComboBox", "Edit", "Flash", "Form", "iFrame", "Image", "ListBox",
+                             "Memo", "RadioButton", "Text", "Timer"})
+        if (TVEComponentClass kind = ComponentClassFromTypeName(QString::fromLatin1(name)))
+            kinds.push_back(kind);
+    return kinds;
+}
+
+// The program's services (library, dispatchers) and a web page editor shown offscreen like TPage,
+// built directly in the tree. The middle panels carry a tiled library picture.
+struct TMixedPage
+{
+    TMixedPage() : Services(TRunFolderPlaces{Temp.path(), Temp.path(), Temp.path()})
+    {
+        RegisterComponentKinds();
+        Kinds = LeafKinds();
+        Editor.SetBorderStyle(bsNone);
+        Editor.OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) {
+            type = &TVEComponentWebPage::StaticClassInfo();
+        };
+        Editor.OnCreateContainer = [](TVisualEditorDev& owner, std::unique_ptr<TVEComponent>& container) {
+            container = std::make_unique<TVEComponentWebPage>(&owner);
+        };
+        Editor.EnsureContainer();
+
+        QImage tile(16, 16, QImage::Format_ARGB32);
+        tile.fill(QColor(230, 230, 250));
+        tile.setPixel(0, 0, qRgb(40, 40, 160));
+        const QString tileFile = Temp.filePath(QStringLiteral("tile.png"));
+        tile.save(tileFile, "PNG");
+        auto picture = std::make_unique<TLibImage>(&GlobalLibrary());
+        picture->LoadFromFile(tileFile, true);
+        const QString pictureID = GlobalLibrary().Add(std::move(picture))->ID();
+
+        TVEComponent& root = *Editor.Container();
+        int serial = 0;
+        const auto add = [&](TVEComponent& parent, TVEComponentClass kind, const TVERect& bounds) -> TVEComponent& {
+            TVEComponent& c = parent.AddChild(kind->Create(&Editor));
+            c.SetBounds(bounds);
+            c.SetName(QStringLiteral("C%1").arg(++serial));
+            return c;
+        };
+        const auto panel = [&](TVEComponent& parent, const TVERect& bounds, const char* colour) -> TVEComponentPanel& {
+            auto& p = static_cast<TVEComponentPanel&>(add(parent, &TVEComponentPanel::StaticClassInfo(), bounds));
+            p.SetBackColor(QString::fromLatin1(colour));
+            return p;
+        };
+        for (int o = 0; o < kOuterPanels; ++o) {
+            const qint64 x = (o % 4) * (kOuterWidth + 6);
+            const qint64 y = (o / 4) * (kOuterHeight + 6);
+            TVEComponentPanel& outer = panel(root, {x, y, x + kOuterWidth, y + kOuterHeight}, "#D0E0D0");
+            outer.SetBorderWidth(3);
+            Outer.push_back(&outer);
+            for (int m = 0; m < 2; ++m) {
+                const qint64 mx = 2 + m * (kMiddleWidth + 2);
+                TVEComponentPanel& middle = panel(outer, {mx, 2, mx + kMiddleWidth, 2 + kMiddleHeight}, "#E0E0F0");
+                middle.SetBackImageID(pictureID);
+                for (int i = 0; i < 2; ++i) {
+                    const qint64 iy = 2 + i * (kInnerHeight + 2);
+                    Inner.push_back(&panel(middle, {1, iy, 1 + kInnerWidth, iy + kInnerHeight}, "#F8F0E0"));
+                }
+            }
+        }
+        for (int i = 0; i < kLeafCount && !Kinds.empty(); ++i) {
+            TVEComponent& inner = *Inner[size_t(i % kInnerPanels)];
+            const int slot = i / kInnerPanels;
+            const qint64 x = 2 + (slot % 5) * 44;
+            const qint64 y = 2 + (slot / 5) * 24;
+            Leaves.push_back(&add(inner, Kinds[size_t(i) % Kinds.size()], {x, y, x + 40, y + 20}));
+        }
+        Count = serial;
+        Editor.OnSelectionPositionChanged = [this](TVisualEditorDev&) { ++PositionEvents; };
+        Editor.resize(kClientWidth, kClientHeight);
+        Editor.show();
+        QApplication::processEvents();
+        for (int k = 0; k < 3 && Editor.viewport()->size() != QSize(kClientWidth, kClientHeight); ++k)
+            Editor.resize(Editor.size() + QSize(kClientWidth, kClientHeight) - Editor.viewport()->size());
+        QApplication::processEvents();
+    }
+
+    void Select(const std::vector<TVEComponent*>& components)
+    {
+        auto update = Editor.UpdateGuard();
+        Editor.SelectNone(false);
+        for (TVEComponent* c : components)
+            Editor.SelectComponent(c->ID(), false);
+    }
+    // 100 leaves spread over the page: every 18th.
+    std::vector<TVEComponent*> SpreadLeaves() const
+    {
+        std::vector<TVEComponent*> picked;
+        for (size_t i = 0; picked.size() < 100; i += 18)
+            picked.push_back(Leaves[i]);
+        return picked;
+    }
+    std::vector<TVEComponent*> TopLeftOuters() const { return {Outer[0], Outer[1], Outer[4], Outer[5]}; }
+
+    QTemporaryDir Temp;
+    TCoreServices Services;
+    TVisualEditorDev Editor;
+    std::vector<TVEComponentClass> Kinds;
+    std::vector<TVEComponent*> Outer;
+    std::vector<TVEComponent*> Inner;
+    std::vector<TVEComponent*> Leaves;
+    int Count = 0;
+    int PositionEvents = 0;
+};
+
+std::unique_ptr<TMixedPage>& MixedPageSlot()
+{
+    static std::unique_ptr<TMixedPage> page;
+    return page;
+}
+
+TMixedPage& MixedPage()
+{
+    auto& slot = MixedPageSlot();
+    if (!slot)
+        slot = std::make_unique<TMixedPage>();
+    return *slot;
+}
+
 int g_Failed = 0;
 
 void Expect(bool ok, const char* what, int count)
@@ -174,6 +327,90 @@ void Check()
             e.SelectNone(false);
             e.UndoRedo().ClearStacks();
         }
+    }
+}
+
+// The mixed page is what it should be, paints its nested panels and moves what is dragged.
+void CheckMixed()
+{
+    TMixedPage& page = MixedPage();
+    TVisualEditorDev& e = page.Editor;
+    const int count = page.Count;
+    Expect(count == kMixedCount, "2,000 components", count);
+    Expect(page.Kinds.size() >= 3, "button, edit and memo registered", count);
+    if (page.Leaves.size() < size_t(kLeafCount))
+        return;
+    const TVEComponent* leaf = page.Leaves[0];
+    Expect(leaf->Parent()->Parent()->Parent()->Parent() == e.Container(), "leaves three panels deep", count);
+
+    e.Redraw();
+    const auto pixel = [&e](const TVERect& r, qint64 dx, qint64 dy) { return *e.Buffer().GetPixelAddress(int(r.Left + dx), int(r.Top + dy)); };
+    const TVERect outer = page.Outer[5]->GetAbsoluteBounds();
+    Expect(pixel(outer, 0, 0) == kPanelBorder, "outer panel border painted", count);
+    Expect(pixel(outer, 4, kOuterHeight - 5) == 0xFFD0E0D0, "outer panel background painted", count);
+    const TVERect middle = page.Outer[5]->Children()[0]->GetClientArea();
+    // Tiles start at the client area's corner; the inner panels leave its first column and row free.
+    Expect(pixel(middle, 0, 0) == MakeArgb(255, 40, 40, 160) && pixel(middle, 0, 16) == MakeArgb(255, 40, 40, 160) &&
+               pixel(middle, 16, 0) == MakeArgb(255, 40, 40, 160) && pixel(middle, 1, 0) == MakeArgb(255, 230, 230, 250),
+           "middle panel picture tiled", count);
+    const TVERect inner = page.Inner[20]->GetAbsoluteBounds();
+    Expect(pixel(inner, 0, 0) == kPanelBorder && pixel(inner, 1, kInnerHeight - 2) == 0xFFF8F0E0,
+           "inner panel painted over the picture", count);
+    const TVEComponent* button = page.Leaves[page.Kinds.size() * 21];
+    Expect(button->ClassType().GetTypeName() == QStringLiteral("Button") &&
+               pixel(button->GetAbsoluteBounds(), 0, 0) == CoreBitmapUtils::WhiteColor,
+           "button inside an inner panel painted", count);
+
+    for (const auto& [what, selection] : {std::pair{"leaves", page.SpreadLeaves()}, std::pair{"panels", page.TopLeftOuters()}}) {
+        page.Select(selection);
+        const int events = page.PositionEvents;
+        const TVERect before = selection.back()->GetAbsoluteBounds();
+        const TVERect deepBefore = selection.back()->Children().IsEmpty()
+                                       ? before
+                                       : selection.back()->Children()[0]->Children()[0]->GetAbsoluteBounds();
+        e.MoveSelection(1, 1, false);
+        Expect(page.PositionEvents == events + 1, "one position event per drag step", count);
+        Expect(selection.back()->GetAbsoluteBounds() == before.Moved(1, 1), what, count);
+        const TVERect deepAfter = selection.back()->Children().IsEmpty()
+                                      ? selection.back()->GetAbsoluteBounds()
+                                      : selection.back()->Children()[0]->Children()[0]->GetAbsoluteBounds();
+        Expect(deepAfter == deepBefore.Moved(1, 1), "contents move with their panel", count);
+        e.MoveSelection(-1, -1, false);
+        e.SelectNone(false);
+    }
+}
+
+void RegisterMixed()
+{
+    benchmark::RegisterBenchmark("MixedRepaint/2000", [](benchmark::State& state) {
+        TMixedPage& page = MixedPage();
+        for (auto _ : state)
+            page.Editor.Redraw();
+    })->Unit(benchmark::kMillisecond);
+
+    benchmark::RegisterBenchmark("MixedRender/2000", [](benchmark::State& state) {
+        TMixedPage& page = MixedPage();
+        page.Editor.viewport()->setUpdatesEnabled(false);
+        for (auto _ : state) {
+            page.Editor.Redraw();
+            page.Editor.RenderBuffer();
+        }
+        page.Editor.viewport()->setUpdatesEnabled(true);
+    })->Unit(benchmark::kMillisecond);
+
+    for (bool panels : {false, true}) {
+        benchmark::RegisterBenchmark(panels ? "MixedDragPanels/2000" : "MixedDragLeaves/2000", [panels](benchmark::State& state) {
+            TMixedPage& page = MixedPage();
+            page.Select(panels ? page.TopLeftOuters() : page.SpreadLeaves());
+            int step = 1;
+            for (auto _ : state) {
+                page.Editor.MoveSelection(step, step, false);
+                step = -step;
+            }
+            if (step < 0)
+                page.Editor.MoveSelection(-1, -1, false);
+            page.Editor.SelectNone(false);
+        })->Unit(benchmark::kMillisecond);
     }
 }
 
@@ -262,6 +499,12 @@ void PrintTable(const TCollectingReporter& r)
             continue;
         std::printf("%-18s %10.3f %10.3f %10.3f %12.1f %12.1f\n", op, t0, t1, t2, t1 / t0, t2 / t0);
     }
+    std::printf("\n2,000 components of the real kinds inside panels nested three deep (ms)\n");
+    for (const char* op : {"MixedRepaint", "MixedRender", "MixedDragLeaves", "MixedDragPanels"}) {
+        const double t = r.Time(std::string(op) + "/2000");
+        if (t > 0)
+            std::printf("%-18s %10.3f\n", op, t);
+    }
 }
 
 } // namespace
@@ -274,6 +517,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
 
     Check();
+    CheckMixed();
     if (g_Failed) {
         std::fprintf(stderr, "correctness checks failed; no timing\n");
         return 1;
@@ -281,10 +525,12 @@ int main(int argc, char** argv)
     std::printf("correctness checks passed\n");
 
     Register();
+    RegisterMixed();
     TCollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintTable(reporter);
     benchmark::Shutdown();
     Pages().clear();
+    MixedPageSlot().reset();
     return 0;
 }

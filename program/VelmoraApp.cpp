@@ -7,6 +7,7 @@
 #include "CoreComponentsList.h"
 #include "CoreComponentsTimer.h"
 #include "CoreComponentsMedia.h"
+#include "CoreComponentsPanel.h"
 #include "CoreServices.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
@@ -68,6 +69,7 @@ void RegisterComponentKinds()
     RegisterListKinds();
     RegisterTimerKinds();
     RegisterMediaKinds();
+    RegisterPanelKinds();
 }
 
 std::unique_ptr<TVEComponent> MakeWebPage(TVisualEditorDev& editor)

@@ -175,8 +175,10 @@ TEST_F(MainWindowPage, ADropPlacesTheKindInTheContainerUnderThePointAsOneStep)
     EXPECT_EQ(editor.EditState(), esIdle) << "a drop ends the waiting insert";
     ASSERT_EQ(panel->Children().Count(), 1);
     TVEComponent* button = panel->Children()[0];
-    EXPECT_EQ(button->Left(), 30);
-    EXPECT_EQ(button->Top(), 40);
+    // At the drop point, measured from the panel's client area (inside its border).
+    EXPECT_EQ(button->GetAbsoluteBounds().Left, 130);
+    EXPECT_EQ(button->GetAbsoluteBounds().Top, 90);
+    EXPECT_EQ(button->Left(), 130 - panel->GetClientArea().Left);
     ASSERT_EQ(editor.Selection().GetCount(), 1);
     EXPECT_EQ(&editor.Selection().GetComponent(0), button);
     EXPECT_TRUE(List().selectedItems().isEmpty());
