@@ -4,7 +4,6 @@
 
 #include "CoreComponentsMedia.h"
 #include "CoreLibrary.h"
-#include "CoreServices.h"
 #include "CoreUtils.h"
 #include "PageWriterSupport.h"
 
@@ -18,9 +17,6 @@
 
 namespace
 {
-// The run's services (and so the global library) outlive the page the writer exports.
-std::unique_ptr<TCoreServices> s_Services;
-
 void WriteFile(const QString& path, const QByteArray& data)
 {
     QFile file(path);
@@ -52,9 +48,6 @@ QString AddMovie(const QString& folder, const QString& name)
 
 void MediaCase(TWriterPage& writer, const QString& outputFile)
 {
-    s_Services = std::make_unique<TCoreServices>(TRunFolderPlaces::System());
-    if (s_Services->Folders().CreationFailed())
-        throw std::runtime_error(s_Services->Folders().FailureMessage().toStdString());
     QTemporaryDir sources;
     if (!sources.isValid())
         throw std::runtime_error("no temporary folder");
@@ -94,7 +87,5 @@ void MediaCase(TWriterPage& writer, const QString& outputFile)
 
 int main(int argc, char* argv[])
 {
-    const int result = RunPageWriter(argc, argv, {{QStringLiteral("media"), &MediaCase}});
-    s_Services.reset();
-    return result;
+    return RunPageWriter(argc, argv, {{QStringLiteral("media"), &MediaCase}});
 }
