@@ -190,18 +190,22 @@ TEST_F(CoreMediaKinds, NewKindsHaveTheirDefaultsAndReadBackWhatTheyStored)
     const QString hostile = QStringLiteral("a\"b'<c>&d</iframe></script>\r\nline");
     flash.SetBackColor("#12ab34");
     flash.m_Quality = "low";
-    flash.m_FlashID = AddItem<TLibFlash>(PlainFile("intro.swf", "FWS"));
+    const QString movieID = AddItem<TLibFlash>(PlainFile("intro.swf", "FWS"));
+    const QString pictureID = AddItem<TLibImage>(PictureFile("big.png", 300, 200));
+    const QString overID = AddItem<TLibImage>(PictureFile("over.png", 4, 4));
+    flash.m_FlashID = movieID;
     frame.m_Location = hostile;
     frame.m_BorderStyle = "outset";
     frame.m_BorderWidth = 7;
     frame.SetBorderColor("#00ff00");
     image.SetBounds({10, 20, 60, 70});
-    image.m_PicID = AddItem<TLibImage>(PictureFile("big.png", 300, 200));
-    image.m_PicOverID = AddItem<TLibImage>(PictureFile("over.png", 4, 4));
+    image.m_PicID = pictureID;
+    image.m_PicOverID = overID;
     image.m_BorderStyle = "solid";
     image.SetVisible(false);
     AddMessage(image, "OnDblClick", QStringLiteral("twice"));
 
+    // Reading replaces the components: only their copies are looked at after it.
     const QByteArray saved = Page().SaveBytes();
     Page().LoadBytes(saved);
     EXPECT_EQ(Page().SaveBytes(), saved);
@@ -212,14 +216,14 @@ TEST_F(CoreMediaKinds, NewKindsHaveTheirDefaultsAndReadBackWhatTheyStored)
     ASSERT_TRUE(f && r && i);
     EXPECT_EQ(f->BackColor(), "#12AB34");
     EXPECT_EQ(f->m_Quality, "low");
-    EXPECT_EQ(f->m_FlashID, flash.m_FlashID);
+    EXPECT_EQ(f->m_FlashID, movieID);
     EXPECT_EQ(r->m_Location, hostile);
     EXPECT_EQ(r->m_BorderStyle, "outset");
     EXPECT_EQ(r->m_BorderWidth, 7);
     EXPECT_EQ(r->BorderColor(), "#00FF00");
     // Reading never takes the picture's size.
-    EXPECT_EQ(i->m_PicID, image.m_PicID);
-    EXPECT_EQ(i->m_PicOverID, image.m_PicOverID);
+    EXPECT_EQ(i->m_PicID, pictureID);
+    EXPECT_EQ(i->m_PicOverID, overID);
     EXPECT_EQ((std::pair{i->Width(), i->Height()}), (std::pair{50, 50}));
     EXPECT_EQ(i->m_BorderStyle, "solid");
     EXPECT_FALSE(i->Visible());
