@@ -104,7 +104,7 @@ TEST_F(CorePanel, NewPanelHasItsDefaultsAndStoresItsAttributesWithNestedChildren
     EXPECT_EQ((std::pair{panel.Width(), panel.Height()}), (std::pair{150, 150}));
     EXPECT_TRUE(panel.IsContainer());
 
-    auto& button = m_Page.Add<TVEComponentButton>(panel.ID(), 10, 12);
+    const QString buttonName = m_Page.Add<TVEComponentButton>(panel.ID(), 10, 12).Name();
     panel.SetBackColor(QStringLiteral("#102030"));
     panel.SetBackTransparent(true);
     panel.SetBackImageRepeat(QStringLiteral("repeat-y"));
@@ -142,7 +142,7 @@ TEST_F(CorePanel, NewPanelHasItsDefaultsAndStoresItsAttributesWithNestedChildren
     auto* read = dynamic_cast<TVEComponentPanel*>(m_Page.Page().FindByName("Panel1"));
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->Children().Count(), 1);
-    EXPECT_EQ(read->Children()[0]->Name(), button.Name());
+    EXPECT_EQ(read->Children()[0]->Name(), buttonName);
     EXPECT_EQ(read->Children()[0]->GetAbsoluteBounds(), (TVERect{34, 46, 134, 76}));
     EXPECT_EQ(read->BackColor(), "#102030");
     EXPECT_TRUE(read->BackTransparent());
