@@ -137,6 +137,19 @@ QString AllowedValue(const QString& text, const QStringList& allowed, const QStr
     return defaultValue;
 }
 
+const QStringList& BackImageRepeatModes()
+{
+    static const QStringList modes{QStringLiteral("repeat"), QStringLiteral("repeat-x"), QStringLiteral("repeat-y"),
+                                   QStringLiteral("no-repeat")};
+    return modes;
+}
+
+const QStringList& BackImageAttachements()
+{
+    static const QStringList attachements{QStringLiteral("scroll"), QStringLiteral("fixed")};
+    return attachements;
+}
+
 // ---------------------------------------------------------------------------------------------
 // TCoreLoadRules
 

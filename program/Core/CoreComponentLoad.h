@@ -32,6 +32,10 @@ bool IsComponentIDForm(const QString& id);
 // The entry of Allowed equal to Text ignoring case, in its listed spelling; Default otherwise.
 // The one rule for properties that the page writes into HTML or CSS as keywords.
 QString AllowedValue(const QString& text, const QStringList& allowed, const QString& defaultValue);
+// The CSS keywords of a tiled background picture: repeat modes ("repeat" first) and attachments
+// ("scroll" first), shared by every kind with a background picture.
+const QStringList& BackImageRepeatModes();
+const QStringList& BackImageAttachements();
 
 // The integer that a setter converting text might see in Text: blanks around it, an optional sign,
 // then decimal digits, or hexadecimal digits after "$" or "0x"; saturated to 64 bits. False for

@@ -45,18 +45,6 @@ const QStringList& PanelBorderStyles()
     return styles;
 }
 
-const QStringList& BackImageRepeatModes()
-{
-    static const QStringList modes{QStringLiteral("repeat"), QStringLiteral("repeat-x"), QStringLiteral("repeat-y"),
-                                   QStringLiteral("no-repeat")};
-    return modes;
-}
-
-const QStringList& BackImageAttachements()
-{
-    static const QStringList attachements{QStringLiteral("scroll"), QStringLiteral("fixed")};
-    return attachements;
-}
 
 TArrayActionsClass& InitPanelActionClasses()
 {

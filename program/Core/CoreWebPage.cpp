@@ -3,6 +3,7 @@
 #include "CoreActionsUtils.h"
 #include "CoreActions_Kinds.h"
 #include "CoreBitmapUtils.h"
+#include "CoreComponentLoad.h"
 #include "CoreComponents.h"
 #include "CoreItemDescription_Utils.h"
 #include "CoreLibrary.h"
@@ -145,6 +146,12 @@ void TVEComponentWebPage::SetBackImageRepeat(const QString& value)
         return;
     m_BackImageRepeat = value;
     m_BackgroundChanged = true;
+}
+
+void TVEComponentWebPage::GetLoadRules(TCoreLoadRules& rules) const
+{
+    rules.Keyword(QStringLiteral("BackImageAttachement"), BackImageAttachements(), QStringLiteral("scroll"));
+    rules.Keyword(QStringLiteral("BackImageRepeat"), BackImageRepeatModes(), QStringLiteral("repeat"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -361,12 +368,15 @@ void TVEComponentWebPage::WriteCSS(TScriptGenerator& generator)
     const QString address = BackImageAddress();
     generator.AddLine(QStringLiteral(".ClPage"));
     generator.BeginBlock(true);
-    generator.AddAttrIfNotEmpty(QStringLiteral("background-attachment"), m_BackImageAttachement);
+    // Keywords come from a file or an edit: only CSS's own values reach the style sheet.
+    generator.AddAttrIfNotEmpty(QStringLiteral("background-attachment"),
+                                AllowedValue(m_BackImageAttachement, BackImageAttachements(), QStringLiteral("scroll")));
     generator.AddAttrIfNotEmpty(QStringLiteral("background-color"), BackColor());
     // url(none) would make the browser ask the server for a file called "none".
     generator.AddAttrIfNotEmpty(QStringLiteral("background-image"),
                                 address.isEmpty() ? QStringLiteral("none") : QStringLiteral("url(") + address + u')');
-    generator.AddAttrIfNotEmpty(QStringLiteral("background-repeat"), m_BackImageRepeat);
+    generator.AddAttrIfNotEmpty(QStringLiteral("background-repeat"),
+                                AllowedValue(m_BackImageRepeat, BackImageRepeatModes(), QStringLiteral("repeat")));
     generator.EndBlock(true);
 
     const std::vector<TCoreComponentBase*> texts = ComponentsOfType(*this, TextTypeName);

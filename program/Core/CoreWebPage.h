@@ -47,6 +47,7 @@ public:
     void WriteHelperLibrary(TScriptGenerator& generator, const TVEComponentList& components);
     // The page's seven rows (not the base's).
     void FillItemDescriptions(TVLItemDescriptionList& list) override;
+    void GetLoadRules(TCoreLoadRules& rules) const override;
 
     // A library picture may have changed.
     void LibListUpdated(QObject* senderForm);

@@ -308,3 +308,30 @@ TEST_F(WebPageExport, PropertiesAndInspectorRows)
                                        "Keywords", "Description"}));
     EXPECT_EQ(page.MainPropertyName(), QStringLiteral("Title"));
 }
+
+TEST_F(WebPageExport, BackgroundKeywordsReachTheStyleSheetOnlyAsCSSValues)
+{
+    struct Case
+    {
+        const char* Repeat;
+        const char* Attachment;
+        const char* RepeatWritten;
+        const char* AttachmentWritten;
+    };
+    const Case cases[] = {
+        {"no-repeat", "fixed", "no-repeat", "fixed"},
+        {"REPEAT-X", "Fixed", "repeat-x", "fixed"},
+        {"repeat; } body { display: none", "scroll</style><script>x()</script>", "repeat", "scroll"},
+        {"", "", "repeat", "scroll"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Repeat);
+        Page().SetBackImageRepeat(QString::fromLatin1(c.Repeat));
+        Page().SetBackImageAttachement(QString::fromLatin1(c.Attachment));
+        const QString text = PageExportText(Page(), QString());
+        EXPECT_TRUE(text.contains(QStringLiteral("background-repeat: %1;").arg(QLatin1String(c.RepeatWritten))));
+        EXPECT_TRUE(text.contains(QStringLiteral("background-attachment: %1;").arg(QLatin1String(c.AttachmentWritten))));
+        EXPECT_FALSE(text.contains(QStringLiteral("display: none")));
+        EXPECT_FALSE(text.contains(QStringLiteral("x()")));
+    }
+}
