@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 
 namespace {
 
@@ -187,8 +186,11 @@ void TMainProjectCommands::PreviewInBrowser(TBrowser& browser)
     ExportHTML(target);
     // Started directly, never through a shell: the browser's path and the page's path are taken
     // as they are, whatever characters they hold.
-    if (!QProcess::startDetached(browser.FileName(), {target}))
+    try {
+        CoreBrowsers::LaunchBrowser(browser, target);
+    } catch (const EBrowserLaunchError&) {
         ShowError(tr("An error occured while previewing your file"));
+    }
 }
 
 void TMainProjectCommands::ShowError(const QString& text)

@@ -20,8 +20,8 @@
 
 #include <memory>
 
-// Answers every message box that opens while it lives (OK, else its first button) and keeps the
-// texts in order.
+// Answers every message box that opens while it lives (the next of the given answers, else OK,
+// else its first button) and keeps the texts in order.
 class TBoxRecorder
 {
 public:
@@ -33,7 +33,7 @@ public:
                 return;
             m_Last = box;
             m_Texts << box->text();
-            QAbstractButton* button = box->button(QMessageBox::Ok);
+            QAbstractButton* button = box->button(m_Answers.isEmpty() ? QMessageBox::Ok : m_Answers.takeFirst());
             if (!button && !box->buttons().isEmpty())
                 button = box->buttons().constFirst();
             if (button)
@@ -46,11 +46,13 @@ public:
 
     const QStringList& Texts() const { return m_Texts; }
     void Clear() { m_Texts.clear(); }
+    void Answer(QList<QMessageBox::StandardButton> answers) { m_Answers = std::move(answers); }
 
 private:
     QTimer m_Timer;
     QPointer<QMessageBox> m_Last;
     QStringList m_Texts;
+    QList<QMessageBox::StandardButton> m_Answers;
 };
 
 class ProjectFixture : public MainWindowFixture
@@ -74,8 +76,14 @@ protected:
             m_AskedNames << current;
             return m_SaveName;
         };
-        dialogs.OpenProjectName = [this](QWidget*) { return m_OpenName; };
-        dialogs.ExportFileName = [this](QWidget*) { return m_ExportName; };
+        dialogs.OpenProjectName = [this](QWidget*) {
+            ++m_OpenAsked;
+            return m_OpenName;
+        };
+        dialogs.ExportFileName = [this](QWidget*) {
+            ++m_ExportAsked;
+            return m_ExportName;
+        };
         m_Commands = new TMainProjectCommands(main, dialogs);
         Show(main);
         m_Boxes = std::make_unique<TBoxRecorder>();
@@ -87,6 +95,7 @@ protected:
     TVEComponentWebPage& ThePage() { return Page(*m_Main); }
     QString WorkFolder() const { return GetTempFolder(false); }
     const QStringList& Boxes() const { return m_Boxes->Texts(); }
+    TBoxRecorder& BoxRecorder() { return *m_Boxes; }
 
     // Runs a command as the user does: the idle update first, then the action, which must be enabled.
     void Trigger(const char* name)
@@ -225,6 +234,8 @@ protected:
     QString m_OpenName;
     QString m_ExportName;
     QStringList m_AskedNames;
+    int m_OpenAsked = 0;
+    int m_ExportAsked = 0;
     QString m_UnusedActionID;
     TMainProjectCommands* m_Commands = nullptr;
     std::unique_ptr<TBoxRecorder> m_Boxes;
