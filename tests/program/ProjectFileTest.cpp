@@ -281,6 +281,12 @@ std::function<void(const QString&, const QString&)> Bytes(QByteArray data)
     return [data](const QString& archive, const QString&) { WriteTestFile(archive, data); };
 }
 
+// The same for content that is costly to make: made when the case runs, not when it is listed.
+std::function<void(const QString&, const QString&)> MadeBytes(QByteArray (*make)())
+{
+    return [make](const QString& archive, const QString&) { WriteTestFile(archive, make()); };
+}
+
 std::function<void(const QString&, const QString&)> Entries(std::vector<TTestEntry> list)
 {
     return [list](const QString& archive, const QString&) { BuildArchive(archive, list); };
@@ -365,8 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
                          BuildArchive(archive, {{"WebPage.xml", PageWithButton}, {sandbox + "/abs-evil", "x"}});
                      },
                      {InvalidFormat}, 0},
-        THostileCase{"GiBOfZerosAsThePage", Bytes(GiBZeroArchive()), {InvalidFormat}, 0, false, true},
-        THostileCase{"GiBOfZerosAsALibraryPicture", Bytes(GiBPictureArchive()), {InvalidFormat}, 0, false, true},
+        THostileCase{"GiBOfZerosAsThePage", MadeBytes([] { return GiBZeroArchive(); }), {InvalidFormat}, 0, false, true},
+        THostileCase{"GiBOfZerosAsALibraryPicture", MadeBytes([] { return GiBPictureArchive(); }), {InvalidFormat}, 0, false, true},
         THostileCase{"Truncated", [](const QString& archive, const QString&) {
                          const QByteArray valid = ValidProject();
                          WriteTestFile(archive, valid.left(valid.size() - 10));
@@ -377,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
         THostileCase{"PageFileNotXml", Entries({{"WebPage.xml", "<VelmoraFile><oops"}}), {InvalidWebPage}, 0},
         THostileCase{"LibraryNotXml", Entries({{"WebPage.xml", PageWithButton}, {"library.xml", "not < xml"}}), {LibraryFailure}, 0},
         THostileCase{"NoPageElementOpensEmpty", Entries({{"WebPage.xml", "<VelmoraFile PropFormat=\"attr\"/>"}}), {}, 0, true},
-        THostileCase{"PlainPageOpens", Bytes(ValidProject()), {}, 1, true},
+        THostileCase{"PlainPageOpens", MadeBytes(&ValidProject), {}, 1, true},
         THostileCase{"MissingFile", [](const QString&, const QString&) {}, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
