@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -283,12 +284,28 @@ void TVLActionContainer::PurgeRemovedActions(const TVLActionIDContainer& newRefs
     }
 }
 
+namespace {
+// Every action ID that the references name, nested containers included.
+void CollectReferencedIDs(const TVLActionIDList& refs, QSet<QString>& ids)
+{
+    for (int i = 0; i < refs.Count(); ++i) {
+        const TVLActionID* ref = refs.GetItem(i);
+        ids.insert(ref->ActionID());
+        if (const auto* container = dynamic_cast<const TVLActionIDContainer*>(ref))
+            CollectReferencedIDs(container->ActionList(), ids);
+    }
+}
+} // namespace
+
 void TVLActionContainer::PurgeUnusedActions(const TVLActionIDList& refs)
 {
+    // One pass over the references: a page read from a file purges thousands of actions at once.
+    QSet<QString> referenced;
+    CollectReferencedIDs(refs, referenced);
     QStringList unused;
     for (int i = 0; i < m_Actions->Count(); ++i) {
         const QString& id = m_Actions->GetItem(i)->ID();
-        if (!refs.FindByActionID(id))
+        if (!referenced.contains(id))
             unused.append(id);
     }
     for (const QString& id : unused)
