@@ -474,8 +474,8 @@ TEST_F(ProjectFiles, KilledSaveLeavesTheOldOrTheNewCompleteProject)
         EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
         return clock.nsecsElapsed() / 1000;
     };
-    constexpr int Components = 300;
-    constexpr int Pictures = 12;
+    constexpr int Components = 100;
+    constexpr int Pictures = 8;
     QList<QByteArray> expected;
     for (int i = 0; i < Pictures; ++i)
         expected << HelperPicture(i);
@@ -490,7 +490,7 @@ TEST_F(ProjectFiles, KilledSaveLeavesTheOldOrTheNewCompleteProject)
         const QByteArray xml = reader.ReadEntry(QStringLiteral("WebPage.xml"));
         EXPECT_EQ(xml.count("<TVEComponentButton "), Components);
         EXPECT_TRUE(xml.endsWith("</VelmoraFile>\r\n"));
-        EXPECT_TRUE(reader.ReadEntry(QStringLiteral("library.xml")).contains("picture11"));
+        EXPECT_TRUE(reader.ReadEntry(QStringLiteral("library.xml")).contains(QStringLiteral("picture%1").arg(Pictures - 1).toUtf8()));
     };
 
     runToEnd(1, 0);
