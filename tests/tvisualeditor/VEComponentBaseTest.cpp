@@ -543,6 +543,9 @@ TEST(TVEComponentNames, MakeUniqueNameTakesFirstFreeNumberIgnoringCase)
         {{"button1"}, "Button2"},
         {{"BUTTON1", "bUtToN2"}, "Button3"},
         {{"Button2"}, "Button1"},
+        // Only the type name followed by a number as the editor writes it is in the way.
+        {{"Button01", "Button1x", "Button", "Buttons1", "XButton1", "Button-1", "Button\u0661"}, "Button1"},
+        {{"Button99999999999999999999", "Button1"}, "Button2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Str(c.Existing));
