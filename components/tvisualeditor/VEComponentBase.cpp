@@ -501,6 +501,27 @@ void TVEComponent::MakeUniqueName()
     m_Name = typeName + QString::number(n);
 }
 
+void TVEFreshNames::MakeUniqueName(TVEComponent& component)
+{
+    const TVEComponent* root = component.GetRoot();
+    if (root != m_Root) {
+        m_ByType.clear();
+        m_Root = root;
+    }
+    const QString typeName = component.ClassType().GetTypeName();
+    auto [found, first] = m_ByType.try_emplace(typeName);
+    TNumbers& numbers = found->second;
+    if (first) {
+        std::vector<qint64> taken;
+        CollectNumbers(*root, typeName, taken);
+        numbers.Used.insert(taken.begin(), taken.end());
+    }
+    while (numbers.Used.count(numbers.Next))
+        ++numbers.Next;
+    numbers.Used.insert(numbers.Next);
+    component.m_Name = typeName + QString::number(numbers.Next);
+}
+
 void TVEComponent::SetName(const QString& value)
 {
     if (value.isEmpty() || value == m_Name)

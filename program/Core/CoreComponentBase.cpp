@@ -399,7 +399,10 @@ TCoreComponentBase& TCoreComponentBase::AddLoadedChild(TVEComponentClass compone
     TCoreComponentBase& child = AddCopiedChild(componentClass, live);
     if (!live) {
         // As the editor places a new component: a fresh name, at (0, 0) with the class's size.
-        child.MakeUniqueName();
+        if (TCoreTreeLoad* load = TCoreTreeLoad::Current())
+            load->GiveFreshName(child);
+        else
+            child.MakeUniqueName();
         child.SetLeft(0);
         child.SetTop(0);
         child.SetWidth(componentClass->GetDefaultWidth());
