@@ -159,6 +159,10 @@ std::vector<TCoreComponentBase*> TCoreComponentBase::PageChildren() const
 TCoreComponentBase& TCoreComponentBase::AddCopiedChild(TVEComponentClass componentClass, bool live)
 {
     if (live) {
+        TVEFreshNames* const previous = m_Editor->FreshNames();
+        if (TCoreTreeLoad* load = TCoreTreeLoad::Current())
+            m_Editor->SetFreshNames(&load->FreshNames());
+        auto restore = MakeScopeGuard([this, previous] { m_Editor->SetFreshNames(previous); });
         const QString id = m_Editor->AddComponentAt(ID(), componentClass, {0, 0}, false);
         auto* child = dynamic_cast<TCoreComponentBase*>(&m_Editor->GetComponentByID(id));
         VE_ASSERT(child && child->Parent() == this, "A copied child did not land in its container");
@@ -400,7 +404,7 @@ TCoreComponentBase& TCoreComponentBase::AddLoadedChild(TVEComponentClass compone
     if (!live) {
         // As the editor places a new component: a fresh name, at (0, 0) with the class's size.
         if (TCoreTreeLoad* load = TCoreTreeLoad::Current())
-            load->GiveFreshName(child);
+            load->FreshNames().MakeUniqueName(child);
         else
             child.MakeUniqueName();
         child.SetLeft(0);

@@ -231,11 +231,6 @@ void TCoreTreeLoad::TScope::Finish()
     m_Load->RunChecks();
 }
 
-void TCoreTreeLoad::GiveFreshName(TCoreComponentBase& component)
-{
-    m_FreshNames.MakeUniqueName(component);
-}
-
 TCoreTreeLoad* TCoreTreeLoad::Current()
 {
     return CurrentTreeLoad();

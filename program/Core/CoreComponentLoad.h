@@ -143,9 +143,9 @@ public:
     // What its element stored (nullopt: not to be loaded, or missing).
     void SetStored(TCoreComponentBase& component, std::optional<QString> storedID, std::optional<QString> storedName);
     int Depth() const { return m_Depth; }
-    // Names a component the read adds to a tree outside the editor, as MakeUniqueName would, with
-    // one walk of the tree per type for the whole read instead of one per component.
-    void GiveFreshName(TCoreComponentBase& component);
+    // Names for the components the read adds, as MakeUniqueName gives them, with one walk of the
+    // tree per type for the whole read instead of one per component.
+    TVEFreshNames& FreshNames() { return m_FreshNames; }
 
     // The read running, or nullptr.
     static TCoreTreeLoad* Current();
