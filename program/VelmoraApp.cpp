@@ -13,6 +13,7 @@
 #include "VisualEditor.h"
 #include "f_ComponentList.h"
 #include "f_Main.h"
+#include "f_MainProject.h"
 #include "f_ViewExported.h"
 #include "u_Configuration.h"
 
@@ -50,6 +51,8 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
     m_FormMain->SetViewExported(m_FormViewExported);
     m_FormComponentList = new Tform_ComponentList(m_FormMain->VisualEditor(), m_FormMain.get());
     m_FormMain->JoinToolWindow(m_FormComponentList);
+    // New, Open, Save, Save as, Close, Export HTML and the preview.
+    new TMainProjectCommands(*m_FormMain);
     s_Program = this;
 }
 

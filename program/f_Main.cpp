@@ -10,6 +10,7 @@
 #include "f_SaveLoad.h"
 #include "f_ViewExported.h"
 #include "u_Configuration.h"
+#include "u_ProjectFile.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -277,12 +278,7 @@ bool TForm_Main::AskSaveCurrentFile(TVisualEditorDev& editor)
 
 void TForm_Main::PurgeUnusedActions(TVisualEditorDev& editor)
 {
-    TVLActionIDList references(false);
-    if (const auto* page = dynamic_cast<const TCoreComponentBase*>(editor.Container()))
-        page->CollectActionIDs(references);
-    TVLActionLibrary* library = nullptr;
-    if (GetEditorActionLibrary(&editor, library))
-        library->PurgeUnusedActions(references);
+    PurgeUnusedPageActions(editor);
 }
 
 void TForm_Main::FileExitExecute()

@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -450,24 +451,75 @@ TVERect TVEComponent::GetAbsoluteBounds() const
     return GetBoundsRect().Moved(area.Left, area.Top);
 }
 
+namespace {
+
+// N when Name is Prefix followed by N >= 1 written as QString::number writes it, comparing without
+// regard to case as names compare; 0 for any other name.
+qint64 NumberAfter(QStringView name, QStringView prefix)
+{
+    if (name.size() <= prefix.size() || !name.startsWith(prefix, Qt::CaseInsensitive))
+        return 0;
+    const QStringView digits = name.mid(prefix.size());
+    // Beyond 18 digits no tree is big enough for the number to matter.
+    if (digits.size() > 18 || digits.front() == u'0')
+        return 0;
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return 0;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+void CollectNumbers(const TVEComponent& component, QStringView prefix, std::vector<qint64>& numbers)
+{
+    if (const qint64 number = NumberAfter(component.Name(), prefix))
+        numbers.push_back(number);
+    for (const TVEComponent* child : component.Children())
+        CollectNumbers(*child, prefix, numbers);
+}
+
+} // namespace
+
 void TVEComponent::MakeUniqueName()
 {
-    // The root takes part too: a name is unique in the whole tree, without regard to case.
-    TVEComponent* root = GetRoot();
-    TVEComponentList all(false);
-    root->GetChildren(all, true);
-    QSet<QString> taken;
-    taken.insert(root->m_Name.toCaseFolded());
-    for (const TVEComponent* c : all)
-        taken.insert(c->m_Name.toCaseFolded());
+    // The root takes part too: a name is unique in the whole tree, without regard to case. Only
+    // names of the form type name + number can be in the way, so one walk collects their numbers
+    // (a page being read calls this for every component it adds).
     const QString typeName = ClassType().GetTypeName();
-    for (qint64 n = 1;; ++n) {
-        const QString candidate = typeName + QString::number(n);
-        if (!taken.contains(candidate.toCaseFolded())) {
-            m_Name = candidate;
-            return;
-        }
+    std::vector<qint64> numbers;
+    CollectNumbers(*GetRoot(), typeName, numbers);
+    std::sort(numbers.begin(), numbers.end());
+    qint64 n = 1;
+    for (const qint64 number : numbers) {
+        if (number > n)
+            break;
+        if (number == n)
+            ++n;
     }
+    m_Name = typeName + QString::number(n);
+}
+
+void TVEFreshNames::MakeUniqueName(TVEComponent& component)
+{
+    const TVEComponent* root = component.GetRoot();
+    if (root != m_Root) {
+        m_ByType.clear();
+        m_Root = root;
+    }
+    const QString typeName = component.ClassType().GetTypeName();
+    auto [found, first] = m_ByType.try_emplace(typeName);
+    TNumbers& numbers = found->second;
+    if (first) {
+        std::vector<qint64> taken;
+        CollectNumbers(*root, typeName, taken);
+        numbers.Used.insert(taken.begin(), taken.end());
+    }
+    while (numbers.Used.count(numbers.Next))
+        ++numbers.Next;
+    numbers.Used.insert(numbers.Next);
+    component.m_Name = typeName + QString::number(numbers.Next);
 }
 
 void TVEComponent::SetName(const QString& value)

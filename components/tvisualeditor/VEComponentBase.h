@@ -10,6 +10,8 @@
 
 #include <iterator>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class TVEBitmap;
@@ -213,6 +215,8 @@ public:
     int Height() const { return m_Height; }
 
 protected:
+    friend class TVEFreshNames;
+
     bool HasConstrainingParent() const;
     bool NoConstraints() const { return m_State.Contains(vcsNoConstraints); }
 
@@ -231,4 +235,22 @@ protected:
 
 private:
     static inline quint64 s_DestroyedCount = 0;
+};
+
+// Fresh names for a run of components added to one tree, as MakeUniqueName gives them: the first
+// component of a type walks the tree once, later ones take the next free number. Valid while
+// nothing else names components of that tree; a page being read names every component it adds.
+class TVEFreshNames
+{
+public:
+    void MakeUniqueName(TVEComponent& component);
+
+private:
+    struct TNumbers
+    {
+        std::unordered_set<qint64> Used;
+        qint64 Next = 1;
+    };
+    const TVEComponent* m_Root = nullptr;
+    std::unordered_map<QString, TNumbers> m_ByType;
 };

@@ -209,8 +209,12 @@ TVEComponent& TVisualEditorDev::DoAddComponent(TVEComponent& parent, TVEComponen
     auto update = UpdateGuard();
     TVEComponent& target = parent.IsContainer() ? parent : *m_Container;
     TVEComponent& c = target.AddChild(componentClass->Create(this));
-    if (makeName)
-        c.MakeUniqueName();
+    if (makeName) {
+        if (m_FreshNames)
+            m_FreshNames->MakeUniqueName(c);
+        else
+            c.MakeUniqueName();
+    }
     m_IDIndex->Insert(c);
     {
         // The whole addition is one undo step.

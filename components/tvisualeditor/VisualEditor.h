@@ -185,6 +185,10 @@ public:
     // announces it (OnCompAdded) and returns its ID. With RecordUndo one undo step.
     QString AddComponent(const QString& parentID, TVEComponentClass componentClass, const TPoint& position,
                          const TPoint& size, bool recordUndo);
+    // While set, the components the editor names take their fresh names from it (a page being read
+    // adds thousands in a row); the caller keeps it alive and clears it again.
+    TVEFreshNames* FreshNames() const { return m_FreshNames; }
+    void SetFreshNames(TVEFreshNames* names) { m_FreshNames = names; }
     // AddComponent with the class's default size.
     QString AddComponentAt(const QString& parentID, TVEComponentClass componentClass, const TPoint& position,
                            bool recordUndo);
@@ -415,6 +419,7 @@ private:
     bool m_SelectionPositionChangedPending = false;
     // IDs to components, so that lookups during long undo groups do not walk the tree each time.
     std::unique_ptr<TVEIDIndex> m_IDIndex;
+    TVEFreshNames* m_FreshNames = nullptr;
     std::unique_ptr<TVEMouseInfo> m_MouseInfo;
     std::unique_ptr<TVEVisualHelpers> m_VisualHelpers;
     // IDs of MouseInfo's component and container and the destruction count when they were taken.

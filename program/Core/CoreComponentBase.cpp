@@ -159,6 +159,10 @@ std::vector<TCoreComponentBase*> TCoreComponentBase::PageChildren() const
 TCoreComponentBase& TCoreComponentBase::AddCopiedChild(TVEComponentClass componentClass, bool live)
 {
     if (live) {
+        TVEFreshNames* const previous = m_Editor->FreshNames();
+        if (TCoreTreeLoad* load = TCoreTreeLoad::Current())
+            m_Editor->SetFreshNames(&load->FreshNames());
+        auto restore = MakeScopeGuard([this, previous] { m_Editor->SetFreshNames(previous); });
         const QString id = m_Editor->AddComponentAt(ID(), componentClass, {0, 0}, false);
         auto* child = dynamic_cast<TCoreComponentBase*>(&m_Editor->GetComponentByID(id));
         VE_ASSERT(child && child->Parent() == this, "A copied child did not land in its container");
@@ -399,7 +403,10 @@ TCoreComponentBase& TCoreComponentBase::AddLoadedChild(TVEComponentClass compone
     TCoreComponentBase& child = AddCopiedChild(componentClass, live);
     if (!live) {
         // As the editor places a new component: a fresh name, at (0, 0) with the class's size.
-        child.MakeUniqueName();
+        if (TCoreTreeLoad* load = TCoreTreeLoad::Current())
+            load->FreshNames().MakeUniqueName(child);
+        else
+            child.MakeUniqueName();
         child.SetLeft(0);
         child.SetTop(0);
         child.SetWidth(componentClass->GetDefaultWidth());

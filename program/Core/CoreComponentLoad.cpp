@@ -231,13 +231,15 @@ void TCoreTreeLoad::TScope::Finish()
     m_Load->RunChecks();
 }
 
+TCoreTreeLoad* TCoreTreeLoad::Current()
+{
+    return CurrentTreeLoad();
+}
+
 TCoreTreeLoad::TRecord* TCoreTreeLoad::Find(const TCoreComponentBase& component)
 {
-    for (TRecord& record : m_Records) {
-        if (record.Component == &component)
-            return &record;
-    }
-    return nullptr;
+    const auto found = m_RecordIndex.find(&component);
+    return found == m_RecordIndex.end() ? nullptr : &m_Records[found->second];
 }
 
 void TCoreTreeLoad::Register(TCoreComponentBase& component)
@@ -245,6 +247,7 @@ void TCoreTreeLoad::Register(TCoreComponentBase& component)
     // Reading the same component twice in one read keeps what it had before the first time.
     if (Find(component))
         return;
+    m_RecordIndex.emplace(&component, m_Records.size());
     m_Records.push_back({&component, component.ID(), component.Name(), std::nullopt, std::nullopt});
 }
 

@@ -9,8 +9,11 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "VEComponentBase.h"
+
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class TCoreComponentBase;
@@ -140,6 +143,12 @@ public:
     // What its element stored (nullopt: not to be loaded, or missing).
     void SetStored(TCoreComponentBase& component, std::optional<QString> storedID, std::optional<QString> storedName);
     int Depth() const { return m_Depth; }
+    // Names for the components the read adds, as MakeUniqueName gives them, with one walk of the
+    // tree per type for the whole read instead of one per component.
+    TVEFreshNames& FreshNames() { return m_FreshNames; }
+
+    // The read running, or nullptr.
+    static TCoreTreeLoad* Current();
 
 private:
     struct TRecord
@@ -155,6 +164,8 @@ private:
     TRecord* Find(const TCoreComponentBase& component);
 
     std::vector<TRecord> m_Records;
+    std::unordered_map<const TCoreComponentBase*, size_t> m_RecordIndex;
+    TVEFreshNames m_FreshNames;
     int m_Depth = 0;
     bool m_Finished = false;
 };

@@ -41,19 +41,19 @@ public:
             container = std::make_unique<TVEComponentWebPage>(&owner);
         };
         m_Editor.EnsureContainer();
-        m_Page = static_cast<TVEComponentWebPage*>(m_Editor.Container());
+        // Through the editor each time: a new file replaces the page.
         m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{
-            [this](TVisualEditorDev*) { return &m_Page->ActionLibrary(); }, [this] { return &m_Editor; }});
+            [this](TVisualEditorDev*) { return &Page().ActionLibrary(); }, [this] { return &m_Editor; }});
     }
 
     TVisualEditorDev& Editor() { return m_Editor; }
-    TVEComponentWebPage& Page() { return *m_Page; }
+    TVEComponentWebPage& Page() { return static_cast<TVEComponentWebPage&>(*m_Editor.Container()); }
 
     // Places a component of kind T named `name` in `parent` (the page when null).
     template <typename T>
     T& Add(const QString& name, int left, int top, int width = -1, int height = -1, TVEComponent* parent = nullptr)
     {
-        const QString parentID = parent ? parent->ID() : m_Page->ID();
+        const QString parentID = parent ? parent->ID() : Page().ID();
         const QString id = m_Editor.AddComponentAt(parentID, &T::StaticClassInfo(), {left, top}, false);
         auto& component = dynamic_cast<T&>(m_Editor.GetComponentByID(id));
         component.SetName(name);
@@ -70,7 +70,7 @@ public:
     template <typename A>
     A& Action(const QString& target = QString())
     {
-        return *m_Page->ActionLibrary().AddAction<A>(target);
+        return *Page().ActionLibrary().AddAction<A>(target);
     }
 
     // Appends `action` to the end of the event `event` of `trigger`.
@@ -88,7 +88,6 @@ public:
 
 private:
     TVisualEditorDev m_Editor;
-    TVEComponentWebPage* m_Page = nullptr;
     std::unique_ptr<TVLActionLibraryLookupScope> m_Scope;
     std::vector<std::shared_ptr<void>> m_Kept;
 };

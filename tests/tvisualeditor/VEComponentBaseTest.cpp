@@ -543,6 +543,9 @@ TEST(TVEComponentNames, MakeUniqueNameTakesFirstFreeNumberIgnoringCase)
         {{"button1"}, "Button2"},
         {{"BUTTON1", "bUtToN2"}, "Button3"},
         {{"Button2"}, "Button1"},
+        // Only the type name followed by a number as the editor writes it is in the way.
+        {{"Button01", "Button1x", "Button", "Buttons1", "XButton1", "Button-1", "Button\u0661"}, "Button1"},
+        {{"Button99999999999999999999", "Button1"}, "Button2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Str(c.Existing));
@@ -572,6 +575,43 @@ TEST(TVEComponentNames, MakeUniqueNameCountsSelfTheRootAndTheTypeName)
     TVEComponent& plain = AddTestChild<TVEComponent>(*root, QString(), 0, 0, 1, 1);
     plain.MakeUniqueName();
     EXPECT_EQ(plain.Name(), "base component1");
+}
+
+TEST(TVEComponentNames, FreshNamesForARunGiveWhatMakeUniqueNameGivesOneByOne)
+{
+    const QStringList existingSets[] = {{}, {"Button1", "Button3", "button4", "Button7"}, {"Button2"},
+                                        {"Button01", "Button1x", "BUTTON2"}};
+    for (const QStringList& existing : existingSets) {
+        SCOPED_TRACE(Str(existing));
+        auto byRun = MakeRoot();
+        auto oneByOne = MakeRoot();
+        for (const QString& name : existing) {
+            AddTestChild(*byRun, name, 0, 0, 1, 1);
+            AddTestChild(*oneByOne, name, 0, 0, 1, 1);
+        }
+        TVEFreshNames names;
+        for (int i = 0; i < 6; ++i) {
+            TVEComponent& fast = AddTestChild(*byRun, QString(), 0, 0, 1, 1);
+            names.MakeUniqueName(fast);
+            TVEComponent& plain = AddTestChild(*oneByOne, QString(), 0, 0, 1, 1);
+            plain.MakeUniqueName();
+            EXPECT_EQ(fast.Name(), plain.Name());
+            // Another type keeps its own numbers.
+            TVEComponent& other = AddTestChild<TVEComponent>(*byRun, QString(), 0, 0, 1, 1);
+            names.MakeUniqueName(other);
+            EXPECT_EQ(other.Name(), QStringLiteral("base component%1").arg(i + 1));
+        }
+    }
+
+    // A run moved to another tree starts again from that tree's names.
+    TVEFreshNames names;
+    auto first = MakeRoot();
+    names.MakeUniqueName(AddTestChild(*first, QString(), 0, 0, 1, 1));
+    auto second = MakeRoot();
+    AddTestChild(*second, "Button1", 0, 0, 1, 1);
+    TVEComponent& moved = AddTestChild(*second, QString(), 0, 0, 1, 1);
+    names.MakeUniqueName(moved);
+    EXPECT_EQ(moved.Name(), "Button2");
 }
 
 TEST(TVEComponentNames, SetNameRefusesEmptyAndTakenNamesInAnyCase)

@@ -1,0 +1,307 @@
+#include "u_ProjectFile.h"
+
+#include "CoreActionID.h"
+#include "CoreActionLibrary.h"
+#include "CoreComponentBase.h"
+#include "CoreComponentLoad.h"
+#include "CoreDispatcher.h"
+#include "CoreLibrary.h"
+#include "CoreServices.h"
+#include "CoreUtils.h"
+#include "CoreWebPage.h"
+#include "CoreXMLDocument.h"
+#include "CoreXMLPersistent.h"
+#include "VEScopeGuard.h"
+#include "VelmoraSettings.h"
+#include "VisualEditor.h"
+#include "u_ZipArchive.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const char* const TrContext = "ProjectFile";
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate(TrContext, text);
+}
+
+// Shows the progress window for one road and hides it again on every path.
+class TProgressScope
+{
+public:
+    TProgressScope(const void* sender, const char* description)
+        : m_Sender(sender), m_Description(description ? Tr(description) : QString())
+    {
+        if (TCoreServices::Exists())
+            Disp_ProgressShow().Fire();
+    }
+    ~TProgressScope()
+    {
+        if (!TCoreServices::Exists())
+            return;
+        try {
+            Disp_ProgressHide().Fire();
+        } catch (...) {
+            // Hiding a window cannot make the road fail after the fact.
+        }
+    }
+    TProgressScope(const TProgressScope&) = delete;
+    TProgressScope& operator=(const TProgressScope&) = delete;
+
+    void Step(const char* caption, int position, int max)
+    {
+        if (TCoreServices::Exists())
+            Disp_ProgressChange().Fire(m_Sender, m_Description, Tr(caption), position, max);
+    }
+
+private:
+    const void* m_Sender;
+    QString m_Description;
+};
+
+QString NoSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QString WithSlash(const QString& path)
+{
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+// The work folder, emptied (deleted and made again): what a former save, open or preview left
+// there must never reach the next archive or page.
+QString EmptyWorkFolder()
+{
+    const QString work = GetTempFolder(false);
+    DeleteTempFolder(false);
+    if (QFileInfo::exists(NoSlash(work)) || !QDir().mkpath(work))
+        throw EVLFileError(QStringLiteral("The work folder \"%1\" cannot be emptied.")
+                               .arg(QDir::toNativeSeparators(NoSlash(work)))
+                               .toStdString());
+    return work;
+}
+
+// The file names of the local items whose file is not in Folder after the library copied them
+// there (by ID for a project, by name beside an exported page). Items that never had a file of
+// their own (its file was missing when the project was opened) have nothing to copy.
+QStringList UncopiedItems(const TVLLibrary& library, const QString& folder, bool byName)
+{
+    QStringList missing;
+    for (int i = 0; i < library.Count(); ++i) {
+        const TLibItem* item = library.GetItem(i);
+        if (item->LoadFromURL() || item->FileName().isEmpty())
+            continue;
+        const QString name = byName ? item->GetFileName() : item->ID() + item->Extention();
+        if (!QFileInfo(WithSlash(folder) + item->GetSubFolder(false) + name).isFile())
+            missing << QStringLiteral("\"%1\"").arg(item->GetFileName());
+    }
+    return missing;
+}
+
+void WriteWorkFile(const QString& path, const QByteArray& data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        throw EVLFileError(QStringLiteral("Could not write the file \"%1\": %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString())
+                               .toStdString());
+}
+
+// The files of the library listed in the archive's "library.xml" (already in the work folder),
+// each read from the entry named by its validated ID and extension. A list that cannot be read
+// gives no files: the library step reports it.
+void ExtractLibraryFiles(TZipReader& reader, const QString& work)
+{
+    if (!QFileInfo(work + QLatin1String(ProjectFile::LibraryEntry)).isFile())
+        return;
+    TVLLibrary listed;
+    try {
+        listed.ReadXML(work);
+    } catch (const EVEError&) {
+        return;
+    }
+    for (int i = 0; i < listed.Count(); ++i) {
+        const TLibItem* item = listed.GetItem(i);
+        if (item->LoadFromURL() || !item->HasValidFields())
+            continue;
+        const QString subFolder = NoSlash(item->GetSubFolder(false));
+        const QString file = item->ID() + item->Extention();
+        const QString entry = subFolder + QLatin1Char('/') + file;
+        if (reader.HasEntry(entry))
+            reader.ExtractEntry(entry, work + subFolder, file);
+    }
+}
+
+TCoreComponentBase& PageOf(TVisualEditorDev& editor)
+{
+    auto* page = dynamic_cast<TCoreComponentBase*>(editor.Container());
+    VE_ASSERT(page != nullptr, "The editor's root is not a page component");
+    return *page;
+}
+
+} // namespace
+
+QString ProjectFile::ArchiveComment()
+{
+    return QStringLiteral("Velmora Project File (%1)").arg(QLatin1String(VelmoraSettings::WebSiteUrl));
+}
+
+void PurgeUnusedPageActions(TVisualEditorDev& editor)
+{
+    TVLActionIDList references(false);
+    if (const auto* page = dynamic_cast<const TCoreComponentBase*>(editor.Container()))
+        page->CollectActionIDs(references);
+    TVLActionLibrary* library = nullptr;
+    if (GetEditorActionLibrary(&editor, library))
+        library->PurgeUnusedActions(references);
+}
+
+void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName)
+{
+    TCoreComponentBase& page = PageOf(editor);
+    TProgressScope progress(&editor, QT_TRANSLATE_NOOP("ProjectFile",
+        "Velmora is currently saving to the VLP file you selected. Please wait while the process is running."));
+
+    progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Saving library"), 1, 3);
+    const QString work = EmptyWorkFolder();
+    TVLLibrary& library = GlobalLibrary();
+    library.Save(work, true, false);
+    // An archive without a picture the page uses would lose it for good once it replaced the old one.
+    if (const QStringList missing = UncopiedItems(library, work, false); !missing.isEmpty())
+        throw EVEError(QStringLiteral("The project was not saved: the file of the library item %1 could not be copied.")
+                           .arg(missing.join(QStringLiteral(", ")))
+                           .toStdString());
+
+    progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Saving webpage"), 2, 3);
+    TVLXMLDocument doc;
+    TVLXMLElement root = doc.CreateRoot(QStringLiteral("VelmoraFile"));
+    root.SetAttribute(QStringLiteral("FileVersion"), QLatin1String(ProjectFile::FileVersion));
+    page.SaveToXML(doc, root, fmtAttr, 2);
+    TVLActionLibrary* actions = nullptr;
+    if (GetEditorActionLibrary(&editor, actions))
+        actions->SaveToXML(doc, root, fmtAttr, 2);
+    doc.SaveToFile(work + QLatin1String(ProjectFile::WebPageEntry));
+
+    progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Saving terminating"), 3, 3);
+    // Built beside the project and swapped in only when complete.
+    CreateZipFromFolder(work, fileName, ProjectFile::ArchiveComment());
+}
+
+TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& fileName)
+{
+    TProjectOpenResult result;
+    auto fail = [&result](TProjectOpenFailure failure, const QString& message, const QString& detail) {
+        result.Failure = failure;
+        result.Message = message;
+        result.Detail = detail;
+        return result;
+    };
+    if (!QFileInfo(fileName).isFile())
+        return fail(TProjectOpenFailure::pofNoFile, QString(), QStringLiteral("\"%1\" is no file").arg(fileName));
+
+    TCoreComponentBase& page = PageOf(editor);
+    TProgressScope progress(&editor, QT_TRANSLATE_NOOP("ProjectFile",
+        "Velmora is currently loading the VLP file you selected. Please wait while the process is running."));
+
+    progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Preparing file to load."), 1, 5);
+    QString work;
+    try {
+        work = EmptyWorkFolder();
+    } catch (const EVEError& e) {
+        return fail(TProjectOpenFailure::pofWorkFolder, QString::fromUtf8(e.what()), QString());
+    }
+
+    progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Uncompressing datas."), 2, 5);
+    try {
+        TZipReader reader(fileName);
+        for (const char* entry : {ProjectFile::WebPageEntry, ProjectFile::LibraryEntry})
+            if (reader.HasEntry(QLatin1String(entry)))
+                WriteWorkFile(work + QLatin1String(entry), reader.ReadEntry(QLatin1String(entry)));
+        ExtractLibraryFiles(reader, work);
+    } catch (const EZipFormatError& e) {
+        return fail(TProjectOpenFailure::pofFileFormat, Tr("Invalid file format."), e.Detail());
+    } catch (const EVEError& e) {
+        // The archive was fine; the work folder could not take its content.
+        return fail(TProjectOpenFailure::pofFileFormat, QString::fromUtf8(e.what()), QString());
+    }
+
+    {
+        auto update = editor.UpdateGuard();
+        // Whatever became of the library, its listeners (the page's background, the library
+        // window) look at it again.
+        auto announce = MakeScopeGuard([] {
+            if (TCoreServices::Exists())
+                Disp_LibListUpdated().Fire(nullptr);
+        });
+
+        progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Loading library datas."), 3, 5);
+        try {
+            TVLLibrary& library = GlobalLibrary();
+            library.Clear();
+            result.Warnings = library.Load(work);
+        } catch (const std::exception& e) {
+            return fail(TProjectOpenFailure::pofLibrary, Tr("An error has occured while loading the Library."),
+                        QString::fromUtf8(e.what()));
+        }
+
+        progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Loading webpage datas."), 4, 5);
+        try {
+            const QString path = work + QLatin1String(ProjectFile::WebPageEntry);
+            if (!QFileInfo(path).isFile())
+                throw EVLXMLError("The project holds no \"WebPage.xml\".");
+            TVLXMLDocument doc;
+            doc.LoadFromFile(path);
+            const TVLXMLElement root = doc.Root();
+            TCoreLoadSession session;
+            while (page.Children().Count() > 0)
+                editor.DeleteComponent(page.Children()[page.Children().Count() - 1]->ID(), false);
+            if (const TVLXMLElement element = TVLXMLReader::FindElement(root, page.ClassName()))
+                page.LoadFromXML(doc, element, false, true, true);
+            TVLActionLibrary* actions = nullptr;
+            if (GetEditorActionLibrary(&editor, actions)) {
+                actions->Actions().Clear();
+                if (const TVLXMLElement element = TVLXMLReader::FindElement(root, QStringLiteral("TVLActionLibrary")))
+                    actions->LoadFromXML(doc, element, false);
+                session.RetargetActions(*actions);
+            }
+        } catch (const std::exception& e) {
+            return fail(TProjectOpenFailure::pofWebPage, Tr("Invalid WebPage File."), QString::fromUtf8(e.what()));
+        }
+
+        progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Loading is terminating."), 5, 5);
+        DeleteTempFolder(false);
+    }
+    PurgeUnusedPageActions(editor);
+    return result;
+}
+
+void ExportHTMLFile(TVisualEditorDev& editor, const QString& fileName)
+{
+    auto* page = dynamic_cast<TVEComponentWebPage*>(editor.Container());
+    VE_ASSERT(page != nullptr, "Only a web page can be exported");
+    const QFileInfo target(fileName);
+    const QString folder = target.absolutePath();
+    // One missing level is made; a deeper missing path is more likely a mistake.
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
+        throw EVEError(Tr("Error exporting HTML File - Cannot create directory").toStdString());
+
+    // The page reports its own steps.
+    TProgressScope progress(&editor, nullptr);
+    TVLLibrary& library = GlobalLibrary();
+    library.Save(WithSlash(folder), false, true);
+    const QStringList missing = UncopiedItems(library, folder, true);
+    ExportPage(*page, target.absoluteFilePath());
+    if (!missing.isEmpty())
+        throw EVEError(QStringLiteral("The page was exported, but the file of the library item %1 could not be copied "
+                                      "beside it.")
+                           .arg(missing.join(QStringLiteral(", ")))
+                           .toStdString());
+}

@@ -1,0 +1,356 @@
+#include "ProjectFixture.h"
+
+#include "CoreWebPage.h"
+#include "ModalDriver.h"
+#include "NoFileOverride.h"
+#include "f_SaveLoad.h"
+#include "u_ZipArchive.h"
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <optional>
+
+namespace {
+
+const QString NewQuestion = QStringLiteral("Do you want to save the currently opened file ?");
+
+QStringList ItemsOf(const QMenu& menu)
+{
+    QStringList items;
+    for (QAction* action : menu.actions()) {
+        if (!action->isVisible())
+            continue;
+        if (!action->isSeparator())
+            items << action->text();
+        else if (!items.isEmpty() && items.last() != QLatin1String("-"))
+            items << QStringLiteral("-");
+    }
+    return items;
+}
+
+QStringList FilesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+class ProjectCommands : public ProjectFixture
+{
+};
+
+// ---------------------------------------------------------------------------------------------
+// Menus, shortcuts and enabling
+
+TEST_F(ProjectCommands, FileCommandsStandInTheFileMenuWithTheirShortcutsAndFollowThePage)
+{
+    StartProject();
+    QMenu* file = m_Main->menuBar()->findChild<QMenu*>(QStringLiteral("MenuFile"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(ItemsOf(*file),
+              (QStringList{"&New web-page", "&Open project ...", "&Close project", "-", "&Save project", "Save &as ...",
+                           "E&xport HTML ...", "-", "Browser List", "-", "&Exit"}));
+    auto* bar = m_Main->findChild<QToolBar*>(QStringLiteral("TBFile"));
+    ASSERT_NE(bar, nullptr);
+    for (QAction* action : bar->actions())
+        EXPECT_TRUE(action->isVisible()) << action->text().toStdString();
+    const std::pair<const char*, const char*> shortcuts[] = {
+        {"FileNew", "Ctrl+N"}, {"FileOpen", "Ctrl+O"}, {"FileSave", "Ctrl+S"}, {"FileExportHTML", "Ctrl+E"}};
+    for (const auto& [name, keys] : shortcuts)
+        EXPECT_EQ(m_Main->Action(QString::fromLatin1(name))->shortcut(), QKeySequence(QString::fromLatin1(keys))) << name;
+
+    auto enabled = [this](const char* name) {
+        m_Main->UpdateIdleActions();
+        return m_Main->Action(QString::fromLatin1(name))->isEnabled();
+    };
+    EXPECT_FALSE(enabled("FileSave")) << "a new page has nothing to save";
+    EXPECT_TRUE(enabled("FileSaveAs"));
+    EXPECT_TRUE(enabled("FileExportHTML"));
+    EXPECT_TRUE(enabled("FileClose"));
+    EXPECT_TRUE(enabled("EditSelectAll"));
+    AddComponent<TVEComponentButton>(QStringLiteral("One"), 0, 0);
+    EXPECT_TRUE(enabled("FileSave"));
+    SaveAs(Path(QStringLiteral("one.vlp")));
+    EXPECT_FALSE(enabled("FileSave"));
+    EXPECT_FALSE(m_Main->ProgressForm().isVisible());
+}
+
+TEST_F(ProjectCommands, NewAndOpenRebuildThePreviewMenuFromTheBrowserList)
+{
+    StartProject();
+    SaveAs(Path(QStringLiteral("empty.vlp")));
+    const QStringList commands = {QStringLiteral("FileNew"), QStringLiteral("FileOpen")};
+    for (int i = 0; i < commands.size(); ++i) {
+        SCOPED_TRACE(commands.at(i).toStdString());
+        m_Main->Browsers().Add(std::make_unique<TBrowser>(QStringLiteral("Browser%1").arg(i), QStringLiteral("/bin/true")));
+        m_OpenName = Path(QStringLiteral("empty.vlp"));
+        Trigger(commands.at(i).toLatin1().constData());
+        EXPECT_TRUE(ItemsOf(m_Main->PopupPreview()).contains(QStringLiteral("Preview in Browser%1").arg(i)));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The save question before New, Close and Open
+
+struct TQuestionCase
+{
+    const char* name;
+    const char* command;
+    QMessageBox::StandardButton answer;
+    bool expectReplaced;  // the page and library made way for a new (or the opened) project
+    bool expectSaved;
+};
+
+void PrintTo(const TQuestionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SaveQuestion : public ProjectFixture, public ::testing::WithParamInterface<TQuestionCase>
+{
+};
+
+TEST_P(SaveQuestion, ComesFirstAndCancelKeepsEverything)
+{
+    const TQuestionCase& c = GetParam();
+    StartProject();
+    AddComponent<TVEComponentButton>(QStringLiteral("Other"), 0, 0);
+    SaveAs(Path(QStringLiteral("other.vlp")));
+    Trigger("FileNew");
+    BuildPage();
+    m_SaveName = Path(QStringLiteral("current.vlp"));
+    m_OpenName = Path(QStringLiteral("other.vlp"));
+    BoxRecorder().Answer({c.answer});
+
+    Trigger(c.command);
+
+    EXPECT_EQ(Boxes(), QStringList{NewQuestion});
+    EXPECT_EQ(QFileInfo::exists(Path(QStringLiteral("current.vlp"))), c.expectSaved);
+    const bool opening = QLatin1String(c.command) == QLatin1String("FileOpen");
+    EXPECT_EQ(m_OpenAsked, opening && c.answer != QMessageBox::Cancel ? 1 : 0);
+    if (!c.expectReplaced) {
+        EXPECT_TRUE(Editor().Modified());
+        EXPECT_EQ(ThePage().Children().Count(), 3);
+        EXPECT_EQ(GlobalLibrary().Count(), 4);
+        return;
+    }
+    EXPECT_FALSE(Editor().Modified());
+    EXPECT_EQ(GlobalLibrary().Count(), 0);
+    EXPECT_EQ(Editor().FileName(), opening ? Path(QStringLiteral("other.vlp")) : QString());
+    ASSERT_EQ(ThePage().Children().Count(), opening ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProjectCommands, SaveQuestion,
+    ::testing::Values(TQuestionCase{"NewCancel", "FileNew", QMessageBox::Cancel, false, false},
+                      TQuestionCase{"NewNo", "FileNew", QMessageBox::No, true, false},
+                      TQuestionCase{"NewYes", "FileNew", QMessageBox::Yes, true, true},
+                      TQuestionCase{"CloseCancel", "FileClose", QMessageBox::Cancel, false, false},
+                      TQuestionCase{"CloseNo", "FileClose", QMessageBox::No, true, false},
+                      TQuestionCase{"OpenCancel", "FileOpen", QMessageBox::Cancel, false, false},
+                      TQuestionCase{"OpenYes", "FileOpen", QMessageBox::Yes, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProjectCommands, CancelledDialogsChangeNothing)
+{
+    StartProject();
+    BuildPage();
+    // The name dialog: nothing written, the page keeps its changes.
+    m_SaveName.clear();
+    Trigger("FileSave");
+    EXPECT_EQ(m_AskedNames, QStringList{QString()});
+    EXPECT_TRUE(Editor().Modified());
+    EXPECT_TRUE(FilesBelow(Path(QStringLiteral("projects"))).isEmpty());
+    // The open dialog after "No": the page stays as it is.
+    BoxRecorder().Answer({QMessageBox::No});
+    m_OpenName.clear();
+    Trigger("FileOpen");
+    EXPECT_EQ(m_OpenAsked, 1);
+    EXPECT_EQ(ThePage().Children().Count(), 3);
+    EXPECT_EQ(GlobalLibrary().Count(), 4);
+    // The export dialog.
+    m_ExportName.clear();
+    Trigger("FileExportHTML");
+    EXPECT_EQ(m_ExportAsked, 1);
+    EXPECT_EQ(Boxes(), QStringList{NewQuestion});
+}
+
+TEST_F(ProjectCommands, SaveAsAsksWithTheCurrentNameAndKeepsTheNewOne)
+{
+    StartProject();
+    AddComponent<TVEComponentButton>(QStringLiteral("One"), 0, 0);
+    SaveAs(Path(QStringLiteral("first.vlp")));
+    SaveAs(Path(QStringLiteral("second.vlp")));
+    EXPECT_EQ(m_AskedNames, (QStringList{QString(), Path(QStringLiteral("first.vlp"))}));
+    EXPECT_EQ(Editor().FileName(), Path(QStringLiteral("second.vlp")));
+    EXPECT_EQ(TZipReader(Path(QStringLiteral("second.vlp"))).ReadEntry(QStringLiteral("WebPage.xml")),
+              TZipReader(Path(QStringLiteral("first.vlp"))).ReadEntry(QStringLiteral("WebPage.xml")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The program's own dialogs
+
+TEST_F(ProjectCommands, ProgramDialogsFilterTheirFilesAskBeforeOverwritingAndAddTheirSuffix)
+{
+    struct TCase
+    {
+        const char* name;
+        std::unique_ptr<QFileDialog> dialog;
+        QFileDialog::AcceptMode mode;
+        QStringList filters;
+        QString suffix;
+    };
+    // Qt keeps filters with single blanks.
+    const QStringList projectFilters = {QStringLiteral("Velmora project file (*.vlp)"), QStringLiteral("All files (*.*)")};
+    TCase cases[] = {
+        {"name", TMainProjectCommands::MakeSaveProjectDialog(nullptr, QString()), QFileDialog::AcceptSave, projectFilters, "vlp"},
+        {"open", TMainProjectCommands::MakeOpenProjectDialog(nullptr), QFileDialog::AcceptOpen, projectFilters, "vlp"},
+        {"export", TMainProjectCommands::MakeExportDialog(nullptr), QFileDialog::AcceptSave,
+         {QStringLiteral("HTML webpage (*.htm)")}, "htm"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.dialog->acceptMode(), c.mode);
+        EXPECT_EQ(c.dialog->nameFilters(), c.filters);
+        EXPECT_EQ(c.dialog->defaultSuffix(), c.suffix);
+        EXPECT_FALSE(c.dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_FALSE(c.dialog->testOption(QFileDialog::ReadOnly));
+    }
+
+    // The name dialog as the program runs it: a name typed without its suffix gets ".vlp".
+    TForm_Main& main = Make(PageSetup());
+    new TMainProjectCommands(main);
+    Show(main);
+    AddComponent<TVEComponentButton>(QStringLiteral("One"), 0, 0);
+    QDir().mkpath(Path(QStringLiteral("chosen")));
+    TModalDriver driver;
+    QString seen;
+    driver.OnNext([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            ADD_FAILURE() << "expected the name dialog";
+            modal->close();
+            return;
+        }
+        seen = dialog->objectName();
+        dialog->setDirectory(Path(QStringLiteral("chosen")));
+        dialog->selectFile(QStringLiteral("mypage"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    main.UpdateIdleActions();
+    main.Action(QStringLiteral("FileSave"))->trigger();
+    EXPECT_EQ(seen, QStringLiteral("SaveProjectDialog"));
+    EXPECT_EQ(main.VisualEditor().FileName(), Path(QStringLiteral("chosen/mypage.vlp")));
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("chosen/mypage.vlp"))).isFile());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Export
+
+TEST_F(ProjectCommands, ExportWritesThePageWithTheLibraryFilesBesideIt)
+{
+    StartProject();
+    BuildPage();
+    QDir().mkpath(Path(QStringLiteral("site")));
+    m_ExportName = Path(QStringLiteral("site/out/index.htm"));
+
+    Trigger("FileExportHTML");
+
+    EXPECT_EQ(Boxes(), QStringList{});
+    EXPECT_FALSE(m_Main->ProgressForm().isVisible());
+    EXPECT_EQ(FilesBelow(Path(QStringLiteral("site/out"))),
+              (QStringList{"flash/movie.swf", "images/holiday.gif", "images/photo.png", "index.htm"}));
+    for (const char* name : {"images/photo.png", "images/holiday.gif", "flash/movie.swf"})
+        EXPECT_EQ(ReadTestFile(Path(QStringLiteral("site/out/") + QLatin1String(name))),
+                  ReadTestFile(GlobalLibrary().FindByFileName(QFileInfo(QLatin1String(name)).fileName())->FileName()))
+            << name;
+    const QByteArray html = ReadTestFile(m_ExportName);
+    EXPECT_EQ(html, PageExportText(ThePage(), Path(QStringLiteral("site/out"))).toUtf8());
+    EXPECT_TRUE(html.contains("images/photo.png"));
+    EXPECT_TRUE(Editor().Modified()) << "an export is no save";
+}
+
+TEST_F(ProjectCommands, ExportMakesOneMissingFolderOnlyAndWritesNoLibraryFoldersWithoutLibrary)
+{
+    StartProject();
+    AddComponent<TVEComponentButton>(QStringLiteral("One"), 0, 0);
+
+    m_ExportName = Path(QStringLiteral("missing/deeper/index.htm"));
+    Trigger("FileExportHTML");
+    EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Error exporting HTML File - Cannot create directory")});
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("missing"))));
+    EXPECT_FALSE(m_Main->ProgressForm().isVisible());
+
+    BoxRecorder().Clear();
+    m_ExportName = Path(QStringLiteral("plain/index.htm"));
+    Trigger("FileExportHTML");
+    EXPECT_EQ(Boxes(), QStringList{});
+    EXPECT_EQ(QDir(Path(QStringLiteral("plain"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("index.htm")});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preview
+
+TEST_F(ProjectCommands, PreviewStartsTheBrowserWithThePageAsItsOnlyArgumentWhateverItsPathHolds)
+{
+    StartProject();
+    BuildPage();
+    const QString record = Path(QStringLiteral("browser-arguments.txt"));
+    const QString folder = Path(QStringLiteral("browsers/my browsers/$(touch pwned)"));
+    const QString browser = folder + QStringLiteral("/stand-in browser `touch pwned2`");
+    WriteTestFile(browser, QStringLiteral("#!/bin/sh\n"
+                                          "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '%1.part'\n"
+                                          "mv '%1.part' '%1'\n")
+                               .arg(record)
+                               .toUtf8());
+    QFile::setPermissions(browser, QFile::permissions(browser) | QFileDevice::ExeOwner);
+    TBrowser* entry = m_Main->Browsers().Add(std::make_unique<TBrowser>(QStringLiteral("Stand-in"), browser));
+    m_Main->Browsers().SetF12Browser(entry);
+    m_Main->RebuildPreviewMenu();
+    WriteTestFile(WorkFolder() + QStringLiteral("stale.txt"), "left by an earlier road");
+
+    Trigger("ActionPreviewDefault");
+
+    EXPECT_EQ(Boxes(), QStringList{});
+    const QString page = WorkFolder() + QStringLiteral("tempProject.htm");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 20000);
+    EXPECT_EQ(QString::fromUtf8(ReadTestFile(record)), QStringLiteral("1\n") + page + QLatin1Char('\n'));
+    EXPECT_TRUE(QFileInfo(page).isAbsolute());
+    EXPECT_EQ(FilesBelow(WorkFolder()),
+              (QStringList{"flash/movie.swf", "images/holiday.gif", "images/photo.png", "tempProject.htm"}));
+    EXPECT_EQ(ReadTestFile(page), PageExportText(ThePage(), QFileInfo(page).absolutePath()).toUtf8());
+    for (const QString& where : {QDir::currentPath(), m_Dir.path(), folder})
+        for (const char* name : {"pwned", "pwned2"})
+            EXPECT_FALSE(QFileInfo::exists(where + QLatin1Char('/') + QLatin1String(name))) << where.toStdString();
+}
+
+TEST_F(ProjectCommands, ABrowserThatCannotStartIsReportedAndThePageStays)
+{
+    StartProject();
+    AddComponent<TVEComponentButton>(QStringLiteral("One"), 0, 0);
+    const QString notExecutable = Path(QStringLiteral("browser.sh"));
+    WriteTestFile(notExecutable, "#!/bin/sh\n");
+    TBrowser* entry = nullptr;
+    for (const QString& program : {Path(QStringLiteral("no such browser")), notExecutable}) {
+        SCOPED_TRACE(program.toStdString());
+        BoxRecorder().Clear();
+        if (entry)
+            m_Main->Browsers().Remove(entry);
+        entry = m_Main->Browsers().Add(std::make_unique<TBrowser>(QStringLiteral("Gone"), program));
+        m_Main->Browsers().SetF12Browser(entry);
+        m_Main->RebuildPreviewMenu();
+        Trigger("ActionPreviewDefault");
+        EXPECT_EQ(Boxes(), QStringList{QStringLiteral("An error occured while previewing your file")});
+        EXPECT_TRUE(QFileInfo(WorkFolder() + QStringLiteral("tempProject.htm")).isFile());
+    }
+}

@@ -1,0 +1,526 @@
+#include "ProjectFixture.h"
+
+#include "NoFileOverride.h"
+#include "ZipTestSupport.h"
+#include "u_ZipArchive.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <functional>
+#include <random>
+
+namespace {
+
+const QString InvalidFormat = QStringLiteral("Invalid file format.");
+const QString InvalidWebPage = QStringLiteral("Invalid WebPage File.");
+const QString LibraryFailure = QStringLiteral("An error has occured while loading the Library.");
+
+QStringList Sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+QStringList UnzipList(const QString& archive)
+{
+    QString output;
+    EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive}, &output), 0) << output.toStdString();
+    return Sorted(output.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+}
+
+QByteArray Entry(const QString& archive, const QString& name)
+{
+    TZipReader reader(archive);
+    return reader.ReadEntry(name);
+}
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The library's entries a saved project holds: sub-folder, ID and extension of each local item.
+QStringList LibraryEntries()
+{
+    QStringList names;
+    for (int i = 0; i < GlobalLibrary().Count(); ++i) {
+        const TLibItem* item = GlobalLibrary().GetItem(i);
+        if (!item->LoadFromURL())
+            names << item->GetSubFolder(false) + item->ID() + item->Extention();
+    }
+    return names;
+}
+
+} // namespace
+
+class ProjectFiles : public ProjectFixture
+{
+};
+
+// ---------------------------------------------------------------------------------------------
+// Save and open
+
+TEST_F(ProjectFiles, SaveWritesTheArchiveOfThePageAndItsLibraryFiles)
+{
+    StartProject();
+    BuildPage();
+    const QString project = Path(QStringLiteral("projects/site.vlp"));
+    m_SaveName = project;
+    QDir().mkpath(Path(QStringLiteral("projects")));
+
+    Trigger("FileSave");
+
+    EXPECT_EQ(Boxes(), QStringList{});
+    EXPECT_EQ(Editor().FileName(), project);
+    EXPECT_FALSE(Editor().Modified());
+    EXPECT_EQ(FilesIn(Path(QStringLiteral("projects"))), QStringList{QStringLiteral("site.vlp")});
+    // One entry per local item, named by ID and the item's own extension (the GIF keeps ".gif").
+    EXPECT_EQ(UnzipList(project), Sorted(QStringList{QStringLiteral("WebPage.xml"), QStringLiteral("library.xml")}
+                                          + LibraryEntries()));
+    EXPECT_EQ(LibraryEntries().filter(QStringLiteral(".gif")).size(), 1);
+    QString output;
+    EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-t"), project}, &output), 0) << output.toStdString();
+    EXPECT_TRUE(TZipReader(project).Comment().startsWith(QStringLiteral("Velmora Project File ("))) << TZipReader(project).Comment().toStdString();
+    EXPECT_TRUE(TZipReader(project).Comment().endsWith(QLatin1Char(')')));
+
+    const QByteArray xml = Entry(project, QStringLiteral("WebPage.xml"));
+    EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<VelmoraFile FileVersion=\"1.4\"")) << xml.left(120).toStdString();
+    EXPECT_EQ(xml, PageXml()) << "the page, then its action library, unused actions included";
+    for (int i = 0; i < GlobalLibrary().Count(); ++i) {
+        const TLibItem* item = GlobalLibrary().GetItem(i);
+        if (!item->LoadFromURL()) {
+            EXPECT_EQ(Entry(project, item->GetSubFolder(false) + item->ID() + item->Extention()), ReadTestFile(item->FileName()));
+        }
+    }
+    m_Main->UpdateIdleActions();
+    EXPECT_FALSE(m_Main->Action(QStringLiteral("FileSave"))->isEnabled());
+}
+
+TEST_F(ProjectFiles, OpenGivesBackThePageAndLibraryAndASecondSaveTheSameWebPageXml)
+{
+    StartProject();
+    BuildPage();
+    const QString first = Path(QStringLiteral("projects/site.vlp"));
+    SaveAs(first);
+    const QStringList library = LibrarySummary();
+    const QByteArray expected = WithoutAction(Entry(first, QStringLiteral("WebPage.xml")), m_UnusedActionID);
+
+    Trigger("FileNew");
+    ASSERT_EQ(GlobalLibrary().Count(), 0);
+    ASSERT_EQ(ThePage().Children().Count(), 0);
+    Open(first);
+
+    EXPECT_EQ(Boxes(), QStringList{});
+    EXPECT_EQ(Editor().FileName(), first);
+    EXPECT_FALSE(Editor().Modified());
+    EXPECT_EQ(LibrarySummary(), library);
+    EXPECT_EQ(ThePage().ActionLibrary().FindAction(m_UnusedActionID), nullptr) << "the unreferenced action is purged";
+    EXPECT_EQ(PageXml(), expected);
+    EXPECT_FALSE(QFileInfo::exists(WorkFolder())) << "the open ends by deleting the work folder";
+    m_Main->UpdateIdleActions();
+    EXPECT_FALSE(m_Main->Action(QStringLiteral("FileSave"))->isEnabled());
+    EXPECT_TRUE(m_Main->Action(QStringLiteral("FileSaveAs"))->isEnabled());
+    EXPECT_TRUE(m_Main->Action(QStringLiteral("FileExportHTML"))->isEnabled());
+
+    // Save, open, save: the same page file and the same entries.
+    const QString second = Path(QStringLiteral("projects/again.vlp"));
+    SaveAs(second);
+    EXPECT_EQ(Entry(second, QStringLiteral("WebPage.xml")), expected);
+    EXPECT_EQ(UnzipList(second), UnzipList(first));
+}
+
+TEST_F(ProjectFiles, EveryOpenStartsFromAnEmptyWorkFolder)
+{
+    // A project without library, saved first; then one with pictures, whose save leaves its files
+    // in the work folder. Opening the first must not pick them up.
+    StartProject();
+    AddComponent<TVEComponentButton>(QStringLiteral("Plain"), 5, 5);
+    const QString plain = Path(QStringLiteral("plain.vlp"));
+    SaveAs(plain);
+    EXPECT_EQ(UnzipList(plain), QStringList{QStringLiteral("WebPage.xml")}) << "an empty library writes nothing";
+
+    Trigger("FileNew");
+    BuildPage();
+    SaveAs(Path(QStringLiteral("pictures.vlp")));
+    ASSERT_TRUE(QFileInfo::exists(WorkFolder() + QStringLiteral("library.xml")));
+
+    Open(plain);
+    EXPECT_EQ(Boxes(), QStringList{});
+    EXPECT_EQ(GlobalLibrary().Count(), 0);
+    ASSERT_EQ(ThePage().Children().Count(), 1);
+    EXPECT_EQ(ThePage().Children()[0]->Name(), QStringLiteral("Plain"));
+}
+
+TEST_F(ProjectFiles, InfoZipArchiveWithBackslashNamesOpensWithItsPictures)
+{
+    StartProject();
+    BuildPage();
+    SaveAs(Path(QStringLiteral("site.vlp")));
+    const QStringList library = LibrarySummary();
+    const QByteArray page = WithoutAction(PageXml(), m_UnusedActionID);
+
+    // The same files zipped by Info-ZIP, then named as an archive written on Windows names them.
+    QString output;
+    ASSERT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-q"), Path(QStringLiteral("site.vlp")), QStringLiteral("-d"), Path(QStringLiteral("files"))}, &output), 0)
+        << output.toStdString();
+    ASSERT_EQ(RunTool(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"), Path(QStringLiteral("old.vlp")), QStringLiteral(".")}, &output,
+                      Path(QStringLiteral("files"))),
+              0)
+        << output.toStdString();
+    QByteArray bytes = ReadTestFile(Path(QStringLiteral("old.vlp")));
+    bytes.replace("images/", "images\\").replace("flash/", "flash\\");
+    WriteTestFile(Path(QStringLiteral("old.vlp")), bytes);
+    ASSERT_TRUE(TZipReader(Path(QStringLiteral("old.vlp"))).EntryNames().filter(QStringLiteral("images\\")).size() >= 2);
+
+    Trigger("FileNew");
+    Open(Path(QStringLiteral("old.vlp")));
+
+    EXPECT_EQ(Boxes(), QStringList{});
+    EXPECT_EQ(LibrarySummary(), library);
+    EXPECT_EQ(PageXml(), page);
+}
+
+TEST_F(ProjectFiles, ReadOnlyProjectOpensInPlaceAndStaysUntouched)
+{
+    StartProject();
+    BuildPage();
+    const QString project = Path(QStringLiteral("projects/site.vlp"));
+    SaveAs(project);
+    const QStringList library = LibrarySummary();
+    Trigger("FileNew");
+    QFile::setPermissions(project, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    QFile::setPermissions(Path(QStringLiteral("projects")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QMap<QString, QByteArray> before = FolderSnapshot(Path(QStringLiteral("projects")));
+    const QDateTime modified = QFileInfo(project).lastModified();
+
+    {
+        TNoFileOverride asUser;
+        Open(project);
+    }
+
+    QFile::setPermissions(Path(QStringLiteral("projects")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(Boxes(), QStringList{});
+    EXPECT_EQ(LibrarySummary(), library);
+    EXPECT_EQ(Editor().FileName(), project);
+    EXPECT_EQ(FolderSnapshot(Path(QStringLiteral("projects"))), before);
+    EXPECT_EQ(QFileInfo(project).lastModified(), modified);
+}
+
+TEST_F(ProjectFiles, StartWithAProjectArgumentOpensItWithItsPictures)
+{
+    {
+        StartProject();
+        BuildPage();
+        SaveAs(Path(QStringLiteral("Site.VLP")));
+    }
+    const QStringList library = LibrarySummary();
+    TFormMainSetup setup = PageSetup();
+    setup.ProjectArgument = Path(QStringLiteral("Site.VLP"));
+    StartProject(std::move(setup));
+
+    EXPECT_EQ(Boxes(), QStringList{});
+    EXPECT_EQ(Editor().FileName(), Path(QStringLiteral("Site.VLP")));
+    EXPECT_EQ(LibrarySummary(), library);
+    EXPECT_EQ(ThePage().Children().Count(), 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Archives that cannot be opened
+
+namespace {
+
+const QString PictureID = QStringLiteral("{0F8E2B4C-1A2B-4C3D-9E8F-0123456789AB}");
+
+QByteArray LibraryXml()
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VelmoraFile FileVersion=\"1.3\" PropFormat=\"attr\">"
+                          "<VLLibrary><TLibImage Extention=\".png\" ID=\"%1\" NamePartial=\"zeros\"/></VLLibrary></VelmoraFile>")
+        .arg(PictureID)
+        .toUtf8();
+}
+
+const QByteArray PageWithButton =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VelmoraFile FileVersion=\"1.4\" PropFormat=\"attr\">"
+    "<TVEComponentWebPage Name=\"WebPage\" Width=\"800\" Height=\"600\" ZOrder=\"0\" Visibility=\"visible\">"
+    "<ComponentList><TVEComponentButton Name=\"Kept\" Width=\"100\" Height=\"30\" ZOrder=\"0\" Visibility=\"visible\"/></ComponentList>"
+    "</TVEComponentWebPage></VelmoraFile>";
+
+// An archive of a page whose library lists one picture made of 1 GiB of zeros; built once.
+const QByteArray& GiBPictureArchive()
+{
+    static const QByteArray bytes = [] {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("zeros.vlp"));
+        BuildArchive(path, {{QStringLiteral("WebPage.xml"), PageWithButton},
+                            {QStringLiteral("library.xml"), LibraryXml()},
+                            {QStringLiteral("images/") + PictureID + QStringLiteral(".png"), {}, 1ll << 30}});
+        return ReadTestFile(path);
+    }();
+    return bytes;
+}
+
+struct THostileCase
+{
+    const char* name;
+    std::function<void(const QString& archive, const QString& sandbox)> build;
+    QStringList messages;   // the boxes shown, in order
+    int expectChildren;     // components on the page afterwards
+    bool expectOpened = false;
+    bool checkMemory = false;
+};
+
+void PrintTo(const THostileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::function<void(const QString&, const QString&)> Bytes(QByteArray data)
+{
+    return [data](const QString& archive, const QString&) { WriteTestFile(archive, data); };
+}
+
+// The same for content that is costly to make: made when the case runs, not when it is listed.
+std::function<void(const QString&, const QString&)> MadeBytes(QByteArray (*make)())
+{
+    return [make](const QString& archive, const QString&) { WriteTestFile(archive, make()); };
+}
+
+std::function<void(const QString&, const QString&)> Entries(std::vector<TTestEntry> list)
+{
+    return [list](const QString& archive, const QString&) { BuildArchive(archive, list); };
+}
+
+QByteArray ValidProject()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("valid.vlp"));
+    BuildArchive(path, {{QStringLiteral("WebPage.xml"), PageWithButton}});
+    return ReadTestFile(path);
+}
+
+class HostileProjects : public ProjectFixture, public ::testing::WithParamInterface<THostileCase>
+{
+};
+
+} // namespace
+
+TEST_P(HostileProjects, GiveTheirMessageAndChangeNothingOutsideTheWorkFolder)
+{
+    const THostileCase& c = GetParam();
+    StartProject();
+    AddComponent<TVEComponentButton>(QStringLiteral("Before"), 0, 0);
+    Editor().SetModified(false);
+    QDir().mkpath(Path(QStringLiteral("projects")));
+    const QString archive = Path(QStringLiteral("projects/hostile.vlp"));
+    c.build(archive, Path(QStringLiteral("projects")));
+    const QByteArray bytes = ReadTestFile(archive);
+    const QDateTime modified = QFileInfo(archive).lastModified();
+    const QString runFolder = TCoreServices::Instance().Folders().RunFolder();
+    auto outsideRun = [&] {
+        QMap<QString, QByteArray> files = FolderSnapshot(m_Dir.path());
+        const QString run = QDir(m_Dir.path()).relativeFilePath(runFolder);
+        for (const QString& name : files.keys())
+            if (name.startsWith(run))
+                files.remove(name);
+        return files;
+    };
+    const QMap<QString, QByteArray> before = outsideRun();
+    const long memoryBefore = PeakMemoryKiB();
+
+    Open(archive);
+
+    EXPECT_EQ(Boxes(), c.messages);
+    EXPECT_EQ(Editor().FileName(), c.expectOpened ? archive : QString()) << "a failed open leaves the page untitled";
+    EXPECT_FALSE(Editor().Modified());
+    EXPECT_EQ(ThePage().Children().Count(), c.expectChildren);
+    EXPECT_EQ(ReadTestFile(archive), bytes);
+    EXPECT_EQ(QFileInfo(archive).lastModified(), modified);
+    EXPECT_EQ(outsideRun(), before);
+    QDirIterator it(runFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        EXPECT_TRUE(path.startsWith(WorkFolder()) || path.startsWith(GetTempFolder(true)) || path + QLatin1Char('/') == WorkFolder()
+                    || path + QLatin1Char('/') == GetTempFolder(true))
+            << path.toStdString();
+        EXPECT_FALSE(path.contains(QStringLiteral("evil"))) << path.toStdString();
+    }
+    if (c.checkMemory) {
+        EXPECT_LT(PeakMemoryKiB() - memoryBefore, 128 * 1024);
+    }
+    // The surface repaints normally afterwards.
+    Editor().viewport()->repaint();
+    // Save asks for a name instead of overwriting the damaged file.
+    if (!c.expectOpened) {
+        m_SaveName.clear();
+        AddComponent<TVEComponentButton>(QStringLiteral("After"), 0, 40);
+        Trigger("FileSave");
+        EXPECT_EQ(m_AskedNames.size(), 1);
+        EXPECT_EQ(ReadTestFile(archive), bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProjectFiles, HostileProjects,
+    ::testing::Values(
+        THostileCase{"ParentFolderEntry", Entries({{"WebPage.xml", PageWithButton}, {"../evil", "x"}}), {InvalidFormat}, 0},
+        THostileCase{"BackslashParentEntry", Entries({{"WebPage.xml", PageWithButton}, {"images\\..\\..\\evil", "x"}}), {InvalidFormat}, 0},
+        THostileCase{"AbsoluteEntry",
+                     [](const QString& archive, const QString& sandbox) {
+                         BuildArchive(archive, {{"WebPage.xml", PageWithButton}, {sandbox + "/abs-evil", "x"}});
+                     },
+                     {InvalidFormat}, 0},
+        THostileCase{"GiBOfZerosAsThePage", MadeBytes([] { return GiBZeroArchive(); }), {InvalidFormat}, 0, false, true},
+        THostileCase{"GiBOfZerosAsALibraryPicture", MadeBytes([] { return GiBPictureArchive(); }), {InvalidFormat}, 0, false, true},
+        THostileCase{"Truncated", [](const QString& archive, const QString&) {
+                         const QByteArray valid = ValidProject();
+                         WriteTestFile(archive, valid.left(valid.size() - 10));
+                     }, {InvalidFormat}, 0},
+        THostileCase{"NotAZip", Bytes(PageWithButton), {InvalidFormat}, 0},
+        THostileCase{"EmptyFile", Bytes(QByteArray()), {InvalidFormat}, 0},
+        THostileCase{"NoPageFile", Entries({{"readme.txt", "hello"}}), {InvalidWebPage}, 0},
+        THostileCase{"PageFileNotXml", Entries({{"WebPage.xml", "<VelmoraFile><oops"}}), {InvalidWebPage}, 0},
+        THostileCase{"LibraryNotXml", Entries({{"WebPage.xml", PageWithButton}, {"library.xml", "not < xml"}}), {LibraryFailure}, 0},
+        THostileCase{"NoPageElementOpensEmpty", Entries({{"WebPage.xml", "<VelmoraFile PropFormat=\"attr\"/>"}}), {}, 0, true},
+        THostileCase{"PlainPageOpens", MadeBytes(&ValidProject), {}, 1, true},
+        THostileCase{"MissingFile", [](const QString&, const QString&) {}, {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Saves that fail
+
+struct TFailedSaveCase
+{
+    const char* name;
+    std::function<void(ProjectFiles& test)> spoil;
+    const char* expectInMessage;
+};
+
+void PrintTo(const TFailedSaveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FailedSaves : public ProjectFiles, public ::testing::WithParamInterface<TFailedSaveCase>
+{
+};
+
+TEST_P(FailedSaves, KeepTheOldProjectByteForByteAndTheChanges)
+{
+    StartProject();
+    BuildPage();
+    const QString project = Path(QStringLiteral("projects/site.vlp"));
+    SaveAs(project);
+    const QByteArray old = ReadTestFile(project);
+    AddComponent<TVEComponentButton>(QStringLiteral("Later"), 0, 200);
+    ASSERT_TRUE(Editor().Modified());
+    GetParam().spoil(*this);
+
+    {
+        TNoFileOverride asUser;
+        Trigger("FileSave");
+    }
+    QFile::setPermissions(Path(QStringLiteral("projects")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes().constFirst().contains(QLatin1String(GetParam().expectInMessage))) << Boxes().constFirst().toStdString();
+    EXPECT_EQ(ReadTestFile(project), old);
+    EXPECT_EQ(FilesIn(Path(QStringLiteral("projects"))), QStringList{QStringLiteral("site.vlp")});
+    EXPECT_TRUE(Editor().Modified());
+    EXPECT_EQ(Editor().FileName(), project);
+    m_Main->UpdateIdleActions();
+    EXPECT_TRUE(m_Main->Action(QStringLiteral("FileSave"))->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProjectFiles, FailedSaves,
+    ::testing::Values(
+        TFailedSaveCase{"ReadOnlyFolder",
+                        [](ProjectFiles& t) {
+                            QFile::setPermissions(t.Path(QStringLiteral("projects")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+                        },
+                        "Could not save the file"},
+        TFailedSaveCase{"UnreadableLibraryFile",
+                        [](ProjectFiles&) {
+                            QFile::setPermissions(GlobalLibrary().FindByFileName(QStringLiteral("photo.png"))->FileName(), {});
+                        },
+                        "\"photo.png\" could not be copied"},
+        TFailedSaveCase{"LibraryFileGone",
+                        [](ProjectFiles&) { QFile::remove(GlobalLibrary().FindByFileName(QStringLiteral("movie.swf"))->FileName()); },
+                        "\"movie.swf\" could not be copied"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// A save killed at any moment
+
+TEST_F(ProjectFiles, KilledSaveLeavesTheOldOrTheNewCompleteProject)
+{
+    const QString target = Path(QStringLiteral("out/page.vlp"));
+    QDir().mkpath(Path(QStringLiteral("out")));
+    int attempt = 0;
+    auto startHelper = [&](QProcess& helper, int components, int pictures) {
+        const QString root = Path(QStringLiteral("runs/%1").arg(attempt++));
+        QDir().mkpath(root);
+        helper.start(QStringLiteral(PROJECT_SAVE_HELPER), {root, target, QString::number(components), QString::number(pictures)});
+        EXPECT_TRUE(helper.waitForReadyRead(60000)) << helper.readAllStandardError().toStdString();
+    };
+    auto runToEnd = [&](int components, int pictures) {
+        QProcess helper;
+        startHelper(helper, components, pictures);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(helper.waitForFinished(120000));
+        EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
+        return clock.nsecsElapsed() / 1000;
+    };
+    constexpr int Components = 100;
+    constexpr int Pictures = 8;
+    QList<QByteArray> expected;
+    for (int i = 0; i < Pictures; ++i)
+        expected << HelperPicture(i);
+    auto isNewComplete = [&](const QByteArray& bytes) {
+        const QString copy = Path(QStringLiteral("check.vlp"));
+        WriteTestFile(copy, bytes);
+        TZipReader reader(copy);
+        QStringList pictures = reader.EntryNames().filter(QStringLiteral("images/"));
+        EXPECT_EQ(pictures.size(), Pictures);
+        for (const QString& name : pictures)
+            EXPECT_TRUE(expected.contains(reader.ReadEntry(name))) << name.toStdString();
+        const QByteArray xml = reader.ReadEntry(QStringLiteral("WebPage.xml"));
+        EXPECT_EQ(xml.count("<TVEComponentButton "), Components);
+        EXPECT_TRUE(xml.endsWith("</VelmoraFile>\r\n"));
+        EXPECT_TRUE(reader.ReadEntry(QStringLiteral("library.xml")).contains(QStringLiteral("picture%1").arg(Pictures - 1).toUtf8()));
+    };
+
+    runToEnd(1, 0);
+    const QByteArray old = ReadTestFile(target);
+    // One undisturbed run tells how long a save takes here; the kills are spread over it.
+    const qint64 runMicroseconds = std::max<qint64>(runToEnd(Components, Pictures), 1000);
+    isNewComplete(ReadTestFile(target));
+
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<qint64> delay(0, runMicroseconds * 6 / 5);
+    int keptOld = 0;
+    int gotNew = 0;
+    for (int i = 0; i < 50; ++i) {
+        SCOPED_TRACE(testing::Message() << "attempt " << i);
+        WriteTestFile(target, old);
+        QProcess helper;
+        startHelper(helper, Components, Pictures);
+        QThread::usleep(quint64(delay(random)));
+        helper.kill();
+        ASSERT_TRUE(helper.waitForFinished(30000));
+        const QByteArray now = ReadTestFile(target);
+        if (now == old) {
+            ++keptOld;
+            continue;
+        }
+        isNewComplete(now);
+        ++gotNew;
+    }
+    RecordProperty("kept_old", keptOld);
+    RecordProperty("got_new", gotNew);
+}
