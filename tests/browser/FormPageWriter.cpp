@@ -9,8 +9,6 @@
 #include "CoreComponentsForm.h"
 #include "CoreComponentsList.h"
 #include "CoreComponentsWebForm.h"
-#include "CoreScriptGenerator.h"
-#include "CoreUtils.h"
 #include "PageWriterSupport.h"
 
 namespace
