@@ -1,17 +1,28 @@
-// The page export on pages of 1,000 and 10,000 components of the registered kinds (button, edit and
-// memo in turn), each with an event carrying actions, beside one plain write of the same bytes (the
-// floor); prints the times, the ratio to the floor and the growth factor for 10× the components
-// (target: at most 12) at the end.
+// The page export on pages of 1,000 and 10,000 components of every placeable kind that exports
+// (button, edit, memo, check box, radio button, combo box, list box, timer, image, flash movie,
+// inline frame and panel in turn, and ten forms), each with events or values carrying actions, beside one
+// plain write of the same bytes (the floor); prints the times, the ratio to the floor and the growth
+// factor for 10× the components (target: at most 12) at the end.
 
 #include "CoreActionID.h"
 #include "CoreActions_Kinds.h"
+#include "CoreComponentsCheck.h"
 #include "CoreComponentsForm.h"
+#include "CoreComponentsList.h"
+#include "CoreComponentsMedia.h"
+#include "CoreComponentsPanel.h"
+#include "CoreComponentsTimer.h"
+#include "CoreComponentsWebForm.h"
+#include "CoreLibrary.h"
+#include "CoreServices.h"
+#include "CoreUtils.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -25,14 +36,60 @@
 
 namespace
 {
-// An editor with a web page of Count form controls. Kind by kind, each one's event gets two or
-// three actions aimed at itself, at its neighbour or at the whole page.
+QTemporaryDir& Folder();
+
+// The library picture and movie that the images and flash movies of every page show (added once).
+struct TBenchLibrary
+{
+    QString PictureID;
+    QString MovieID;
+};
+
+const TBenchLibrary& BenchLibrary()
+{
+    static const TBenchLibrary library = [] {
+        TBenchLibrary ids;
+        const QString picture = Folder().filePath(QStringLiteral("picture.png"));
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(qRgb(0, 128, 255));
+        if (!image.save(picture, "PNG"))
+            throw std::runtime_error("cannot write the library picture");
+        auto pictureItem = std::make_unique<TLibImage>(&GlobalLibrary());
+        pictureItem->LoadFromFile(picture, true);
+        ids.PictureID = GlobalLibrary().Add(std::move(pictureItem))->ID();
+        const QString movie = Folder().filePath(QStringLiteral("movie.swf"));
+        QFile file(movie);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArrayLiteral("FWS\x06 bench movie")) < 0)
+            throw std::runtime_error("cannot write the library movie");
+        file.close();
+        auto movieItem = std::make_unique<TLibFlash>(&GlobalLibrary());
+        movieItem->LoadFromFile(movie, true);
+        ids.MovieID = GlobalLibrary().Add(std::move(movieItem))->ID();
+        return ids;
+    }();
+    return library;
+}
+
+// The kinds other than the form, in the order they repeat on the page.
+constexpr int KindCount = 12;
+// Forms per page, each closing its tenth of the page whose fields belong to it. A fixed number, as on
+// a real page: every form looks through the whole page for its fields.
+constexpr int FormCount = 10;
+
+// An editor with a web page of Count components of the kinds in turn and ten forms. Each one's event
+// (or its values) gets one to three actions aimed at itself, at its neighbour or at the whole page.
 class TBenchPage
 {
 public:
     explicit TBenchPage(int count)
     {
         RegisterFormControlKinds();
+        RegisterCheckControlKinds();
+        RegisterWebFormKinds();
+        RegisterListKinds();
+        RegisterTimerKinds();
+        RegisterMediaKinds();
+        RegisterPanelKinds();
         m_Editor.OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) {
             type = &TVEComponentWebPage::StaticClassInfo();
         };
@@ -40,39 +97,8 @@ public:
             container = std::make_unique<TVEComponentWebPage>(&owner);
         };
         m_Editor.EnsureContainer();
-        TVLActionLibrary& library = Page().ActionLibrary();
-        for (int i = 0; i < count; ++i) {
-            const QString name = QStringLiteral("Control%1").arg(i + 1);
-            const QString neighbour = QStringLiteral("Control%1").arg((i + 1) % count + 1);
-            switch (i % 3) {
-            case 0: {
-                auto* visibility = library.AddAction<TVLActionVisibility>(neighbour);
-                auto* message = library.AddAction<TVLActionMessage>(QString());
-                message->SetNewMessage(QStringLiteral("clicked %1").arg(i + 1));
-                Place<TVEComponentButton>(name, QStringLiteral("Button %1").arg(i + 1), "OnClick", {visibility, message});
-                break;
-            }
-            case 1: {
-                auto* color = library.AddAction<TVLActionBackColor>(name);
-                color->SetNewColor(QStringLiteral("#FFEE00"));
-                auto* caption = library.AddAction<TVLActionCaption>(neighbour);
-                caption->SetNewCaption(QStringLiteral("changed \"%1\"").arg(i + 1));
-                Place<TVEComponentEdit>(name, QStringLiteral("Edit %1").arg(i + 1), "OnChange", {color, caption});
-                break;
-            }
-            default: {
-                auto* font = library.AddAction<TVLActionFont>(name);
-                font->SetFontColor(QStringLiteral("#0000FF"));
-                auto* border = library.AddAction<TVLActionBorder>(name);
-                border->SetNewColor(QStringLiteral("#FF0000"));
-                auto* back = library.AddAction<TVLActionBackColor>(QStringLiteral("WebPage"));
-                back->SetNewColor(QStringLiteral("#EEEEEE"));
-                Place<TVEComponentMemo>(name, QStringLiteral("Memo %1\nsecond line").arg(i + 1), "OnFocus",
-                                        {font, border, back});
-                break;
-            }
-            }
-        }
+        for (int i = 0; i < count; ++i)
+            AddComponent(i, count);
     }
 
     TVEComponentWebPage& Page() { return static_cast<TVEComponentWebPage&>(*m_Editor.Container()); }
@@ -96,23 +122,182 @@ private:
             [this](TVisualEditorDev*) { return &Page().ActionLibrary(); }, [this] { return &m_Editor; }});
     }
 
-    // A control of kind T on the page, 40 to a row, whose event holds the actions in order.
-    template <typename T>
-    void Place(const QString& name, const QString& caption, const char* eventName,
-               std::initializer_list<TVLAction*> actions)
+    TVLActionLibrary& Library() { return Page().ActionLibrary(); }
+
+    template <typename A>
+    A* Action(const QString& target)
     {
-        auto control = std::make_unique<T>(&m_Editor);
-        const int index = Page().Children().Count();
-        control->SetName(name);
-        control->m_Caption = caption;
-        control->SetLeft(10 + (index % 40) * 110);
-        control->SetTop(10 + (index / 40) * 40);
-        TVLEvent* event = control->Events().FindEvent(QString::fromLatin1(eventName));
+        return Library().AddAction<A>(target);
+    }
+
+    TVLActionMessage* Message(const QString& text)
+    {
+        auto* message = Action<TVLActionMessage>(QString());
+        message->SetNewMessage(text);
+        return message;
+    }
+
+    TVLActionBackColor* BackColor(const QString& target, const QString& color)
+    {
+        auto* back = Action<TVLActionBackColor>(target);
+        back->SetNewColor(color);
+        return back;
+    }
+
+    TVLActionCaption* Caption(const QString& target, const QString& text)
+    {
+        auto* caption = Action<TVLActionCaption>(target);
+        caption->SetNewCaption(text);
+        return caption;
+    }
+
+    static void BindTo(TVLActionIDContainer& references, std::initializer_list<TVLAction*> actions)
+    {
+        for (TVLAction* action : actions)
+            references.InsertActionID(&TVLActionID::StaticClassInfo(), action->ID(), references.ActionList().Count());
+    }
+
+    static void Bind(TCoreComponentBase& component, const char* eventName, std::initializer_list<TVLAction*> actions)
+    {
+        TVLEvent* event = component.Events().FindEvent(QString::fromLatin1(eventName));
         if (!event)
             throw std::logic_error("the kind has no such event");
-        for (TVLAction* action : actions)
-            event->InsertActionID(&TVLActionID::StaticClassInfo(), action->ID(), event->ActionList().Count());
-        Page().AddChild(std::move(control));
+        BindTo(*event, actions);
+    }
+
+    // A component of kind T on the page, 40 to a row.
+    template <typename T>
+    T& Place(const QString& name)
+    {
+        auto component = std::make_unique<T>(&m_Editor);
+        T& placed = *component;
+        const int index = Page().Children().Count();
+        placed.SetName(name);
+        if (placed.Name() != name)
+            throw std::logic_error("the name was refused");
+        placed.SetLeft(10 + (index % 40) * 110);
+        placed.SetTop(10 + (index / 40) * 40);
+        Page().AddChild(std::move(component));
+        return placed;
+    }
+
+    // A select of kind T with three values, each choosing its own action, and an action on every change.
+    template <typename T>
+    void PlaceSelect(const QString& name, const QString& neighbour, const QString& form, int number)
+    {
+        auto& select = Place<T>(name);
+        select.m_FormName = form;
+        TVLValueContainer& values = select.Values();
+        BindTo(values.BoundActions(), {BackColor(name, QStringLiteral("#F0F0F0"))});
+        for (const char* text : {"small", "medium", "large"})
+            BindTo(values.AddValue(QStringLiteral("%1 %2").arg(QString::fromLatin1(text)).arg(number))->BoundActions(),
+                   {Caption(neighbour, QString::fromLatin1(text))});
+        select.m_SelectedIndex = 1;
+        Bind(select, "OnFocus", {BackColor(name, QStringLiteral("#FFFFCC"))});
+    }
+
+    void AddComponent(int i, int count)
+    {
+        const int number = i + 1;
+        const QString name = QStringLiteral("Control%1").arg(number);
+        const QString neighbour = QStringLiteral("Control%1").arg(number % count + 1);
+        const int share = std::max(1, count / FormCount);
+        const int formIndex = (i / share) * share + share - 1;
+        const QString form = QStringLiteral("Control%1").arg(formIndex + 1);
+        if (i == formIndex) {
+            auto& webForm = Place<TVEComponentForm>(name);
+            webForm.m_Action = QStringLiteral("submit/%1").arg(number);
+            Bind(webForm, "OnSubmit", {Message(QStringLiteral("sending %1").arg(number))});
+            Bind(webForm, "OnReset", {Caption(QStringLiteral("Control%1").arg(formIndex - share + 3), QStringLiteral("reset"))});
+            return;
+        }
+        switch (i % KindCount) {
+        case 0: {
+            auto& button = Place<TVEComponentButton>(name);
+            button.m_Caption = QStringLiteral("Button %1").arg(number);
+            Bind(button, "OnClick", {Action<TVLActionVisibility>(neighbour), Message(QStringLiteral("clicked %1").arg(number))});
+            break;
+        }
+        case 1: {
+            auto& edit = Place<TVEComponentEdit>(name);
+            edit.m_Caption = QStringLiteral("Edit %1").arg(number);
+            edit.m_FormName = form;
+            Bind(edit, "OnChange",
+                 {BackColor(name, QStringLiteral("#FFEE00")), Caption(neighbour, QStringLiteral("changed \"%1\"").arg(number))});
+            break;
+        }
+        case 2: {
+            auto& memo = Place<TVEComponentMemo>(name);
+            memo.m_Caption = QStringLiteral("Memo %1\nsecond line").arg(number);
+            memo.m_FormName = form;
+            auto* font = Action<TVLActionFont>(name);
+            font->SetFontColor(QStringLiteral("#0000FF"));
+            auto* border = Action<TVLActionBorder>(name);
+            border->SetNewColor(QStringLiteral("#FF0000"));
+            Bind(memo, "OnFocus", {font, border, BackColor(QStringLiteral("WebPage"), QStringLiteral("#EEEEEE"))});
+            break;
+        }
+        case 3: {
+            auto& check = Place<TVEComponentCheckBox>(name);
+            check.m_FormName = form;
+            check.m_Value = QStringLiteral("yes %1").arg(number);
+            auto* checked = Action<TVLActionChecked>(neighbour);
+            checked->SetChecked(CChecked);
+            Bind(check, "OnClick", {checked, Message(QStringLiteral("checked %1").arg(number))});
+            break;
+        }
+        case 4: {
+            auto& radio = Place<TVEComponentRadioButton>(name);
+            radio.m_FormName = form;
+            radio.SetGroupName(QStringLiteral("Group%1").arg(i / KindCount + 1));
+            radio.m_Value = QStringLiteral("choice %1").arg(number);
+            Bind(radio, "OnClick", {BackColor(name, QStringLiteral("#00FF00"))});
+            break;
+        }
+        case 5:
+            PlaceSelect<TVEComponentComboBox>(name, neighbour, form, number);
+            break;
+        case 6:
+            PlaceSelect<TVEComponentListBox>(name, neighbour, form, number);
+            break;
+        case 7: {
+            auto& timer = Place<TVEComponentTimer>(name);
+            timer.SetEnabled(i % 2 == 0);
+            timer.SetDelay(QStringLiteral("500"));
+            timer.SetIterationsCount(QStringLiteral("3"));
+            auto* move = Action<TVLActionPosition>(neighbour);
+            move->SetFixed(false);
+            move->SetValue(TVLActionPosition::pvDeltaLeft, QStringLiteral("5"));
+            BindTo(timer.Values().BoundActions(), {move});
+            BindTo(timer.Values().FindValue(QStringLiteral("Iteration 3"))->BoundActions(),
+                   {Message(QStringLiteral("done %1").arg(number))});
+            break;
+        }
+        case 8: {
+            auto& image = Place<TVEComponentImage>(name);
+            image.SetPicID(BenchLibrary().PictureID);
+            auto* picture = Action<TVLActionImage>(name);
+            picture->SetPicID(BenchLibrary().PictureID);
+            Bind(image, "OnClick", {picture, Action<TVLActionVisibility>(neighbour)});
+            break;
+        }
+        case 9:
+            Place<TVEComponentFlash>(name).m_FlashID = BenchLibrary().MovieID;
+            break;
+        case 10: {
+            Place<TVEComponentIFrame>(name).m_Location = QStringLiteral("frame%1.html?from=bench").arg(number);
+            break;
+        }
+        default: {
+            auto& panel = Place<TVEComponentPanel>(name);
+            auto* border = Action<TVLActionBorder>(name);
+            border->SetNewColor(QStringLiteral("#FF0000"));
+            auto* location = Action<TVLActionLocation>(QStringLiteral("Control%1").arg(number - 1));
+            location->SetURL(QStringLiteral("next.html?panel=%1").arg(number));
+            Bind(panel, "OnClick", {border, BackColor(name, QStringLiteral("#CCCCCC")), location});
+            break;
+        }
+        }
     }
 
     TVisualEditorDev m_Editor;
@@ -229,6 +414,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The library of the images and movies lives in the run's services, as in the program.
+    QTemporaryDir runFolder;
+    if (!runFolder.isValid())
+        throw std::runtime_error("no temporary folder for the run");
+    TCoreServices services(TRunFolderPlaces{runFolder.path(), runFolder.path(), runFolder.path()});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,16 +1,20 @@
-// Page writer of the action tests: pages of real buttons, edits and memos on the real web page,
-// their events carrying every action kind, exported by the program's own page export.
+// Page writer of the action tests: pages of the real kinds on the real web page, their events
+// carrying every action kind, exported by the program's own page export.
 //   browser_actions_writer <case> <output file>      cases: kinds, hostile
 // Beside the page it writes next.html (a target for the navigating actions) and the images below
-// images/, those of actions copied from the program's image library.
+// images/, copied from the program's image library.
 //
-// The kinds that some actions aim at (check box, radio button, image, inline frame, text, form,
-// timer) do not exist yet: small stand-ins below write the element or script each will write, so
-// that those actions run against the same DOM. Everything else is the program's own code.
+// The rich-text kind does not exist yet: a small stand-in below writes the element it will write,
+// so that the Text action runs against the same DOM. Everything else is the program's own code.
 
 #include "CoreActionID.h"
 #include "CoreActions_Kinds.h"
+#include "CoreComponentsCheck.h"
 #include "CoreComponentsForm.h"
+#include "CoreComponentsMedia.h"
+#include "CoreComponentsPanel.h"
+#include "CoreComponentsTimer.h"
+#include "CoreComponentsWebForm.h"
 #include "CoreDispatcher.h"
 #include "CoreLibrary.h"
 #include "CoreScriptGenerator.h"
@@ -36,9 +40,9 @@ const QString HostileText = QStringLiteral("Say \"hi\" & 'bye' \\ </script><!-- 
 // rules let through (they refuse the backslash).
 const QString HostileFileName = QStringLiteral("it's \"odd\" <!-- #1 (x) 100% \u00e9?.png");
 
-// ---- stand-ins for kinds that do not exist yet ----------------------------------------------
+// ---- stand-in for the kind that does not exist yet ----------------------------------------------
 
-// An element of a kind still to come: Markup is written with the id and class after the tag name,
+// An element of the kind still to come: Markup is written with the id and class after the tag name,
 // %E standing for the event attributes; its rule places it like every component.
 class TStandIn : public TCoreComponentBase
 {
@@ -86,126 +90,6 @@ public:
 const TVEComponentClassInfo& TStandIn::StaticClassInfo()
 {
     static const TVEComponentClassInfo info(TrtClassBuilder<TStandIn, TCoreComponentBase>("TWriterStandIn"));
-    return info;
-}
-
-// A timer, stopped at first: its variables and its Process, Start and Stop functions.
-class TStandInTimer : public TCoreComponentBase
-{
-    VE_PERSISTENT(TVEComponentClassInfo)
-
-public:
-    explicit TStandInTimer(TVisualEditorDev* editor)
-        : TCoreComponentBase(editor), m_OnTimer(std::make_unique<TVLActionIDContainer>(this))
-    {
-    }
-    static QString GetTypeName() { return QStringLiteral("Timer"); }
-
-    void PrepareContent(TVLReportRichView* richView) override
-    {
-        TCoreComponentBase::PrepareContent(richView);
-        m_OnTimer->PrepareContent(richView);
-    }
-    void WriteScript(TScriptGenerator& g, const TVEComponentList&, const QString& basePath) override
-    {
-        const QString& n = Name();
-        g.AddLine(QStringLiteral("var %1delay = new Number(1000)").arg(n));
-        g.AddLine(QStringLiteral("var %1id = new Number()").arg(n));
-        g.AddLine(QStringLiteral("var %1val = new Number(0)").arg(n));
-        g.AddLine(QStringLiteral("var %1max = new Number(0)").arg(n));
-        g.AddLine(QStringLiteral("function %1Process()").arg(n));
-        g.BeginBlock(true);
-        m_OnTimer->WriteScript(g, basePath);
-        g.AddLine(QStringLiteral("%1val += 1").arg(n));
-        g.AddLine(QStringLiteral("if (%1val == %1max) %1Stop()").arg(n));
-        g.EndBlock(true);
-        g.AddLine(QStringLiteral("function %1Start()").arg(n));
-        g.BeginBlock(true);
-        g.AddLine(QStringLiteral("%1Stop()").arg(n));
-        g.AddLine(QStringLiteral("%1val = 0").arg(n));
-        g.AddLine(QStringLiteral("%1id = setInterval(\"%1Process()\", %1delay)").arg(n));
-        g.EndBlock(true);
-        g.AddLine(QStringLiteral("function %1Stop()").arg(n));
-        g.BeginBlock(true);
-        g.AddLine(QStringLiteral("clearInterval(%1id)").arg(n));
-        g.EndBlock(true);
-    }
-
-    TVLActionIDContainer& OnTimer() { return *m_OnTimer; }
-    bool m_Enabled = false;
-
-private:
-    std::unique_ptr<TVLActionIDContainer> m_OnTimer;
-};
-
-const TVEComponentClassInfo& TStandInTimer::StaticClassInfo()
-{
-    static const TVEComponentClassInfo info(TrtClassBuilder<TStandInTimer, TCoreComponentBase>("TWriterTimer")
-        .Property("Enabled", &TStandInTimer::m_Enabled));
-    return info;
-}
-
-// A form sending its fields (the components whose FormName names it) to submit/<name>.
-class TStandInForm : public TCoreComponentBase
-{
-    VE_PERSISTENT(TVEComponentClassInfo)
-
-public:
-    using TCoreComponentBase::TCoreComponentBase;
-    static QString GetTypeName() { return QStringLiteral("Form"); }
-
-    void CreateEvents() override
-    {
-        for (const char* name : {"OnReset", "OnSubmit"})
-            Events().AddEventWithDescription(&TVLEvent::StaticClassInfo(), QString::fromLatin1(name),
-                                             EventDescription(name));
-    }
-    void WriteHTML(TScriptGenerator& generator, const QString&, const TVEComponentList&,
-                   const TVEComponentClassArray& excludedClasses) override
-    {
-        if (IsInstanceOfAny(excludedClasses))
-            return;
-        generator.AddLine(QStringLiteral("<form id=\"%1\" name=\"%1\" method=\"get\" action=\"submit/%2\" "
-                                         "onReset=\"Fn%1OnReset()\" onSubmit=\"Fn%1OnSubmit()\"></form>")
-                              .arg(Name(), Name().toLower()));
-    }
-    void WriteScript(TScriptGenerator& g, const TVEComponentList& components, const QString& basePath) override
-    {
-        const QStringList fields = Fields(components);
-        g.AddLine(QStringLiteral("function Fn%1OnReset()").arg(Name()));
-        g.BeginBlock(true);
-        for (const QString& field : fields)
-            g.AddLine(QStringLiteral("getObject(\"%1\").value = getObject(\"%1\").defaultValue").arg(field));
-        Events().FindEvent(QStringLiteral("OnReset"))->WriteScript(g, basePath);
-        g.EndBlock(true);
-        g.AddLine(QStringLiteral("function Fn%1OnSubmit()").arg(Name()));
-        g.BeginBlock(true);
-        for (const QString& field : fields)
-            g.AddLine(QStringLiteral("addHiddenInput(\"%1\", \"%2\")").arg(Name(), field));
-        Events().FindEvent(QStringLiteral("OnSubmit"))->WriteScript(g, basePath);
-        g.EndBlock(true);
-    }
-    void AddRequiredFunctions(TVLRequiredFunctions& functions, const TVEComponentList&) const override
-    {
-        functions = functions + TVLRequiredFunctions{rfGetObject, rfIsVisible};
-    }
-
-private:
-    QStringList Fields(const TVEComponentList& components) const
-    {
-        QStringList fields;
-        for (TVEComponent* component : components) {
-            const TrtPropInfo* formName = component->ClassType().FindProperty(QStringLiteral("FormName"));
-            if (formName && formName->GetValue(*component).toString() == Name())
-                fields.append(component->Name());
-        }
-        return fields;
-    }
-};
-
-const TVEComponentClassInfo& TStandInForm::StaticClassInfo()
-{
-    static const TVEComponentClassInfo info(TrtClassBuilder<TStandInForm, TCoreComponentBase>("TWriterForm"));
     return info;
 }
 
@@ -282,11 +166,13 @@ public:
         return &action;
     }
 
+    // A new action of kind A on Target, run on every tick of the timer.
     template <typename A>
-    A* BindTimer(TStandInTimer& timer, const QString& target)
+    A* BindTimer(TVEComponentTimer& timer, const QString& target)
     {
         A& action = m_Writer.Action<A>(target);
-        timer.OnTimer().InsertActionID(&TVLActionID::StaticClassInfo(), action.ID(), timer.OnTimer().ActionList().Count());
+        TVLActionIDContainer& ticks = timer.Values().BoundActions();
+        ticks.InsertActionID(&TVLActionID::StaticClassInfo(), action.ID(), ticks.ActionList().Count());
         return &action;
     }
 
@@ -313,7 +199,6 @@ public:
         Page().PrepareContent(richText.get());
         if (!GlobalLibrary().CopyFiles(m_Folder, true))
             throw std::runtime_error("the library's files were not copied");
-        WriteImage(m_Folder + QStringLiteral("/images/first.png"), qRgb(0, 0, 255));
         TScriptGenerator next(m_Folder + QStringLiteral("/next.html"), QStringLiteral("  "), TScriptMode::smHTML);
         next.AddLine(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Next</title></head>"
                                     "<body><p id=\"arrived\">Arrived</p></body></html>"));
@@ -341,15 +226,38 @@ QString RichText(const QString& text)
     return QString::fromLatin1(text.toUtf8().toBase64());
 }
 
-// A real button with a border of its own, the target of the colour, border and visibility actions.
-TVEComponentButton& Box(TActionsPage& page, int left, int top)
+// A panel with a border of its own, the target of the colour, border and visibility actions.
+TVEComponentPanel& Box(TActionsPage& page, int left, int top)
 {
-    auto& box = page.Control<TVEComponentButton>(QStringLiteral("Box1"), QStringLiteral("box"), left, top, 100, 100);
-    box.m_BackColor = 0xFFFFFFFF;
-    box.m_BorderStyle = QStringLiteral("solid");
-    box.m_BorderWidth = 1;
-    box.m_BorderColor = 0xFF010203;
+    auto& box = page.Add<TVEComponentPanel>(QStringLiteral("Box1"), left, top, 100, 100);
+    box.SetBackColor(QStringLiteral("#FFFFFF"));
+    box.SetBorderStyle(QStringLiteral("solid"));
+    box.SetBorderWidth(1);
+    box.SetBorderColor(QStringLiteral("#010203"));
     return box;
+}
+
+// A frameless panel, so that its element is as large as the panel.
+TVEComponentPanel& PlainPanel(TActionsPage& page, const QString& name, int left, int top, int width, int height)
+{
+    auto& panel = page.Add<TVEComponentPanel>(name, left, top, width, height);
+    panel.SetBorderWidth(0);
+    return panel;
+}
+
+// An image showing a library picture of that file name.
+TVEComponentImage& Picture(TActionsPage& page, const QString& fileName, int left, int top)
+{
+    auto& image = page.Add<TVEComponentImage>(QStringLiteral("Image1"), left, top, 100, 24);
+    image.SetPicID(page.LibraryImage(fileName, qRgb(0, 0, 255)));
+    return image;
+}
+
+TVEComponentIFrame& Frame(TActionsPage& page, int left, int top)
+{
+    auto& frame = page.Add<TVEComponentIFrame>(QStringLiteral("iFrame1"), left, top, 100, 100);
+    frame.m_Location = QStringLiteral("about:blank");
+    return frame;
 }
 
 // One trigger per effect; actions.test.js checks them one by one.
@@ -361,17 +269,17 @@ void BuildKinds(TActionsPage& page)
     page.Control<TVEComponentButton>("Button1", "Press", 10, 200);
     page.Control<TVEComponentEdit>("Edit1", "start", 10, 240);
     page.Control<TVEComponentMemo>("Memo1", "", 10, 280, 100, 60);
-    page.StandIn("CheckBox1", "<input type=\"checkbox\">", 10, 350, 24, 24);
-    page.StandIn("RadioButton1", "<input type=\"radio\" name=\"Group1\">", 120, 350, 24, 24);
-    page.StandIn("Image1", "<img src=\"images/first.png\">", 10, 430);
-    page.StandIn("IFrame1", "<iframe src=\"about:blank\"></iframe>", 300, 10, 100, 100);
+    page.Add<TVEComponentCheckBox>("CheckBox1", 10, 350, 24, 24);
+    page.Add<TVEComponentRadioButton>("RadioButton1", 120, 350, 24, 24).SetGroupName(QStringLiteral("Group1"));
+    Picture(page, QStringLiteral("first.png"), 10, 430);
+    Frame(page, 300, 10);
     page.StandIn("Text1", "<div><p>old text</p></div>", 300, 130, 200, 60);
-    page.Control<TVEComponentButton>("MoveBox", "move", 300, 200, 100, 24);
-    page.Control<TVEComponentButton>("TimerBox", "tick", 100, 500, 100, 24);
-    page.Add<TStandInForm>("Form1", 0, 0);
+    PlainPanel(page, "MoveBox", 300, 200, 100, 24);
+    PlainPanel(page, "TimerBox", 100, 500, 100, 24);
+    page.Add<TVEComponentForm>("Form1", 0, 0).m_Action = QStringLiteral("submit/form1");
     page.Control<TVEComponentEdit>("Edit2", "field value", 300, 240).m_FormName = QStringLiteral("Form1");
-    auto& timer1 = page.Add<TStandInTimer>("Timer1", 0, 0);
-    page.Add<TStandInTimer>("Timer2", 0, 0);
+    auto& timer1 = page.Add<TVEComponentTimer>("Timer1", 0, 0);
+    page.Add<TVEComponentTimer>("Timer2", 0, 0);
 
     // The page's own load event.
     page.Bind<TVLActionBackColor>(page.Page(), "OnLoad", "Note1")->SetNewColor(QStringLiteral("#FFFF00"));
@@ -414,7 +322,7 @@ void BuildKinds(TActionsPage& page)
     auto& noImage = page.Trigger("DoImageNone");
     page.Bind<TVLActionImage>(noImage, "OnClick", "Image1")->SetPicID("{NONE}");
     page.Bind<TVLActionMessage>(noImage, "OnClick", "General Actions")->SetNewMessage("image skipped");
-    page.Bind<TVLActionLocation>(page.Trigger("DoLocation"), "OnClick", "IFrame1")->SetURL("next.html?from=frame");
+    page.Bind<TVLActionLocation>(page.Trigger("DoLocation"), "OnClick", "iFrame1")->SetURL("next.html?from=frame");
     page.Bind<TVLActionMessage>(page.Trigger("DoMessage"), "OnClick", "General Actions")->SetNewMessage("Hello, \"World\"");
     using P = TVLActionPosition;
     auto* fixed = page.Bind<P>(page.Trigger("DoMoveFixed"), "OnClick", "MoveBox");
@@ -457,8 +365,8 @@ void BuildHostile(TActionsPage& page)
     page.Control<TVEComponentMemo>("Note1", "note", 10, 130, 200, 60);
     page.Control<TVEComponentMemo>("Memo1", "", 10, 200, 100, 60);
     page.StandIn("Text1", "<div>old</div>", 300, 130, 200, 60);
-    page.StandIn("IFrame1", "<iframe src=\"about:blank\"></iframe>", 300, 10);
-    page.StandIn("Image1", "<img src=\"images/first.png\">", 10, 300);
+    Frame(page, 300, 10);
+    Picture(page, QStringLiteral("first.png"), 10, 300);
     auto& all = page.Trigger("DoAll");
     page.Bind<TVLActionCaption>(all, "OnClick", "Memo1")->SetNewCaption(HostileText);
     page.Bind<TVLActionBackColor>(all, "OnClick", "Box1")->SetNewColor(HostileText);
@@ -472,7 +380,7 @@ void BuildHostile(TActionsPage& page)
     font->SetFontStyle(HostileText);
     font->SetFontWidth(HostileText);
     page.Bind<TVLActionText>(all, "OnClick", "Text1")->SetRVText(RichText(HostileText));
-    page.Bind<TVLActionLocation>(all, "OnClick", "IFrame1")->SetURL("next.html?q=" + HostileText);
+    page.Bind<TVLActionLocation>(all, "OnClick", "iFrame1")->SetURL("next.html?q=" + HostileText);
     page.Bind<TVLActionImage>(all, "OnClick", "Image1")->SetPicID(image);
     page.Bind<TVLActionBackImage>(all, "OnClick", "WebPage")->SetPicID(image);
     page.Bind<TVLActionMessage>(all, "OnClick", "General Actions")->SetNewMessage(HostileText);

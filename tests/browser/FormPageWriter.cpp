@@ -1,71 +1,18 @@
 // Pages of form controls for the browser tests, exported with the program's own page export:
 //   browser_form_writer controls <output file>   every event of the button, edit, memo, check box,
 //                                                radio button and form runs its actions; two radio
-//                                                groups; two forms with fields anywhere on the page
+//                                                groups; two forms with fields anywhere on the page,
+//                                                a combo box and a list box among them
 //   browser_form_writer hostile <output file>    the same kinds with hostile text in every text slot
 
 #include "CoreComponentsCheck.h"
 #include "CoreComponentsForm.h"
+#include "CoreComponentsList.h"
 #include "CoreComponentsWebForm.h"
-#include "CoreScriptGenerator.h"
-#include "CoreUtils.h"
 #include "PageWriterSupport.h"
 
 namespace
 {
-// A select as the form sees one (type name, FormName, SelectedIndex, options), standing in for the
-// list kinds so that the form's reset of selects is proven here; it writes its options with the
-// one at SelectedIndex selected.
-template <bool DropDown>
-class TStandInSelect : public TCoreComponentBase
-{
-    VE_PERSISTENT(TVEComponentClassInfo)
-
-public:
-    explicit TStandInSelect(TVisualEditorDev* editor)
-        : TCoreComponentBase(editor), m_Values(std::make_unique<TVLValueContainer>(QStringLiteral("Anything")))
-    {
-    }
-    static QString GetTypeName() { return DropDown ? QStringLiteral("ComboBox") : QStringLiteral("ListBox"); }
-    static int GetDefaultWidth() { return 120; }
-    static int GetDefaultHeight() { return DropDown ? 20 : 60; }
-    TVLValueContainer* GetValueContainer() override { return m_Values.get(); }
-
-    void WriteHTML(TScriptGenerator& generator, const QString&, const TVEComponentList&,
-                   const TVEComponentClassArray& excludedClasses) override
-    {
-        if (IsInstanceOfAny(excludedClasses))
-            return;
-        generator.AddLine(QStringLiteral("<select id=\"%1\" size=\"%2\" style=\"position: absolute; left: %3px; top: %4px;"
-                                         " width: %5px; height: %6px\">")
-                              .arg(Name(), DropDown ? QStringLiteral("0") : QStringLiteral("2"))
-                              .arg(Left())
-                              .arg(Top())
-                              .arg(Width())
-                              .arg(Height()));
-        for (int i = 0; i < m_Values->Count(); ++i) {
-            const QString text = EscapeAttribute(m_Values->Values().GetItem(i)->Value());
-            generator.AddLine(QStringLiteral("<option value=\"%1\"%2>%1</option>")
-                                  .arg(text, i == m_SelectedIndex ? QStringLiteral(" selected") : QString()));
-        }
-        generator.AddLine(QStringLiteral("</select>"));
-    }
-
-    QString m_FormName = QStringLiteral("--- NONE ---");
-    int m_SelectedIndex = -1;
-    std::unique_ptr<TVLValueContainer> m_Values;
-};
-
-template <bool DropDown>
-const TVEComponentClassInfo& TStandInSelect<DropDown>::StaticClassInfo()
-{
-    static const TVEComponentClassInfo info(
-        TrtClassBuilder<TStandInSelect, TCoreComponentBase>(DropDown ? "TStandInComboBox" : "TStandInListBox")
-            .Property("FormName", &TStandInSelect::m_FormName)
-            .Property("SelectedIndex", &TStandInSelect::m_SelectedIndex));
-    return info;
-}
-
 // Quotes, markup, the ends of a textarea and a script, a comment start, an ampersand and non-ASCII
 // text; no "?" or "#", which would end the path of the form's action address.
 const QString Hostile = QStringLiteral("Say \"hi\" & 'bye' <b>x</b></textarea></script><!-- \u00e9 \u20ac \\ end");
@@ -101,13 +48,13 @@ TVEComponentRadioButton& AddRadio(TWriterPage& writer, const QString& name, int 
     return radio;
 }
 
-template <bool DropDown>
-TStandInSelect<DropDown>& AddSelect(TWriterPage& writer, const QString& name, int top, int selected)
+template <typename Select>
+Select& AddSelect(TWriterPage& writer, const QString& name, int top, int height, int selected)
 {
-    auto& select = writer.Add<TStandInSelect<DropDown>>(name, 450, top);
+    auto& select = writer.Add<Select>(name, 450, top, 120, height);
     select.m_FormName = QStringLiteral("Form1");
     for (const char* value : {"a", "b", "c"})
-        select.m_Values->AddValue(QString::fromLatin1(value));
+        select.Values().AddValue(QString::fromLatin1(value));
     select.m_SelectedIndex = selected;
     return select;
 }
@@ -191,8 +138,8 @@ void WriteControls(TWriterPage& writer, const QString&)
     cased.m_Caption = QStringLiteral("wrong case");
     cased.m_FormName = QStringLiteral("form1");
 
-    AddSelect<true>(writer, QStringLiteral("ComboBox1"), 10, -1);
-    AddSelect<false>(writer, QStringLiteral("ListBox1"), 40, 1);
+    AddSelect<TVEComponentComboBox>(writer, QStringLiteral("ComboBox1"), 10, 20, -1);
+    AddSelect<TVEComponentListBox>(writer, QStringLiteral("ListBox1"), 40, 60, 1);
     AddFormButtons(writer);
 }
 
@@ -224,6 +171,11 @@ void WriteHostile(TWriterPage& writer, const QString&)
     SetCaption(writer, check, "OnClick", QStringLiteral("Status"), Hostile);
     AddRadio(writer, QStringLiteral("RadioButton1"), 60, Hostile, Hostile, true);
     AddRadio(writer, QStringLiteral("RadioButton2"), 80, Hostile, QStringLiteral("second"), false);
+    auto& combo = writer.Add<TVEComponentComboBox>(QStringLiteral("ComboBox1"), 450, 10);
+    combo.m_FormName = QStringLiteral("Form1");
+    combo.Values().AddValue(Hostile);
+    combo.Values().AddValue(QStringLiteral("plain"));
+    combo.m_SelectedIndex = 0;
     // A form name that names no form.
     auto& stray = writer.Add<TVEComponentEdit>(QStringLiteral("Edit2"), 10, 260);
     stray.m_FormName = Hostile;

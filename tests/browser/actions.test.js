@@ -1,8 +1,7 @@
 'use strict';
 // Every action kind on pages of real controls exported by the program's page export: each trigger's
 // event is fired, the computed result is read, and the page must raise no error (withBrowser checks
-// that). Kinds still to come (check box, image, inline frame, text, form, timer) are stand-ins of the
-// writer that write the same elements.
+// that). The rich-text kind, still to come, is a stand-in of the writer that writes the same element.
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -189,7 +188,7 @@ test('Image shows a library image, and writes nothing without one', LIMIT, () =>
 test('Location loads another address into the inline frame', LIMIT, () => onPage(async (s) => {
     await s.open(kinds);
     await s.click('DoLocation');
-    assert.match(await s.property('IFrame1', 'src'), /next\.html\?from=frame$/);
+    assert.match(await s.property('iFrame1', 'src'), /next\.html\?from=frame$/);
     await waitUntil(() => s.page.frames().some((f) => /next\.html\?from=frame$/.test(f.url())), TIMEOUTS.navigation,
         'the frame to load');
     const frame = s.page.frames().find((f) => /next\.html\?from=frame$/.test(f.url()));
@@ -270,7 +269,7 @@ test('hostile text in every slot is shown literally and breaks nothing', LIMIT, 
     assert.equal(await s.property('Memo1', 'value'), HOSTILE);
     assert.deepEqual(await s.evaluate(() => [...document.querySelectorAll('#Text1 p.rt')].map((p) => p.textContent)),
         HOSTILE.split('\n'));
-    assert.equal(await s.attribute('IFrame1', 'src'), `next.html?q=${HOSTILE}`);
+    assert.equal(await s.attribute('iFrame1', 'src'), `next.html?q=${HOSTILE}`);
 
     await s.page.waitForFunction(() => document.getElementById('Image1').complete);
     assert.equal(await s.property('Image1', 'naturalWidth'), 3);

@@ -173,6 +173,8 @@ test('hostile text in every text property stays text and is submitted and reset 
         // Every element the writer placed is there, and nothing else came out of the text.
         assert.equal(await s.evaluate(() => document.querySelectorAll('b, body script').length), 0);
         assert.equal(await s.evaluate(() => document.querySelectorAll('input, textarea, form').length), 11);
+        assert.deepEqual(await s.evaluate(() => [...document.getElementById('ComboBox1').options].map((o) => o.text)),
+            [HOSTILE, 'plain']);
 
         await s.click('RadioButton2');
         assert.deepEqual(await radios(s, ['RadioButton1', 'RadioButton2']), [false, true]);
@@ -180,7 +182,9 @@ test('hostile text in every text property stays text and is submitted and reset 
         assert.equal(await value(s, 'Status'), HOSTILE);
         await s.click('Button1');
         await s.element('Memo1').fill('x');
+        await s.element('ComboBox1').selectOption('plain');
         await s.click('DoReset');
+        assert.equal(await value(s, 'ComboBox1'), HOSTILE);
         assert.equal(await value(s, 'Memo1'), `${HOSTILE}\n${HOSTILE}`);
         assert.equal(await checked(s, 'CheckBox1'), true);
         assert.deepEqual(await radios(s, ['RadioButton1', 'RadioButton2']), [true, false]);
@@ -190,6 +194,6 @@ test('hostile text in every text property stays text and is submitted and reset 
         assert.equal(sent.method, 'POST');
         assert.equal(decodeURIComponent(sent.path), `/submit/${HOSTILE.replace('\\', '')}`);
         assert.deepEqual(sent.fields, [['Edit1', HOSTILE], ['Memo1', `${HOSTILE}\r\n${HOSTILE}`],
-            ['CheckBox1', HOSTILE], [HOSTILE, HOSTILE]]);
+            ['CheckBox1', HOSTILE], [HOSTILE, HOSTILE], ['ComboBox1', HOSTILE]]);
         assert.equal(s.dialogs[0]?.message, HOSTILE);
     })));
