@@ -17,6 +17,7 @@
 #include "CoreServices.h"
 #include "CoreUtils.h"
 #include "CoreWebPage.h"
+#include "VelmoraApp.h"
 #include "VisualEditor.h"
 
 #include <QApplication>
@@ -83,13 +84,7 @@ class TBenchPage
 public:
     explicit TBenchPage(int count)
     {
-        RegisterFormControlKinds();
-        RegisterCheckControlKinds();
-        RegisterWebFormKinds();
-        RegisterListKinds();
-        RegisterTimerKinds();
-        RegisterMediaKinds();
-        RegisterPanelKinds();
+        RegisterComponentKinds();
         m_Editor.OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) {
             type = &TVEComponentWebPage::StaticClassInfo();
         };

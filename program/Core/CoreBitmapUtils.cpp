@@ -2,6 +2,9 @@
 
 #include "CoreUtils.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <algorithm>
 #include <climits>
 
@@ -248,6 +251,22 @@ void MakeColorTransparent(TVEBitmapBase& bitmap, TArgb color)
     for (TArgb* end = p + size_t(bitmap.Width()) * size_t(bitmap.Height()); p != end; ++p)
         if ((*p & 0x00FFFFFF) == key)
             *p &= 0x00FFFFFF;
+}
+
+std::unique_ptr<TVEBitmap> MakeDesignerGlyph(int width, int height, const std::function<void(QPainter&)>& draw)
+{
+    constexpr QRgb Magenta = 0xFFFF00FF;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Magenta);
+    {
+        QPainter painter(&image);
+        draw(painter);
+    }
+    auto bitmap = std::make_unique<TVEBitmap>();
+    bitmap->Assign(image);
+    MakeColorTransparent(*bitmap, Magenta);
+    bitmap->SetBlend(true);
+    return bitmap;
 }
 
 void InvertAlpha(TVEBitmapBase& bitmap)

@@ -8,11 +8,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
 // Drawing helpers that make page components look on the design surface like their exported
 // counterparts (borders, drop-down buttons, scroll bars, arrows, background tiling), a few per-pixel
 // alpha operations, colour strings and the picture kind of a file extension. Keeps no state.
+class QPainter;
+
 namespace CoreBitmapUtils {
 
 // Fixed colours of the native look-alikes.
@@ -53,6 +57,9 @@ TArgb AdjustArgb(TArgb color, int delta);
 void SetAlpha(TArgb& pixel, uint8_t alpha);
 // Alpha 0 on every pixel whose red, green and blue equal Color's (its colour is kept).
 void MakeColorTransparent(TVEBitmapBase& bitmap, TArgb color);
+// A designer glyph of Width x Height: Draw paints on magenta, which becomes transparent, and the
+// result is blended when drawn.
+std::unique_ptr<TVEBitmap> MakeDesignerGlyph(int width, int height, const std::function<void(QPainter&)>& draw);
 // Alpha 255 where it was below 255, 0 where it was 255 (text drawn by the platform leaves alpha 0).
 void InvertAlpha(TVEBitmapBase& bitmap);
 

@@ -297,22 +297,11 @@ TVEComponentClass ComponentClassFromTypeName(const QString& typeName)
 
 namespace {
 
-constexpr QRgb Magenta = 0xFFFF00FF;
 
 // A 32 x 32 glyph drawn on magenta, which becomes transparent.
 std::unique_ptr<TVEBitmap> MakePlaceholder(void (*draw)(QPainter&))
 {
-    QImage image(32, 32, QImage::Format_RGB32);
-    image.fill(Magenta);
-    {
-        QPainter painter(&image);
-        draw(painter);
-    }
-    auto bitmap = std::make_unique<TVEBitmap>();
-    bitmap->Assign(image);
-    CoreBitmapUtils::MakeColorTransparent(*bitmap, Magenta);
-    bitmap->SetBlend(true);
-    return bitmap;
+    return CoreBitmapUtils::MakeDesignerGlyph(32, 32, draw);
 }
 
 // A red "f" on a dark film frame.

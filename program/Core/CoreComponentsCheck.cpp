@@ -17,7 +17,6 @@ namespace
 {
 constexpr const char* TrContext = "CoreComponentsCheck";
 const QString NoneName = QStringLiteral("--- NONE ---");
-constexpr QRgb Magenta = 0xFFFF00FF;
 
 QString Tr(const char* text)
 {
@@ -68,18 +67,10 @@ void PaintPicture(TVEBitmap& buffer, const TVEBitmap& picture, int x, int y, int
 
 std::unique_ptr<TVEBitmap> MakePicture(int width, int height, void (*draw)(QPainter&, bool), bool checked)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Magenta);
-    {
-        QPainter painter(&image);
+    return CoreBitmapUtils::MakeDesignerGlyph(width, height, [draw, checked](QPainter& painter) {
         painter.setRenderHint(QPainter::Antialiasing, false);
         draw(painter, checked);
-    }
-    auto bitmap = std::make_unique<TVEBitmap>();
-    bitmap->Assign(image);
-    CoreBitmapUtils::MakeColorTransparent(*bitmap, Magenta);
-    bitmap->SetBlend(true);
-    return bitmap;
+    });
 }
 
 // A sunken 13 x 13 box with a white face, ticked when checked.

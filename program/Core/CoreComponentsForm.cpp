@@ -22,26 +22,9 @@ QString Tr(const char* text)
 }
 
 
-// Keyword properties are written as one of their allowed spellings whatever the inspector stored.
 QString BorderStyleOf(const TVLControlLook& look)
 {
-    return AllowedValue(look.BorderStyle, ControlBorderStyles(), QStringLiteral("default"));
-}
-
-QString AlignmentOf(const QString& alignment)
-{
-    return AllowedValue(alignment, ControlTextAlignments(), QStringLiteral("left"));
-}
-
-// DrawText's horizontal flag for a text alignment.
-uint32_t AlignmentFlag(const QString& alignment)
-{
-    const QString value = AlignmentOf(alignment);
-    if (value == u"center")
-        return DT_CENTER;
-    if (value == u"right")
-        return DT_RIGHT;
-    return 0;
+    return ControlBorderStyleOf(look.BorderStyle);
 }
 
 void RegisterEvents(TVLEventContainer& events, bool withChange)
@@ -115,7 +98,7 @@ void WriteControlRule(TScriptGenerator& generator, const TCoreComponentBase& com
     generator.AddAttrIfNotEmpty(QStringLiteral("left"), QString::number(component.Left()) + QStringLiteral("px"));
     generator.AddAttrIfNotEmpty(QStringLiteral("top"), QString::number(component.Top()) + QStringLiteral("px"));
     if (!alignment.isEmpty())
-        generator.AddAttrIfNotEmpty(QStringLiteral("text-align"), AlignmentOf(alignment));
+        generator.AddAttrIfNotEmpty(QStringLiteral("text-align"), ControlAlignmentOf(alignment));
     generator.AddAttrIfNotEmpty(QStringLiteral("visibility"),
                                 component.Visible() ? QStringLiteral("inherit") : QStringLiteral("hidden"));
     generator.EndBlock(true);
@@ -236,6 +219,26 @@ const QStringList& ControlTextAlignments()
     return alignments;
 }
 
+QString ControlBorderStyleOf(const QString& style)
+{
+    return AllowedValue(style, ControlBorderStyles(), QStringLiteral("default"));
+}
+
+QString ControlAlignmentOf(const QString& alignment)
+{
+    return AllowedValue(alignment, ControlTextAlignments(), QStringLiteral("left"));
+}
+
+uint32_t ControlAlignmentFlag(const QString& alignment)
+{
+    const QString value = ControlAlignmentOf(alignment);
+    if (value == u"center")
+        return DT_CENTER;
+    if (value == u"right")
+        return DT_RIGHT;
+    return 0;
+}
+
 #define VL_COLOUR_ACCESSORS(Class)                                                                                   \
     QString Class::BackColor() const { return CoreBitmapUtils::ArgbToHTML(m_BackColor); }                            \
     void Class::SetBackColor(const QString& value) { m_BackColor = CoreBitmapUtils::HTMLToArgb(value); }             \
@@ -350,7 +353,7 @@ void TVEComponentEdit::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int
 {
     const QString text = m_Password ? QString(m_Caption.size(), QLatin1Char('*')) : m_Caption;
     PaintControl(buffer, GetTypeName(), Look(), x, y, Width(), Height(), false,
-                 DT_NOPREFIX | AlignmentFlag(m_TextAlignement), text);
+                 DT_NOPREFIX | ControlAlignmentFlag(m_TextAlignement), text);
 }
 
 void TVEComponentEdit::CreateEvents()
@@ -372,7 +375,7 @@ void TVEComponentEdit::WriteHTML(TScriptGenerator& generator, const QString& /*b
 void TVEComponentEdit::WriteCSS(TScriptGenerator& generator)
 {
     TCoreComponentBase::WriteCSS(generator);
-    WriteControlRule(generator, *this, Look(), true, false, AlignmentOf(m_TextAlignement));
+    WriteControlRule(generator, *this, Look(), true, false, ControlAlignmentOf(m_TextAlignement));
 }
 
 void TVEComponentEdit::WriteScript(TScriptGenerator& generator, const TVEComponentList& /*components*/,
@@ -426,7 +429,7 @@ void TVEComponentMemo::Assign(const TVEPersistent& source)
 void TVEComponentMemo::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
 {
     PaintControl(buffer, GetTypeName(), Look(), x, y, Width(), Height(), true,
-                 DT_WORDBREAK | DT_NOPREFIX | AlignmentFlag(m_TextAlignement), m_Caption);
+                 DT_WORDBREAK | DT_NOPREFIX | ControlAlignmentFlag(m_TextAlignement), m_Caption);
 }
 
 void TVEComponentMemo::CreateEvents()
@@ -448,7 +451,7 @@ void TVEComponentMemo::WriteHTML(TScriptGenerator& generator, const QString& /*b
 void TVEComponentMemo::WriteCSS(TScriptGenerator& generator)
 {
     TCoreComponentBase::WriteCSS(generator);
-    WriteControlRule(generator, *this, Look(), true, true, AlignmentOf(m_TextAlignement));
+    WriteControlRule(generator, *this, Look(), true, true, ControlAlignmentOf(m_TextAlignement));
 }
 
 void TVEComponentMemo::WriteScript(TScriptGenerator& generator, const TVEComponentList& /*components*/,

@@ -27,6 +27,12 @@ struct TVLControlLook
 const QStringList& ControlBorderStyles();
 // The text alignments of the edit and the memo.
 const QStringList& ControlTextAlignments();
+// Keyword properties as written and painted: one of their allowed spellings whatever the inspector
+// or a file stored ("default" and "left" otherwise).
+QString ControlBorderStyleOf(const QString& style);
+QString ControlAlignmentOf(const QString& alignment);
+// DrawText's horizontal flag for a text alignment.
+uint32_t ControlAlignmentFlag(const QString& alignment);
 
 // A push button, exported as an input element of type button.
 class TVEComponentButton : public TCoreComponentBase

@@ -27,26 +27,6 @@ const QString AnythingValue = QStringLiteral("Anything");
 // The highlighted line of a list box on the design surface.
 constexpr TArgb SelectedLineColor = 0xFF0A246A;
 
-QString BorderStyleOf(const QString& style)
-{
-    return AllowedValue(style, ControlBorderStyles(), QStringLiteral("default"));
-}
-
-QString AlignmentOf(const QString& alignment)
-{
-    return AllowedValue(alignment, ControlTextAlignments(), QStringLiteral("left"));
-}
-
-uint32_t AlignmentFlag(const QString& alignment)
-{
-    const QString value = AlignmentOf(alignment);
-    if (value == u"center")
-        return DT_CENTER;
-    if (value == u"right")
-        return DT_RIGHT;
-    return 0;
-}
-
 // What the browser reports as the value of an option: its text without the blanks around it, with
 // one kind of line end, so that the option's attribute and the change function's test agree.
 QString OptionValue(const QString& text)
@@ -131,7 +111,7 @@ void TVEComponentSelectBase::Assign(const TVEPersistent& source)
 void TVEComponentSelectBase::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
 {
     TRect rect;
-    CoreBitmapUtils::DrawComponentBorder(buffer, ClassType().GetTypeName(), BorderStyleOf(m_BorderStyle), rect,
+    CoreBitmapUtils::DrawComponentBorder(buffer, ClassType().GetTypeName(), ControlBorderStyleOf(m_BorderStyle), rect,
                                          Height(), Width(), x, y, m_BorderColor, m_BorderWidth);
     TRect content = rect;
     if (IsListBox())
@@ -151,14 +131,14 @@ void TVEComponentSelectBase::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*
         if (m_SelectedIndex < 0 || m_SelectedIndex >= values.Count())
             return;
         buffer.SetFontColor(ArgbToColor(m_FontColor));
-        buffer.DrawText(content, DT_NOPREFIX | AlignmentFlag(m_TextAlignement), values.GetItem(m_SelectedIndex)->Value());
+        buffer.DrawText(content, DT_NOPREFIX | ControlAlignmentFlag(m_TextAlignement), values.GetItem(m_SelectedIndex)->Value());
         return;
     }
 
     // Lines as far apart as "Ap" is wide: the look of the exported list at a glance.
     const int pitch = buffer.TextWidth(QStringLiteral("Ap")) + 2;
     const int lines = std::min(content.Height() / std::max(pitch, 1), values.Count());
-    const uint32_t flags = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | AlignmentFlag(m_TextAlignement);
+    const uint32_t flags = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | ControlAlignmentFlag(m_TextAlignement);
     for (int i = 0; i < lines; ++i) {
         const TRect line{content.Left, content.Top + i * pitch, content.Right, content.Top + (i + 1) * pitch};
         if (i == m_SelectedIndex) {
@@ -264,7 +244,7 @@ void TVEComponentSelectBase::WriteCSS(TScriptGenerator& generator)
     generator.BeginBlock(true);
     generator.AddAttrIfNotEmpty(QStringLiteral("background-color"), BackColor());
     generator.AddAttrIfNotEmpty(QStringLiteral("border"),
-                                px(m_BorderWidth) + QLatin1Char(' ') + BorderStyleOf(m_BorderStyle) +
+                                px(m_BorderWidth) + QLatin1Char(' ') + ControlBorderStyleOf(m_BorderStyle) +
                                     QLatin1Char(' ') + BorderColor());
     generator.AddAttrIfNotEmpty(QStringLiteral("font-family"), CSSFontFamily(m_FontFamily));
     generator.AddAttrIfNotEmpty(QStringLiteral("color"), FontColor());
@@ -276,7 +256,7 @@ void TVEComponentSelectBase::WriteCSS(TScriptGenerator& generator)
     generator.AddAttrIfNotEmpty(QStringLiteral("width"), px(Width()));
     generator.AddAttrIfNotEmpty(QStringLiteral("left"), px(Left()));
     generator.AddAttrIfNotEmpty(QStringLiteral("top"), px(Top()));
-    generator.AddAttrIfNotEmpty(QStringLiteral("text-align"), AlignmentOf(m_TextAlignement));
+    generator.AddAttrIfNotEmpty(QStringLiteral("text-align"), ControlAlignmentOf(m_TextAlignement));
     generator.AddAttrIfNotEmpty(QStringLiteral("visibility"),
                                 Visible() ? QStringLiteral("inherit") : QStringLiteral("hidden"));
     generator.EndBlock(true);

@@ -35,11 +35,7 @@ std::unique_ptr<TVLValueContainer> MakeTimerValues()
 // A stop-watch on magenta (which becomes transparent): dial, hands and the crown on top.
 std::unique_ptr<TVEBitmap> MakeTimerBitmap()
 {
-    constexpr QRgb Magenta = 0xFFFF00FF;
-    QImage image(20, 20, QImage::Format_RGB32);
-    image.fill(Magenta);
-    {
-        QPainter p(&image);
+    return CoreBitmapUtils::MakeDesignerGlyph(20, 20, [](QPainter& p) {
         p.fillRect(8, 0, 4, 2, QColor(60, 60, 60));
         p.fillRect(9, 2, 2, 2, QColor(60, 60, 60));
         p.setPen(QPen(QColor(40, 40, 40), 2));
@@ -49,12 +45,7 @@ std::unique_ptr<TVEBitmap> MakeTimerBitmap()
         p.drawLine(10, 11, 10, 6);
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(10, 11, 14, 11);
-    }
-    auto bitmap = std::make_unique<TVEBitmap>();
-    bitmap->Assign(image);
-    CoreBitmapUtils::MakeColorTransparent(*bitmap, Magenta);
-    bitmap->SetBlend(true);
-    return bitmap;
+    });
 }
 } // namespace
 

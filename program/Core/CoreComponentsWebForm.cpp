@@ -17,7 +17,6 @@
 namespace
 {
 constexpr const char* TrContext = "CoreComponentsWebForm";
-constexpr QRgb Magenta = 0xFFFF00FF;
 
 QString Tr(const char* text)
 {
@@ -84,10 +83,7 @@ QString ResetStatement(TCoreComponentBase& field)
 // A 20 x 20 sheet with two fields and a button; magenta where the form's face shows through.
 std::unique_ptr<TVEBitmap> MakeFormPicture()
 {
-    QImage image(20, 20, QImage::Format_RGB32);
-    image.fill(Magenta);
-    {
-        QPainter p(&image);
+    return CoreBitmapUtils::MakeDesignerGlyph(20, 20, [](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing, false);
         p.fillRect(3, 1, 14, 18, Qt::white);
         p.setPen(QColor(64, 64, 64));
@@ -96,12 +92,7 @@ std::unique_ptr<TVEBitmap> MakeFormPicture()
         p.drawRect(5, 4, 9, 3);
         p.drawRect(5, 9, 9, 3);
         p.fillRect(8, 14, 6, 3, QColor(70, 110, 180));
-    }
-    auto bitmap = std::make_unique<TVEBitmap>();
-    bitmap->Assign(image);
-    CoreBitmapUtils::MakeColorTransparent(*bitmap, Magenta);
-    bitmap->SetBlend(true);
-    return bitmap;
+    });
 }
 } // namespace
 
