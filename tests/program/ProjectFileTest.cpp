@@ -17,19 +17,6 @@ const QString InvalidFormat = QStringLiteral("Invalid file format.");
 const QString InvalidWebPage = QStringLiteral("Invalid WebPage File.");
 const QString LibraryFailure = QStringLiteral("An error has occured while loading the Library.");
 
-QStringList Sorted(QStringList list)
-{
-    list.sort();
-    return list;
-}
-
-QStringList UnzipList(const QString& archive)
-{
-    QString output;
-    EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive}, &output), 0) << output.toStdString();
-    return Sorted(output.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
-}
-
 QByteArray Entry(const QString& archive, const QString& name)
 {
     TZipReader reader(archive);

@@ -40,19 +40,6 @@ void WriteFiles(const QString& folder, const QMap<QString, QByteArray>& files)
         WriteTestFile(folder + QLatin1Char('/') + it.key(), it.value());
 }
 
-QStringList Sorted(QStringList list)
-{
-    list.sort();
-    return list;
-}
-
-QStringList UnzipList(const QString& archive)
-{
-    QString output;
-    EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive}, &output), 0) << output.toStdString();
-    return Sorted(output.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
-}
-
 // Every entry of the archive read back through the reader.
 QMap<QString, QByteArray> ReadAll(TZipReader& reader)
 {

@@ -16,6 +16,20 @@
 #include <cstring>
 #include <vector>
 
+inline QStringList Sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+// The entry names of an archive as Info-ZIP lists them, sorted.
+inline QStringList UnzipList(const QString& archive)
+{
+    QString output;
+    EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive}, &output), 0) << output.toStdString();
+    return Sorted(output.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+}
+
 inline long PeakMemoryKiB()
 {
     rusage usage{};
