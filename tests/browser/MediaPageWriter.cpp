@@ -24,19 +24,6 @@ void WriteFile(const QString& path, const QByteArray& data)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
-// A library picture of one colour read from a file of that name; its ID.
-QString AddPicture(const QString& folder, const QString& name, int width, int height, QRgb colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    const QString path = folder + u'/' + name;
-    if (!image.save(path, "PNG"))
-        throw std::runtime_error("cannot write " + path.toStdString());
-    auto item = std::make_unique<TLibImage>(&GlobalLibrary());
-    item->LoadFromFile(path, true);
-    return GlobalLibrary().Add(std::move(item))->ID();
-}
-
 QString AddMovie(const QString& folder, const QString& name)
 {
     const QString path = folder + u'/' + name;
@@ -52,10 +39,10 @@ void MediaCase(TWriterPage& writer, const QString& outputFile)
     if (!sources.isValid())
         throw std::runtime_error("no temporary folder");
 
-    const QString photo = AddPicture(sources.path(), QStringLiteral("photo.png"), 40, 30, qRgb(255, 0, 0));
-    const QString over = AddPicture(sources.path(), QStringLiteral("over.png"), 20, 10, qRgb(0, 0, 255));
+    const QString photo = AddLibraryPicture(sources.path(), QStringLiteral("photo.png"), 40, 30, qRgb(255, 0, 0));
+    const QString over = AddLibraryPicture(sources.path(), QStringLiteral("over.png"), 20, 10, qRgb(0, 0, 255));
     const QString quoted =
-        AddPicture(sources.path(), QStringLiteral("it's \"quoted\" (1) #2?&.png"), 16, 8, qRgb(0, 128, 0));
+        AddLibraryPicture(sources.path(), QStringLiteral("it's \"quoted\" (1) #2?&.png"), 16, 8, qRgb(0, 128, 0));
     const QString movie = AddMovie(sources.path(), QStringLiteral("intro.swf"));
 
     auto& rollOver = writer.Add<TVEComponentImage>(QStringLiteral("Photo"), 10, 10);

@@ -10,12 +10,15 @@
 #include "CoreActionID.h"
 #include "CoreActions_Kinds.h"
 #include "CoreComponentBase.h"
+#include "CoreLibrary.h"
 #include "CoreServices.h"
 #include "CoreWebPage.h"
 #include "VelmoraApp.h"
 #include "VisualEditor.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -91,6 +94,20 @@ private:
     std::unique_ptr<TVLActionLibraryLookupScope> m_Scope;
     std::vector<std::shared_ptr<void>> m_Kept;
 };
+
+// A library picture of one colour, written as a PNG file in Folder and read from it as the library
+// window reads a chosen file; its ID.
+inline QString AddLibraryPicture(const QString& folder, const QString& name, int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = QDir(folder).filePath(name);
+    if (!image.save(path, "PNG"))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    auto item = std::make_unique<TLibImage>(&GlobalLibrary());
+    item->LoadFromFile(path, true);
+    return GlobalLibrary().Add(std::move(item))->ID();
+}
 
 using TWriterCase = std::function<void(TWriterPage& page, const QString& outputFile)>;
 

@@ -12,30 +12,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QTemporaryDir>
 
 namespace {
-
-// A library picture of one colour, read from a file as the library window does.
-QString AddPicture(const QString& folder, const QString& name, QRgb color, int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(color);
-    const QString path = QDir(folder).filePath(name);
-    if (!image.save(path, "PNG"))
-        throw std::runtime_error("cannot write a picture");
-    auto item = std::make_unique<TLibImage>(&GlobalLibrary());
-    item->LoadFromFile(path, true);
-    return GlobalLibrary().Add(std::move(item))->ID();
-}
 
 void BuildPage(TWriterPage& writer, const QString& sources)
 {
     TVEComponentWebPage& page = writer.Page();
     page.SetTitle(QStringLiteral("Project \u00e9"));
-    page.SetBackImageID(AddPicture(sources, QStringLiteral("tile red.png"), qRgb(255, 0, 0), 30, 20));
-    const QString blueID = AddPicture(sources, QStringLiteral("blue.png"), qRgb(0, 0, 255), 12, 34);
+    page.SetBackImageID(AddLibraryPicture(sources, QStringLiteral("tile red.png"), 30, 20, qRgb(255, 0, 0)));
+    const QString blueID = AddLibraryPicture(sources, QStringLiteral("blue.png"), 12, 34, qRgb(0, 0, 255));
 
     auto& go = writer.Add<TVEComponentButton>(QStringLiteral("Go"), 10, 10);
     go.m_Caption = QStringLiteral("Go");
