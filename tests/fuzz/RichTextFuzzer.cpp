@@ -86,6 +86,8 @@ void CheckCSS(const QString& css)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The picture readers' complaints about mutated bytes are expected: keep the output readable.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     static QGuiApplication app(*argc, *argv);
     return 0;
 }
