@@ -84,7 +84,33 @@ void PaintRichText(QTextDocument& document, QPainter& painter, int width)
     document.drawContents(&painter);
 }
 
-QImage RenderRichText(const TRTDocument& document, const TRTStyleSheet& styles, QSize size, int margins)
+namespace {
+
+// The device every text is laid out for: fonts measured at 96 dpi.
+QPaintDevice& LayoutDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(RTDotsPerMeter);
+        image.setDotsPerMeterY(RTDotsPerMeter);
+        return image;
+    }();
+    return device;
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> LayoutRichText(const TRTDocument& document, const TRTStyleSheet& styles, int margins)
+{
+    auto text = std::make_unique<QTextDocument>();
+    text->setUndoRedoEnabled(false);
+    text->documentLayout()->setPaintDevice(&LayoutDevice());
+    ToQTextDocument(document, styles, *text);
+    SetPageMargins(*text, margins);
+    return text;
+}
+
+QImage RenderRichText(QTextDocument& text, QSize size)
 {
     QImage image(size.expandedTo(QSize(0, 0)), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
@@ -92,13 +118,16 @@ QImage RenderRichText(const TRTDocument& document, const TRTStyleSheet& styles, 
     image.setDotsPerMeterX(RTDotsPerMeter);
     image.setDotsPerMeterY(RTDotsPerMeter);
     image.fill(Qt::transparent);
-    QTextDocument text;
-    text.setUndoRedoEnabled(false);
-    text.documentLayout()->setPaintDevice(&image);
-    ToQTextDocument(document, styles, text);
-    SetPageMargins(text, margins);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     PaintRichText(text, painter, size.width());
     return image;
+}
+
+QImage RenderRichText(const TRTDocument& document, const TRTStyleSheet& styles, QSize size, int margins)
+{
+    if (size.isEmpty())
+        return QImage(size.expandedTo(QSize(0, 0)), QImage::Format_ARGB32_Premultiplied);
+    const auto text = LayoutRichText(document, styles, margins);
+    return RenderRichText(*text, size);
 }

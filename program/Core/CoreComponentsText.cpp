@@ -15,6 +15,7 @@
 #include "VEScopeGuard.h"
 
 #include <QCoreApplication>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -206,13 +207,18 @@ void TVEComponentText::Render(int width, int height)
 {
     m_NeedsRender = false;
     ++m_RenderCount;
-    // The component's own tables: the shared table would only grow.
-    auto stream = ReadRichTextStream(m_RVStream->data());
-    if (!stream)
-        stream.emplace();
-    if (!stream->HasStyles)
-        stream->Styles = TRTStyleSheet::Initial();
-    const QImage image = RenderRichText(stream->Document, stream->Styles, QSize(width, height), m_Margins);
+    if (!m_Layout || m_LayoutSource != m_RVStream->data() || m_LayoutMargins != m_Margins) {
+        // The component's own tables: the shared table would only grow.
+        auto stream = ReadRichTextStream(m_RVStream->data());
+        if (!stream)
+            stream.emplace();
+        if (!stream->HasStyles)
+            stream->Styles = TRTStyleSheet::Initial();
+        m_Layout = LayoutRichText(stream->Document, stream->Styles, m_Margins);
+        m_LayoutSource = m_RVStream->data();
+        m_LayoutMargins = m_Margins;
+    }
+    const QImage image = RenderRichText(*m_Layout, QSize(width, height));
     if (image.isNull()) {
         m_Rendering->SetSize(0, 0);
         return;

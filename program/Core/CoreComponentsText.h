@@ -10,6 +10,8 @@
 #include <QBuffer>
 #include <QString>
 
+class QTextDocument;
+
 #include <memory>
 
 // The kinds an action may aim at a Text: BackColor, Border, Position, Text, Visibility.
@@ -98,6 +100,10 @@ private:
     bool m_NeedsRender = true;
     int m_RenderCount = 0;
     std::unique_ptr<TVEBitmap> m_Rendering;
+    // The text laid out, kept while the stream and the margins it was made from stay.
+    std::unique_ptr<QTextDocument> m_Layout;
+    QByteArray m_LayoutSource;
+    int m_LayoutMargins = -1;
     std::unique_ptr<QBuffer> m_RVStream;
     std::unique_ptr<QBuffer> m_PreparedStream;
 };
