@@ -12,6 +12,7 @@
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
 #include "f_ComponentList.h"
+#include "f_TextEditor.h"
 #include "f_Main.h"
 #include "f_MainProject.h"
 #include "f_ViewExported.h"
@@ -51,6 +52,7 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
     m_FormMain->SetViewExported(m_FormViewExported);
     m_FormComponentList = new Tform_ComponentList(m_FormMain->VisualEditor(), m_FormMain.get());
     m_FormMain->JoinToolWindow(m_FormComponentList);
+    m_FrmTextEditor = new TfrmTextEditor(m_FormMain.get());
     // New, Open, Save, Save as, Close, Export HTML and the preview.
     new TMainProjectCommands(*m_FormMain);
     s_Program = this;
@@ -94,6 +96,11 @@ TVelmoraProgram* TVelmoraProgram::Instance()
 TForm_ViewExported* TVelmoraProgram::Form_ViewExported() const
 {
     return m_FormViewExported;
+}
+
+TfrmTextEditor* TVelmoraProgram::frmTextEditor() const
+{
+    return m_FrmTextEditor;
 }
 
 Tform_ComponentList* TVelmoraProgram::form_ComponentList() const

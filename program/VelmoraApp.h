@@ -17,6 +17,7 @@ class TVLActionLibrary;
 class TVLActionLibraryLookupScope;
 class TVisualEditorDev;
 class Tform_ComponentList;
+class TfrmTextEditor;
 
 // What a start needs to know; RunVelmora fills it from the system, tests with their own places.
 struct TVelmoraStartup
@@ -48,6 +49,8 @@ public:
     TForm_Main& Form_Main() const { return *m_FormMain; }
     TForm_ViewExported* Form_ViewExported() const;
     Tform_ComponentList* form_ComponentList() const;
+    // The rich-text editor, made once and reused for every text.
+    TfrmTextEditor* frmTextEditor() const;
 
 private:
     std::unique_ptr<TCoreServices> m_Services;
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<TForm_Main> m_FormMain;
     QPointer<TForm_ViewExported> m_FormViewExported;
     QPointer<Tform_ComponentList> m_FormComponentList;
+    QPointer<TfrmTextEditor> m_FrmTextEditor;
 };
 
 // Registers the page component kinds that exist, once; the palette finds them by type name.
