@@ -153,6 +153,9 @@ int TRichTextEdit::CurrentParaStyleNo() const
 
 void TRichTextEdit::SetCurrentTextStyle(int number)
 {
+    // QTextEdit would give a selection the format: the selected text keeps its own.
+    if (textCursor().hasSelection())
+        return;
     setCurrentCharFormat(FormatOfStyle(number));
 }
 
