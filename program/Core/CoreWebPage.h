@@ -53,6 +53,7 @@ public:
     void LibListUpdated(QObject* senderForm);
 
     TVLActionLibrary& ActionLibrary() { return *m_ActionLibrary; }
+    TVLActionLibrary* PageActionLibrary() override { return m_ActionLibrary.get(); }
     TArgb BackColorValue() const { return m_BackColorValue; }
     QString BackColor() const;
     void SetBackColor(const QString& value);

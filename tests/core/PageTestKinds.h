@@ -11,6 +11,7 @@
 #include "CoreComponentLoad.h"
 #include "CoreComponents.h"
 #include "CoreItemDescription_Utils.h"
+#include "CorePageFile.h"
 #include "CoreScriptGenerator.h"
 #include "CoreXMLDocument.h"
 #include "VEBitmap.h"
@@ -43,6 +44,7 @@ public:
     }
 
     TVLActionLibrary& Library() { return *m_Library; }
+    TVLActionLibrary* PageActionLibrary() override { return m_Library.get(); }
     QString m_Title = QStringLiteral("Untitled Document");
 
 private:
@@ -313,14 +315,8 @@ public:
         return dynamic_cast<T&>(m_Editor->GetComponentByID(id));
     }
 
-    // The page file's document: "VelmoraFile", the page, then its library.
-    void Save(TVLXMLDocument& doc)
-    {
-        TVLXMLElement root = doc.CreateRoot(QStringLiteral("VelmoraFile"));
-        root.SetAttribute(QStringLiteral("FileVersion"), QStringLiteral("1.4"));
-        Page().SaveToXML(doc, root, fmtAttr, 2);
-        Library().SaveToXML(doc, root, fmtAttr, 2);
-    }
+    // The page file's document, as the project save writes it.
+    void Save(TVLXMLDocument& doc) { SavePageDocument(*m_Editor, doc); }
     QByteArray SaveBytes()
     {
         TVLXMLDocument doc;
@@ -332,14 +328,7 @@ public:
     void Load(const TVLXMLDocument& doc)
     {
         NewPage();
-        TCoreLoadSession session;
-        const TVLXMLElement root = doc.Root();
-        Page().LoadFromXML(doc, TVLXMLReader::FindElement(root, QStringLiteral("TTestPage")), false, true, true);
-        const TVLXMLElement library = TVLXMLReader::FindElement(root, QStringLiteral("TVLActionLibrary"));
-        Library().Actions().Clear();
-        if (library)
-            Library().LoadFromXML(doc, library, false);
-        session.RetargetActions(Library());
+        LoadPageDocument(*m_Editor, doc);
     }
     void LoadBytes(const QByteArray& data)
     {

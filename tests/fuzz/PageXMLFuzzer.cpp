@@ -1,9 +1,11 @@
-// libFuzzer target: the page XML reader on a page with its editor. An input is loaded as the
-// project load does (page, then library), once on the test page and once on the program's web page,
-// with the program's registered kinds beside the test kinds; whatever it holds, each read either
+// libFuzzer target: the page XML reader on a page with its editor. An input is loaded through the
+// project load's own road (LoadPageDocument: page, then library, retargeting and purge), once on
+// the test page and once on the program's web page, with the program's registered kinds beside the
+// test kinds; whatever it holds, each read either
 // fails with the system's own exception or leaves a page whose identities and geometry are sound,
 // and whose saved form reads back to the same bytes.
 
+#include "CorePageFile.h"
 #include "CoreWebPage.h"
 #include "PageTestKinds.h"
 #include "VelmoraApp.h"
@@ -44,25 +46,13 @@ public:
     QByteArray SaveBytes()
     {
         TVLXMLDocument doc;
-        TVLXMLElement root = doc.CreateRoot(QStringLiteral("VelmoraFile"));
-        root.SetAttribute(QStringLiteral("FileVersion"), QStringLiteral("1.4"));
-        Page().SaveToXML(doc, root, fmtAttr, 2);
-        Page().ActionLibrary().SaveToXML(doc, root, fmtAttr, 2);
+        SavePageDocument(m_Editor, doc);
         return doc.SaveToBytes();
     }
     void Load(const TVLXMLDocument& doc)
     {
         m_Editor.NewFile();
-        TCoreLoadSession session;
-        const TVLXMLElement root = doc.Root();
-        Page().LoadFromXML(doc, TVLXMLReader::FindElement(root, QStringLiteral("TVEComponentWebPage")), false, true,
-                           true);
-        TVLActionLibrary& library = Page().ActionLibrary();
-        const TVLXMLElement stored = TVLXMLReader::FindElement(root, QStringLiteral("TVLActionLibrary"));
-        library.Actions().Clear();
-        if (stored)
-            library.LoadFromXML(doc, stored, false);
-        session.RetargetActions(library);
+        LoadPageDocument(m_Editor, doc);
     }
     void LoadBytes(const QByteArray& data)
     {
