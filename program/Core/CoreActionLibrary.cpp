@@ -34,11 +34,6 @@ void TVLActionLibrary::ComponentRenamed(const TVEComponent& component, const QSt
     }
 }
 
-bool TVLActionLibrary::TargetExists(const QString& name) const
-{
-    return !m_TargetLookup || m_TargetLookup(name);
-}
-
 TVLActionLibraryLookupScope::TVLActionLibraryLookupScope(TVLActionLibraryLookup lookup)
     : m_Former(std::exchange(CurrentLookup(), std::move(lookup)))
 {

@@ -10,9 +10,7 @@
 class TVEComponent;
 class TVisualEditorDev;
 
-// The owning container of all actions of one page (its XML element is "TVLActionLibrary"). The
-// page made with it tells it which components exist, so that the export leaves out the actions
-// whose target component has been deleted.
+// The owning container of all actions of one page (its XML element is "TVLActionLibrary").
 class TVLActionLibrary : public TVLActionContainer
 {
     VE_PERSISTENT(TVLActionClassInfo)
@@ -22,15 +20,6 @@ public:
 
     // Retargets the actions whose DstCmp is exactly OldName to the component's current Name.
     void ComponentRenamed(const TVEComponent& component, const QString& oldName);
-
-    // Whether the page holds a component of exactly that Name; set by the page that owns the
-    // library. Without it every target counts as present.
-    using TTargetLookup = std::function<bool(const QString& name)>;
-    void SetTargetLookup(TTargetLookup lookup) { m_TargetLookup = std::move(lookup); }
-    bool TargetExists(const QString& name) const;
-
-private:
-    TTargetLookup m_TargetLookup;
 };
 
 // How the libraries of the edited pages are reached: the page unit tells which library belongs to

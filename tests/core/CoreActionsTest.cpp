@@ -384,11 +384,6 @@ TEST(CoreActionsLibrary, LookupsFindTheLibraryOfAnEditorOnlyWhenOneIsShown)
         EXPECT_TRUE(GetActiveActionLibrary(library));
     }
     EXPECT_FALSE(GetActiveActionLibrary(library));
-
-    EXPECT_TRUE(page.TargetExists(QStringLiteral("Anything")));
-    page.SetTargetLookup([](const QString& name) { return name == u"Button1"; });
-    EXPECT_TRUE(page.TargetExists(QStringLiteral("Button1")));
-    EXPECT_FALSE(page.TargetExists(QStringLiteral("button1")));
 }
 
 TEST(CoreActionsXML, LibraryRoundTripKeepsKindsIDsTargetsAndParameters)
