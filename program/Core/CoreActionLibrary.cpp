@@ -1,6 +1,8 @@
 #include "CoreActionLibrary.h"
 
+#include "CoreComponentBase.h"
 #include "VEComponentBase.h"
+#include "VisualEditor.h"
 
 #include <utility>
 
@@ -46,9 +48,8 @@ TVLActionLibraryLookupScope::~TVLActionLibraryLookupScope()
 
 bool GetEditorActionLibrary(TVisualEditorDev* editor, TVLActionLibrary*& library)
 {
-    if (!editor || !CurrentLookup().EditorLibrary)
-        return false;
-    TVLActionLibrary* found = CurrentLookup().EditorLibrary(editor);
+    auto* page = editor ? dynamic_cast<TCoreComponentBase*>(editor->Container()) : nullptr;
+    TVLActionLibrary* found = page ? page->PageActionLibrary() : nullptr;
     if (!found)
         return false;
     library = found;

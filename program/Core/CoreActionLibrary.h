@@ -22,11 +22,10 @@ public:
     void ComponentRenamed(const TVEComponent& component, const QString& oldName);
 };
 
-// How the libraries of the edited pages are reached: the page unit tells which library belongs to
-// an editor's page, the main window which editor it shows. Installed for the lifetime of a scope.
+// Which editor the main window shows, for the actions that work on "the page being edited".
+// Installed for the lifetime of a scope (the program's for the whole run).
 struct TVLActionLibraryLookup
 {
-    std::function<TVLActionLibrary*(TVisualEditorDev* editor)> EditorLibrary;
     std::function<TVisualEditorDev*()> ActiveEditor;
 };
 
@@ -43,8 +42,9 @@ private:
     TVLActionLibraryLookup m_Former;
 };
 
-// The library of the page shown by Editor; False, leaving Library as it was, without an editor
-// (or without a page library for it).
+// The library of the page shown by Editor, which its root page owns
+// (TCoreComponentBase::PageActionLibrary); False, leaving Library as it was, without an editor or
+// without a root page that owns one.
 bool GetEditorActionLibrary(TVisualEditorDev* editor, TVLActionLibrary*& library);
 // The library of the page shown by the main window's editor.
 bool GetActiveActionLibrary(TVLActionLibrary*& library);

@@ -365,11 +365,12 @@ TEST(CoreActionsLibrary, LookupsFindTheLibraryOfAnEditorOnlyWhenOneIsShown)
 {
     TVLActionLibrary* library = nullptr;
     EXPECT_FALSE(GetActiveActionLibrary(library));
-    EXPECT_FALSE(GetEditorActionLibrary(TActiveLibraryScope::FakeEditor(), library));
 
     TVLActionLibrary page(nullptr, QStringLiteral("nil"));
     {
         TActiveLibraryScope active(&page);
+        ASSERT_TRUE(GetEditorActionLibrary(active.Editor(), library));
+        EXPECT_EQ(library, &page);
         TVLActionLibrary* sentinel = reinterpret_cast<TVLActionLibrary*>(&library);
         library = sentinel;
         EXPECT_FALSE(GetEditorActionLibrary(nullptr, library));

@@ -269,8 +269,8 @@ inline void RegisterTestKinds()
     RegisterComponentClass<TTestForm>();
 }
 
-// An editor control whose root is a TTestPage, with the page's library found through the editor
-// (and as the active library) while it lives.
+// An editor control whose root is a TTestPage, shown as the main window's editor (its library the
+// active one) while it lives.
 class TTestPageEditor
 {
 public:
@@ -287,13 +287,7 @@ public:
         };
         m_Editor->EnsureContainer();
         TVisualEditorDev* editor = m_Editor.get();
-        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{
-            [editor](TVisualEditorDev* asked) -> TVLActionLibrary* {
-                if (asked != editor || !editor->Container())
-                    return nullptr;
-                return &static_cast<TTestPage*>(editor->Container())->Library();
-            },
-            [editor] { return editor; }});
+        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{[editor] { return editor; }});
     }
     ~TTestPageEditor()
     {

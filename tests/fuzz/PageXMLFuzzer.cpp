@@ -37,10 +37,6 @@ public:
     }
 
     TVEComponentWebPage& Page() { return static_cast<TVEComponentWebPage&>(*m_Editor.Container()); }
-    TVLActionLibrary* LibraryOf(TVisualEditorDev* editor)
-    {
-        return editor == &m_Editor && m_Editor.Container() ? &Page().ActionLibrary() : nullptr;
-    }
     TVisualEditorDev& Editor() { return m_Editor; }
 
     QByteArray SaveBytes()
@@ -140,12 +136,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     CheckLoad(*g_Page, doc);
-    {
-        // The test page's editor keeps its own library lookup; the web page's is put over it meanwhile.
-        TVLActionLibraryLookupScope scope(TVLActionLibraryLookup{
-            [](TVisualEditorDev* editor) { return g_WebPage->LibraryOf(editor); },
-            [] { return &g_WebPage->Editor(); }});
-        CheckLoad(*g_WebPage, doc);
-    }
+    CheckLoad(*g_WebPage, doc);
     return 0;
 }
