@@ -1,7 +1,11 @@
 #include "CoreExportContext.h"
 
 #include "CoreActions.h"
+#include "CoreActionsUtils.h"
+#include "CoreComponentBase.h"
 #include "VEComponentBase.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -31,5 +35,12 @@ const TVEComponent* TVLExportContext::FindComponent(const QString& name) const
 
 bool TVLExportContext::Exports(const TVLAction& action) const
 {
-    return !action.HasTarget() || FindComponent(action.DstCmp()) != nullptr;
+    if (!action.HasTarget())
+        return true;
+    const auto* target = dynamic_cast<const TCoreComponentBase*>(FindComponent(action.DstCmp()));
+    if (!target)
+        return false;
+    const TArrayActionsClass& allowed = target->AllowedActions();
+    return std::any_of(allowed.begin(), allowed.end(),
+                       [&action](const TRecActionClass& entry) { return entry.ActionClass == &action.ClassInfo(); });
 }

@@ -24,9 +24,10 @@ public:
     // The page's component of exactly that name (the page included), or nullptr.
     const TVEComponent* FindComponent(const QString& name) const;
     // Whether Action's statement goes into the script: an action without a target always; else
-    // only when its target exists, since a statement on an element that is gone would stop the
-    // rest of its event function (the action stays in the file, so undoing the deletion brings it
-    // back to work).
+    // only when its target exists and its kind allows the action (AllowedActions), since a
+    // statement on an element that is gone, or of a kind without that property, would stop the
+    // rest of its event function in the browser. The action stays in the file either way, so
+    // undoing a deletion brings it back to work.
     bool Exports(const TVLAction& action) const;
 
 private:

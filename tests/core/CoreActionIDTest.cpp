@@ -3,7 +3,7 @@
 #include "CoreActions_Kinds.h"
 #include "CoreExportContext.h"
 #include "CoreScriptGenerator.h"
-#include "VEComponentBase.h"
+#include "CoreComponentsForm.h"
 
 #include <gtest/gtest.h>
 
@@ -300,7 +300,7 @@ TEST(CoreActionIDScript, EventFunctionsHoldTheStatementsOfTheirActionsInOrder)
         generator.Clear();
     }
     // In an export of a page holding only "Button1": the action on a deleted target is left out.
-    TVEComponent page(nullptr);
+    TVEComponentButton page(nullptr);
     page.SetName(QStringLiteral("Button1"));
     const TVLExportContext context(library, page, QString());
     generator.SetExportContext(&context);

@@ -1,5 +1,7 @@
 #include "CoreActions_Kinds.h"
+#include "CoreComponentsCheck.h"
 #include "CoreComponentsForm.h"
+#include "CoreScriptGenerator.h"
 #include "CoreDispatcher.h"
 #include "CoreLibrary.h"
 #include "CoreServices.h"
@@ -290,6 +292,45 @@ TEST_F(WebPageExport, ActionsAimedAtAMissingComponentAreLeftOutOfTheScript)
     EXPECT_TRUE(text.contains(QStringLiteral("switchVisibility(\"Inner1\")"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("setBGColor(\"WebPage\""))) << text.toStdString();
     EXPECT_EQ(Page().ActionLibrary().Actions().Count(), 5);
+}
+
+TEST_F(WebPageExport, ActionsWhoseTargetIsMissingOrOfAKindThatDoesNotAllowThemAreLeftOut)
+{
+    RegisterFormControlKinds();
+    RegisterCheckControlKinds();
+    auto& button = Add<TVEComponentButton>();
+    button.SetName(QStringLiteral("Button1"));
+    Add<TVEComponentCheckBox>().SetName(QStringLiteral("Check1"));
+    struct TCase
+    {
+        TVLActionClass Kind;
+        const char* Target;
+        bool Exported;
+    };
+    for (const TCase& c : {TCase{&TVLActionCaption::StaticClassInfo(), "Button1", true},
+                           TCase{&TVLActionChecked::StaticClassInfo(), "Button1", false},
+                           TCase{&TVLActionCaption::StaticClassInfo(), "Check1", false},
+                           TCase{&TVLActionChecked::StaticClassInfo(), "Check1", true},
+                           TCase{&TVLActionVisibility::StaticClassInfo(), "Ghost", false},
+                           TCase{&TVLActionBackColor::StaticClassInfo(), "WebPage", true},
+                           TCase{&TVLActionCaption::StaticClassInfo(), "WebPage", false},
+                           TCase{&TVLActionReset::StaticClassInfo(), "Button1", false}}) {
+        SCOPED_TRACE(c.Kind->ClassName().toStdString() + " on " + c.Target);
+        TVLEvent* click = button.Events().FindEvent(QStringLiteral("OnClick"));
+        click->ActionList().Clear();
+        TVLAction* action = Page().ActionLibrary().AddAction(c.Kind, QString::fromLatin1(c.Target));
+        click->InsertActionID(&TVLActionID::StaticClassInfo(), action->ID(), 0);
+        Bind<TVLActionMessage>(button, "OnClick", QString())->SetNewMessage(QStringLiteral("after"));
+        TScriptGenerator own(QString(), QString(), TScriptMode::smJavaScript);
+        action->WriteScript(own, QString());
+        const QString statement = own.Text().trimmed();
+        ASSERT_FALSE(statement.isEmpty());
+
+        const QString text = PageExportText(Page(), QString());
+        EXPECT_EQ(text.contains(statement), c.Exported) << statement.toStdString();
+        // The rest of the event runs either way.
+        EXPECT_TRUE(text.contains(QStringLiteral("alert(\"after\")"))) << text.toStdString();
+    }
 }
 
 TEST_F(WebPageExport, PropertiesAndInspectorRows)

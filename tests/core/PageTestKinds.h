@@ -58,7 +58,7 @@ inline const TVEComponentClassInfo& TTestPage::StaticClassInfo()
     return info;
 }
 
-// A leaf of every stored property kind: a keyword (BorderStyle), free text (Caption, FontFamily,
+// A leaf that every catalogued action may target, with a property of every stored kind: a keyword (BorderStyle), free text (Caption, FontFamily,
 // FormName), an integer with a row (BorderWidth), a set (FontStyle), a Boolean without default
 // (Checked), and a count whose setter makes values (Items, clamped on load like a timer's
 // iterations). It keeps a value list and a rich-text stream as the list and text kinds will.
@@ -70,7 +70,7 @@ public:
     explicit TTestLeaf(TVisualEditorDev* editor)
         : TCoreComponentBase(editor), m_Values(std::make_unique<TVLValueContainer>(QStringLiteral("Anything")))
     {
-        SetAllowedActions(InitGeneralActionClasses());
+        SetAllowedActions(ActionCatalogue());
     }
 
     static QString GetTypeName() { return QStringLiteral("Leaf"); }
@@ -220,7 +220,7 @@ class TTestPanel : public TCoreComponentBase
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    using TCoreComponentBase::TCoreComponentBase;
+    explicit TTestPanel(TVisualEditorDev* editor) : TCoreComponentBase(editor) { SetAllowedActions(ActionCatalogue()); }
 
     static QString GetTypeName() { return QStringLiteral("Box"); }
     static int GetDefaultWidth() { return 200; }
