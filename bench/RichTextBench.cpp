@@ -120,7 +120,7 @@ public:
     QString Export()
     {
         const TVLActionLibraryLookupScope scope(TVLActionLibraryLookup{
-            [this](TVisualEditorDev*) { return &Page().ActionLibrary(); }, [this] { return &m_Editor; }});
+            [this] { return &m_Editor; }});
         return PageExportText(Page(), QString());
     }
 

@@ -45,13 +45,7 @@ protected:
         };
         m_Editor->EnsureContainer();
         TVisualEditorDev* editor = m_Editor.get();
-        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{
-            [editor](TVisualEditorDev* asked) -> TVLActionLibrary* {
-                if (asked != editor || !editor->Container())
-                    return nullptr;
-                return &static_cast<TVEComponentWebPage*>(editor->Container())->ActionLibrary();
-            },
-            [editor] { return editor; }});
+        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{[editor] { return editor; }});
     }
     void TearDown() override
     {
