@@ -50,6 +50,52 @@ std::optional<int> SizeOfText(const QString& text)
     return size;
 }
 
+// A tool-bar image drawn from letters, since the style has none for text formatting.
+QIcon LetterIcon(const QString& letters, bool bold, bool italic, bool underline, bool strike)
+{
+    QPixmap image(16, 16);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QFont font = painter.font();
+    font.setPixelSize(letters.size() > 1 ? 10 : 13);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    font.setStrikeOut(strike);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, letters);
+    return QIcon(image);
+}
+
+// Lines of text aligned as the command aligns them; Shift moves the block for the indent commands.
+QIcon LinesIcon(Qt::Alignment alignment, int shift = 0)
+{
+    QPixmap image(16, 16);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(QColor(40, 40, 40));
+    const int widths[] = {14, 9, 14, 7};
+    for (int i = 0; i < 4; ++i) {
+        int w = alignment == Qt::AlignJustify ? 14 : widths[i];
+        if (shift)
+            w = 10;
+        int x = 1;
+        if (alignment == Qt::AlignHCenter)
+            x = 1 + (14 - w) / 2;
+        else if (alignment == Qt::AlignRight)
+            x = 15 - w;
+        else if (shift)
+            x = shift > 0 ? 5 : 1;
+        painter.drawLine(x, 2 + i * 4, x + w - 1, 2 + i * 4);
+    }
+    if (shift) {
+        const QPointF arrow[] = {{shift > 0 ? 0.0 : 15.0, 4.0}, {shift > 0 ? 3.0 : 12.0, 7.0}, {shift > 0 ? 0.0 : 15.0, 10.0}};
+        painter.setBrush(QColor(40, 40, 40));
+        painter.drawPolygon(arrow, 3);
+    }
+    return QIcon(image);
+}
+
 } // namespace
 
 void OpenRichTextHelp(int context)
@@ -203,6 +249,21 @@ void TfrmTextEditor::BuildActions()
     MakeAction("ActionTextColor", tr("Text Color"), {}, &TfrmTextEditor::ActionTextColorExecute);
     MakeAction("ActionTextBackColor", tr("Back Text Color"), {}, &TfrmTextEditor::ActionTextBackColorExecute);
     MakeAction("ActionParaBackColor", tr("Paragraph Back Color"), {}, &TfrmTextEditor::ActionParaBackColorExecute);
+    Action("ActionBold")->setIcon(LetterIcon(QStringLiteral("B"), true, false, false, false));
+    Action("ActionItalic")->setIcon(LetterIcon(QStringLiteral("I"), false, true, false, false));
+    Action("ActionUnderline")->setIcon(LetterIcon(QStringLiteral("U"), false, false, true, false));
+    Action("ActionStrikethrough")->setIcon(LetterIcon(QStringLiteral("S"), false, false, false, true));
+    Action("ActionShowSpecialChar")->setIcon(LetterIcon(QStringLiteral("\u00B6"), true, false, false, false));
+    Action("ActionHyperText")->setIcon(LetterIcon(QStringLiteral("www"), false, false, true, false));
+    Action("ActionCut")->setIcon(QIcon::fromTheme(QStringLiteral("edit-cut"), LetterIcon(QStringLiteral("\u2702"), false, false, false, false)));
+    Action("ActionCopy")->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"), LetterIcon(QStringLiteral("\u2750"), false, false, false, false)));
+    Action("ActionPaste")->setIcon(QIcon::fromTheme(QStringLiteral("edit-paste"), LetterIcon(QStringLiteral("\u2398"), false, false, false, false)));
+    Action("ActionAlignLeft")->setIcon(LinesIcon(Qt::AlignLeft));
+    Action("ActionAlignCenter")->setIcon(LinesIcon(Qt::AlignHCenter));
+    Action("ActionAlignRight")->setIcon(LinesIcon(Qt::AlignRight));
+    Action("ActionAlignJustify")->setIcon(LinesIcon(Qt::AlignJustify));
+    Action("ActionIndent")->setIcon(LinesIcon(Qt::AlignLeft, 1));
+    Action("ActionUnIndent")->setIcon(LinesIcon(Qt::AlignLeft, -1));
     Action("ActionUndo")->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo"), style()->standardIcon(QStyle::SP_ArrowBack)));
     Action("ActionRedo")->setIcon(QIcon::fromTheme(QStringLiteral("edit-redo"), style()->standardIcon(QStyle::SP_ArrowForward)));
     Action("ActionAddImage")->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
