@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -79,10 +80,15 @@ void TRichTextEdit::LoadDocument(const TRTDocument& document, const TRTStyleShee
             m_Styles.ParaStyles = initial.ParaStyles;
     }
     const int margin = TextMargin();
-    {
-        QSignalBlocker blocker(this->document());
-        ToQTextDocument(document, m_Styles, *this->document());
-    }
+    // Built apart from the editor: a document with a layout attached lays out after every insert.
+    auto* fresh = new QTextDocument(this);
+    fresh->setDefaultTextOption(this->document()->defaultTextOption());
+    ToQTextDocument(document, m_Styles, *fresh);
+    // The control deletes a document it made itself; ours are children of the editor.
+    QPointer<QTextDocument> old = this->document();
+    setDocument(fresh);
+    if (old && old->parent() == this)
+        delete old;
     if (document.IsEmpty()) {
         QTextCursor cursor(this->document());
         QTextBlockFormat block = ParaStyleFormat(m_Styles.Para(0));

@@ -165,8 +165,9 @@ TfrmTextEditor::TfrmTextEditor(QWidget* parent) : QDialog(parent)
         UpdateActions();
     });
     connect(m_Editor, &QTextEdit::selectionChanged, this, [this] { UpdateActions(); });
-    connect(m_Editor->document(), &QTextDocument::undoAvailable, this, [this] { UpdateActions(); });
-    connect(m_Editor->document(), &QTextDocument::redoAvailable, this, [this] { UpdateActions(); });
+    // The editor's own signals follow the document that each load puts in.
+    connect(m_Editor, &QTextEdit::undoAvailable, this, [this] { UpdateActions(); });
+    connect(m_Editor, &QTextEdit::redoAvailable, this, [this] { UpdateActions(); });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateActions(); });
 
     m_Editor->setContextMenuPolicy(Qt::CustomContextMenu);
