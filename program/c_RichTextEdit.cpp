@@ -157,6 +157,22 @@ int TRichTextEdit::CurrentParaStyleNo() const
     return number >= 0 && size_t(number) < m_Styles.ParaStyles.size() ? number : 0;
 }
 
+void TRichTextEdit::SetSelection(int anchor, int position)
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(std::clamp(anchor, 0, document()->characterCount() - 1));
+    cursor.setPosition(std::clamp(position, 0, document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+bool TRichTextEdit::UndoRecordedStep(int before, int after)
+{
+    if (after <= before || document()->availableUndoSteps() != after)
+        return false;
+    undo();
+    return true;
+}
+
 void TRichTextEdit::SetCurrentTextStyle(int number)
 {
     // QTextEdit would give a selection the format: the selected text keeps its own.

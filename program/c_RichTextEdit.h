@@ -57,6 +57,10 @@ public:
     int CurrentParaStyleNo() const;
     const TRTTextStyle& CurrentTextStyle() const { return m_Styles.Text(CurrentTextStyleNo()); }
     const TRTParaStyle& CurrentParaStyle() const { return m_Styles.Para(CurrentParaStyleNo()); }
+    void SetSelection(int anchor, int position);
+    // Undoes the last step when it is the one a command recorded: the undo count went from Before
+    // to After and nothing came since. Returns whether it undid.
+    bool UndoRecordedStep(int before, int after);
     // Makes a style number the one typed text takes.
     void SetCurrentTextStyle(int number);
 

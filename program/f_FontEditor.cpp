@@ -79,39 +79,8 @@ TfrmText::TfrmText(QWidget* parent) : QDialog(parent)
     colorForm->addRow(tr("Background Color :"), m_BackColor);
     layout->addWidget(colorGroup);
 
-    auto* sampleGroup = new QGroupBox(tr(" Sample "), this);
-    auto* sampleLayout = new QVBoxLayout(sampleGroup);
-    m_Sample = new QTextEdit(sampleGroup);
-    m_Sample->setObjectName(QStringLiteral("rvSample"));
-    m_Sample->setReadOnly(true);
-    m_Sample->setFixedHeight(60);
-    m_Sample->document()->setDocumentMargin(0);
-    m_Sample->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sampleLayout->addWidget(m_Sample);
-    layout->addWidget(sampleGroup);
-
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setAutoDefault(false);
-    QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    cancel->setAutoDefault(false);
-    QPushButton* apply = buttons->addButton(tr("Apply"), QDialogButtonBox::ApplyRole);
-    apply->setObjectName(QStringLiteral("btnApply"));
-    apply->setAutoDefault(false);
-    layout->addWidget(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        Apply();
-        done(QDialog::Accepted);
-    });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        Revert();
-        done(QDialog::Rejected);
-    });
-    connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { OpenRichTextHelp(5002); });
+    m_Sample = AddStyleSample(*this, *layout, 60);
+    AddStyleDialogButtons(*this, *layout, 5002, false, [this] { Apply(); }, [this] { Revert(); });
 
     connect(m_Family, &QComboBox::textActivated, this, [this](const QString& name) {
         if (m_Updating)
@@ -264,15 +233,11 @@ void TfrmText::Revert()
     if (!m_Applied || !m_Editor)
         return;
     // Only a step this dialog recorded is undone; without one the user's own last edit stays.
-    if (m_UndoStepsAfter > m_UndoStepsBefore && m_Editor->document()->availableUndoSteps() == m_UndoStepsAfter)
-        m_Editor->undo();
+    m_Editor->UndoRecordedStep(m_UndoStepsBefore, m_UndoStepsAfter);
     m_UndoStepsAfter = m_UndoStepsBefore;
     m_Editor->Styles() = m_SavedStyles;
-    QTextCursor cursor(m_Editor->document());
-    cursor.setPosition(m_SelAnchor);
-    cursor.setPosition(m_SelPosition, QTextCursor::KeepAnchor);
-    m_Editor->setTextCursor(cursor);
-    if (!cursor.hasSelection())
+    m_Editor->SetSelection(m_SelAnchor, m_SelPosition);
+    if (m_SelAnchor == m_SelPosition)
         m_Editor->SetCurrentTextStyle(m_StyleNo);
     m_Editor->viewport()->update();
 }

@@ -122,37 +122,8 @@ TfrmParagraph::TfrmParagraph(QWidget* parent) : QDialog(parent)
     border->addWidget(m_SameForAll, 5, 0, 1, 4);
     layout->addWidget(borderGroup);
 
-    auto* sampleGroup = new QGroupBox(tr(" Sample "), this);
-    auto* sampleLayout = new QVBoxLayout(sampleGroup);
-    m_Sample = new QTextEdit(sampleGroup);
-    m_Sample->setObjectName(QStringLiteral("rvSample"));
-    m_Sample->setReadOnly(true);
-    m_Sample->setFixedHeight(110);
-    m_Sample->document()->setDocumentMargin(0);
-    m_Sample->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sampleLayout->addWidget(m_Sample);
-    layout->addWidget(sampleGroup);
-
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    QPushButton* apply = buttons->addButton(tr("Apply"), QDialogButtonBox::ApplyRole);
-    apply->setObjectName(QStringLiteral("btnApply"));
-    layout->addWidget(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        Apply();
-        done(QDialog::Accepted);
-    });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        Revert();
-        done(QDialog::Rejected);
-    });
-    connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { OpenRichTextHelp(5003); });
+    m_Sample = AddStyleSample(*this, *layout, 110);
+    AddStyleDialogButtons(*this, *layout, 5003, true, [this] { Apply(); }, [this] { Revert(); });
 
     connect(alignButtons, &QButtonGroup::idClicked, this, [this](int id) {
         m_Working.Alignment = TRTAlignment(id);
@@ -339,12 +310,8 @@ void TfrmParagraph::Revert()
 {
     if (!m_Applied || !m_Editor)
         return;
-    if (m_UndoStepsAfter > m_UndoStepsBefore && m_Editor->document()->availableUndoSteps() == m_UndoStepsAfter)
-        m_Editor->undo();
+    m_Editor->UndoRecordedStep(m_UndoStepsBefore, m_UndoStepsAfter);
     m_UndoStepsAfter = m_UndoStepsBefore;
     m_Editor->Styles() = m_SavedStyles;
-    QTextCursor cursor(m_Editor->document());
-    cursor.setPosition(m_SelAnchor);
-    cursor.setPosition(m_SelPosition, QTextCursor::KeepAnchor);
-    m_Editor->setTextCursor(cursor);
+    m_Editor->SetSelection(m_SelAnchor, m_SelPosition);
 }

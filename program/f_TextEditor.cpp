@@ -17,7 +17,9 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -28,6 +30,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTextEdit>
 #include <QTextBlock>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -102,6 +106,48 @@ void OpenRichTextHelp(int context)
 {
     if (TVelmoraProgram* program = TVelmoraProgram::Instance())
         program->Form_Main().OpenHelp(context);
+}
+
+QTextEdit* AddStyleSample(QDialog& dialog, QBoxLayout& layout, int height)
+{
+    auto* group = new QGroupBox(QDialog::tr(" Sample "), &dialog);
+    auto* groupLayout = new QVBoxLayout(group);
+    auto* sample = new QTextEdit(group);
+    sample->setObjectName(QStringLiteral("rvSample"));
+    sample->setReadOnly(true);
+    sample->setFixedHeight(height);
+    sample->document()->setDocumentMargin(0);
+    sample->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    groupLayout->addWidget(sample);
+    layout.addWidget(group);
+    return sample;
+}
+
+void AddStyleDialogButtons(QDialog& dialog, QBoxLayout& layout, int helpContext, bool okDefault,
+                           const std::function<void()>& apply, const std::function<void()>& revert)
+{
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* ok = buttons->addButton(QDialog::tr("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    QPushButton* cancel = buttons->addButton(QDialog::tr("Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    QPushButton* applyButton = buttons->addButton(QDialog::tr("Apply"), QDialogButtonBox::ApplyRole);
+    applyButton->setObjectName(QStringLiteral("btnApply"));
+    for (QPushButton* button : {ok, cancel, applyButton})
+        button->setAutoDefault(false);
+    ok->setDefault(okDefault);
+    layout.addWidget(buttons);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, apply] {
+        apply();
+        dialog.done(QDialog::Accepted);
+    });
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, [&dialog, revert] {
+        revert();
+        dialog.done(QDialog::Rejected);
+    });
+    QObject::connect(applyButton, &QPushButton::clicked, &dialog, [apply] { apply(); });
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
+    QObject::connect(help, &QShortcut::activated, &dialog, [helpContext] { OpenRichTextHelp(helpContext); });
 }
 
 TfrmTextEditor::TfrmTextEditor(QWidget* parent) : QDialog(parent)

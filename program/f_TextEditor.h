@@ -14,10 +14,12 @@
 #include <functional>
 #include <map>
 
+class QBoxLayout;
 class QBuffer;
 class QComboBox;
 class QMainWindow;
 class QPushButton;
+class QTextEdit;
 class QToolBar;
 class TColorButton;
 class TColorMenu;
@@ -25,6 +27,12 @@ class TTextRuler;
 
 // Opens the help file at a context of the rich-text windows (nothing without a running program).
 void OpenRichTextHelp(int context);
+
+// The read-only " Sample " of the font and paragraph dialogs, added to Layout.
+QTextEdit* AddStyleSample(QDialog& dialog, QBoxLayout& layout, int height);
+// Their "OK", "Cancel" and "Apply" buttons and F1: OK applies and closes, Cancel reverts and closes.
+void AddStyleDialogButtons(QDialog& dialog, QBoxLayout& layout, int helpContext, bool okDefault,
+                           const std::function<void()>& apply, const std::function<void()>& revert);
 
 class TfrmTextEditor : public QDialog, public TVLConfigurableWindow
 {
