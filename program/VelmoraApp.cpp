@@ -13,6 +13,7 @@
 #include "VisualEditor.h"
 #include "f_ComponentList.h"
 #include "f_Main.h"
+#include "f_MainClipboard.h"
 #include "f_MainProject.h"
 #include "f_ViewExported.h"
 #include "u_Configuration.h"
@@ -53,6 +54,8 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
     m_FormMain->JoinToolWindow(m_FormComponentList);
     // New, Open, Save, Save as, Close, Export HTML and the preview.
     new TMainProjectCommands(*m_FormMain);
+    // Cut, Copy, Paste and their keys.
+    new TMainClipboardCommands(*m_FormMain);
     s_Program = this;
 }
 

@@ -112,6 +112,7 @@ void TForm_Main::ConnectEditorEvents()
             container = m_Setup.RootContainerFactory(sender);
     };
     editor.OnSelectionChanged = [this](TVisualEditorDev&) { VisualEditorSelectionChanged(); };
+    editor.OnCompAdded = [this](TVisualEditorDev&, TVEComponent& component) { VisualEditorCompAdded(component); };
     editor.OnPaintBeforeGrid = [this](TVisualEditorBase&, TVEBitmap& buffer) { VisualEditorPaintBeforeGrid(buffer); };
     editor.OnViewRectChanged = [this](TVisualEditorBase&) { VisualEditorViewRectChanged(); };
     editor.OnNeedPopup = [this](TVisualEditorDev&, TVEComponent&, const TPoint& position, const TPoint&) {
@@ -177,6 +178,8 @@ void TForm_Main::FormShow()
         });
     }
     EnableSelectionActions(false);
+    // Paste follows the clipboard from the start.
+    ClipboardChanged();
 }
 
 void TForm_Main::closeEvent(QCloseEvent* event)

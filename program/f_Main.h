@@ -160,6 +160,9 @@ public:
     // ---- design-surface events
 
     void VisualEditorSelectionChanged();
+    // A component the user adds: a button, edit or memo takes its name as caption. One restored by
+    // Undo or Redo, read from a project or pasted keeps what it carries.
+    void VisualEditorCompAdded(TVEComponent& component);
     void VisualEditorNeedPopup(const QPoint& clientPosition);
     // The web page paints its background under the grid.
     void VisualEditorPaintBeforeGrid(TVEBitmap& buffer);

@@ -3,6 +3,8 @@
 
 #include "f_Main.h"
 
+#include "CoreComponentLoad.h"
+#include "CoreComponentsForm.h"
 #include "CoreUtils.h"
 #include "VEScopeGuard.h"
 #include "VelmoraSettings.h"
@@ -531,6 +533,16 @@ void TForm_Main::VisualEditorSelectionChanged()
         Action(QString::fromLatin1(name))->setEnabled(count >= 2);
     if (m_ViewExported && m_ViewExported->isVisible())
         ShowSelectedInViewer();
+}
+
+void TForm_Main::VisualEditorCompAdded(TVEComponent& component)
+{
+    TVisualEditorDev& editor = *m_VisualEditor;
+    if (editor.ReplayingHistory() || TCoreTreeLoad::Current())
+        return;
+    if (dynamic_cast<TVEComponentButton*>(&component) || dynamic_cast<TVEComponentEdit*>(&component)
+        || dynamic_cast<TVEComponentMemo*>(&component))
+        editor.SetCompProperty(component.ID(), QStringLiteral("Caption"), component.Name(), false);
 }
 
 void TForm_Main::ShowSelectedInViewer()

@@ -17,13 +17,6 @@ TVLActionLibrary* ActiveLibrary()
     return GetActiveActionLibrary(library) ? library : nullptr;
 }
 
-TVLAction* FindReferencedAction(TVLActionLibrary& library, const QString& id)
-{
-    TVLAction* action = library.FindAction(id);
-    VE_ASSERT(action != nullptr, ("Action " + id + "not present in the action library.").toStdString());
-    return action;
-}
-
 // The value of the first attribute named exactly "Name", empty when there is none.
 QString GetXMLNameAttribute(TVLXMLElement element)
 {
@@ -297,7 +290,8 @@ void TVLActionIDContainer::PrepareContent(TVLReportRichView* richView)
     if (!library)
         return;
     for (int i = 0; i < m_ActionList.Count(); ++i)
-        FindReferencedAction(*library, m_ActionList.GetItem(i)->ActionID())->PrepareContent(richView);
+        if (TVLAction* action = library->FindAction(m_ActionList.GetItem(i)->ActionID()))
+            action->PrepareContent(richView);
 }
 
 void TVLActionIDContainer::WriteScript(TScriptGenerator& generator, const QString& basePath)
@@ -306,7 +300,11 @@ void TVLActionIDContainer::WriteScript(TScriptGenerator& generator, const QStrin
     if (!library)
         return;
     for (int i = 0; i < m_ActionList.Count(); ++i) {
-        TVLAction* action = FindReferencedAction(*library, m_ActionList.GetItem(i)->ActionID());
+        // A reference to an action the library does not hold (pasted from another page's data)
+        // stays, and writes nothing.
+        TVLAction* action = library->FindAction(m_ActionList.GetItem(i)->ActionID());
+        if (!action)
+            continue;
         // A statement on an element that is gone would stop the rest of the event function; the
         // action stays in the file so that undoing the deletion brings it back to work.
         if (action->HasTarget() && !library->TargetExists(action->DstCmp()))

@@ -83,7 +83,7 @@ TEST_F(MainWindowPage, TheViewerShowsTheThreeTextsOfTheSelectedButtonAndFollowsT
     ASSERT_TRUE(m_Viewer->isVisible());
     EXPECT_EQ(m_Viewer->lblCompName()->text(), QStringLiteral("Button1"));
     EXPECT_EQ(ViewerText(m_Viewer->HighHTML()),
-              QStringLiteral("<input id=\"Button1\" class=\"ClButton1\" type=\"button\" value=\"Button\" onClick=\"FnButton1OnClick()\">"));
+              QStringLiteral("<input id=\"Button1\" class=\"ClButton1\" type=\"button\" value=\"Button1\" onClick=\"FnButton1OnClick()\">"));
     const QString css = ViewerText(m_Viewer->HighCSS());
     EXPECT_TRUE(css.startsWith(QStringLiteral(".ClButton1\r\n{\r\n"))) << css.toStdString();
     EXPECT_TRUE(css.contains(QStringLiteral("  left: 30px;\r\n"))) << css.toStdString();
