@@ -118,7 +118,8 @@ void TVEComponentList::Move(int from, int to)
 
 int TVEComponentList::IndexOf(const TVEComponent* component) const
 {
-    for (size_t i = 0; i < m_Items.size(); ++i) {
+    // From the top: what was added last (a paste, the steps an undo takes back) is met first.
+    for (size_t i = m_Items.size(); i-- > 0;) {
         if (m_Items[i].get() == component)
             return int(i);
     }
