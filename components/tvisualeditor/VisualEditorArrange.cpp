@@ -200,6 +200,9 @@ void TVisualEditorDev::BringToFront(bool recordUndo)
         if (top)
             onTop.insert(it.key());
     }
+    // Written all the same, as every command is, through the topmost one, which moves nowhere.
+    for (const TVEComponent* parent : onTop)
+        BringCompToFront(parent->Children()[parent->Children().Count() - 1]->ID(), recordUndo);
     if (onTop.size() == selectedIn.size())
         return;
     m_Selection->Sort(TVESelection::SortByZOrder);
