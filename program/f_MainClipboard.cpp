@@ -61,7 +61,8 @@ struct TPastedComponent
 
 } // namespace
 
-TMainClipboardCommands::TMainClipboardCommands(TForm_Main& main) : QObject(&main), m_Main(main)
+TMainClipboardCommands::TMainClipboardCommands(TForm_Main& main)
+    : QObject(&main), m_Main(main), m_Editor(&main.VisualEditor())
 {
     setObjectName(QStringLiteral("MainClipboardCommands"));
     TVisualEditorDev& editor = main.VisualEditor();
@@ -77,10 +78,12 @@ TMainClipboardCommands::TMainClipboardCommands(TForm_Main& main) : QObject(&main
 TMainClipboardCommands::~TMainClipboardCommands()
 {
     qApp->removeEventFilter(this);
-    TVisualEditorDev& editor = m_Main.VisualEditor();
-    editor.OnCopyProcess = nullptr;
-    editor.OnCutProcess = nullptr;
-    editor.OnPasteProcess = nullptr;
+    // The main window may be half destroyed already: only the editor is asked whether it lives.
+    if (m_Editor) {
+        m_Editor->OnCopyProcess = nullptr;
+        m_Editor->OnCutProcess = nullptr;
+        m_Editor->OnPasteProcess = nullptr;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -310,7 +313,7 @@ bool TMainClipboardCommands::FocusTakesText() const
 
 bool TMainClipboardCommands::ApplicationEventsShortCut(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+    if ((event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) || !m_Editor)
         return false;
     // Key events reach the window before its focused widget: act on the widget's delivery only.
     if (!watched->isWidgetType())
@@ -327,7 +330,7 @@ bool TMainClipboardCommands::ApplicationEventsShortCut(QObject* watched, QEvent*
     }
     const Qt::KeyboardModifiers modifiers = key->modifiers();
     if (modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::ShiftModifier)) {
-        TVisualEditorDev& editor = m_Main.VisualEditor();
+        TVisualEditorDev& editor = *m_Editor;
         m_Main.RunCommand([&editor, code = key->key()] {
             if (code == Qt::Key_C)
                 editor.CopySelection();

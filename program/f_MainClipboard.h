@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -81,5 +82,7 @@ private:
     bool FocusTakesText() const;
 
     TForm_Main& m_Main;
+    // The main window's editor; gone first when the window is destroyed with its children.
+    QPointer<TVisualEditorDev> m_Editor;
     bool m_CutPending = false;
 };
