@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -143,9 +144,12 @@ int main(int argc, char** argv)
     TCoreServices services(TRunFolderPlaces{run.path(), run.filePath(QStringLiteral("bin")), run.filePath(QStringLiteral("cache"))});
     RegisterComponentKinds();
     try {
-        const TMeasure small = Measure(1000);
-        const TMeasure large = Measure(10000);
-        std::printf("\n%-8s %10s %10s %7s\n", "road", "1,000 ms", "10,000 ms", "growth");
+        // Other page sizes may be given: clipboard_bench [small large].
+        const int smallCount = argc > 2 ? std::max(1, atoi(argv[1])) : 1000;
+        const int largeCount = argc > 2 ? std::max(1, atoi(argv[2])) : 10000;
+        const TMeasure small = Measure(smallCount);
+        const TMeasure large = Measure(largeCount);
+        std::printf("\n%-8s %8d ms %8d ms %7s\n", "road", smallCount, largeCount, "growth");
         auto row = [&](const char* name, double TMeasure::*field) {
             std::printf("%-8s %10.1f %10.1f %7.2f\n", name, small.*field, large.*field, large.*field / small.*field);
         };

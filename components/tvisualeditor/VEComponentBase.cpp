@@ -336,7 +336,15 @@ void TVEComponent::SetZOrder(int value)
 
 int TVEComponent::GetZOrder() const
 {
-    return m_Parent ? m_Parent->m_Children.IndexOf(this) : 0;
+    if (!m_Parent)
+        return 0;
+    // Where it was last found (or added): a save or copy of every sibling asks each one in turn,
+    // and a search each time would grow with the square of their number.
+    const TVEComponentList& siblings = m_Parent->m_Children;
+    if (m_ZOrderHint >= 0 && m_ZOrderHint < siblings.Count() && siblings[m_ZOrderHint] == this)
+        return m_ZOrderHint;
+    m_ZOrderHint = siblings.IndexOf(this);
+    return m_ZOrderHint;
 }
 
 void TVEComponent::GetChildren(TVEComponentList& list, bool recursive)
@@ -421,6 +429,7 @@ TVEComponent& TVEComponent::AddChild(std::unique_ptr<TVEComponent> component)
     TVEComponent& child = *component;
     m_Children.Add(std::move(component));
     child.m_Parent = this;
+    child.m_ZOrderHint = m_Children.Count() - 1;
     return child;
 }
 
