@@ -96,7 +96,7 @@ TMeasure Measure(int count)
     TBenchEditor target;
     // The actions of each editor are those of the page it shows.
     TVisualEditorDev* active = nullptr;
-    TVLActionLibraryLookupScope scope(TVLActionLibraryLookup{&EditorPageLibrary, [&active] { return active; }});
+    TVLActionLibraryLookupScope scope(TVLActionLibraryLookup{[&active] { return active; }});
 
     TMeasure best;
     for (int run = 0; run < 5; ++run) {
