@@ -456,3 +456,80 @@ TEST_F(LibraryWindow, TheToolBarsKeepTheirPlacesThroughARestart)
                             [](const QString& s) { return s.startsWith(QStringLiteral("TBLib")); }))
         << sections.join(u' ').toStdString();
 }
+
+TEST_F(LibraryWindow, ADroppedItemLandsAtThePointerOnlyFromTheProgramsOwnLists)
+{
+    TLibItem& photo = AddItem(QStringLiteral("photo.png"));
+    TLibItem& movie = AddItem(QStringLiteral("movie.swf"), true);
+    const QString goneID = AddItem(QStringLiteral("gone.png")).ID();
+    GlobalLibrary().Remove(GlobalLibrary().FindByID(goneID));
+    QListWidget foreign;
+    foreign.setObjectName(QStringLiteral("LibraryList"));
+
+    TVisualEditorDev& editor = Editor();
+    // A page wider and taller than the view, scrolled away from its origin.
+    editor.AddComponentAt(QStringLiteral("0"), &TVEComponentImage::StaticClassInfo(), {3000, 2000}, true);
+    editor.HorzScrollBar().SetPosition(300);
+    editor.VertScrollBar().SetPosition(200);
+    ASSERT_EQ(editor.ViewOrigin().X, 300);
+    ASSERT_EQ(editor.ViewOrigin().Y, 200);
+    const int before = editor.Container()->Children().Count();
+
+    struct TCase
+    {
+        const char* name;
+        const QObject* source;
+        QString id;
+        const TVEComponentClassInfo* made; // nullptr: nothing happens
+        QString property;
+    };
+    const TCase cases[] = {
+        {"picture", Library().LibraryList(), photo.ID(), &TVEComponentImage::StaticClassInfo(), QStringLiteral("PicID")},
+        {"movie", Library().LibraryList(), movie.ID(), &TVEComponentFlash::StaticClassInfo(), QStringLiteral("FlashID")},
+        {"deleted item", Library().LibraryList(), goneID, nullptr, {}},
+        {"no source", nullptr, photo.ID(), nullptr, {}},
+        {"a list of another kind", &foreign, photo.ID(), nullptr, {}},
+    };
+    const QPoint client(50, 60);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMimeData data;
+        data.setData(TLibraryListBox::DragFormat(), c.id.toUtf8());
+        EXPECT_EQ(Main().VisualEditorDragOver(c.source, &data), c.made != nullptr);
+        Main().VisualEditorDragDrop(c.source, &data, client);
+        if (!c.made) {
+            EXPECT_EQ(editor.Container()->Children().Count(), before);
+            continue;
+        }
+        ASSERT_EQ(editor.Container()->Children().Count(), before + 1);
+        TVEComponent* added = editor.Container()->Children()[before];
+        EXPECT_EQ(&added->ClassInfo(), c.made);
+        EXPECT_EQ(added->Left(), 350);
+        EXPECT_EQ(added->Top(), 260);
+        EXPECT_EQ(editor.GetCompProperty(added->ID(), c.property), c.id);
+        if (c.made == &TVEComponentImage::StaticClassInfo()) {
+            EXPECT_EQ(added->Width(), 40);
+            EXPECT_EQ(added->Height(), 30);
+        }
+        ASSERT_EQ(editor.Selection().GetCount(), 1);
+        EXPECT_EQ(&editor.Selection().GetComponent(0), added);
+        editor.Undo();
+        EXPECT_EQ(editor.Container()->Children().Count(), before) << "one undo step takes it all back";
+    }
+
+    // A drop event as another program's drag brings it: no source, refused.
+    QMimeData data;
+    data.setData(TLibraryListBox::DragFormat(), photo.ID().toUtf8());
+    QDropEvent drop(QPointF(client), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.viewport(), &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(editor.Container()->Children().Count(), before);
+
+    // The list's own drag data names the entry's item.
+    SelectEntry(QStringLiteral("photo.png"));
+    std::unique_ptr<QMimeData> dragged(Library().LibraryList()->model()->mimeData(
+        {Library().LibraryList()->currentIndex()}));
+    ASSERT_NE(dragged, nullptr);
+    EXPECT_EQ(dragged->data(TLibraryListBox::DragFormat()), photo.ID().toUtf8());
+    EXPECT_TRUE(Main().VisualEditorDragOver(Library().LibraryList(), dragged.get()));
+}
