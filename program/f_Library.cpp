@@ -199,6 +199,7 @@ TForm_Library::TForm_Library(TVisualEditorDev& editor, QWidget* parent, TLibrary
     m_AddItemButton->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     m_AddItemButton->setMenu(addMenu);
     m_AddItemButton->setPopupMode(QToolButton::InstantPopup);
+    m_AddItemButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_ManageBar->addWidget(m_AddItemButton);
     m_ManageBar->addAction(m_Delete);
     m_ManageBar->addAction(m_Properties);
