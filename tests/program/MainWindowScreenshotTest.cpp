@@ -53,6 +53,24 @@ int DistinctColours(const QImage& image)
     return int(colours.size());
 }
 
+// A start of the whole program on the folder.
+TVelmoraStartup StartupIn(const QTemporaryDir& dir)
+{
+    TVelmoraStartup startup;
+    startup.Places = {dir.path(), dir.path(), dir.path()};
+    startup.ConfigFileName = dir.filePath(QStringLiteral("config.ini"));
+    startup.ExecutableFolder = dir.path();
+    startup.Terminate = [] {};
+    return startup;
+}
+
+void ShowSettled(TForm_Main& main)
+{
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QTest::qWait(300);  // let the window manager-less server settle the maximised frame
+}
+
 // Keeps a grab of the widget's window beside the main window's screenshot.
 QPixmap KeepShot(QWidget& window, const QString& name)
 {
@@ -86,17 +104,9 @@ TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
         GTEST_SKIP() << "needs an X server (run under xvfb-run)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TVelmoraStartup startup;
-    startup.Places = {dir.path(), dir.path(), dir.path()};
-    startup.ConfigFileName = dir.filePath(QStringLiteral("config.ini"));
-    startup.ExecutableFolder = dir.path();
-    startup.Terminate = [] {};
-    TVelmoraProgram program(startup);
+    TVelmoraProgram program(StartupIn(dir));
     TForm_Main& main = program.Form_Main();
-
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    QTest::qWait(300);  // let the window manager-less server settle the maximised frame
+    ASSERT_NO_FATAL_FAILURE(ShowSettled(main));
 
     // A button placed from the palette, so that the picture shows a component on the page.
     Tform_ComponentList* palette = program.form_ComponentList();
@@ -136,16 +146,9 @@ TEST(MainWindowScreenshot, ShowsTheLibraryWindowItsItemDialogAndTheImageChooser)
         GTEST_SKIP() << "needs an X server (run under xvfb-run)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TVelmoraStartup startup;
-    startup.Places = {dir.path(), dir.path(), dir.path()};
-    startup.ConfigFileName = dir.filePath(QStringLiteral("config.ini"));
-    startup.ExecutableFolder = dir.path();
-    startup.Terminate = [] {};
-    TVelmoraProgram program(startup);
+    TVelmoraProgram program(StartupIn(dir));
     TForm_Main& main = program.Form_Main();
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(ShowSettled(main));
 
     // A few pictures and a movie in the library, one picture on the page.
     const std::pair<const char*, QColor> pictures[] = {
