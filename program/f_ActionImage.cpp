@@ -70,7 +70,6 @@ Tform_ActionImage::Tform_ActionImage(QWidget* parent, TLibraryDialogs dialogs)
         if (!m_Filling && row >= 0)
             m_SelectedID = m_ListImages->item(row)->data(Qt::UserRole).toString();
     });
-    connect(m_ListImages, &QListWidget::itemDoubleClicked, this, [this] { OKClick(); });
     connect(m_ButtonAdd, &QPushButton::clicked, this, [this] { AddFromFileClick(); });
     connect(m_ButtonOK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(m_ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);

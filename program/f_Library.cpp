@@ -218,7 +218,6 @@ TForm_Library::TForm_Library(TVisualEditorDev& editor, QWidget* parent, TLibrary
     connect(m_ViewFlash, &QAction::triggered, this, [this] { Run([this] { RefreshList(FlashItems); }); });
     connect(m_ViewImages, &QAction::triggered, this, [this] { Run([this] { RefreshList(ImageItems); }); });
     connect(m_LibraryList, &QListWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
-    connect(m_LibraryList, &QListWidget::itemDoubleClicked, this, [this] { Run([this] { PropertiesExecute(); }); });
 
     if (TCoreServices::Exists())
         m_LibListToken = Disp_LibListUpdated().Register(this, &TForm_Library::LibListUpdated);

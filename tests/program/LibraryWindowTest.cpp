@@ -533,3 +533,30 @@ TEST_F(LibraryWindow, ADroppedItemLandsAtThePointerOnlyFromTheProgramsOwnLists)
     EXPECT_EQ(dragged->data(TLibraryListBox::DragFormat()), photo.ID().toUtf8());
     EXPECT_TRUE(Main().VisualEditorDragOver(Library().LibraryList(), dragged.get()));
 }
+
+TEST_F(LibraryWindow, PropertiesEditTheSelectedItemAndTheListFollows)
+{
+    AddItem(QStringLiteral("first.png"));
+    TLibItem& photo = AddItem(QStringLiteral("photo.png"));
+    m_Heard.clear();
+    SelectEntry(QStringLiteral("photo.png"));
+    WithItemDialog(Library().PropertiesAction(), [&](TForm_LibItemProps& dialog) {
+        EXPECT_EQ(dialog.Item(), &photo);
+        EXPECT_EQ(dialog.edtName()->text(), QStringLiteral("photo"));
+        EXPECT_TRUE(dialog.RadioLocal()->isChecked());
+        dialog.edtName()->setText(QStringLiteral("a photo"));
+        dialog.OKButton()->click();
+    });
+    EXPECT_EQ(photo.GetFileName(), QStringLiteral("a photo.png"));
+    EXPECT_EQ(m_Heard, QStringList{QStringLiteral("first.png,a photo.png")});
+    EXPECT_EQ(Shown(), (QStringList{QStringLiteral("a photo.png"), QStringLiteral("first.png")}));
+    EXPECT_EQ(Library().SelectedItem(), &photo) << "the edited item stays selected";
+
+    // Cancelled: nothing announced, nothing changed.
+    WithItemDialog(Library().PropertiesAction(), [&](TForm_LibItemProps& dialog) {
+        dialog.edtName()->setText(QStringLiteral("other"));
+        dialog.CancelButton()->click();
+    });
+    EXPECT_EQ(photo.GetFileName(), QStringLiteral("a photo.png"));
+    EXPECT_EQ(m_Heard.size(), 1);
+}
