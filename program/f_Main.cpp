@@ -6,6 +6,7 @@
 #include "CoreComponentBase.h"
 #include "CoreComponentsMedia.h"
 #include "CoreLibrary.h"
+#include "CorePageFile.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
 #include "f_ComponentList.h"
