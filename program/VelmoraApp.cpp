@@ -12,6 +12,7 @@
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
 #include "f_ComponentList.h"
+#include "f_Library.h"
 #include "f_Main.h"
 #include "f_MainClipboard.h"
 #include "f_MainProject.h"
@@ -52,6 +53,8 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
     m_FormMain->SetViewExported(m_FormViewExported);
     m_FormComponentList = new Tform_ComponentList(m_FormMain->VisualEditor(), m_FormMain.get());
     m_FormMain->JoinToolWindow(m_FormComponentList);
+    m_FormLibrary = new TForm_Library(m_FormMain->VisualEditor(), m_FormMain.get());
+    m_FormMain->JoinToolWindow(m_FormLibrary);
     // New, Open, Save, Save as, Close, Export HTML and the preview.
     new TMainProjectCommands(*m_FormMain);
     // Cut, Copy, Paste and their keys.
@@ -96,6 +99,11 @@ TForm_ViewExported* TVelmoraProgram::Form_ViewExported() const
 Tform_ComponentList* TVelmoraProgram::form_ComponentList() const
 {
     return m_FormComponentList;
+}
+
+TForm_Library* TVelmoraProgram::Form_Library() const
+{
+    return m_FormLibrary;
 }
 
 int RunVelmora(QApplication& app)

@@ -16,6 +16,7 @@ class TVEComponent;
 class TVLActionLibrary;
 class TVLActionLibraryLookupScope;
 class TVisualEditorDev;
+class TForm_Library;
 class Tform_ComponentList;
 
 // What a start needs to know; RunVelmora fills it from the system, tests with their own places.
@@ -48,6 +49,7 @@ public:
     TForm_Main& Form_Main() const { return *m_FormMain; }
     TForm_ViewExported* Form_ViewExported() const;
     Tform_ComponentList* form_ComponentList() const;
+    TForm_Library* Form_Library() const;
 
 private:
     std::unique_ptr<TCoreServices> m_Services;
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<TForm_Main> m_FormMain;
     QPointer<TForm_ViewExported> m_FormViewExported;
     QPointer<Tform_ComponentList> m_FormComponentList;
+    QPointer<TForm_Library> m_FormLibrary;
 };
 
 // Registers the page component kinds that exist, once; the palette finds them by type name.

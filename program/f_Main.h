@@ -169,11 +169,14 @@ public:
     // Tells the listeners and the page that the visible part of the page moved.
     void VisualEditorViewRectChanged();
     void Viewexportedcontent1Click();
-    // A palette line dragged over the design surface is accepted.
-    bool VisualEditorDragOver(const QMimeData* data) const;
-    // Places a component of the palette's kind at the drop point (client coordinates), inside the
-    // topmost container there, selects it alone, as one undo step.
-    void VisualEditorDragDrop(const QPoint& clientPosition, const QString& kind);
+    // Whether a drag may drop on the design surface: only from this program's palette list
+    // ("ComponentList") naming a registered kind, or its library list ("LibraryList") naming a
+    // picture or movie of the library. Drags from other programs have no source.
+    bool VisualEditorDragOver(const QObject* source, const QMimeData* data) const;
+    // Drops what VisualEditorDragOver accepts at the drop point (client coordinates), as one undo
+    // step, the new component selected alone: a palette kind inside the topmost container there, a
+    // library picture as an Image, a movie as a Flash component, in the page.
+    void VisualEditorDragDrop(const QObject* source, const QMimeData* data, const QPoint& clientPosition);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -215,6 +218,8 @@ private:
     // Hides the menus whose commands are all still to come.
     void UpdateMenus();
     void ShowSelectedInViewer();
+    void DropPaletteKind(const QPoint& clientPosition, const QString& kind);
+    void DropLibraryItem(const QPoint& clientPosition, const QString& itemID);
     QAction* ToolWindowAction(const QString& objectName) const;
 
     TFormMainSetup m_Setup;

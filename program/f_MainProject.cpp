@@ -6,6 +6,7 @@
 #include "CoreServices.h"
 #include "CoreUtils.h"
 #include "VisualEditor.h"
+#include "f_Library.h"
 #include "f_Main.h"
 #include "u_ProjectFile.h"
 
@@ -139,6 +140,9 @@ void TMainProjectCommands::FileNewExecute()
     if (!m_Main.AskSaveCurrentFile(m_Main.VisualEditor()))
         return;
     NewProject();
+    // A new project shows every item of its (empty) library.
+    if (auto* library = qobject_cast<TForm_Library*>(m_Main.ToolWindow(QString::fromLatin1(ToolWindowNames::Library))))
+        library->RefreshList(TForm_Library::AllItems);
 }
 
 void TMainProjectCommands::FileOpenExecute()

@@ -3,14 +3,21 @@
 // to look at; it is not compared with a reference.
 
 #include "CoreServices.h"
+#include "CoreLibrary.h"
 #include "VelmoraApp.h"
 #include "VisualEditor.h"
+#include "f_ActionImage.h"
 #include "f_ComponentList.h"
+#include "f_LibItemProps.h"
+#include "f_Library.h"
 #include "f_Main.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPainter>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
@@ -46,6 +53,49 @@ int DistinctColours(const QImage& image)
     return int(colours.size());
 }
 
+// A start of the whole program on the folder.
+TVelmoraStartup StartupIn(const QTemporaryDir& dir)
+{
+    TVelmoraStartup startup;
+    startup.Places = {dir.path(), dir.path(), dir.path()};
+    startup.ConfigFileName = dir.filePath(QStringLiteral("config.ini"));
+    startup.ExecutableFolder = dir.path();
+    startup.Terminate = [] {};
+    return startup;
+}
+
+void ShowSettled(TForm_Main& main)
+{
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QTest::qWait(300);  // let the window manager-less server settle the maximised frame
+}
+
+// Keeps a grab of the widget's window beside the main window's screenshot.
+QPixmap KeepShot(QWidget& window, const QString& name)
+{
+    const QPixmap shot = window.screen()->grabWindow(window.winId());
+    const QString file = QFileInfo(QStringLiteral(VELMORA_SCREENSHOT_FILE)).absolutePath() + u'/' + name;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    EXPECT_TRUE(shot.save(file, "PNG")) << file.toStdString();
+    std::printf("screenshot kept in %s\n", qPrintable(file));
+    return shot;
+}
+
+// A picture file of a coloured disc on white.
+QString WritePicture(const QTemporaryDir& dir, const QString& name, QColor colour)
+{
+    QImage image(48, 32, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setBrush(colour);
+    p.drawEllipse(8, 2, 28, 28);
+    p.end();
+    const QString path = dir.filePath(name);
+    image.save(path, "PNG");
+    return path;
+}
+
 } // namespace
 
 TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
@@ -54,17 +104,9 @@ TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
         GTEST_SKIP() << "needs an X server (run under xvfb-run)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TVelmoraStartup startup;
-    startup.Places = {dir.path(), dir.path(), dir.path()};
-    startup.ConfigFileName = dir.filePath(QStringLiteral("config.ini"));
-    startup.ExecutableFolder = dir.path();
-    startup.Terminate = [] {};
-    TVelmoraProgram program(startup);
+    TVelmoraProgram program(StartupIn(dir));
     TForm_Main& main = program.Form_Main();
-
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    QTest::qWait(300);  // let the window manager-less server settle the maximised frame
+    ASSERT_NO_FATAL_FAILURE(ShowSettled(main));
 
     // A button placed from the palette, so that the picture shows a component on the page.
     Tform_ComponentList* palette = program.form_ComponentList();
@@ -96,4 +138,64 @@ TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
     EXPECT_GE(shot.width(), main.width() * shot.devicePixelRatio() - 1);
     // Menus, glyphs, grid and frames: far more than a blank window's handful of colours.
     EXPECT_GT(DistinctColours(shot.toImage()), 20);
+}
+
+TEST(MainWindowScreenshot, ShowsTheLibraryWindowItsItemDialogAndTheImageChooser)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TVelmoraProgram program(StartupIn(dir));
+    TForm_Main& main = program.Form_Main();
+    ASSERT_NO_FATAL_FAILURE(ShowSettled(main));
+
+    // A few pictures and a movie in the library, one picture on the page.
+    const std::pair<const char*, QColor> pictures[] = {
+        {"sunset.png", QColor(0xE0, 0x70, 0x30)}, {"Logo.png", QColor(0x30, 0x60, 0xC0)}, {"banner.png", QColor(0x40, 0xA0, 0x50)}};
+    for (const auto& [name, colour] : pictures) {
+        auto item = std::make_unique<TLibImage>(&GlobalLibrary());
+        item->LoadFromFile(WritePicture(dir, QString::fromLatin1(name), colour), true);
+        GlobalLibrary().Add(std::move(item));
+    }
+    QFile movie(dir.filePath(QStringLiteral("intro.swf")));
+    ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
+    movie.write("FWS\x09 movie");
+    movie.close();
+    auto flash = std::make_unique<TLibFlash>(&GlobalLibrary());
+    flash->LoadFromFile(movie.fileName(), true);
+    GlobalLibrary().Add(std::move(flash));
+    Disp_LibListUpdated().Fire(nullptr);
+
+    TForm_Library* library = program.Form_Library();
+    ASSERT_NE(library, nullptr);
+    ASSERT_EQ(library->LibraryList()->count(), 4);
+    library->LibraryList()->setCurrentRow(2);
+    QMimeData data;
+    data.setData(TLibraryListBox::DragFormat(), library->SelectedItem()->ID().toUtf8());
+    main.VisualEditorDragDrop(library->LibraryList(), &data, QPoint(60, 50));
+    ASSERT_EQ(main.VisualEditor().Container()->Children().Count(), 1);
+    QTest::qWait(200);
+
+    ExpectShownInside(library, main, "library window");
+    EXPECT_EQ(main.dockWidgetArea(library), Qt::RightDockWidgetArea);
+    const QPixmap shot = KeepShot(main, QStringLiteral("library-window.png"));
+    EXPECT_GT(DistinctColours(shot.toImage()), 20);
+
+    TForm_LibItemProps dialog(&main);
+    dialog.SetItem(library->SelectedItem());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::qWait(200);
+    const QPixmap dialogShot = KeepShot(dialog, QStringLiteral("item-dialog.png"));
+    EXPECT_GT(dialogShot.width(), 300);
+    dialog.hide();
+
+    Tform_ActionImage chooser(&main);
+    chooser.SetAction(nullptr);
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    QTest::qWait(200);
+    ASSERT_EQ(chooser.ListImages()->count(), 4);
+    KeepShot(chooser, QStringLiteral("image-chooser.png"));
 }
