@@ -351,7 +351,7 @@ TEST_F(ClipboardFixture, HostileDataNeverChangesThePageHalfway)
 
 TEST_F(ClipboardFixture, OnlyComponentsTheUserAddsTakeTheirNameAsCaption)
 {
-    m_Main->VisualEditorDragDrop(QPoint(20, 20), QStringLiteral("Button"));
+    DropFromPalette(QPoint(20, 20), QStringLiteral("Button"));
     ASSERT_EQ(Page().Children().Count(), 1);
     const QString id = Page().Children()[0]->ID();
     EXPECT_EQ(Editor().GetCompProperty(id, QStringLiteral("Caption")), QStringLiteral("Button1"));
@@ -374,7 +374,7 @@ TEST_F(ClipboardFixture, OnlyComponentsTheUserAddsTakeTheirNameAsCaption)
     EXPECT_EQ(Editor().GetCompProperty(Page().Children()[1]->ID(), QStringLiteral("Caption")), QStringLiteral("Buy"));
 
     for (const char* kind : {"Edit", "Memo"}) {
-        m_Main->VisualEditorDragDrop(QPoint(300, 300), QString::fromLatin1(kind));
+        DropFromPalette(QPoint(300, 300), QString::fromLatin1(kind));
         const TVEComponent& added = *Page().Children()[Page().Children().Count() - 1];
         EXPECT_EQ(Editor().GetCompProperty(added.ID(), QStringLiteral("Caption")), added.Name()) << kind;
     }
