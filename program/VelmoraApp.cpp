@@ -14,6 +14,7 @@
 #include "f_ComponentList.h"
 #include "f_Main.h"
 #include "f_MainProject.h"
+#include "f_PropertyEditor.h"
 #include "f_ViewExported.h"
 #include "u_Configuration.h"
 
@@ -53,6 +54,9 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
     m_FormMain->JoinToolWindow(m_FormComponentList);
     // New, Open, Save, Save as, Close, Export HTML and the preview.
     new TMainProjectCommands(*m_FormMain);
+    m_FormPE = new TForm_PE(*m_FormMain, m_FormMain.get());
+    m_FormMain->JoinToolWindow(m_FormPE);
+    m_FormMain->SetPropertyEditor(m_FormPE);
     s_Program = this;
 }
 
@@ -99,6 +103,11 @@ TForm_ViewExported* TVelmoraProgram::Form_ViewExported() const
 Tform_ComponentList* TVelmoraProgram::form_ComponentList() const
 {
     return m_FormComponentList;
+}
+
+TForm_PE* TVelmoraProgram::Form_PE() const
+{
+    return m_FormPE;
 }
 
 int RunVelmora(QApplication& app)

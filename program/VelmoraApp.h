@@ -11,6 +11,7 @@
 class QApplication;
 class TCoreServices;
 class TForm_Main;
+class TForm_PE;
 class TForm_ViewExported;
 class TVEComponent;
 class TVLActionLibrary;
@@ -48,6 +49,7 @@ public:
     TForm_Main& Form_Main() const { return *m_FormMain; }
     TForm_ViewExported* Form_ViewExported() const;
     Tform_ComponentList* form_ComponentList() const;
+    TForm_PE* Form_PE() const;
 
 private:
     std::unique_ptr<TCoreServices> m_Services;
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<TForm_Main> m_FormMain;
     QPointer<TForm_ViewExported> m_FormViewExported;
     QPointer<Tform_ComponentList> m_FormComponentList;
+    QPointer<TForm_PE> m_FormPE;
 };
 
 // Registers the page component kinds that exist, once; the palette finds them by type name.

@@ -112,6 +112,13 @@ void TForm_Main::ConnectEditorEvents()
             container = m_Setup.RootContainerFactory(sender);
     };
     editor.OnSelectionChanged = [this](TVisualEditorDev&) { VisualEditorSelectionChanged(); };
+    editor.OnSelectionPositionChanged = [this](TVisualEditorDev&) { VisualEditorSelectionPositionChanged(); };
+    editor.OnCompNameChanged = [this](TVisualEditorDev&, TVEComponent& component, const QString& oldName) {
+        VisualEditorCompNameChanged(component, oldName);
+    };
+    editor.OnCompDblClick = [this](TVisualEditorDev&, TVEComponent& component, const TPoint&, const TPoint&) {
+        VisualEditorCompDblClick(component);
+    };
     editor.OnPaintBeforeGrid = [this](TVisualEditorBase&, TVEBitmap& buffer) { VisualEditorPaintBeforeGrid(buffer); };
     editor.OnViewRectChanged = [this](TVisualEditorBase&) { VisualEditorViewRectChanged(); };
     editor.OnNeedPopup = [this](TVisualEditorDev&, TVEComponent&, const TPoint& position, const TPoint&) {
