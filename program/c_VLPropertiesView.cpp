@@ -166,6 +166,7 @@ void TCustomPropertyItem::SetCaptionColor(const QColor& value)
 void TCustomPropertyItem::SetValue(const QString& value)
 {
     m_Value = value;
+    ++m_ValueSets;
     ValueChanged();
     setText(1, DisplayText());
 }
@@ -352,6 +353,9 @@ std::vector<QRect> TToolbarItem::ButtonRects(const QRect& cell) const
             w += metrics.horizontalAdvance(button.Caption) + 3;
         width = std::max(width, w);
     }
+    // Narrow cells squeeze the buttons rather than hide the last ones.
+    if (!m_Buttons.empty())
+        width = std::max(1, std::min(width, (cell.width() - 1) / int(m_Buttons.size())));
     std::vector<QRect> rects;
     const int total = width * int(m_Buttons.size());
     int x = m_Alignment == baRightJustify ? cell.right() + 1 - total : cell.left() + 1;
@@ -616,14 +620,17 @@ TPropertiesView::TPropertiesView(QWidget* parent)
     setRootIsDecorated(true);
     setIndentation(10);
     setUniformRowHeights(true);
+    // The value column always ends at the view's edge.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
                     | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new TPropertyItemDelegate(*this));
     setMouseTracking(true);
-    header()->setStretchLastSection(true);
-    header()->setSectionResizeMode(QHeaderView::Interactive);
+    header()->setStretchLastSection(false);
+    header()->setMinimumSectionSize(10);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
     ApplyColumnWidths();
 }
 
@@ -641,6 +648,8 @@ void TPropertiesView::SetSplitterPosition(int value)
 void TPropertiesView::ApplyColumnWidths()
 {
     setColumnWidth(0, m_SplitterPosition);
+    // The value column ends at the view's edge, so that the cells' buttons stay in sight.
+    setColumnWidth(1, std::max(20, viewport()->width() - m_SplitterPosition));
 }
 
 TCustomPropertyItem* TPropertiesView::Item(int index) const
@@ -705,6 +714,7 @@ void TPropertiesView::CommitEdit(TCustomPropertyItem& row, const QString& value,
     QPointer<QWidget> openEditor(editor);
     const quint64 generation = m_Generation;
     const QString oldValue = row.Value();
+    const quint64 sets = row.ValueSets();
     bool accept = true;
     try {
         if (OnEdit)
@@ -718,7 +728,7 @@ void TPropertiesView::CommitEdit(TCustomPropertyItem& row, const QString& value,
         return; // the rows were rebuilt meanwhile
     if (!accept)
         row.SetValue(oldValue);
-    else if (row.Value() == oldValue)
+    else if (row.ValueSets() == sets)
         row.SetValue(value);
     // The editor shows what was kept, so that its focus loss does not commit the same text again.
     if (openEditor)

@@ -39,6 +39,8 @@ public:
     const QString& Value() const { return m_Value; }
     // From code: nothing is notified.
     void SetValue(const QString& value);
+    // Counts the sets of the value, so that a commit sees whether its handler set one.
+    quint64 ValueSets() const { return m_ValueSets; }
     bool ReadOnly() const { return m_ReadOnly; }
     void SetReadOnly(bool value) { m_ReadOnly = value; }
     // The font of the value; the view's font when not set.
@@ -76,6 +78,7 @@ private:
     QColor m_CaptionColor;
     QString m_TagString;
     QString m_Value;
+    quint64 m_ValueSets = 0;
     bool m_ReadOnly = false;
     std::unique_ptr<QFont> m_ValueFont;
     QColor m_ValueColor;

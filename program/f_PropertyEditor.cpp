@@ -81,7 +81,14 @@ TForm_PE::TForm_PE(TForm_Main& main, QWidget* parent)
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
 
-    auto* body = new QWidget(this);
+    // Docked left or right at 190 pixels at first.
+    class TBody : public QWidget
+    {
+    public:
+        using QWidget::QWidget;
+        QSize sizeHint() const override { return QSize(DockWidth, 400); }
+    };
+    auto* body = new TBody(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -104,8 +111,6 @@ TForm_PE::TForm_PE(TForm_Main& main, QWidget* parent)
     m_PageControl->addTab(m_EventsSheet, tr("Events"));
     layout->addWidget(m_PageControl, 1);
     setWidget(body);
-    body->setMinimumWidth(DockWidth / 2);
-    resize(DockWidth, height());
 
     m_PropertiesView->OnEdit = [this](TCustomPropertyItem& row, const QString& value, bool& accept) {
         bool handled = false;
@@ -415,10 +420,10 @@ std::unique_ptr<TCustomPropertyItem> TForm_PE::CreateRow(const TVLItemDescriptio
         break;
     }
     case TVLItemEditorKind::FontStyle: {
-        // The buttons stand for the elements of the font style set as the property reads it.
+        // The buttons' captions are the elements of the font style set as the property reads it.
         auto bar = std::make_unique<TToolbarItem>(caption);
-        bar->AddButton(QStringLiteral("bold"), PropertyPicture(u"FONTSTYLEBOLD"), QStringLiteral("fsBold"));
-        bar->AddButton(QStringLiteral("italic"), PropertyPicture(u"FONTSTYLEITALIC"), QStringLiteral("fsItalic"));
+        bar->AddButton(QStringLiteral("bold"), PropertyPicture(u"FONTSTYLEBOLD"));
+        bar->AddButton(QStringLiteral("italic"), PropertyPicture(u"FONTSTYLEITALIC"));
         bar->SetAllowAllUp(true);
         bar->SetGrouped(false);
         bar->SetShowText(true);
@@ -692,7 +697,9 @@ void TForm_PE::ApplyRowValue(const QString& componentID, TCustomPropertyItem& ro
         row.SetValue(item->GetFileName());
         return;
     }
-    row.SetValue(m_Editor.SetCompProperty(componentID, row.TagString(), value, true));
+    m_Editor.SetCompProperty(componentID, row.TagString(), value, true);
+    // What the component holds now: a refused or clamped value shows as stored.
+    row.SetValue(m_Editor.GetCompProperty(componentID, row.TagString()));
 }
 
 void TForm_PE::ApplyToComponent(TVEComponent& component, TCustomPropertyItem& row, const QString& value)

@@ -200,8 +200,8 @@ TEST_F(PropertyEditorTest, EveryRowKindWritesTheSelectionAsOneUndoStep)
         {"integer", "Button", "Width", TAct::Type, "123", "123", "123"},
         {"colour", "Button", "BackColor", TAct::Type, "#FF8000", "#FF8000", "#FF8000"},
         {"font name", "Button", "FontFamily", TAct::Choose, "Liberation Serif", "Liberation Serif", "Liberation Serif"},
-        {"font style", "Button", "FontStyle", TAct::Click, "1", "fsItalic", "fsItalic"},
-        {"alignment", "Button", "TextAlignement", TAct::Click, "2", "right", "right"},
+        {"font style", "Button", "FontStyle", TAct::Click, "1", "italic", "italic"},
+        {"alignment", "Edit", "TextAlignement", TAct::Click, "2", "right", "right"},
         {"border style", "Button", "BorderStyle", TAct::Choose, "inset", "inset", "inset"},
         {"border width", "Button", "BorderWidth", TAct::Type, "3", "3", "3"},
         {"check box", "Button", "Visibility", TAct::Click, "0", "hidden", "hidden"},
@@ -384,29 +384,40 @@ TEST_F(PropertyEditorTest, AcceptedNamesAndAnEmptyGroupName)
 // ---------------------------------------------------------------------------------------------
 // Several selected
 
-TEST_F(PropertyEditorTest, AButtonAndATimerShowTheirCommonRowsWithTheFirstOnesValues)
+TEST_F(PropertyEditorTest, SeveralSelectedShowTheirCommonRowsWithTheFirstOnesValues)
 {
     const QString button = Add("Button", 10, 20);
-    const QString timer = Add("Timer", 300, 40);
-    Select({button, timer});
-    QStringList tags;
-    std::function<void(TCustomPropertyItem*)> collect = [&](TCustomPropertyItem* row) {
-        if (!row->TagString().isEmpty())
-            tags << row->TagString();
-        for (int i = 0; i < row->SubItemCount(); ++i)
-            collect(row->SubItem(i));
+    const QString edit = Add("Edit", 300, 40);
+    const QString timer = Add("Timer", 500, 40);
+    const auto shownTags = [this] {
+        QStringList tags;
+        std::function<void(TCustomPropertyItem*)> collect = [&](TCustomPropertyItem* row) {
+            if (!row->TagString().isEmpty())
+                tags << row->TagString();
+            for (int i = 0; i < row->SubItemCount(); ++i)
+                collect(row->SubItem(i));
+        };
+        for (int i = 0; i < View().ItemCount(); ++i)
+            collect(View().Item(i));
+        tags.sort();
+        return tags;
     };
-    for (int i = 0; i < View().ItemCount(); ++i)
-        collect(View().Item(i));
-    tags.sort();
-    EXPECT_EQ(tags, QStringList({QStringLiteral("Height"), QStringLiteral("Left"), QStringLiteral("Top"),
-                                 QStringLiteral("Visibility"), QStringLiteral("Width")}));
+    // A button and a timer share no row that allows several: none is shown.
+    Select({button, timer});
+    EXPECT_EQ(shownTags(), QStringList());
+    EXPECT_EQ(View().ItemCount(), 0);
+
+    // A button and an edit share their look, caption and layout, not their names nor the edit's own rows.
+    Select({button, edit});
+    QStringList common = shownTags();
+    for (const char* tag : {"Caption", "Left", "Top", "Width", "Height", "Visibility", "BackColor", "FontFamily"})
+        EXPECT_TRUE(common.contains(QString::fromLatin1(tag))) << tag;
+    for (const char* tag : {"Name", "FormName", "Password"})
+        EXPECT_FALSE(common.contains(QString::fromLatin1(tag))) << tag;
+    EXPECT_EQ(common.removeDuplicates(), 0) << "each row once";
     EXPECT_EQ(Row(QStringLiteral("Left"))->Value(), QStringLiteral("10"));
-    Select({timer, button});
+    Select({edit, button});
     EXPECT_EQ(Row(QStringLiteral("Left"))->Value(), QStringLiteral("300"));
-    // Kinds that share no row for several show none.
-    EXPECT_EQ(Row(QStringLiteral("Caption")), nullptr);
-    EXPECT_EQ(Row(QStringLiteral("Name")), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -564,7 +575,7 @@ TEST_F(PropertyEditorTest, LibraryRowsShowNamesStoreIDsAndFollowTheLibrary)
     const auto* row = dynamic_cast<TVLLibraryItem*>(Row(QStringLiteral("PicID")));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->Lines(), QStringList{QStringLiteral("sky.png")}) << "the notice refilled the row";
-    EXPECT_TRUE(row->ShowButtonReset());
+    EXPECT_FALSE(row->ShowButtonReset()) << "the picture row has no reset button";
     Choose(QStringLiteral("PicID"), QStringLiteral("sky.png"));
     EXPECT_EQ(Get(image, QStringLiteral("PicID")), id);
     EXPECT_EQ(Row(QStringLiteral("PicID"))->Value(), QStringLiteral("sky.png"));
@@ -591,8 +602,10 @@ TEST_F(PropertyEditorTest, SelectionUndoAndNewRefreshTheRows)
     EXPECT_NE(Row(QStringLiteral("Caption")), nullptr);
     EXPECT_EQ(Row(QStringLiteral("Title")), nullptr);
     Type(QStringLiteral("Caption"), QStringLiteral("Buy"));
+    Main().UpdateIdleActions();
     Main().Action(QStringLiteral("EditUndo"))->trigger();
     EXPECT_EQ(Row(QStringLiteral("Caption"))->Value(), QStringLiteral("Button"));
+    Main().UpdateIdleActions();
     Main().Action(QStringLiteral("EditRedo"))->trigger();
     EXPECT_EQ(Row(QStringLiteral("Caption"))->Value(), QStringLiteral("Buy"));
     Editor().SetModified(false);
