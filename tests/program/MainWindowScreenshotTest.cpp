@@ -7,6 +7,8 @@
 #include "VisualEditor.h"
 #include "f_ComponentList.h"
 #include "f_Main.h"
+#include "f_PropertyEditor.h"
+#include "c_VLPropertiesView.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -96,4 +98,57 @@ TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
     EXPECT_GE(shot.width(), main.width() * shot.devicePixelRatio() - 1);
     // Menus, glyphs, grid and frames: far more than a blank window's handful of colours.
     EXPECT_GT(DistinctColours(shot.toImage()), 20);
+}
+
+TEST(MainWindowScreenshot, ShowsThePropertiesOfTheSelectedComponent)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TVelmoraStartup startup;
+    startup.Places = {dir.path(), dir.path(), dir.path()};
+    startup.ConfigFileName = dir.filePath(QStringLiteral("config.ini"));
+    startup.ExecutableFolder = dir.path();
+    startup.Terminate = [] {};
+    TVelmoraProgram program(startup);
+    TForm_Main& main = program.Form_Main();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QTest::qWait(300);
+
+    // A button placed from the palette is selected; the property editor shows its rows.
+    Tform_ComponentList* palette = program.form_ComponentList();
+    ASSERT_NE(palette, nullptr);
+    palette->ComponentList()->setCurrentRow(0);
+    palette->ComponentListDblClick();
+    TVisualEditorDev& editor = main.VisualEditor();
+    ASSERT_EQ(editor.Container()->Children().Count(), 1);
+    if (editor.Selection().GetCount() == 0)
+        editor.SelectComponent(editor.Container()->Children()[0]->ID(), false);
+    TForm_PE* pe = program.Form_PE();
+    ASSERT_NE(pe, nullptr);
+    TPropertiesView* view = pe->PropertiesView();
+    TCustomPropertyItem* caption = view->FindItemByTag(QStringLiteral("Caption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->Value(), QStringLiteral("Button"));
+    view->SetSelectedItem(view->FindItemByTag(QStringLiteral("Name")));
+    QTest::qWait(200);
+
+    ExpectShownInside(pe, main, "property editor");
+    ExpectShownInside(view, main, "property grid");
+    EXPECT_EQ(main.dockWidgetArea(pe), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(pe->windowTitle(), QStringLiteral("Properties"));
+
+    const QPixmap shot = main.screen()->grabWindow(main.winId());
+    ASSERT_FALSE(shot.isNull());
+    QString file = QStringLiteral(VELMORA_SCREENSHOT_FILE);
+    file.replace(QStringLiteral(".png"), QStringLiteral("-properties.png"));
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    ASSERT_TRUE(shot.save(file, "PNG")) << file.toStdString();
+    std::printf("screenshot kept in %s\n", qPrintable(file));
+    // The grid's region carries its rows' text and pictures.
+    const QRect grid(view->viewport()->mapTo(&main, QPoint(0, 0)) * shot.devicePixelRatio(),
+                     view->viewport()->size() * shot.devicePixelRatio());
+    EXPECT_GT(DistinctColours(shot.toImage().copy(grid)), 8);
 }
