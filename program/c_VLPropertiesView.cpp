@@ -2,6 +2,7 @@
 
 #include "c_VLCellEditors.h"
 #include "c_VLPropertyItemDisplay.h"
+#include "VEScopeGuard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -716,14 +717,11 @@ void TPropertiesView::CommitEdit(TCustomPropertyItem& row, const QString& value,
     const QString oldValue = row.Value();
     const quint64 sets = row.ValueSets();
     bool accept = true;
-    try {
+    {
+        auto committed = MakeScopeGuard([this] { m_Committing = false; });
         if (OnEdit)
             OnEdit(row, value, accept);
-    } catch (...) {
-        m_Committing = false;
-        throw;
     }
-    m_Committing = false;
     if (generation != m_Generation)
         return; // the rows were rebuilt meanwhile
     if (!accept)

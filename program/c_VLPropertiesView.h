@@ -312,7 +312,8 @@ class TPropertiesView : public QTreeWidget
     Q_OBJECT
 
 public:
-    // Before an edited value is kept; Accept false keeps the old value.
+    // Before an edited value is kept; Accept false keeps the old value. Handlers run inside Qt's
+    // event handling and must not throw.
     using TOnEdit = std::function<void(TCustomPropertyItem& row, const QString& value, bool& accept)>;
     using TOnExecute = std::function<void(TCustomPropertyItem& row)>;
     using TOnToolbarClick = std::function<void(TCustomPropertyItem& row, int buttonIndex)>;

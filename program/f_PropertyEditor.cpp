@@ -570,21 +570,11 @@ QStringList TForm_PE::LibraryNames(bool flash) const
     return names;
 }
 
-void TForm_PE::RefreshImageRows()
+void TForm_PE::RefreshLibraryRows(bool flash)
 {
     auto update = UpdateGuard();
-    const QStringList names = LibraryNames(false);
-    for (TCustomPropertyItem* row : m_ImageRows) {
-        static_cast<TVLLibraryItem*>(row)->SetLines(names);
-        ReadRowValue(*row);
-    }
-}
-
-void TForm_PE::RefreshFlashRows()
-{
-    auto update = UpdateGuard();
-    const QStringList names = LibraryNames(true);
-    for (TCustomPropertyItem* row : m_FlashRows) {
+    const QStringList names = LibraryNames(flash);
+    for (TCustomPropertyItem* row : flash ? m_FlashRows : m_ImageRows) {
         static_cast<TVLLibraryItem*>(row)->SetLines(names);
         ReadRowValue(*row);
     }
@@ -599,8 +589,8 @@ void TForm_PE::RefreshGroupNameRows()
 
 void TForm_PE::LibListUpdated(QObject* /*sender*/)
 {
-    RefreshImageRows();
-    RefreshFlashRows();
+    RefreshLibraryRows(false);
+    RefreshLibraryRows(true);
 }
 
 void TForm_PE::UpdatePositionItems()

@@ -124,8 +124,8 @@ private:
     QStringList FormNames() const;
     QStringList GroupNames() const;
     QStringList LibraryNames(bool flash) const;
-    void RefreshImageRows();
-    void RefreshFlashRows();
+    // The picture (or Flash) rows take the library's names and show their values again.
+    void RefreshLibraryRows(bool flash);
     void RefreshGroupNameRows();
     void ShowMessage(QMessageBox::Icon icon, const QString& text);
     // Runs a grid handler; an exception is shown instead of reaching the event loop.

@@ -48,6 +48,25 @@ int DistinctColours(const QImage& image)
     return int(colours.size());
 }
 
+// The program on a throw-away folder.
+TVelmoraStartup StartupIn(const QTemporaryDir& dir)
+{
+    TVelmoraStartup startup;
+    startup.Places = {dir.path(), dir.path(), dir.path()};
+    startup.ConfigFileName = dir.filePath(QStringLiteral("config.ini"));
+    startup.ExecutableFolder = dir.path();
+    startup.Terminate = [] {};
+    return startup;
+}
+
+// Keeps the window's picture beside the test.
+void KeepScreenshot(const QPixmap& shot, const QString& file)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    ASSERT_TRUE(shot.save(file, "PNG")) << file.toStdString();
+    std::printf("screenshot kept in %s\n", qPrintable(file));
+}
+
 } // namespace
 
 TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
@@ -56,12 +75,7 @@ TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
         GTEST_SKIP() << "needs an X server (run under xvfb-run)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TVelmoraStartup startup;
-    startup.Places = {dir.path(), dir.path(), dir.path()};
-    startup.ConfigFileName = dir.filePath(QStringLiteral("config.ini"));
-    startup.ExecutableFolder = dir.path();
-    startup.Terminate = [] {};
-    TVelmoraProgram program(startup);
+    TVelmoraProgram program(StartupIn(dir));
     TForm_Main& main = program.Form_Main();
 
     main.show();
@@ -91,10 +105,7 @@ TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
 
     const QPixmap shot = main.screen()->grabWindow(main.winId());
     ASSERT_FALSE(shot.isNull());
-    const QString file = QStringLiteral(VELMORA_SCREENSHOT_FILE);
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    ASSERT_TRUE(shot.save(file, "PNG")) << file.toStdString();
-    std::printf("screenshot kept in %s\n", qPrintable(file));
+    KeepScreenshot(shot, QStringLiteral(VELMORA_SCREENSHOT_FILE));
     EXPECT_GE(shot.width(), main.width() * shot.devicePixelRatio() - 1);
     // Menus, glyphs, grid and frames: far more than a blank window's handful of colours.
     EXPECT_GT(DistinctColours(shot.toImage()), 20);
@@ -106,12 +117,7 @@ TEST(MainWindowScreenshot, ShowsThePropertiesOfTheSelectedComponent)
         GTEST_SKIP() << "needs an X server (run under xvfb-run)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TVelmoraStartup startup;
-    startup.Places = {dir.path(), dir.path(), dir.path()};
-    startup.ConfigFileName = dir.filePath(QStringLiteral("config.ini"));
-    startup.ExecutableFolder = dir.path();
-    startup.Terminate = [] {};
-    TVelmoraProgram program(startup);
+    TVelmoraProgram program(StartupIn(dir));
     TForm_Main& main = program.Form_Main();
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
@@ -142,11 +148,8 @@ TEST(MainWindowScreenshot, ShowsThePropertiesOfTheSelectedComponent)
 
     const QPixmap shot = main.screen()->grabWindow(main.winId());
     ASSERT_FALSE(shot.isNull());
-    QString file = QStringLiteral(VELMORA_SCREENSHOT_FILE);
-    file.replace(QStringLiteral(".png"), QStringLiteral("-properties.png"));
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    ASSERT_TRUE(shot.save(file, "PNG")) << file.toStdString();
-    std::printf("screenshot kept in %s\n", qPrintable(file));
+    KeepScreenshot(shot, QString::fromLatin1(VELMORA_SCREENSHOT_FILE).replace(QStringLiteral(".png"),
+                                                                              QStringLiteral("-properties.png")));
     // The grid's region carries its rows' text and pictures.
     const QRect grid(view->viewport()->mapTo(&main, QPoint(0, 0)) * shot.devicePixelRatio(),
                      view->viewport()->size() * shot.devicePixelRatio());

@@ -9,6 +9,7 @@
 #include "CoreLibrary.h"
 #include "CoreServices.h"
 #include "CoreWebPage.h"
+#include "EditorHarness.h"
 #include "ModalDriver.h"
 #include "VelmoraApp.h"
 #include "VisualEditor.h"
@@ -545,22 +546,33 @@ TEST_F(PropertyEditorTest, PositionRowsFollowADrag)
     Select({first, second});
     TPositionCounter counter;
     TDispatcherToken token = Disp_CompPositionUpdated().Register(&counter, &TPositionCounter::Updated);
-    // The editor's own drag road: a press on the selected button and moves with the button held.
-    Editor().MoveSelection(15, 5, true);
-    EXPECT_EQ(counter.Names, QStringList({Get(first, QStringLiteral("Name")), Get(second, QStringLiteral("Name"))}));
-    EXPECT_EQ(Row(QStringLiteral("Left"))->Value(), QStringLiteral("55"));
-    EXPECT_EQ(Row(QStringLiteral("Top"))->Value(), QStringLiteral("45"));
+    const QString left = Get(first, QStringLiteral("Left"));
+    const QString top = Get(first, QStringLiteral("Top"));
+    // A drag of the selection with the mouse, in steps.
+    TEditorDriver driver(Editor());
+    driver.Drag({50, 50}, {130, 90}, {}, 4);
+    ASSERT_NE(Get(first, QStringLiteral("Left")), left);
+    ASSERT_NE(Get(first, QStringLiteral("Top")), top);
+    EXPECT_EQ(Row(QStringLiteral("Left"))->Value(), Get(first, QStringLiteral("Left")));
+    EXPECT_EQ(Row(QStringLiteral("Top"))->Value(), Get(first, QStringLiteral("Top")));
     EXPECT_EQ(Row(QStringLiteral("Width"))->Value(), Get(first, QStringLiteral("Width")));
+    // Each step tells about every selected component, in selection order.
+    const QString firstName = Get(first, QStringLiteral("Name"));
+    const QString secondName = Get(second, QStringLiteral("Name"));
+    ASSERT_GE(counter.Names.size(), 2);
+    ASSERT_EQ(counter.Names.size() % 2, 0);
+    for (int i = 0; i < counter.Names.size(); i += 2)
+        EXPECT_EQ(counter.Names.mid(i, 2), QStringList({firstName, secondName}));
 }
 
 TEST_F(PropertyEditorTest, ADoubleClickSelectsTheMainPropertysRow)
 {
     const QString id = Add("Button", 60, 60);
-    Select({id});
-    TVEComponent& button = Editor().GetComponentByID(id);
-    ASSERT_NE(Editor().OnCompDblClick, nullptr);
+    Select({});
     PE()->PageControl()->setCurrentIndex(1);
-    Editor().OnCompDblClick(Editor(), button, {70, 70}, {70, 70});
+    TEditorDriver driver(Editor());
+    driver.DoubleClick({70, 70});
+    ASSERT_EQ(Editor().Selection().GetCount(), 1);
     ASSERT_NE(View().SelectedItem(), nullptr);
     EXPECT_EQ(View().SelectedItem()->TagString(), QStringLiteral("Caption"));
     EXPECT_EQ(PE()->PageControl()->currentIndex(), 0);
