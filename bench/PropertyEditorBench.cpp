@@ -83,10 +83,11 @@ public:
     {
         Editor().SetModified(false);
         m_Program->Form_Main().Action(QStringLiteral("FileNew"))->trigger();
-        const QStringList kinds{QStringLiteral("Button"),   QStringLiteral("Edit"),     QStringLiteral("Memo"),
+        // The kinds placed on the page (the timer and the form have no Layout rows to share).
+        const QStringList kinds{QStringLiteral("Button"),   QStringLiteral("Edit"),        QStringLiteral("Memo"),
                                 QStringLiteral("CheckBox"), QStringLiteral("RadioButton"), QStringLiteral("ComboBox"),
-                                QStringLiteral("ListBox"),  QStringLiteral("Timer"),    QStringLiteral("Image"),
-                                QStringLiteral("Panel"),    QStringLiteral("Form"),     QStringLiteral("iFrame")};
+                                QStringLiteral("ListBox"),  QStringLiteral("Image"),       QStringLiteral("Panel"),
+                                QStringLiteral("iFrame"),   QStringLiteral("Flash")};
         {
             auto update = Editor().UpdateGuard();
             for (int i = 0; i < count; ++i) {
