@@ -86,17 +86,17 @@ QAction* TForm_Main::NewAction(const char* name, const QString& caption, const Q
 
 void TForm_Main::Bind(QAction* action, std::function<void()> handler)
 {
-    // The commands that replace the page or step through its history refresh the property editor,
-    // whatever handler is bound (the first show runs New).
+    connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { RunCommand(handler); });
+    // The commands that replace the page or step through its history then refresh the property
+    // editor, whatever handler is bound (the first show runs New).
     static const QStringList refreshing{QStringLiteral("FileNew"), QStringLiteral("FileOpen"),
                                         QStringLiteral("FileClose"), QStringLiteral("EditUndo"),
                                         QStringLiteral("EditRedo")};
-    const bool refreshes = refreshing.contains(action->objectName());
-    connect(action, &QAction::triggered, this, [this, refreshes, handler = std::move(handler)] {
-        RunCommand(handler);
-        if (refreshes && m_PropertyEditor)
-            RunCommand([this] { m_PropertyEditor->Refresh(); });
-    });
+    if (refreshing.contains(action->objectName()))
+        connect(action, &QAction::triggered, this, [this] {
+            if (m_PropertyEditor)
+                RunCommand([this] { m_PropertyEditor->Refresh(); });
+        });
 }
 
 QAction* TForm_Main::Action(const QString& name) const
