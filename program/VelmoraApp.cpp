@@ -16,6 +16,7 @@
 #include "f_Main.h"
 #include "f_MainClipboard.h"
 #include "f_MainProject.h"
+#include "f_PropertyEditor.h"
 #include "f_ViewExported.h"
 #include "u_Configuration.h"
 
@@ -59,6 +60,9 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
     new TMainProjectCommands(*m_FormMain);
     // Cut, Copy, Paste and their keys.
     new TMainClipboardCommands(*m_FormMain);
+    m_FormPE = new TForm_PE(*m_FormMain, m_FormMain.get());
+    m_FormMain->JoinToolWindow(m_FormPE);
+    m_FormMain->SetPropertyEditor(m_FormPE);
     s_Program = this;
 }
 
@@ -104,6 +108,11 @@ Tform_ComponentList* TVelmoraProgram::form_ComponentList() const
 TForm_Library* TVelmoraProgram::Form_Library() const
 {
     return m_FormLibrary;
+}
+
+TForm_PE* TVelmoraProgram::Form_PE() const
+{
+    return m_FormPE;
 }
 
 int RunVelmora(QApplication& app)

@@ -11,6 +11,7 @@
 class QApplication;
 class TCoreServices;
 class TForm_Main;
+class TForm_PE;
 class TForm_ViewExported;
 class TVEComponent;
 class TVLActionLibrary;
@@ -50,6 +51,7 @@ public:
     TForm_ViewExported* Form_ViewExported() const;
     Tform_ComponentList* form_ComponentList() const;
     TForm_Library* Form_Library() const;
+    TForm_PE* Form_PE() const;
 
 private:
     std::unique_ptr<TCoreServices> m_Services;
@@ -58,6 +60,7 @@ private:
     QPointer<TForm_ViewExported> m_FormViewExported;
     QPointer<Tform_ComponentList> m_FormComponentList;
     QPointer<TForm_Library> m_FormLibrary;
+    QPointer<TForm_PE> m_FormPE;
 };
 
 // Registers the page component kinds that exist, once; the palette finds them by type name.

@@ -117,6 +117,13 @@ void TForm_Main::ConnectEditorEvents()
     };
     editor.OnSelectionChanged = [this](TVisualEditorDev&) { VisualEditorSelectionChanged(); };
     editor.OnCompAdded = [this](TVisualEditorDev&, TVEComponent& component) { VisualEditorCompAdded(component); };
+    editor.OnSelectionPositionChanged = [this](TVisualEditorDev&) { VisualEditorSelectionPositionChanged(); };
+    editor.OnCompNameChanged = [this](TVisualEditorDev&, TVEComponent& component, const QString& oldName) {
+        VisualEditorCompNameChanged(component, oldName);
+    };
+    editor.OnCompDblClick = [this](TVisualEditorDev&, TVEComponent& component, const TPoint&, const TPoint&) {
+        VisualEditorCompDblClick(component);
+    };
     editor.OnPaintBeforeGrid = [this](TVisualEditorBase&, TVEBitmap& buffer) { VisualEditorPaintBeforeGrid(buffer); };
     editor.OnViewRectChanged = [this](TVisualEditorBase&) { VisualEditorViewRectChanged(); };
     editor.OnNeedPopup = [this](TVisualEditorDev&, TVEComponent&, const TPoint& position, const TPoint&) {

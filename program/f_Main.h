@@ -27,6 +27,7 @@ class QToolBar;
 class QToolButton;
 class QUrl;
 class TFormSaveLoad;
+class TForm_PE;
 class TForm_ViewExported;
 class TObjectAction;
 class TVEBitmap;
@@ -144,6 +145,9 @@ public:
     // The exported-code viewer, which follows the selection while it is visible.
     void SetViewExported(TForm_ViewExported* viewer);
     TForm_ViewExported* ViewExported() const;
+    // The property editor, which follows the selection, the page and undo and redo.
+    void SetPropertyEditor(TForm_PE* editor);
+    TForm_PE* PropertyEditor() const;
 
     // ---- progress services (registered on the progress dispatchers)
 
@@ -163,6 +167,12 @@ public:
     // A component the user adds: a button, edit or memo takes its name as caption. One restored by
     // Undo or Redo, read from a project or pasted keeps what it carries.
     void VisualEditorCompAdded(TVEComponent& component);
+    // Each selected component's position notice, in selection order, then the property editor's
+    // position rows.
+    void VisualEditorSelectionPositionChanged();
+    // The page's actions follow the new name (also when a rename is undone or redone).
+    void VisualEditorCompNameChanged(TVEComponent& component, const QString& oldName);
+    void VisualEditorCompDblClick(TVEComponent& component);
     void VisualEditorNeedPopup(const QPoint& clientPosition);
     // The web page paints its background under the grid.
     void VisualEditorPaintBeforeGrid(TVEBitmap& buffer);
@@ -249,4 +259,5 @@ private:
     TObjectAction* m_CtrlF12Action = nullptr;
     std::vector<QPointer<QDockWidget>> m_ToolWindows;
     QPointer<TForm_ViewExported> m_ViewExported;
+    QPointer<TForm_PE> m_PropertyEditor;
 };

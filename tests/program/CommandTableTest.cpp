@@ -135,11 +135,9 @@ TEST_F(CommandTable, EveryRowHasItsCaptionShortcutHintAndInitialState)
         // Without a hint the tool tip is the one Qt derives from the caption.
         const QAction plain(QString::fromLatin1(row.Caption));
         EXPECT_EQ(action->toolTip(), row.Hint ? QString::fromLatin1(row.Hint) : plain.toolTip());
-        // The property editor's and the library's commands appear when their windows join.
-        const bool joinsLater = QByteArray(row.Name) == "ActionPE" || QByteArray(row.Name) == "ActionLib";
-        EXPECT_EQ(action->isVisible(), !joinsLater);
-        if (!joinsLater)
-            EXPECT_EQ(action->isEnabled(), row.Enabled);
+        // Every command is shown, the tool windows' ones too: their windows have joined.
+        EXPECT_TRUE(action->isVisible());
+        EXPECT_EQ(action->isEnabled(), row.Enabled);
         EXPECT_EQ(action->isCheckable(), row.Checkable);
         EXPECT_EQ(action->isChecked(), row.Checked);
     }

@@ -11,6 +11,8 @@
 #include "f_LibItemProps.h"
 #include "f_Library.h"
 #include "f_Main.h"
+#include "f_PropertyEditor.h"
+#include "c_VLPropertiesView.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -96,6 +98,14 @@ QString WritePicture(const QTemporaryDir& dir, const QString& name, QColor colou
     return path;
 }
 
+// Keeps the window's picture beside the test.
+void KeepScreenshot(const QPixmap& shot, const QString& file)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    ASSERT_TRUE(shot.save(file, "PNG")) << file.toStdString();
+    std::printf("screenshot kept in %s\n", qPrintable(file));
+}
+
 } // namespace
 
 TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
@@ -131,10 +141,7 @@ TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
 
     const QPixmap shot = main.screen()->grabWindow(main.winId());
     ASSERT_FALSE(shot.isNull());
-    const QString file = QStringLiteral(VELMORA_SCREENSHOT_FILE);
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    ASSERT_TRUE(shot.save(file, "PNG")) << file.toStdString();
-    std::printf("screenshot kept in %s\n", qPrintable(file));
+    KeepScreenshot(shot, QStringLiteral(VELMORA_SCREENSHOT_FILE));
     EXPECT_GE(shot.width(), main.width() * shot.devicePixelRatio() - 1);
     // Menus, glyphs, grid and frames: far more than a blank window's handful of colours.
     EXPECT_GT(DistinctColours(shot.toImage()), 20);
@@ -198,4 +205,49 @@ TEST(MainWindowScreenshot, ShowsTheLibraryWindowItsItemDialogAndTheImageChooser)
     QTest::qWait(200);
     ASSERT_EQ(chooser.ListImages()->count(), 4);
     KeepShot(chooser, QStringLiteral("image-chooser.png"));
+}
+
+TEST(MainWindowScreenshot, ShowsThePropertiesOfTheSelectedComponent)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TVelmoraProgram program(StartupIn(dir));
+    TForm_Main& main = program.Form_Main();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QTest::qWait(300);
+
+    // A button placed from the palette is selected; the property editor shows its rows.
+    Tform_ComponentList* palette = program.form_ComponentList();
+    ASSERT_NE(palette, nullptr);
+    palette->ComponentList()->setCurrentRow(0);
+    palette->ComponentListDblClick();
+    TVisualEditorDev& editor = main.VisualEditor();
+    ASSERT_EQ(editor.Container()->Children().Count(), 1);
+    if (editor.Selection().GetCount() == 0)
+        editor.SelectComponent(editor.Container()->Children()[0]->ID(), false);
+    TForm_PE* pe = program.Form_PE();
+    ASSERT_NE(pe, nullptr);
+    TPropertiesView* view = pe->PropertiesView();
+    TCustomPropertyItem* caption = view->FindItemByTag(QStringLiteral("Caption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->Value(), QStringLiteral("Button"));
+    view->SetSelectedItem(view->FindItemByTag(QStringLiteral("Name")));
+    QTest::qWait(200);
+
+    ExpectShownInside(pe, main, "property editor");
+    ExpectShownInside(view, main, "property grid");
+    EXPECT_EQ(main.dockWidgetArea(pe), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(pe->windowTitle(), QStringLiteral("Properties"));
+
+    const QPixmap shot = main.screen()->grabWindow(main.winId());
+    ASSERT_FALSE(shot.isNull());
+    KeepScreenshot(shot, QString::fromLatin1(VELMORA_SCREENSHOT_FILE).replace(QStringLiteral(".png"),
+                                                                              QStringLiteral("-properties.png")));
+    // The grid's region carries its rows' text and pictures.
+    const QRect grid(view->viewport()->mapTo(&main, QPoint(0, 0)) * shot.devicePixelRatio(),
+                     view->viewport()->size() * shot.devicePixelRatio());
+    EXPECT_GT(DistinctColours(shot.toImage().copy(grid)), 8);
 }
