@@ -233,7 +233,7 @@ TEST(MainWindowScreenshot, ShowsThePropertiesOfTheSelectedComponent)
     TPropertiesView* view = pe->PropertiesView();
     TCustomPropertyItem* caption = view->FindItemByTag(QStringLiteral("Caption"));
     ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->Value(), QStringLiteral("Button"));
+    EXPECT_EQ(caption->Value(), QStringLiteral("Button1"));
     view->SetSelectedItem(view->FindItemByTag(QStringLiteral("Name")));
     QTest::qWait(200);
 

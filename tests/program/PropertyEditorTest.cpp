@@ -613,10 +613,11 @@ TEST_F(PropertyEditorTest, SelectionUndoAndNewRefreshTheRows)
     Select({button});
     EXPECT_NE(Row(QStringLiteral("Caption")), nullptr);
     EXPECT_EQ(Row(QStringLiteral("Title")), nullptr);
+    const QString before = Row(QStringLiteral("Caption"))->Value();
     Type(QStringLiteral("Caption"), QStringLiteral("Buy"));
     Main().UpdateIdleActions();
     Main().Action(QStringLiteral("EditUndo"))->trigger();
-    EXPECT_EQ(Row(QStringLiteral("Caption"))->Value(), QStringLiteral("Button"));
+    EXPECT_EQ(Row(QStringLiteral("Caption"))->Value(), before);
     Main().UpdateIdleActions();
     Main().Action(QStringLiteral("EditRedo"))->trigger();
     EXPECT_EQ(Row(QStringLiteral("Caption"))->Value(), QStringLiteral("Buy"));
