@@ -14,7 +14,9 @@
 #include "u_ActionDialogSupport.h"
 #include "u_GuardedSlot.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -56,6 +58,11 @@ QMessageBox::StandardButton AskYesNoCancel(QWidget* parent, const QString& quest
                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
 }
 
+QIcon StandardIcon(QStyle::StandardPixmap which)
+{
+    return QApplication::style()->standardIcon(which);
+}
+
 QString Quoted(const QString& text)
 {
     return u'"' + text + u'"';
@@ -88,9 +95,10 @@ TForm_ActionEditor::TForm_ActionEditor(QWidget* parent)
     m_LeftPanel->setCentralWidget(leftBody);
     m_tbAvailable = new QToolBar(QStringLiteral("Available actions"), m_LeftPanel);
     m_tbAvailable->setObjectName(QStringLiteral("tbAvailable"));
-    m_ExpandAll = m_tbAvailable->addAction(QStringLiteral("Expand All"));
-    m_ContractAll = m_tbAvailable->addAction(QStringLiteral("Contract All"));
-    m_AddThisAction = m_tbAvailable->addAction(QStringLiteral("Add this action"));
+    m_tbAvailable->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_ExpandAll = m_tbAvailable->addAction(StandardIcon(QStyle::SP_ArrowDown), QStringLiteral("Expand All"));
+    m_ContractAll = m_tbAvailable->addAction(StandardIcon(QStyle::SP_ArrowUp), QStringLiteral("Contract All"));
+    m_AddThisAction = m_tbAvailable->addAction(StandardIcon(QStyle::SP_ArrowRight), QStringLiteral("Add this action"));
     m_LeftPanel->addToolBar(Qt::TopToolBarArea, m_tbAvailable);
 
     // Right: the title line of choices, the actions list and its tool bar.
@@ -131,11 +139,13 @@ TForm_ActionEditor::TForm_ActionEditor(QWidget* parent)
     m_RightPanel->setCentralWidget(rightBody);
     m_tbManageActions = new QToolBar(QStringLiteral("Manage actions"), m_RightPanel);
     m_tbManageActions->setObjectName(QStringLiteral("tbManageActions"));
-    m_MoveUp = m_tbManageActions->addAction(QStringLiteral("Move Up"));
-    m_MoveDown = m_tbManageActions->addAction(QStringLiteral("Move Down"));
-    m_Delete = m_tbManageActions->addAction(QStringLiteral("Delete selected action"));
-    m_ClearAll = m_tbManageActions->addAction(QStringLiteral("Clear all actions"));
-    m_Modify = m_tbManageActions->addAction(QStringLiteral("Modify selected action"));
+    m_tbManageActions->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_MoveUp = m_tbManageActions->addAction(StandardIcon(QStyle::SP_ArrowUp), QStringLiteral("Move Up"));
+    m_MoveDown = m_tbManageActions->addAction(StandardIcon(QStyle::SP_ArrowDown), QStringLiteral("Move Down"));
+    m_Delete = m_tbManageActions->addAction(StandardIcon(QStyle::SP_TrashIcon), QStringLiteral("Delete selected action"));
+    m_ClearAll = m_tbManageActions->addAction(StandardIcon(QStyle::SP_DialogResetButton), QStringLiteral("Clear all actions"));
+    m_Modify = m_tbManageActions->addAction(StandardIcon(QStyle::SP_FileDialogDetailedView),
+                                            QStringLiteral("Modify selected action"));
     m_RightPanel->addToolBar(Qt::TopToolBarArea, m_tbManageActions);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
