@@ -1,5 +1,5 @@
 // The action editor on pages of 1,000 and 10,000 components: opening the dialog (EditActions with
-// both trees and the object popup) and repainting an actions list of 1,000 rows. Prints the best
+// both trees and the object popup, shown and painted once) and repainting an actions list of 1,000 rows. Prints the best
 // wall times, the growth for 10x the components (target: at most 12, with 1,000 components within
 // 100 ms) and the repaint against one 60 Hz frame (16.7 ms).
 
@@ -94,6 +94,7 @@ private:
     std::unique_ptr<TVelmoraProgram> m_Program;
 };
 
+// EditActions on a new dialog, then shown with its first paint done.
 double MeasureOpen(int count)
 {
     TBenchProgram program(count);
@@ -103,6 +104,8 @@ double MeasureOpen(int count)
         [&] {
             dialog = std::make_unique<TForm_ActionEditor>(&program.Main());
             dialog->EditActions(&program.First(), QStringLiteral("OnClick"), &program.Editor());
+            dialog->show();
+            dialog->repaint();
         },
         [&] {
             Check(dialog->ComponentsTree()->topLevelItemCount() == count + 2, "every component in the tree");

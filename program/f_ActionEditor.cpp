@@ -52,12 +52,6 @@ QLabel* HeaderLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-QMessageBox::StandardButton AskYesNoCancel(QWidget* parent, const QString& question)
-{
-    return QMessageBox::question(parent, QStringLiteral("Confirm"), question,
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-}
-
 QIcon StandardIcon(QStyle::StandardPixmap which)
 {
     return QApplication::style()->standardIcon(which);
@@ -462,12 +456,10 @@ void TForm_ActionEditor::LoadEventActions()
 // ---------------------------------------------------------------------------------------------
 // Switching with unsaved changes
 
-void TForm_ActionEditor::ConfirmChanges(bool& cancel)
+void TForm_ActionEditor::AskToValidate(const QString& question, bool& cancel)
 {
-    const QString question = QStringLiteral("Do you want to validate the changes made to the event ") +
-                             Quoted(m_lblppEvent->Caption()) + QStringLiteral(" of the object ") +
-                             Quoted(m_lblppObject->Caption()) + QStringLiteral(" ?");
-    switch (AskYesNoCancel(this, question)) {
+    switch (QMessageBox::question(this, QStringLiteral("Confirm"), question,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
     case QMessageBox::Yes:
         ApplyChanges();
         break;
@@ -477,6 +469,14 @@ void TForm_ActionEditor::ConfirmChanges(bool& cancel)
     default:
         cancel = true;
     }
+}
+
+void TForm_ActionEditor::ConfirmChanges(bool& cancel)
+{
+    AskToValidate(QStringLiteral("Do you want to validate the changes made to the event ") +
+                      Quoted(m_lblppEvent->Caption()) + QStringLiteral(" of the object ") +
+                      Quoted(m_lblppObject->Caption()) + QStringLiteral(" ?"),
+                  cancel);
 }
 
 void TForm_ActionEditor::ObjectBeforeChange(const QString& componentID, bool& cancel)
@@ -513,16 +513,7 @@ void TForm_ActionEditor::ValueBeforeChange(const QString& caption, bool& cancel)
                   Quoted(m_lblppValueList->Caption()) + QStringLiteral(" ?")
             : QStringLiteral("Do you want to validate the changes made when the value is") +
                   Quoted(m_lblppValueList->Caption()) + QStringLiteral(" ?");
-    switch (AskYesNoCancel(this, question)) {
-    case QMessageBox::Yes:
-        ApplyChanges();
-        break;
-    case QMessageBox::No:
-        DiscardChanges();
-        break;
-    default:
-        cancel = true;
-    }
+    AskToValidate(question, cancel);
 }
 
 void TForm_ActionEditor::ApplyChanges()

@@ -165,7 +165,12 @@ private:
     // Moves the selected rows as a group before or after Target (a row that is not selected).
     void MoveSelectedRows(int target, TInsertMode mode);
     void MarkBold(const QString& componentID);
+    // Yes, No and Cancel: Yes applies, No discards, Cancel cancels the switch.
+    void AskToValidate(const QString& question, bool& cancel);
     void ConfirmChanges(bool& cancel);
+    // Moves each selected row one place up (Step -1) or down (Step 1) unless its neighbour there is
+    // selected too.
+    void MoveSelectedRowsBy(int step);
     void ObjectBeforeChange(const QString& componentID, bool& cancel);
     void EventBeforeChange(const QString& caption, bool& cancel);
     void ValueBeforeChange(const QString& caption, bool& cancel);

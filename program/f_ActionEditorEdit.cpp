@@ -345,34 +345,34 @@ void TForm_ActionEditor::MoveSelectedRows(int target, TInsertMode mode)
 // ---------------------------------------------------------------------------------------------
 // Moving and deleting
 
-void TForm_ActionEditor::MoveUp()
+void TForm_ActionEditor::MoveSelectedRowsBy(int step)
 {
     TVLActionIDList& list = m_WorkingActions->ActionList();
-    const QList<int> rows = SelectedRows();
+    QList<int> rows = SelectedRows();
     if (rows.isEmpty())
         return;
+    // Down goes from the last selected row to the first.
+    if (step > 0)
+        std::reverse(rows.begin(), rows.end());
     const QSet<const TVLActionID*> selected = SelectedRefs();
     const TVLActionID* current = RefAt(m_ActionsTree->indexOfTopLevelItem(m_ActionsTree->currentItem()));
-    for (int row : rows)
-        if (row > 0 && !selected.contains(list.GetItem(row - 1)))
-            list.Move(row, row - 1);
+    for (int row : rows) {
+        const int to = row + step;
+        if (to >= 0 && to < list.Count() && !selected.contains(list.GetItem(to)))
+            list.Move(row, to);
+    }
     m_Modified = true;
     RebuildActionsTree(selected, current);
 }
 
+void TForm_ActionEditor::MoveUp()
+{
+    MoveSelectedRowsBy(-1);
+}
+
 void TForm_ActionEditor::MoveDown()
 {
-    TVLActionIDList& list = m_WorkingActions->ActionList();
-    const QList<int> rows = SelectedRows();
-    if (rows.isEmpty())
-        return;
-    const QSet<const TVLActionID*> selected = SelectedRefs();
-    const TVLActionID* current = RefAt(m_ActionsTree->indexOfTopLevelItem(m_ActionsTree->currentItem()));
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        if (*it + 1 < list.Count() && !selected.contains(list.GetItem(*it + 1)))
-            list.Move(*it, *it + 1);
-    m_Modified = true;
-    RebuildActionsTree(selected, current);
+    MoveSelectedRowsBy(1);
 }
 
 void TForm_ActionEditor::DeleteSelectedAction()

@@ -457,3 +457,45 @@ TEST_F(ActionEditorFixture, ModifyCyclesTheStatesAndMarksTheListChanged)
         dialog.BtnCancelClick();
     }
 }
+
+TEST_F(ActionEditorFixture, MovesKeepSelectedNeighboursTogether)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> selected;
+        bool up;
+        QStringList kinds;
+    } cases[] = {
+        {"up, the first stays", {0, 2}, true, {"BackColor", "Caption", "Border", "Font", "Position"}},
+        {"up, a block", {2, 3}, true, {"BackColor", "Caption", "Font", "Border", "Position"}},
+        {"down, the last two stay", {3, 4}, false, {"BackColor", "Border", "Caption", "Font", "Position"}},
+        {"down, apart", {0, 2}, false, {"Border", "BackColor", "Font", "Caption", "Position"}},
+    };
+    TVEComponentButton& button = Add<TVEComponentButton>();
+    LoadFive(button, QStringLiteral("OnClick"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm_ActionEditor& dialog = Open(button, QStringLiteral("OnClick"));
+        SelectRows(dialog, c.selected);
+        c.up ? dialog.MoveUp() : dialog.MoveDown();
+        EXPECT_EQ(Kinds(Refs(dialog.WorkingActions())), c.kinds);
+        EXPECT_EQ(Rows(dialog), Refs(dialog.WorkingActions()));
+        EXPECT_EQ(dialog.SelectedRows().size(), qsizetype(c.selected.size()));
+        EXPECT_TRUE(dialog.Modified());
+    }
+}
+
+TEST_F(ActionEditorFixture, ThePageKeepsItsOwnEvents)
+{
+    Add<TVEComponentButton>();
+    TForm_ActionEditor& dialog = Open(Page(), QStringLiteral("OnLoad"));
+    EXPECT_EQ(dialog.lblppObject()->Caption(), QStringLiteral("WebPage"));
+    EXPECT_EQ(Captions(*dialog.lblppEvent()), (QStringList{"OnBlur", "OnFocus", "OnLoad", "OnResize", "OnUnload"}));
+    SelectKinds(dialog, {Kind(dialog, "WebPage", "BackColor")});
+    dialog.AddThisAction();
+    const QStringList added = Refs(dialog.WorkingActions());
+    dialog.BtnOKClick();
+    EXPECT_EQ(Refs(*Page().GetActionsFromEventStr(QStringLiteral("OnLoad"), QString())), added);
+    EXPECT_EQ(Library().FindAction(added.front())->DstCmp(), QStringLiteral("WebPage"));
+}
