@@ -74,8 +74,9 @@ TForm_ActionEditor::TForm_ActionEditor(QWidget* parent)
     , m_WebPageText(TVEComponentWebPage::GetTypeName())
 {
     setWindowTitle(QStringLiteral("Action Editor ..."));
+    // Not kept on top of every window: its own parameter dialogs must come above it.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+                   Qt::WindowCloseButtonHint);
     resize(626, 470);
 
     // Left: the available actions, with its tool bar docking only around its own panel.

@@ -109,7 +109,7 @@ TEST_F(ActionEditorFixture, EachDialogChangesItsActionOnOKOnly)
             const QString before = Xml(*action);
             TModalDriver driver;
             driver.OnNext(Finish(ending, c.edit));
-            dialog.ModifySelectedAction();
+            dialog.ModifyCommand()->trigger();
             EXPECT_EQ(driver.Handled(), 1);
             EXPECT_TRUE(dialog.Modified());
             if (ending != TEnding::OK) {

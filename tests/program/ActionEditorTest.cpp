@@ -94,7 +94,8 @@ TEST_F(ActionEditorFixture, OpensOnTheEventWithTheTreesAndTheChoices)
     EXPECT_FALSE(dialog.AddThisActionCommand()->isEnabled());
     caption->setSelected(true);
     EXPECT_TRUE(dialog.AddThisActionCommand()->isEnabled());
-    dialog.AddThisAction();
+    dialog.AddThisActionCommand()->trigger();
+    EXPECT_EQ(Kinds(Refs(dialog.WorkingActions())), QStringList{"Caption"});
     EXPECT_TRUE(dialog.ClearAllCommand()->isEnabled());
     EXPECT_FALSE(dialog.ModifyCommand()->isEnabled());
     SelectRows(dialog, {0});
@@ -295,7 +296,7 @@ TEST_F(ActionEditorFixture, ClearAllActionsAsksItsQuestion)
         TModalDriver driver;
         TSeenBox seen;
         driver.OnNext(Answer(seen, answer));
-        dialog.ClearAllActions();
+        dialog.ClearAllCommand()->trigger();
         EXPECT_EQ(seen.text,
                   QStringLiteral("You are about to clear all the actions. Are you sure you want to continue ?"));
         EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
@@ -478,7 +479,7 @@ TEST_F(ActionEditorFixture, MovesKeepSelectedNeighboursTogether)
         SCOPED_TRACE(c.name);
         TForm_ActionEditor& dialog = Open(button, QStringLiteral("OnClick"));
         SelectRows(dialog, c.selected);
-        c.up ? dialog.MoveUp() : dialog.MoveDown();
+        (c.up ? dialog.MoveUpCommand() : dialog.MoveDownCommand())->trigger();
         EXPECT_EQ(Kinds(Refs(dialog.WorkingActions())), c.kinds);
         EXPECT_EQ(Rows(dialog), Refs(dialog.WorkingActions()));
         EXPECT_EQ(dialog.SelectedRows().size(), qsizetype(c.selected.size()));
