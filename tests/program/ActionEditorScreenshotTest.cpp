@@ -1,5 +1,6 @@
 // The action editor with actions in its list, and the font and border dialogs, on a real X server
-// (run under xvfb-run). The screenshots are kept beside the test as artefacts to look at.
+// (run under xvfb-run). The screenshots are kept beside the test as artefacts to look at. Drags with
+// the mouse are tried here too: the offscreen platform returns from a drag at once.
 
 #include "ActionEditorFixture.h"
 
@@ -14,6 +15,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSet>
+#include <QTimer>
+#include <QWindow>
 
 #ifndef VELMORA_ARTEFACTS
 #error "VELMORA_ARTEFACTS names the folder of the screenshots"
@@ -92,4 +95,56 @@ TEST_F(ActionEditorFixture, ScreenshotsOfTheEditorAndTheFontAndBorderDialogs)
     EXPECT_GT(DistinctColours(QImage(Keep(borders, "action-borders.png"))), 10);
     borders.close();
     dialog.BtnCancelClick();
+}
+
+// Drags with the mouse through the window, as the platform delivers it: the drag's own loop gets
+// the moves and the release. False when that loop never ran.
+bool DragWithTheMouse(QWidget& dialog, const QPoint& from, const QPoint& to)
+{
+    QWindow* window = dialog.windowHandle();
+    bool fired = false;
+    QTimer::singleShot(100, [&] {
+        fired = true;
+        QTest::mouseMove(window, to - QPoint(0, 1));
+        QTimer::singleShot(100, [&] {
+            QTest::mouseMove(window, to);
+            QTimer::singleShot(100, [&] { QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to); });
+        });
+    });
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 3; ++step)
+        QTest::mouseMove(window, from + QPoint(step * 10, 0));
+    QTest::qWait(500);
+    return fired;
+}
+
+TEST_F(ActionEditorFixture, KindsAndRowsDraggedWithTheMouseLandWhereTheyAreDropped)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    TVEComponentButton& button = Add<TVEComponentButton>();
+    LoadFive(button, QStringLiteral("OnClick"));
+    TForm_ActionEditor& dialog = Open(button, QStringLiteral("OnClick"));
+    ASSERT_TRUE(Shows(dialog));
+    dialog.ExpandAll();
+    QTreeWidget& kinds = *dialog.ComponentsTree();
+    QTreeWidget& list = *dialog.ActionsTree();
+    const auto rowEdge = [&](int row, bool top) {
+        const QRect rect = list.visualItemRect(list.topLevelItem(row));
+        return list.viewport()->mapTo(&dialog, QPoint(20, top ? rect.top() + 3 : rect.bottom() - 3));
+    };
+
+    // A kind onto the upper edge of the third row.
+    QTreeWidgetItem* visibility = Kind(dialog, "Button1", "Visibility");
+    const QPoint kind = kinds.viewport()->mapTo(&dialog, kinds.visualItemRect(visibility).center());
+    EXPECT_TRUE(DragWithTheMouse(dialog, kind, rowEdge(2, true)));
+    EXPECT_EQ(Kinds(Refs(dialog.WorkingActions())),
+              (QStringList{"BackColor", "Border", "Visibility", "Caption", "Font", "Position"}));
+
+    // The last row onto the upper edge of the first.
+    SelectRows(dialog, {5});
+    EXPECT_TRUE(DragWithTheMouse(dialog, rowEdge(5, true) + QPoint(0, 12), rowEdge(0, true)));
+    EXPECT_EQ(Kinds(Refs(dialog.WorkingActions())),
+              (QStringList{"Position", "BackColor", "Border", "Visibility", "Caption", "Font"}));
+    EXPECT_EQ(Rows(dialog), Refs(dialog.WorkingActions()));
 }
