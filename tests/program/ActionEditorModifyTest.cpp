@@ -186,3 +186,24 @@ TEST_F(ActionEditorFixture, EditedGotoAndFontActionsExportAsExpected)
         EXPECT_TRUE(page.contains(line)) << line.toStdString() << "\n" << page.toStdString();
     EXPECT_LT(page.indexOf(expected[1]), page.indexOf(expected[2])) << "in the order of the list";
 }
+
+TEST_F(ActionEditorFixture, ATextActionGoesToTheTextEditorWithItsTargetOrNone)
+{
+    TVEComponentButton& button = Add<TVEComponentButton>();
+    TVLActionIDContainer* event = button.GetActionsFromEventStr(QStringLiteral("OnClick"), QString());
+    for (const char* target : {"Button1", "Gone"}) {
+        TVLAction* action = Library().AddAction<TVLActionText>(QString::fromLatin1(target));
+        event->InsertActionID(&TVLActionID::StaticClassInfo(), action->ID(), event->ActionList().Count());
+    }
+    TForm_ActionEditor& dialog = Open(button, QStringLiteral("OnClick"));
+    std::vector<TCoreComponentBase*> targets;
+    TForm_ActionEditor::SetTextEditor(
+        [&targets](TVLActionText&, TCoreComponentBase* target, QWidget*) { targets.push_back(target); });
+    for (int row : {0, 1}) {
+        SelectRows(dialog, {row});
+        dialog.ModifySelectedAction();
+    }
+    TForm_ActionEditor::SetTextEditor({});
+    EXPECT_EQ(targets, (std::vector<TCoreComponentBase*>{&button, nullptr})) << "a gone target: default margins";
+    EXPECT_TRUE(dialog.Modified());
+}
