@@ -23,7 +23,6 @@
 
 #include <QDrag>
 #include <QDragEnterEvent>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
