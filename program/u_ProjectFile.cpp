@@ -6,6 +6,7 @@
 #include "CoreComponentLoad.h"
 #include "CoreDispatcher.h"
 #include "CoreLibrary.h"
+#include "CorePageFile.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
 #include "CoreWebPage.h"
@@ -140,13 +141,6 @@ void ExtractLibraryFiles(TZipReader& reader, const QString& work)
     }
 }
 
-TCoreComponentBase& PageOf(TVisualEditorDev& editor)
-{
-    auto* page = dynamic_cast<TCoreComponentBase*>(editor.Container());
-    VE_ASSERT(page != nullptr, "The editor's root is not a page component");
-    return *page;
-}
-
 } // namespace
 
 QString ProjectFile::ArchiveComment()
@@ -154,19 +148,8 @@ QString ProjectFile::ArchiveComment()
     return QStringLiteral("Velmora Project File (%1)").arg(QLatin1String(VelmoraSettings::WebSiteUrl));
 }
 
-void PurgeUnusedPageActions(TVisualEditorDev& editor)
-{
-    TVLActionIDList references(false);
-    if (const auto* page = dynamic_cast<const TCoreComponentBase*>(editor.Container()))
-        page->CollectActionIDs(references);
-    TVLActionLibrary* library = nullptr;
-    if (GetEditorActionLibrary(&editor, library))
-        library->PurgeUnusedActions(references);
-}
-
 void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName)
 {
-    TCoreComponentBase& page = PageOf(editor);
     TProgressScope progress(&editor, QT_TRANSLATE_NOOP("ProjectFile",
         "Velmora is currently saving to the VLP file you selected. Please wait while the process is running."));
 
@@ -182,12 +165,7 @@ void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName)
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Saving webpage"), 2, 3);
     TVLXMLDocument doc;
-    TVLXMLElement root = doc.CreateRoot(QStringLiteral("VelmoraFile"));
-    root.SetAttribute(QStringLiteral("FileVersion"), QLatin1String(ProjectFile::FileVersion));
-    page.SaveToXML(doc, root, fmtAttr, 2);
-    TVLActionLibrary* actions = nullptr;
-    if (GetEditorActionLibrary(&editor, actions))
-        actions->SaveToXML(doc, root, fmtAttr, 2);
+    SavePageDocument(editor, doc);
     doc.SaveToFile(work + QLatin1String(ProjectFile::WebPageEntry));
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Saving terminating"), 3, 3);
@@ -207,7 +185,6 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
     if (!QFileInfo(fileName).isFile())
         return fail(TProjectOpenFailure::pofNoFile, QString(), QStringLiteral("\"%1\" is no file").arg(fileName));
 
-    TCoreComponentBase& page = PageOf(editor);
     TProgressScope progress(&editor, QT_TRANSLATE_NOOP("ProjectFile",
         "Velmora is currently loading the VLP file you selected. Please wait while the process is running."));
 
@@ -259,19 +236,7 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
                 throw EVLXMLError("The project holds no \"WebPage.xml\".");
             TVLXMLDocument doc;
             doc.LoadFromFile(path);
-            const TVLXMLElement root = doc.Root();
-            TCoreLoadSession session;
-            while (page.Children().Count() > 0)
-                editor.DeleteComponent(page.Children()[page.Children().Count() - 1]->ID(), false);
-            if (const TVLXMLElement element = TVLXMLReader::FindElement(root, page.ClassName()))
-                page.LoadFromXML(doc, element, false, true, true);
-            TVLActionLibrary* actions = nullptr;
-            if (GetEditorActionLibrary(&editor, actions)) {
-                actions->Actions().Clear();
-                if (const TVLXMLElement element = TVLXMLReader::FindElement(root, QStringLiteral("TVLActionLibrary")))
-                    actions->LoadFromXML(doc, element, false);
-                session.RetargetActions(*actions);
-            }
+            LoadPageDocument(editor, doc);
         } catch (const std::exception& e) {
             return fail(TProjectOpenFailure::pofWebPage, Tr("Invalid WebPage File."), QString::fromUtf8(e.what()));
         }
@@ -279,7 +244,6 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
         progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Loading is terminating."), 5, 5);
         DeleteTempFolder(false);
     }
-    PurgeUnusedPageActions(editor);
     return result;
 }
 
