@@ -81,6 +81,14 @@ void TVLActionIDList::Remove(TVLActionID* ref)
         delete ref;
 }
 
+void TVLActionIDList::Move(int from, int to)
+{
+    VE_ASSERT(from >= 0 && from < Count() && to >= 0 && to < Count(), "List index out of bounds");
+    TVLActionID* ref = m_Items[std::size_t(from)];
+    m_Items.erase(m_Items.begin() + from);
+    m_Items.insert(m_Items.begin() + to, ref);
+}
+
 void TVLActionIDList::Clear()
 {
     while (!m_Items.empty()) {
