@@ -13,6 +13,8 @@
 #include "VisualEditor.h"
 #include "f_ComponentList.h"
 #include "f_Library.h"
+#include "f_ActionEditor.h"
+#include "f_ActionImage.h"
 #include "f_Main.h"
 #include "f_MainClipboard.h"
 #include "f_MainProject.h"
@@ -63,12 +65,19 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
     m_FormPE = new TForm_PE(*m_FormMain, m_FormMain.get());
     m_FormMain->JoinToolWindow(m_FormPE);
     m_FormMain->SetPropertyEditor(m_FormPE);
+    // The action editor picks the pictures of Image and BackImage actions in the library's chooser.
+    TForm_ActionEditor::SetImageChooser([](TVLAction& action, QWidget* parent) {
+        Tform_ActionImage chooser(parent);
+        chooser.SetAction(&action);
+        chooser.exec();
+    });
     s_Program = this;
 }
 
 TVelmoraProgram::~TVelmoraProgram()
 {
     s_Program = nullptr;
+    TForm_ActionEditor::SetImageChooser({});
     m_FormMain.reset();
     m_LibraryLookup.reset();
     m_Services.reset();
