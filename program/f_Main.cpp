@@ -4,6 +4,7 @@
 #include "CoreActionID.h"
 #include "CoreActionLibrary.h"
 #include "CoreComponentBase.h"
+#include "CoreRichTextServices.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
 #include "f_ComponentList.h"
@@ -112,6 +113,7 @@ void TForm_Main::ConnectEditorEvents()
             container = m_Setup.RootContainerFactory(sender);
     };
     editor.OnSelectionChanged = [this](TVisualEditorDev&) { VisualEditorSelectionChanged(); };
+    editor.OnCompAdded = [this](TVisualEditorDev&, TVEComponent& component) { VisualEditorCompAdded(component); };
     editor.OnPaintBeforeGrid = [this](TVisualEditorBase&, TVEBitmap& buffer) { VisualEditorPaintBeforeGrid(buffer); };
     editor.OnViewRectChanged = [this](TVisualEditorBase&) { VisualEditorViewRectChanged(); };
     editor.OnNeedPopup = [this](TVisualEditorDev&, TVEComponent&, const TPoint& position, const TPoint&) {
@@ -133,8 +135,14 @@ void TForm_Main::FormCreate()
     m_FirstShow = true;
     m_ProgressForm = new TFormSaveLoad(this);
 
+    m_RichText = std::make_unique<TCoreRichTextServices>();
+    m_RichText->OnWarning = [this](const QString& text) {
+        QMessageBox::warning(this, QStringLiteral("Velmora"), text, QMessageBox::Ok);
+    };
     if (TCoreServices::Exists()) {
         TCoreDispatchers& dispatchers = TCoreServices::Instance().Dispatchers();
+        // The rich-text handlers first, then the progress handlers.
+        m_RichText->RegisterHandlers(m_DispatcherTokens);
         m_DispatcherTokens.push_back(dispatchers.ProgressShow.Register(this, &TForm_Main::ShowProgress));
         m_DispatcherTokens.push_back(dispatchers.ProgressHide.Register(this, &TForm_Main::HideProgress));
         m_DispatcherTokens.push_back(dispatchers.ProgressChange.Register(this, &TForm_Main::ChangeProgress));

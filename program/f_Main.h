@@ -26,6 +26,7 @@ class QMimeData;
 class QToolBar;
 class QToolButton;
 class QUrl;
+class TCoreRichTextServices;
 class TFormSaveLoad;
 class TForm_ViewExported;
 class TObjectAction;
@@ -83,6 +84,8 @@ public:
     QMainWindow& DockVE() const { return *m_DockVE; }
     TBrowserContainer& Browsers() { return m_Browsers; }
     TFormSaveLoad& ProgressForm() const { return *m_ProgressForm; }
+    // The rich-text services of the page: the shared style table and the view of the exports.
+    TCoreRichTextServices& RichTextServices() const { return *m_RichText; }
     TVLConfiguration& Configuration() const { return *m_Configuration; }
     const QString& HelpFileName() const { return m_HelpFileName; }
     // The MIME type under which the clipboard carries components.
@@ -160,6 +163,9 @@ public:
     // ---- design-surface events
 
     void VisualEditorSelectionChanged();
+    // A component joined the page (placed, pasted, read or restored): a Text without a text yet gets
+    // its name as its text, in Arial 10.
+    void VisualEditorCompAdded(TVEComponent& component);
     void VisualEditorNeedPopup(const QPoint& clientPosition);
     // The web page paints its background under the grid.
     void VisualEditorPaintBeforeGrid(TVEBitmap& buffer);
@@ -228,6 +234,7 @@ private:
     QMetaObject::Connection m_IdleWatch;
     bool m_FirstShow = true;
     bool m_Closing = false;
+    std::unique_ptr<TCoreRichTextServices> m_RichText;
     std::vector<TDispatcherToken> m_DispatcherTokens;
 
     QMenu* m_PopupPreview = nullptr;

@@ -3,6 +3,9 @@
 
 #include "f_Main.h"
 
+#include "CoreComponentsText.h"
+#include "CoreDispatcher.h"
+#include "CoreServices.h"
 #include "CoreUtils.h"
 #include "VEScopeGuard.h"
 #include "VelmoraSettings.h"
@@ -531,6 +534,17 @@ void TForm_Main::VisualEditorSelectionChanged()
         Action(QString::fromLatin1(name))->setEnabled(count >= 2);
     if (m_ViewExported && m_ViewExported->isVisible())
         ShowSelectedInViewer();
+}
+
+void TForm_Main::VisualEditorCompAdded(TVEComponent& component)
+{
+    // Only while the text is empty: a Text restored by an undo or read from a file has its text
+    // back (or gets it right after) and keeps it.
+    auto* text = dynamic_cast<TVEComponentText*>(&component);
+    if (!text || !text->RVStream().data().isEmpty() || !TCoreServices::Exists())
+        return;
+    Disp_CompText2RV().Fire(TRichTextSender(&component), text->Name(), QString(), QStringLiteral("Arial"), 10, 0,
+                            false, false);
 }
 
 void TForm_Main::ShowSelectedInViewer()
