@@ -1,15 +1,20 @@
 // libFuzzer target: the page XML reader on a page with its editor. An input is loaded as the
 // project load does (page, then library), once on the test page and once on the program's web page,
-// with the program's registered kinds beside the test kinds; whatever it holds, each read either
+// with the program's registered kinds beside the test kinds and the run's services with the rich-text
+// services registered, so that stored rich text reaches its reader; whatever it holds, each read either
 // fails with the system's own exception or leaves a page whose identities and geometry are sound,
 // and whose saved form reads back to the same bytes.
 
+#include "CoreRichTextServices.h"
+#include "CoreServices.h"
+#include "CoreUtils.h"
 #include "CoreWebPage.h"
 #include "PageTestKinds.h"
 #include "VelmoraApp.h"
 
 #include <QApplication>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
@@ -136,6 +141,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_App = new QApplication(*argc, *argv);
     RegisterComponentKinds();
+    auto* runFolder = new QTemporaryDir;
+    new TCoreServices(TRunFolderPlaces{runFolder->path(), runFolder->path(), runFolder->path()});
+    auto* richText = new TCoreRichTextServices;
+    richText->RegisterHandlers(*new std::vector<TDispatcherToken>);
     g_Page = new TTestPageEditor;
     g_WebPage = new TWebPageEditor;
     return 0;
