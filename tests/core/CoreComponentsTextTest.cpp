@@ -189,7 +189,14 @@ TEST_F(CoreText, PlacedTextShowsItsNameInsideTheInsetAndRendersOnlyWhenNeeded)
         {"the same border width", [&] { text.SetBorderWidth(2); }, false},
         {"the same back colour", [&] { text.SetBackColor(QStringLiteral("#C0C0C0")); }, true},
         {"a border style", [&] { text.SetBorderStyle(QStringLiteral("solid")); }, true},
-        {"a z-order", [&] { text.SetZOrder(1); }, true},
+        {"a z-order", [&] { text.SetZOrder(1); }, false},
+        {"a move",
+         [&] {
+             text.SetState(TVEComponentStates{vcsMoving});
+             text.SetLeft(12);
+             text.SetState(TVEComponentStates{});
+         },
+         false},
         {"during a resize",
          [&] {
              text.SetState(TVEComponentStates{vcsResizing});
@@ -197,6 +204,7 @@ TEST_F(CoreText, PlacedTextShowsItsNameInsideTheInsetAndRendersOnlyWhenNeeded)
          },
          false},
         {"the resize's end", [&] { text.SetState(TVEComponentStates{}); }, true},
+        {"a new size set directly", [&] { text.SetHeight(40); }, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
