@@ -84,6 +84,10 @@ private:
 QApplication* g_App = nullptr;
 TTestPageEditor* g_Page = nullptr;
 TWebPageEditor* g_WebPage = nullptr;
+QTemporaryDir* g_RunFolder = nullptr;
+TCoreServices* g_Services = nullptr;
+TCoreRichTextServices* g_RichText = nullptr;
+std::vector<TDispatcherToken>* g_RichTextTokens = nullptr;
 
 [[noreturn]] void Broken(const char* what, const QString& detail = QString())
 {
@@ -141,10 +145,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_App = new QApplication(*argc, *argv);
     RegisterComponentKinds();
-    auto* runFolder = new QTemporaryDir;
-    new TCoreServices(TRunFolderPlaces{runFolder->path(), runFolder->path(), runFolder->path()});
-    auto* richText = new TCoreRichTextServices;
-    richText->RegisterHandlers(*new std::vector<TDispatcherToken>);
+    g_RunFolder = new QTemporaryDir;
+    g_Services = new TCoreServices(TRunFolderPlaces{g_RunFolder->path(), g_RunFolder->path(), g_RunFolder->path()});
+    g_RichText = new TCoreRichTextServices;
+    g_RichTextTokens = new std::vector<TDispatcherToken>;
+    g_RichText->RegisterHandlers(*g_RichTextTokens);
     g_Page = new TTestPageEditor;
     g_WebPage = new TWebPageEditor;
     return 0;
