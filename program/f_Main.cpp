@@ -5,6 +5,7 @@
 #include "CoreActionLibrary.h"
 #include "CoreComponentBase.h"
 #include "CoreRichTextServices.h"
+#include "CorePageFile.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
 #include "f_ComponentList.h"

@@ -6,6 +6,7 @@
 #include "CoreComponentLoad.h"
 #include "CoreDispatcher.h"
 #include "CoreLibrary.h"
+#include "CorePageFile.h"
 #include "CoreRichTextServices.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
@@ -141,13 +142,6 @@ void ExtractLibraryFiles(TZipReader& reader, const QString& work)
     }
 }
 
-TCoreComponentBase& PageOf(TVisualEditorDev& editor)
-{
-    auto* page = dynamic_cast<TCoreComponentBase*>(editor.Container());
-    VE_ASSERT(page != nullptr, "The editor's root is not a page component");
-    return *page;
-}
-
 } // namespace
 
 QString ProjectFile::ArchiveComment()
@@ -155,19 +149,8 @@ QString ProjectFile::ArchiveComment()
     return QStringLiteral("Velmora Project File (%1)").arg(QLatin1String(VelmoraSettings::WebSiteUrl));
 }
 
-void PurgeUnusedPageActions(TVisualEditorDev& editor)
-{
-    TVLActionIDList references(false);
-    if (const auto* page = dynamic_cast<const TCoreComponentBase*>(editor.Container()))
-        page->CollectActionIDs(references);
-    TVLActionLibrary* library = nullptr;
-    if (GetEditorActionLibrary(&editor, library))
-        library->PurgeUnusedActions(references);
-}
-
 void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName)
 {
-    TCoreComponentBase& page = PageOf(editor);
     TProgressScope progress(&editor, QT_TRANSLATE_NOOP("ProjectFile",
         "Velmora is currently saving to the VLP file you selected. Please wait while the process is running."));
 
@@ -183,12 +166,7 @@ void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName)
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Saving webpage"), 2, 3);
     TVLXMLDocument doc;
-    TVLXMLElement root = doc.CreateRoot(QStringLiteral("VelmoraFile"));
-    root.SetAttribute(QStringLiteral("FileVersion"), QLatin1String(ProjectFile::FileVersion));
-    page.SaveToXML(doc, root, fmtAttr, 2);
-    TVLActionLibrary* actions = nullptr;
-    if (GetEditorActionLibrary(&editor, actions))
-        actions->SaveToXML(doc, root, fmtAttr, 2);
+    SavePageDocument(editor, doc);
     doc.SaveToFile(work + QLatin1String(ProjectFile::WebPageEntry));
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Saving terminating"), 3, 3);
@@ -208,7 +186,6 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
     if (!QFileInfo(fileName).isFile())
         return fail(TProjectOpenFailure::pofNoFile, QString(), QStringLiteral("\"%1\" is no file").arg(fileName));
 
-    TCoreComponentBase& page = PageOf(editor);
     TProgressScope progress(&editor, QT_TRANSLATE_NOOP("ProjectFile",
         "Velmora is currently loading the VLP file you selected. Please wait while the process is running."));
 
@@ -260,24 +237,12 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
                 throw EVLXMLError("The project holds no \"WebPage.xml\".");
             TVLXMLDocument doc;
             doc.LoadFromFile(path);
-            const TVLXMLElement root = doc.Root();
-            TCoreLoadSession session;
-            while (page.Children().Count() > 0)
-                editor.DeleteComponent(page.Children()[page.Children().Count() - 1]->ID(), false);
-            if (const TVLXMLElement element = TVLXMLReader::FindElement(root, page.ClassName()))
-                page.LoadFromXML(doc, element, false, true, true);
-            TVLActionLibrary* actions = nullptr;
-            if (GetEditorActionLibrary(&editor, actions)) {
-                actions->Actions().Clear();
-                if (const TVLXMLElement element = TVLXMLReader::FindElement(root, QStringLiteral("TVLActionLibrary")))
-                    actions->LoadFromXML(doc, element, false);
-                session.RetargetActions(*actions);
-            }
+            LoadPageDocument(editor, doc);
         } catch (const std::exception& e) {
             return fail(TProjectOpenFailure::pofWebPage, Tr("Invalid WebPage File."), QString::fromUtf8(e.what()));
         }
         // Such a text is kept byte for byte (a save writes it back) and shows as empty.
-        for (const QString& name : UnreadableRichTexts(page))
+        for (const QString& name : UnreadableRichTexts(*editor.Container()))
             result.Warnings << Tr("The text of %1 cannot be read: it is damaged, too large, or written by a newer "
                                   "version or another program. It is kept unchanged and shown empty.")
                                    .arg(name);
@@ -285,7 +250,6 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
         progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Loading is terminating."), 5, 5);
         DeleteTempFolder(false);
     }
-    PurgeUnusedPageActions(editor);
     return result;
 }
 

@@ -197,6 +197,14 @@ void TVLValueContainer::CollectActionIDs(TVLActionIDList& list) const
         m_Values.GetItem(i)->CollectActionIDs(list);
 }
 
+TVLActionIDContainer* TVLValueContainer::ActionsOfValue(const QString& value)
+{
+    if (value.isEmpty() || value == Value())
+        return &BoundActions();
+    TVLValue* found = FindValue(value);
+    return found ? &found->BoundActions() : nullptr;
+}
+
 void TVLValueContainer::PrepareContent(TVLReportRichView* richView)
 {
     if (!richView)

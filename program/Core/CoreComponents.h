@@ -107,6 +107,9 @@ public:
     int Count() const { return m_Values.Count(); }
     // Depth first in list order, comparing exactly; the container's own Value is never compared.
     TVLValue* FindValue(const QString& value) const;
+    // The references a value list's event runs for Value: the list's own for an empty text or the
+    // list's own Value, else those of the first value of that text; nullptr when none.
+    TVLActionIDContainer* ActionsOfValue(const QString& value);
 
     TVLValueList& Values() { return m_Values; }
     const TVLValueList& Values() const { return m_Values; }

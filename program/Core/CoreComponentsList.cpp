@@ -157,41 +157,6 @@ void TVEComponentSelectBase::CreateEvents()
         Events().AddEventWithDescription(&TVLEvent::StaticClassInfo(), QString::fromLatin1(name), EventDescription(name));
 }
 
-void TVEComponentSelectBase::ReplaceActionID(const QString& oldID, const QString& newID)
-{
-    TCoreComponentBase::ReplaceActionID(oldID, newID);
-    m_Values->ReplaceActionID(oldID, newID);
-}
-
-TVLActionIDContainer* TVEComponentSelectBase::GetActionsFromEventStr(const QString& eventName, const QString& value)
-{
-    if (eventName != ChangeEventName())
-        return TCoreComponentBase::GetActionsFromEventStr(eventName, value);
-    if (value.isEmpty() || value == m_Values->Value())
-        return &m_Values->BoundActions();
-    TVLValue* found = m_Values->FindValue(value);
-    return found ? &found->BoundActions() : nullptr;
-}
-
-int TVEComponentSelectBase::GetEventActionCount(const QString& eventName, const QString& value)
-{
-    if (eventName == ChangeEventName() && value.isEmpty())
-        return m_Values->GetActionCount();
-    return TCoreComponentBase::GetEventActionCount(eventName, value);
-}
-
-void TVEComponentSelectBase::CollectActionIDs(TVLActionIDList& list) const
-{
-    TCoreComponentBase::CollectActionIDs(list);
-    m_Values->CollectActionIDs(list);
-}
-
-void TVEComponentSelectBase::GetEventNames(QStringList& list) const
-{
-    TCoreComponentBase::GetEventNames(list);
-    list.append(ChangeEventName());
-}
-
 void TVEComponentSelectBase::WriteHTML(TScriptGenerator& generator, const QString& /*basePath*/,
                                        const TVEComponentList& /*components*/,
                                        const TVEComponentClassArray& excludedClasses)
@@ -260,12 +225,6 @@ void TVEComponentSelectBase::WriteCSS(TScriptGenerator& generator)
     generator.AddAttrIfNotEmpty(QStringLiteral("visibility"),
                                 Visible() ? QStringLiteral("inherit") : QStringLiteral("hidden"));
     generator.EndBlock(true);
-}
-
-void TVEComponentSelectBase::PrepareContent(TVLReportRichView* reportRichView)
-{
-    TCoreComponentBase::PrepareContent(reportRichView);
-    m_Values->PrepareContent(reportRichView);
 }
 
 void TVEComponentSelectBase::WriteScript(TScriptGenerator& generator, const TVEComponentList& /*components*/,

@@ -1,10 +1,14 @@
 #include "CoreWebPage.h"
 
+#include "CoreComponentsText.h"
+
 #include "CoreActionsUtils.h"
 #include "CoreActions_Kinds.h"
 #include "CoreBitmapUtils.h"
 #include "CoreComponentLoad.h"
 #include "CoreComponents.h"
+#include "CoreComponentsText.h"
+#include "CoreExportContext.h"
 #include "CoreItemDescription_Utils.h"
 #include "CoreLibrary.h"
 #include "CoreScriptGenerator.h"
@@ -25,7 +29,6 @@ constexpr const char* TrContext = "TVEComponentWebPage";
 // Kinds the page treats specially, by type name, so that the page needs none of their classes.
 const QString FormTypeName = QStringLiteral("Form");
 const QString TimerTypeName = QStringLiteral("Timer");
-const QString TextTypeName = QStringLiteral("Text");
 
 bool IsOfType(const TVEComponent* component, const QString& typeName)
 {
@@ -57,16 +60,6 @@ TArrayActionsClass& InitWebPageActionClasses()
     return FillActionClasses(actions, {&TVLActionBackColor::StaticClassInfo(), &TVLActionBackImage::StaticClassInfo()});
 }
 
-// Children before their parent, as FindByName matches; the first of a name wins.
-void IndexNames(const TVEComponent& component, QHash<QString, const TVEComponent*>& names)
-{
-    for (const TVEComponent* child : component.Children())
-        IndexNames(*child, names);
-    const QString key = component.Name().toCaseFolded();
-    if (!names.contains(key))
-        names.insert(key, &component);
-}
-
 bool HasActions(TCoreComponentBase& component, const QString& eventName)
 {
     TVLEvent* event = component.Events().FindEvent(eventName);
@@ -86,9 +79,6 @@ TVEComponentWebPage::TVEComponentWebPage(TVisualEditorDev* editor)
 {
     m_Name = GetTypeName();
     SetAllowedActions(InitWebPageActionClasses());
-    // Actions aimed at a component that is gone stay in the library (undo may bring it back)
-    // but are left out of the exported script; names match exactly, the page's own included.
-    m_ActionLibrary->SetTargetLookup([this](const QString& name) { return HoldsComponentNamed(name); });
     if (TCoreServices::Exists())
         m_LibListToken = Disp_LibListUpdated().Register(this, &TVEComponentWebPage::LibListUpdated);
 }
@@ -96,16 +86,6 @@ TVEComponentWebPage::TVEComponentWebPage(TVisualEditorDev* editor)
 TVEComponentWebPage::~TVEComponentWebPage()
 {
     m_LibListToken.Reset();
-}
-
-bool TVEComponentWebPage::HoldsComponentNamed(const QString& name)
-{
-    const TVEComponent* found = nullptr;
-    if (m_ExportNames)
-        found = m_ExportNames->value(name.toCaseFolded());
-    else
-        found = FindByName(name);
-    return found != nullptr && found->Name() == name;
 }
 
 void TVEComponentWebPage::LibListUpdated(QObject* /*senderForm*/)
@@ -251,14 +231,15 @@ void TVEComponentWebPage::WriteHTML(TScriptGenerator& generator, const QString& 
 {
     TVEComponentList all(false);
     GetChildren(all, true);
-    const bool ownsNames = !m_ExportNames;
-    if (ownsNames) {
-        m_ExportNames = std::make_unique<QHash<QString, const TVEComponent*>>();
-        IndexNames(*this, *m_ExportNames);
+    // Written alone (not through ExportPage or PageExportText), the page makes its own context.
+    std::unique_ptr<TVLExportContext> ownContext;
+    if (!generator.ExportContext()) {
+        ownContext = std::make_unique<TVLExportContext>(*m_ActionLibrary, *this, basePath);
+        generator.SetExportContext(ownContext.get());
     }
-    auto dropNames = MakeScopeGuard([this, ownsNames] {
-        if (ownsNames)
-            m_ExportNames.reset();
+    auto dropContext = MakeScopeGuard([&generator, &ownContext] {
+        if (ownContext)
+            generator.SetExportContext(nullptr);
     });
     const int count = all.Count();
     const int max = 3 * count + 9;
@@ -379,11 +360,14 @@ void TVEComponentWebPage::WriteCSS(TScriptGenerator& generator)
                                 AllowedValue(m_BackImageRepeat, BackImageRepeatModes(), QStringLiteral("repeat")));
     generator.EndBlock(true);
 
-    const std::vector<TCoreComponentBase*> texts = ComponentsOfType(*this, TextTypeName);
-    if (!texts.empty() && TCoreServices::Exists()) {
-        QList<TVEComponent*> textList;
-        for (TCoreComponentBase* text : texts)
-            textList.append(text);
+    // The page's Texts, at any depth in tree order.
+    QList<TVEComponent*> textList;
+    TVEComponentList all(false);
+    GetChildren(all, true);
+    for (TVEComponent* component : all)
+        if (dynamic_cast<TVEComponentText*>(component))
+            textList.append(component);
+    if (!textList.isEmpty() && TCoreServices::Exists()) {
         QString css;
         Disp_CompRVGetCSS().Fire(this, textList, css);
         generator.AddCSSText(css);
@@ -449,6 +433,9 @@ namespace
 {
 void WritePage(TVEComponentWebPage& page, TScriptGenerator& generator, const QString& basePath)
 {
+    const TVLExportContext context(page.ActionLibrary(), page, basePath);
+    generator.SetExportContext(&context);
+    auto drop = MakeScopeGuard([&generator] { generator.SetExportContext(nullptr); });
     TVEComponentList components(false);
     page.GetChildren(components, true);
     page.WriteHTML(generator, basePath, components, {});

@@ -44,18 +44,9 @@ protected:
             container = std::make_unique<TVEComponentWebPage>(&editor);
         };
         m_Editor->EnsureContainer();
-        TVisualEditorDev* editor = m_Editor.get();
-        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{
-            [editor](TVisualEditorDev* asked) -> TVLActionLibrary* {
-                if (asked != editor || !editor->Container())
-                    return nullptr;
-                return &static_cast<TVEComponentWebPage*>(editor->Container())->ActionLibrary();
-            },
-            [editor] { return editor; }});
     }
     void TearDown() override
     {
-        m_Scope.reset();
         m_Editor.reset();
         m_Tokens.clear();
         m_RichText.reset();
@@ -111,7 +102,6 @@ protected:
     std::unique_ptr<TCoreRichTextServices> m_RichText;
     std::vector<TDispatcherToken> m_Tokens;
     std::unique_ptr<TVisualEditorDev> m_Editor;
-    std::unique_ptr<TVLActionLibraryLookupScope> m_Scope;
     TVEBitmap m_Buffer;
     QStringList m_Warnings;
 };
