@@ -8,6 +8,7 @@
 #include "CoreComponentsTimer.h"
 #include "CoreComponentsMedia.h"
 #include "CoreComponentsPanel.h"
+#include "CoreComponentsText.h"
 #include "CoreServices.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
@@ -92,6 +93,7 @@ void RegisterComponentKinds()
     RegisterTimerKinds();
     RegisterMediaKinds();
     RegisterPanelKinds();
+    RegisterTextKinds();
 }
 
 std::unique_ptr<TVEComponent> MakeWebPage(TVisualEditorDev& editor)

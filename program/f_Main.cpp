@@ -6,6 +6,7 @@
 #include "CoreComponentBase.h"
 #include "CoreComponentsMedia.h"
 #include "CoreLibrary.h"
+#include "CoreRichTextServices.h"
 #include "CorePageFile.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
@@ -145,8 +146,14 @@ void TForm_Main::FormCreate()
     m_FirstShow = true;
     m_ProgressForm = new TFormSaveLoad(this);
 
+    m_RichText = std::make_unique<TCoreRichTextServices>();
+    m_RichText->OnWarning = [this](const QString& text) {
+        QMessageBox::warning(this, QStringLiteral("Velmora"), text, QMessageBox::Ok);
+    };
     if (TCoreServices::Exists()) {
         TCoreDispatchers& dispatchers = TCoreServices::Instance().Dispatchers();
+        // The rich-text handlers first, then the progress handlers.
+        m_RichText->RegisterHandlers(m_DispatcherTokens);
         m_DispatcherTokens.push_back(dispatchers.ProgressShow.Register(this, &TForm_Main::ShowProgress));
         m_DispatcherTokens.push_back(dispatchers.ProgressHide.Register(this, &TForm_Main::HideProgress));
         m_DispatcherTokens.push_back(dispatchers.ProgressChange.Register(this, &TForm_Main::ChangeProgress));

@@ -26,6 +26,7 @@ class QMimeData;
 class QToolBar;
 class QToolButton;
 class QUrl;
+class TCoreRichTextServices;
 class TFormSaveLoad;
 class TForm_PE;
 class TForm_ViewExported;
@@ -84,6 +85,8 @@ public:
     QMainWindow& DockVE() const { return *m_DockVE; }
     TBrowserContainer& Browsers() { return m_Browsers; }
     TFormSaveLoad& ProgressForm() const { return *m_ProgressForm; }
+    // The rich-text services of the page: the shared style table and the view of the exports.
+    TCoreRichTextServices& RichTextServices() const { return *m_RichText; }
     TVLConfiguration& Configuration() const { return *m_Configuration; }
     const QString& HelpFileName() const { return m_HelpFileName; }
     // The MIME type under which the clipboard carries components.
@@ -164,8 +167,9 @@ public:
     // ---- design-surface events
 
     void VisualEditorSelectionChanged();
-    // A component the user adds: a button, edit or memo takes its name as caption. One restored by
-    // Undo or Redo, read from a project or pasted keeps what it carries.
+    // A component the user adds: a button, edit or memo takes its name as caption, a Text without a
+    // text yet its name as its text, in Arial 10. One restored by Undo or Redo, read from a project or
+    // pasted keeps what it carries.
     void VisualEditorCompAdded(TVEComponent& component);
     // Each selected component's position notice, in selection order, then the property editor's
     // position rows.
@@ -246,6 +250,7 @@ private:
     QMetaObject::Connection m_IdleWatch;
     bool m_FirstShow = true;
     bool m_Closing = false;
+    std::unique_ptr<TCoreRichTextServices> m_RichText;
     std::vector<TDispatcherToken> m_DispatcherTokens;
 
     QMenu* m_PopupPreview = nullptr;

@@ -6,6 +6,8 @@
 #include "CoreComponentLoad.h"
 #include "CoreComponentsForm.h"
 #include "CoreActionLibrary.h"
+#include "CoreComponentsText.h"
+#include "CoreDispatcher.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
 #include "VEScopeGuard.h"
@@ -558,6 +560,12 @@ void TForm_Main::VisualEditorCompAdded(TVEComponent& component)
     if (dynamic_cast<TVEComponentButton*>(&component) || dynamic_cast<TVEComponentEdit*>(&component)
         || dynamic_cast<TVEComponentMemo*>(&component))
         editor.SetCompProperty(component.ID(), QStringLiteral("Caption"), component.Name(), false);
+    // Only while the text is empty: a Text restored by an undo has its text back and keeps it.
+    auto* text = dynamic_cast<TVEComponentText*>(&component);
+    if (!text || !text->RVStream().data().isEmpty() || !TCoreServices::Exists())
+        return;
+    Disp_CompText2RV().Fire(TRichTextSender(&component), text->Name(), QString(), QStringLiteral("Arial"), 10, 0,
+                            false, false);
 }
 
 void TForm_Main::VisualEditorSelectionPositionChanged()

@@ -1,8 +1,11 @@
 #include "f_MainProject.h"
 
+#include "CoreRichTextServices.h"
+
 #include "CoreBrowsers.h"
 #include "CoreDispatcher.h"
 #include "CoreLibrary.h"
+#include "CoreRichTextServices.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
 #include "VisualEditor.h"
@@ -127,6 +130,7 @@ std::unique_ptr<QFileDialog> TMainProjectCommands::MakeExportDialog(QWidget* par
 void TMainProjectCommands::NewProject()
 {
     m_Main.VisualEditor().NewFile();
+    m_Main.RichTextServices().ResetRichTextStyles();
     GlobalLibrary().Clear();
     Disp_LibListUpdated().Fire(&m_Main);
     m_Main.Action(QStringLiteral("EditSelectAll"))->setEnabled(true);

@@ -124,6 +124,16 @@ TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
     palette->ComponentList()->setCurrentRow(0);
     palette->ComponentListDblClick();
     ASSERT_EQ(main.VisualEditor().Container()->Children().Count(), 1);
+    // And a Text from its line, which shows its name as its text.
+    const auto texts = palette->ComponentList()->findItems(QStringLiteral("Text"), Qt::MatchExactly);
+    ASSERT_EQ(texts.size(), 1);
+    palette->ComponentList()->setCurrentItem(texts.front());
+    palette->ComponentListDblClick();
+    ASSERT_EQ(main.VisualEditor().Container()->Children().Count(), 2);
+    TVEComponent* text = main.VisualEditor().Container()->FindByName(QStringLiteral("Text1"));
+    ASSERT_NE(text, nullptr);
+    main.VisualEditor().SelectComponent(text->ID(), false);
+    main.VisualEditor().MoveSelection(0, 50, false);
     QTest::qWait(100);
 
     ExpectShownInside(&main.VisualEditor(), main, "design surface");
