@@ -119,8 +119,6 @@ public:
 
     QString Export()
     {
-        const TVLActionLibraryLookupScope scope(TVLActionLibraryLookup{
-            [this] { return &m_Editor; }});
         return PageExportText(Page(), QString());
     }
 

@@ -8,13 +8,19 @@
 #include "CoreComponentsTimer.h"
 #include "CoreComponentsMedia.h"
 #include "CoreComponentsPanel.h"
+#include "CoreComponentsText.h"
 #include "CoreServices.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
 #include "f_ComponentList.h"
 #include "f_TextEditor.h"
+#include "f_Library.h"
+#include "f_ActionEditor.h"
+#include "f_ActionImage.h"
 #include "f_Main.h"
+#include "f_MainClipboard.h"
 #include "f_MainProject.h"
+#include "f_PropertyEditor.h"
 #include "f_ViewExported.h"
 #include "u_Configuration.h"
 
@@ -53,14 +59,28 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
     m_FormComponentList = new Tform_ComponentList(m_FormMain->VisualEditor(), m_FormMain.get());
     m_FormMain->JoinToolWindow(m_FormComponentList);
     m_FrmTextEditor = new TfrmTextEditor(m_FormMain.get());
+    m_FormLibrary = new TForm_Library(m_FormMain->VisualEditor(), m_FormMain.get());
+    m_FormMain->JoinToolWindow(m_FormLibrary);
     // New, Open, Save, Save as, Close, Export HTML and the preview.
     new TMainProjectCommands(*m_FormMain);
+    // Cut, Copy, Paste and their keys.
+    new TMainClipboardCommands(*m_FormMain);
+    m_FormPE = new TForm_PE(*m_FormMain, m_FormMain.get());
+    m_FormMain->JoinToolWindow(m_FormPE);
+    m_FormMain->SetPropertyEditor(m_FormPE);
+    // The action editor picks the pictures of Image and BackImage actions in the library's chooser.
+    TForm_ActionEditor::SetImageChooser([](TVLAction& action, QWidget* parent) {
+        Tform_ActionImage chooser(parent);
+        chooser.SetAction(&action);
+        chooser.exec();
+    });
     s_Program = this;
 }
 
 TVelmoraProgram::~TVelmoraProgram()
 {
     s_Program = nullptr;
+    TForm_ActionEditor::SetImageChooser({});
     m_FormMain.reset();
     m_LibraryLookup.reset();
     m_Services.reset();
@@ -75,6 +95,7 @@ void RegisterComponentKinds()
     RegisterTimerKinds();
     RegisterMediaKinds();
     RegisterPanelKinds();
+    RegisterTextKinds();
 }
 
 std::unique_ptr<TVEComponent> MakeWebPage(TVisualEditorDev& editor)
@@ -100,6 +121,16 @@ TfrmTextEditor* TVelmoraProgram::frmTextEditor() const
 Tform_ComponentList* TVelmoraProgram::form_ComponentList() const
 {
     return m_FormComponentList;
+}
+
+TForm_Library* TVelmoraProgram::Form_Library() const
+{
+    return m_FormLibrary;
+}
+
+TForm_PE* TVelmoraProgram::Form_PE() const
+{
+    return m_FormPE;
 }
 
 int RunVelmora(QApplication& app)

@@ -11,11 +11,13 @@
 class QApplication;
 class TCoreServices;
 class TForm_Main;
+class TForm_PE;
 class TForm_ViewExported;
 class TVEComponent;
 class TVLActionLibrary;
 class TVLActionLibraryLookupScope;
 class TVisualEditorDev;
+class TForm_Library;
 class Tform_ComponentList;
 class TfrmTextEditor;
 
@@ -51,6 +53,8 @@ public:
     Tform_ComponentList* form_ComponentList() const;
     // The rich-text editor, made once and reused for every text.
     TfrmTextEditor* frmTextEditor() const;
+    TForm_Library* Form_Library() const;
+    TForm_PE* Form_PE() const;
 
 private:
     std::unique_ptr<TCoreServices> m_Services;
@@ -59,6 +63,8 @@ private:
     QPointer<TForm_ViewExported> m_FormViewExported;
     QPointer<Tform_ComponentList> m_FormComponentList;
     QPointer<TfrmTextEditor> m_FrmTextEditor;
+    QPointer<TForm_Library> m_FormLibrary;
+    QPointer<TForm_PE> m_FormPE;
 };
 
 // Registers the page component kinds that exist, once; the palette finds them by type name.

@@ -78,31 +78,40 @@ bool WithinLimits(QSize size)
 
 } // namespace
 
-QSize PictureHeaderSize(const QByteArray& bytes)
+namespace {
+
+// Calls Use with a reader on the bytes for the format they are in, or gives Fallback when no
+// reader of ours takes them.
+template <typename T, typename F>
+T WithReader(const QByteArray& bytes, T fallback, F&& use)
 {
     const QByteArray format = ReaderFormat(PictureFormat(bytes));
     if (format.isEmpty())
-        return {};
+        return fallback;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    const QSize size = reader.size();
-    return WithinLimits(size) ? size : QSize();
+    return use(reader);
+}
+
+} // namespace
+
+QSize PictureHeaderSize(const QByteArray& bytes)
+{
+    return WithReader(bytes, QSize(), [](QImageReader& reader) {
+        const QSize size = reader.size();
+        return WithinLimits(size) ? size : QSize();
+    });
 }
 
 QImage DecodePicture(const QByteArray& bytes)
 {
-    const QByteArray format = ReaderFormat(PictureFormat(bytes));
-    if (format.isEmpty())
-        return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    if (!WithinLimits(reader.size()))
-        return {};
-    QImage image = reader.read();
-    // A header that lied about the size must not pass either.
-    return WithinLimits(image.size()) ? image : QImage();
+    return WithReader(bytes, QImage(), [](QImageReader& reader) {
+        if (!WithinLimits(reader.size()))
+            return QImage();
+        QImage image = reader.read();
+        // A header that lied about the size must not pass either.
+        return WithinLimits(image.size()) ? image : QImage();
+    });
 }

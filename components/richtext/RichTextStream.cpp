@@ -161,6 +161,13 @@ public:
         return QByteArray(reinterpret_cast<const char*>(p), qsizetype(n));
     }
     QString String() { return QString::fromUtf8(Bytes(RTMaxStringBytes)); }
+    // Counts N more blocks, items or cells against the stream's budget.
+    void Parts(qsizetype n)
+    {
+        m_Parts += n;
+        if (m_Parts > RTMaxParts)
+            throw EBadStream{TooLarge};
+    }
 
 private:
     const uchar* Take(qsizetype n)
@@ -174,6 +181,7 @@ private:
     }
     const uchar* m_Data;
     qsizetype m_Left;
+    qsizetype m_Parts = 0;
 };
 
 TRTColor Opaque(quint32 c) { return c | 0xFF000000u; }
@@ -205,6 +213,7 @@ void ReadTable(TReader& r, TRTTable& t, int depth)
     // Each cell takes at least 11 bytes: colour, width, height and its block count.
     if (qsizetype(cells) * 11 > r.Left())
         throw EBadStream{Damaged};
+    r.Parts(cells);
     t.Cells.resize(size_t(cells));
     for (TRTCell& cell : t.Cells) {
         cell.BackColor = OptionalColor(r.U32());
@@ -218,7 +227,9 @@ void ReadDocument(TReader& r, TRTDocument& document, int depth)
 {
     if (depth > RTMaxNesting)
         throw EBadStream{TooLarge};
-    const quint32 blocks = r.Count(1, std::numeric_limits<quint32>::max());
+    // A block takes at least 9 bytes (a paragraph's kind, style and item count).
+    const quint32 blocks = r.Count(9, std::numeric_limits<quint32>::max());
+    r.Parts(blocks);
     document.Blocks.reserve(blocks);
     for (quint32 b = 0; b < blocks; ++b) {
         const quint8 kind = r.U8();
@@ -226,6 +237,7 @@ void ReadDocument(TReader& r, TRTDocument& document, int depth)
             TRTParagraph paragraph;
             paragraph.Style = r.I32();
             const quint32 items = r.Count(1, std::numeric_limits<quint32>::max());
+            r.Parts(items);
             paragraph.Items.reserve(items);
             for (quint32 i = 0; i < items; ++i) {
                 const quint8 itemKind = r.U8();

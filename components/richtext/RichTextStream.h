@@ -19,6 +19,8 @@ constexpr qsizetype RTMaxStringBytes = 1024 * 1024;
 constexpr int RTMaxStyles = 4096;
 constexpr qsizetype RTMaxPictureBytes = 16 * 1024 * 1024;
 constexpr int RTMaxTableCells = 10000;
+// Blocks, items and cells of a whole stream together: what the reader may hold in memory.
+constexpr qsizetype RTMaxParts = 200000;
 constexpr int RTMaxNesting = 8;
 constexpr quint16 RTStreamVersion = 1;
 

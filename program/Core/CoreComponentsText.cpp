@@ -187,17 +187,11 @@ void TVEComponentText::Assign(const TVEPersistent& source)
 
 void TVEComponentText::SetState(TVEComponentStates value)
 {
-    const TVEComponentStates before = State();
+    // The rendering is transparent and blended, so a move or a new z-order changes nothing in it;
+    // the end of a resize lays the text out again.
+    const bool wasResizing = State().Contains(vcsResizing);
     TCoreComponentBase::SetState(value);
-    if (State() != before && (before.Contains(vcsMoving) || before.Contains(vcsResizing)))
-        m_NeedsRender = true;
-}
-
-void TVEComponentText::SetZOrder(int value)
-{
-    const int before = GetZOrder();
-    TCoreComponentBase::SetZOrder(value);
-    if (GetZOrder() != before)
+    if (wasResizing && !State().Contains(vcsResizing))
         m_NeedsRender = true;
 }
 
@@ -234,7 +228,9 @@ void TVEComponentText::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int
                                          m_BorderColor, FrameWidth());
     if (!m_BackTransparent && !inside.IsEmpty())
         buffer.FillRectR(inside, m_BackColor);
-    if (m_NeedsRender && !State().Contains(vcsResizing))
+    const bool otherSize = m_Rendering->Width() != std::max(inside.Width(), 0) ||
+                           m_Rendering->Height() != std::max(inside.Height(), 0);
+    if ((m_NeedsRender || otherSize) && !State().Contains(vcsResizing))
         Render(std::max(inside.Width(), 0), std::max(inside.Height(), 0));
     if (!m_Rendering->IsEmpty())
         m_Rendering->DrawRectToPos(buffer, inside.Left, inside.Top,

@@ -34,11 +34,10 @@ public:
     // Own properties and the rich text; a different text asks for a new rendering.
     void Assign(const TVEPersistent& source) override;
     // Border, background (unless transparent), then the cached rendering of the text, rendered
-    // again when it is stale and the component is not being resized.
+    // again when it is stale or of another size and the component is not being resized.
     void Paint(TVEBitmap& buffer, const TVERect& viewRect, int x, int y) override;
-    // The end of a move or resize renders the text again.
+    // The end of a resize renders the text again.
     void SetState(TVEComponentStates value) override;
-    void SetZOrder(int value) override;
 
     void CreateEvents() override;
     // A div with the events that have actions, the prepared text's HTML inside.

@@ -99,7 +99,8 @@ int TCoreRichTextServices::FindOrAddParaStyle(const TRTParaStyle& style)
 
 void TCoreRichTextServices::CleanRichTextStyles(TRichTextSender /*sender*/, QBuffer* stream)
 {
-    if (!stream)
+    // An empty stream is an empty text and stays empty.
+    if (!stream || stream->data().isEmpty())
         return;
     auto read = ReadRichTextStream(stream->data());
     // An unreadable text is never rewritten: a save gives its bytes back unchanged.

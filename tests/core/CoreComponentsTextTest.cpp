@@ -44,12 +44,9 @@ protected:
             container = std::make_unique<TVEComponentWebPage>(&editor);
         };
         m_Editor->EnsureContainer();
-        TVisualEditorDev* editor = m_Editor.get();
-        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{[editor] { return editor; }});
     }
     void TearDown() override
     {
-        m_Scope.reset();
         m_Editor.reset();
         m_Tokens.clear();
         m_RichText.reset();
@@ -105,7 +102,6 @@ protected:
     std::unique_ptr<TCoreRichTextServices> m_RichText;
     std::vector<TDispatcherToken> m_Tokens;
     std::unique_ptr<TVisualEditorDev> m_Editor;
-    std::unique_ptr<TVLActionLibraryLookupScope> m_Scope;
     TVEBitmap m_Buffer;
     QStringList m_Warnings;
 };
@@ -183,7 +179,14 @@ TEST_F(CoreText, PlacedTextShowsItsNameInsideTheInsetAndRendersOnlyWhenNeeded)
         {"the same border width", [&] { text.SetBorderWidth(2); }, false},
         {"the same back colour", [&] { text.SetBackColor(QStringLiteral("#C0C0C0")); }, true},
         {"a border style", [&] { text.SetBorderStyle(QStringLiteral("solid")); }, true},
-        {"a z-order", [&] { text.SetZOrder(1); }, true},
+        {"a z-order", [&] { text.SetZOrder(1); }, false},
+        {"a move",
+         [&] {
+             text.SetState(TVEComponentStates{vcsMoving});
+             text.SetLeft(12);
+             text.SetState(TVEComponentStates{});
+         },
+         false},
         {"during a resize",
          [&] {
              text.SetState(TVEComponentStates{vcsResizing});
@@ -191,6 +194,7 @@ TEST_F(CoreText, PlacedTextShowsItsNameInsideTheInsetAndRendersOnlyWhenNeeded)
          },
          false},
         {"the resize's end", [&] { text.SetState(TVEComponentStates{}); }, true},
+        {"a new size set directly", [&] { text.SetHeight(40); }, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -137,6 +137,9 @@ TEST(RichTextStream, HostileStreamsReadAsUnreadable)
     QByteArray extraFlags = fixture;
     extraFlags[6] = 3;
     QByteArray badKind = Header(1, 0) + U32(1) + QByteArray(1, '\7');
+    // Line breaks take one byte each: more of them than a text may hold in memory.
+    QByteArray manyParts = Header(1, 0) + U32(1) + QByteArray(1, '\0') + U32(0) + U32(quint32(RTMaxParts) + 1) +
+                           QByteArray(RTMaxParts + 1, '\2');
     QByteArray hugeTable = Header(1, 0) + U32(1) + QByteArray(1, '\1') + QByteArray("\xFF\xFF\xFF\xFF", 4);
 
     struct TCase
@@ -155,6 +158,7 @@ TEST(RichTextStream, HostileStreamsReadAsUnreadable)
         {"a string longer than the data", longString},
         {"an unknown block kind", badKind},
         {"a table of 65535 x 65535 cells", hugeTable},
+        {"more blocks, items and cells than a text may hold", manyParts},
         {"tables nested too deep", NestedTables(RTMaxNesting + 2)},
         {"a JPEG claiming 60000 x 60000", PictureStream(bigPicture)},
         {"a bitmap claiming 60000 x 60000", PictureStream(bigBitmap)},
