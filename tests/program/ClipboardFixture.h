@@ -6,7 +6,6 @@
 
 #include "CoreComponentsPanel.h"
 #include "ProjectFixture.h"
-#include "f_ComponentList.h"
 #include "f_MainClipboard.h"
 
 #include <QClipboard>
@@ -49,16 +48,6 @@ protected:
         auto* data = new QMimeData;
         data->setData(m_Main->ClipboardFormat(), bytes);
         QGuiApplication::clipboard()->setMimeData(data);
-    }
-
-    // A kind dropped from a palette list, as the user drags it (client coordinates).
-    void DropFromPalette(const QPoint& client, const QString& kind)
-    {
-        TComponentListBox palette;
-        palette.setObjectName(QStringLiteral("ComponentList"));
-        QMimeData data;
-        data.setData(TComponentListBox::DragFormat(), kind.toUtf8());
-        m_Main->VisualEditorDragDrop(&palette, &data, client);
     }
 
     int UndoCount() { return Editor().UndoRedo().UndoStack().Count(); }

@@ -44,7 +44,7 @@ protected:
 TEST_F(RichTextShell, APlacedTextShowsItsNameAndUndoOfItsDeletionGivesItsOwnTextBack)
 {
     StartProject();
-    m_Main->VisualEditorDragDrop(QPoint(40, 40), QStringLiteral("Text"));
+    DropFromPalette(QPoint(40, 40), QStringLiteral("Text"));
     TVEComponentText& placed = Placed(QStringLiteral("Text1"));
     EXPECT_EQ(TextOf(placed), QStringLiteral("Text1"));
     const auto stream = ReadRichTextStream(placed.RVStream().data());
