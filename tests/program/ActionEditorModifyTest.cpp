@@ -6,18 +6,23 @@
 #include "CoreComponentsForm.h"
 #include "CoreComponentsMedia.h"
 #include "CoreComponentsTimer.h"
+#include "CoreLibrary.h"
 #include "c_EditValidate.h"
 #include "f_ActionBorders.h"
 #include "f_ActionDelay.h"
 #include "f_ActionFont.h"
 #include "f_ActionGoto.h"
+#include "f_ActionImage.h"
 #include "f_ActionPosition.h"
 #include "f_CaptionEdit.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QImage>
 #include <QInputDialog>
+#include <QListWidget>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -127,6 +132,7 @@ TEST_F(ActionEditorFixture, EachDialogChangesItsActionOnOKOnly)
 
 TEST_F(ActionEditorFixture, WithoutAChooserImageAndTextOnlyMarkTheListChanged)
 {
+    TForm_ActionEditor::SetImageChooser({});
     TVEComponentImage& image = Add<TVEComponentImage>();
     TForm_ActionEditor& dialog = Open(image, QStringLiteral("OnClick"));
     SelectKinds(dialog, {Kind(dialog, "Image1", "Image")});
@@ -146,6 +152,46 @@ TEST_F(ActionEditorFixture, WithoutAChooserImageAndTextOnlyMarkTheListChanged)
     dialog.ModifySelectedAction();
     TForm_ActionEditor::SetImageChooser({});
     EXPECT_EQ(chosen, action);
+}
+
+TEST_F(ActionEditorFixture, ModifyOnAnImageActionPicksThePictureInTheLibrarysChooser)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString file = dir.filePath(QStringLiteral("sky.png"));
+    ASSERT_TRUE(picture.save(file, "PNG"));
+    auto item = std::make_unique<TLibImage>(&GlobalLibrary());
+    item->LoadFromFile(file, true);
+    const QString pictureID = item->ID();
+    GlobalLibrary().Add(std::move(item));
+
+    TVEComponentImage& image = Add<TVEComponentImage>();
+    TForm_ActionEditor& dialog = Open(image, QStringLiteral("OnClick"));
+    SelectKinds(dialog, {Kind(dialog, "Image1", "Image")});
+    dialog.AddThisAction();
+    dialog.ApplyChanges();
+    dialog.SelectEvent(dialog.EventName());
+    SelectRows(dialog, {0});
+    auto* action = dynamic_cast<TVLActionImage*>(Library().FindAction(dialog.RowActionID(0)));
+    ASSERT_NE(action, nullptr);
+
+    // The program's chooser opens modally; the user picks the picture and confirms.
+    TModalDriver driver;
+    QStringList offered;
+    driver.OnNext([&offered](QWidget* modal) {
+        auto* chooser = qobject_cast<Tform_ActionImage*>(modal);
+        ASSERT_NE(chooser, nullptr);
+        for (int i = 0; i < chooser->ListImages()->count(); ++i)
+            offered << chooser->ListImages()->item(i)->text();
+        chooser->ListImages()->setCurrentRow(1);
+        chooser->OKButton()->click();
+    });
+    dialog.ModifySelectedAction();
+    EXPECT_EQ(driver.Handled(), 1);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("--- None ---"), QStringLiteral("sky.png")}));
+    EXPECT_EQ(action->PicID(), pictureID);
 }
 
 TEST_F(ActionEditorFixture, EditedGotoAndFontActionsExportAsExpected)
