@@ -1,6 +1,7 @@
 #include "VelmoraApp.h"
 
 #include "CoreActionLibrary.h"
+#include "CoreActions_Kinds.h"
 #include "CoreComponentsCheck.h"
 #include "CoreComponentsForm.h"
 #include "CoreComponentsWebForm.h"
@@ -74,6 +75,16 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
         chooser.SetAction(&action);
         chooser.exec();
     });
+    // A Text action's text is edited in the rich-text editor with its target's margins, which the
+    // editor does not let the user change; a target that is gone gives a new Text's margins.
+    TForm_ActionEditor::SetTextEditor([this](TVLActionText& action, TCoreComponentBase* target, QWidget*) {
+        if (!m_FrmTextEditor)
+            return;
+        const auto* text = dynamic_cast<const TVEComponentText*>(target);
+        action.RVStream().seek(0);
+        m_FrmTextEditor->LoadRichText(&action.RVStream(), false, text ? text->Margins() : TVEComponentText::DefaultMargins);
+        m_FrmTextEditor->exec();
+    });
     s_Program = this;
 }
 
@@ -81,6 +92,7 @@ TVelmoraProgram::~TVelmoraProgram()
 {
     s_Program = nullptr;
     TForm_ActionEditor::SetImageChooser({});
+    TForm_ActionEditor::SetTextEditor({});
     m_FormMain.reset();
     m_LibraryLookup.reset();
     m_Services.reset();

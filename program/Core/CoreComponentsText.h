@@ -63,6 +63,7 @@ public:
     void SetBorderStyle(const QString& value);
     int BorderWidth() const { return m_BorderWidth; }
     void SetBorderWidth(int value);
+    static constexpr int DefaultMargins = 5;
     int Margins() const { return m_Margins; }
     // Kept between 0 and 255.
     void SetMargins(int value);
@@ -95,7 +96,7 @@ private:
     TArgb m_BorderColor = 0xFF999999;
     QString m_BorderStyle = QStringLiteral("none");
     int m_BorderWidth = 2;
-    int m_Margins = 5;
+    int m_Margins = DefaultMargins;
     bool m_NeedsRender = true;
     int m_RenderCount = 0;
     std::unique_ptr<TVEBitmap> m_Rendering;

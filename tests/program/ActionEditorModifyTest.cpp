@@ -5,6 +5,7 @@
 
 #include "CoreComponentsForm.h"
 #include "CoreComponentsMedia.h"
+#include "CoreComponentsText.h"
 #include "CoreComponentsTimer.h"
 #include "CoreLibrary.h"
 #include "c_EditValidate.h"
@@ -15,6 +16,8 @@
 #include "f_ActionImage.h"
 #include "f_ActionPosition.h"
 #include "f_CaptionEdit.h"
+#include "f_TextEditor.h"
+#include "RichTextStream.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -133,6 +136,7 @@ TEST_F(ActionEditorFixture, EachDialogChangesItsActionOnOKOnly)
 TEST_F(ActionEditorFixture, WithoutAChooserImageAndTextOnlyMarkTheListChanged)
 {
     TForm_ActionEditor::SetImageChooser({});
+    TForm_ActionEditor::SetTextEditor({});
     TVEComponentImage& image = Add<TVEComponentImage>();
     TForm_ActionEditor& dialog = Open(image, QStringLiteral("OnClick"));
     SelectKinds(dialog, {Kind(dialog, "Image1", "Image")});
@@ -231,6 +235,46 @@ TEST_F(ActionEditorFixture, EditedGotoAndFontActionsExportAsExpected)
     for (const QString& line : expected)
         EXPECT_TRUE(page.contains(line)) << line.toStdString() << "\n" << page.toStdString();
     EXPECT_LT(page.indexOf(expected[1]), page.indexOf(expected[2])) << "in the order of the list";
+}
+
+TEST_F(ActionEditorFixture, ModifyOnATextActionEditsItsTextInTheTextEditorWithTheTargetsMargins)
+{
+    TVEComponentText& text = Add<TVEComponentText>();
+    text.SetMargins(9);
+    TVEComponentButton& button = Add<TVEComponentButton>(200, 10);
+    TVLActionIDContainer* event = button.GetActionsFromEventStr(QStringLiteral("OnClick"), QString());
+    for (const QString& target : {text.Name(), QStringLiteral("Gone")}) {
+        TVLAction* action = Library().AddAction<TVLActionText>(target);
+        event->InsertActionID(&TVLActionID::StaticClassInfo(), action->ID(), event->ActionList().Count());
+    }
+    TForm_ActionEditor& dialog = Open(button, QStringLiteral("OnClick"));
+
+    // The program's text editor opens modally; the user types a text and confirms.
+    TModalDriver driver;
+    std::vector<int> margins;
+    for (int row : {0, 1}) {
+        driver.OnNext([&margins](QWidget* modal) {
+            auto* editor = qobject_cast<TfrmTextEditor*>(modal);
+            ASSERT_NE(editor, nullptr);
+            margins.push_back(editor->Margin());
+            editor->Editor().selectAll();
+            QTest::keyClicks(&editor->Editor(), QStringLiteral("Hi"));
+            QTest::mouseClick(&editor->OKButton(), Qt::LeftButton);
+        });
+        SelectRows(dialog, {row});
+        dialog.ModifySelectedAction();
+    }
+    EXPECT_EQ(driver.Handled(), 2);
+    EXPECT_EQ(margins, (std::vector<int>{9, TVEComponentText::DefaultMargins})) << "a gone target: a new Text's margins";
+    auto* edited = dynamic_cast<TVLActionText*>(Library().FindAction(dialog.RowActionID(0)));
+    ASSERT_NE(edited, nullptr);
+    const auto stored = ReadRichTextStream(edited->RVStream().data());
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->Document.Blocks.size(), 1u);
+    const auto& items = std::get<TRTParagraph>(stored->Document.Blocks[0]).Items;
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(std::get<TRTRun>(items[0]).Text, QStringLiteral("Hi"));
+    EXPECT_TRUE(dialog.Modified());
 }
 
 TEST_F(ActionEditorFixture, ATextActionGoesToTheTextEditorWithItsTargetOrNone)
