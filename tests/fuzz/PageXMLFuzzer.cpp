@@ -114,14 +114,21 @@ void CheckLoad(TPageEditor& page, const TVLXMLDocument& doc)
     QSet<QString> names;
     CheckTree(page.Page(), ids, names);
 
-    const QByteArray first = page.SaveBytes();
-    try {
-        page.LoadBytes(first);
-    } catch (const EVEError& e) {
-        Broken("a saved page does not read back:", QString::fromStdString(e.what()));
+    // A read that was refused part-way keeps what it read without tidying it (the purge of unused
+    // actions runs only when a read succeeds), so the first read of the saved form may still tidy;
+    // from then on the saved form must read back to the same bytes.
+    QByteArray first = page.SaveBytes();
+    for (int round = 0; round < 2; ++round) {
+        try {
+            page.LoadBytes(first);
+        } catch (const EVEError& e) {
+            Broken("a saved page does not read back:", QString::fromStdString(e.what()));
+        }
+        const QByteArray again = page.SaveBytes();
+        if (round == 1 && again != first)
+            Broken("save, load, save differs");
+        first = again;
     }
-    if (page.SaveBytes() != first)
-        Broken("save, load, save differs");
 }
 
 } // namespace
