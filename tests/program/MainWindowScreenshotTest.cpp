@@ -98,14 +98,6 @@ QString WritePicture(const QTemporaryDir& dir, const QString& name, QColor colou
     return path;
 }
 
-// Keeps the window's picture beside the test.
-void KeepScreenshot(const QPixmap& shot, const QString& file)
-{
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    ASSERT_TRUE(shot.save(file, "PNG")) << file.toStdString();
-    std::printf("screenshot kept in %s\n", qPrintable(file));
-}
-
 } // namespace
 
 TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
@@ -149,9 +141,8 @@ TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
     EXPECT_EQ(menus, (QStringList{QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("View"),
                                   QStringLiteral("Arrange"), QStringLiteral("Window"), QStringLiteral("Help")}));
 
-    const QPixmap shot = main.screen()->grabWindow(main.winId());
+    const QPixmap shot = KeepShot(main, QStringLiteral("main-window.png"));
     ASSERT_FALSE(shot.isNull());
-    KeepScreenshot(shot, QStringLiteral(VELMORA_SCREENSHOT_FILE));
     EXPECT_GE(shot.width(), main.width() * shot.devicePixelRatio() - 1);
     // Menus, glyphs, grid and frames: far more than a blank window's handful of colours.
     EXPECT_GT(DistinctColours(shot.toImage()), 20);
@@ -225,9 +216,7 @@ TEST(MainWindowScreenshot, ShowsThePropertiesOfTheSelectedComponent)
     ASSERT_TRUE(dir.isValid());
     TVelmoraProgram program(StartupIn(dir));
     TForm_Main& main = program.Form_Main();
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(ShowSettled(main));
 
     // A button placed from the palette is selected; the property editor shows its rows.
     Tform_ComponentList* palette = program.form_ComponentList();
@@ -252,10 +241,8 @@ TEST(MainWindowScreenshot, ShowsThePropertiesOfTheSelectedComponent)
     EXPECT_EQ(main.dockWidgetArea(pe), Qt::LeftDockWidgetArea);
     EXPECT_EQ(pe->windowTitle(), QStringLiteral("Properties"));
 
-    const QPixmap shot = main.screen()->grabWindow(main.winId());
+    const QPixmap shot = KeepShot(main, QStringLiteral("main-window-properties.png"));
     ASSERT_FALSE(shot.isNull());
-    KeepScreenshot(shot, QString::fromLatin1(VELMORA_SCREENSHOT_FILE).replace(QStringLiteral(".png"),
-                                                                              QStringLiteral("-properties.png")));
     // The grid's region carries its rows' text and pictures.
     const QRect grid(view->viewport()->mapTo(&main, QPoint(0, 0)) * shot.devicePixelRatio(),
                      view->viewport()->size() * shot.devicePixelRatio());
