@@ -134,8 +134,13 @@ int main(int argc, char** argv)
         WriteProject(main.VisualEditor(), Count, fileName);
         main.VisualEditor().NewFile();
 
-        const double without = MeasureOpen(main, nullptr, fileName, Count);
-        const double with = MeasureOpen(main, program.Form_PE(), fileName, Count);
+        // Taken in turns, so that neither gains from a warmer machine.
+        double without = 1e300;
+        double with = 1e300;
+        for (int round = 0; round < 2; ++round) {
+            without = std::min(without, MeasureOpen(main, nullptr, fileName, Count));
+            with = std::min(with, MeasureOpen(main, program.Form_PE(), fileName, Count));
+        }
         main.SetPropertyEditor(program.Form_PE());
         main.VisualEditor().SetModified(false);
         main.VisualEditor().NewFile();

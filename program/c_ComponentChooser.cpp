@@ -8,6 +8,9 @@
 #include <QStylePainter>
 #include <QTimer>
 
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
+
 #include <algorithm>
 
 namespace {
@@ -28,16 +31,51 @@ bool TComponentChooserModel::Less(const TEntry& a, const TEntry& b)
     return a.ID < b.ID;
 }
 
+namespace {
+
+struct TEntryLess
+{
+    bool operator()(const TComponentChooserModel::TEntry& a, const TComponentChooserModel::TEntry& b) const
+    {
+        return TComponentChooserModel::Less(a, b);
+    }
+};
+
+} // namespace
+
+struct TComponentChooserModel::TTree
+    : __gnu_pbds::tree<TEntry, __gnu_pbds::null_type, TEntryLess, __gnu_pbds::rb_tree_tag,
+                       __gnu_pbds::tree_order_statistics_node_update>
+{
+};
+
+TComponentChooserModel::TComponentChooserModel(QObject* parent)
+    : QAbstractListModel(parent), m_Tree(std::make_unique<TTree>())
+{
+}
+
+TComponentChooserModel::~TComponentChooserModel() = default;
+
 int TComponentChooserModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_Entries.size());
+    return parent.isValid() ? 0 : int(m_Tree->size());
+}
+
+const TComponentChooserModel::TEntry& TComponentChooserModel::Entry(int row) const
+{
+    return *m_Tree->find_by_order(std::size_t(row));
+}
+
+std::vector<TComponentChooserModel::TEntry> TComponentChooserModel::Entries() const
+{
+    return {m_Tree->begin(), m_Tree->end()};
 }
 
 QVariant TComponentChooserModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_Entries.size()))
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const TEntry& entry = m_Entries[std::size_t(index.row())];
+    const TEntry& entry = Entry(index.row());
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return entry.Name;
     if (role == Qt::UserRole)
@@ -51,11 +89,10 @@ int TComponentChooserModel::Insert(const QString& id, const QString& name)
     if (m_NameOf.contains(id))
         return Rename(id, name);
     TEntry entry{id, name};
-    const auto place = std::lower_bound(m_Entries.begin(), m_Entries.end(), entry, &Less);
-    const int row = int(place - m_Entries.begin());
+    const int row = int(m_Tree->order_of_key(entry));
     m_NameOf.insert(id, name);
     beginInsertRows({}, row, row);
-    m_Entries.insert(place, std::move(entry));
+    m_Tree->insert(std::move(entry));
     endInsertRows();
     return row;
 }
@@ -66,8 +103,7 @@ int TComponentChooserModel::RowOf(const QString& id) const
     if (name == m_NameOf.cend())
         return -1;
     const TEntry key{id, *name};
-    const auto place = std::lower_bound(m_Entries.begin(), m_Entries.end(), key, &Less);
-    return place != m_Entries.end() && place->ID == id ? int(place - m_Entries.begin()) : -1;
+    return m_Tree->find(key) != m_Tree->end() ? int(m_Tree->order_of_key(key)) : -1;
 }
 
 int TComponentChooserModel::Rename(const QString& id, const QString& name)
@@ -75,24 +111,21 @@ int TComponentChooserModel::Rename(const QString& id, const QString& name)
     const int row = RowOf(id);
     if (row < 0)
         return -1;
+    const TEntry old{id, m_NameOf.value(id)};
     TEntry renamed{id, name};
     // The place among the others, counted without the entry itself.
-    const auto first = m_Entries.begin();
-    const auto lowerPart = std::lower_bound(first, first + row, renamed, &Less);
-    int place = int(lowerPart - first);
-    if (place == row)
-        place = int(std::lower_bound(first + row + 1, m_Entries.end(), renamed, &Less) - first) - 1;
+    const int place = int(m_Tree->order_of_key(renamed)) - (Less(old, renamed) ? 1 : 0);
     m_NameOf.insert(id, name);
     if (place == row) {
-        m_Entries[std::size_t(row)].Name = name;
+        m_Tree->erase(old);
+        m_Tree->insert(std::move(renamed));
         emit dataChanged(index(row), index(row));
         return row;
     }
     // A move keeps the combo box's current entry on the renamed one.
-    const int destination = place < row ? place : place + 1;
-    beginMoveRows({}, row, row, {}, destination);
-    m_Entries.erase(first + row);
-    m_Entries.insert(m_Entries.begin() + place, std::move(renamed));
+    beginMoveRows({}, row, row, {}, place < row ? place : place + 1);
+    m_Tree->erase(old);
+    m_Tree->insert(std::move(renamed));
     endMoveRows();
     return place;
 }
@@ -102,21 +135,25 @@ void TComponentChooserModel::Remove(const QString& id)
     const int row = RowOf(id);
     if (row < 0)
         return;
-    m_NameOf.remove(id);
+    const TEntry key{id, m_NameOf.take(id)};
     beginRemoveRows({}, row, row);
-    m_Entries.erase(m_Entries.begin() + row);
+    m_Tree->erase(key);
     endRemoveRows();
 }
 
-void TComponentChooserModel::Reset(std::vector<TEntry> entries)
+void TComponentChooserModel::Reset(const std::vector<TEntry>& entries)
 {
-    std::sort(entries.begin(), entries.end(), &Less);
+    beginResetModel();
+    m_Tree->clear();
     m_NameOf.clear();
     m_NameOf.reserve(qsizetype(entries.size()));
-    for (const TEntry& entry : entries)
+    for (const TEntry& entry : entries) {
+        // An ID listed twice keeps its last name.
+        if (const auto name = m_NameOf.constFind(entry.ID); name != m_NameOf.cend())
+            m_Tree->erase(TEntry{entry.ID, *name});
         m_NameOf.insert(entry.ID, entry.Name);
-    beginResetModel();
-    m_Entries = std::move(entries);
+        m_Tree->insert(entry);
+    }
     endResetModel();
 }
 

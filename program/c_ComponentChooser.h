@@ -10,10 +10,13 @@
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
-// The entries of the chooser, kept sorted by name ignoring case (then exactly, then by ID). Each
-// holds a component ID and the name it showed last; an empty ID is the "Multiple Components" entry.
+// The entries of the chooser, kept sorted by name ignoring case (then exactly, then by ID) in an
+// order-statistics tree, so that adding, finding and moving an entry take logarithmic time also
+// on pages of tens of thousands of components. Each holds a component ID and the name it showed
+// last; an empty ID is the "Multiple Components" entry.
 class TComponentChooserModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -25,27 +28,30 @@ public:
         QString Name;
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit TComponentChooserModel(QObject* parent = nullptr);
+    ~TComponentChooserModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    // Inserts at the entry's sorted place (binary search); returns the row.
+    // Inserts at the entry's sorted place; returns the row. An ID already held is renamed.
     int Insert(const QString& id, const QString& name);
-    // -1 when no entry holds the ID (a binary search by the name the entry holds).
+    // -1 when no entry holds the ID.
     int RowOf(const QString& id) const;
     // Moves the entry to the new name's sorted place; returns its row, -1 when there is none.
     int Rename(const QString& id, const QString& name);
     void Remove(const QString& id);
-    // All entries at once, sorted.
-    void Reset(std::vector<TEntry> entries);
-    const TEntry& Entry(int row) const { return m_Entries[std::size_t(row)]; }
-    const std::vector<TEntry>& Entries() const { return m_Entries; }
+    // All entries at once.
+    void Reset(const std::vector<TEntry>& entries);
+    const TEntry& Entry(int row) const;
+    // The entries in their order.
+    std::vector<TEntry> Entries() const;
 
     static bool Less(const TEntry& a, const TEntry& b);
 
 private:
-    std::vector<TEntry> m_Entries;
+    struct TTree;
+    std::unique_ptr<TTree> m_Tree;
     // The name each entry holds, by ID: the key of its place.
     QHash<QString, QString> m_NameOf;
 };

@@ -59,7 +59,7 @@ public:
 
     // ---- the chooser, on the editor's events
 
-    // An entry for the new component, selected.
+    // An entry for the new component, selected; during a read, once when the read is over.
     void AddComponent(TVEComponent& component);
     // The component's entry takes its new name; selected when fewer than two are selected.
     void RenameComponent(TVEComponent& component, const QString& oldName);
@@ -187,6 +187,8 @@ private:
     TEventsList* m_EventsList = nullptr;
     TLibraryDialogs m_Dialogs;
     TfrmTextEditor* m_TextEditor = nullptr;
+    // Components were announced during a read: the chooser's entries are made again before use.
+    bool m_ChooserStale = false;
     std::unique_ptr<TVLItemDescriptionList> m_Descriptions;
     std::vector<TCustomPropertyItem*> m_FixedListRows;
     std::vector<TCustomPropertyItem*> m_GroupListRows;

@@ -3,6 +3,7 @@
 #include "f_PropertyEditor.h"
 
 #include "CoreComponentBase.h"
+#include "CoreComponentLoad.h"
 #include "CoreComponents.h"
 #include "CoreComponentsForm.h"
 #include "CoreComponentsMedia.h"
@@ -55,6 +56,12 @@ TCoreComponentBase* TForm_PE::ShownComponent() const
 
 void TForm_PE::AddComponent(TVEComponent& component)
 {
+    // A read (a load, a paste) announces its components by the thousand, under names it may still
+    // change: the entries are made once, in one pass, when it is over.
+    if (TCoreTreeLoad::Current()) {
+        m_ChooserStale = true;
+        return;
+    }
     m_Chooser->AddEntry(component.ID(), component.Name());
 }
 
@@ -80,12 +87,17 @@ void TForm_PE::RefreshComponentNames()
         for (TVEComponent* component : all)
             entries.push_back({component->ID(), component->Name()});
     }
-    m_Chooser->Entries().Reset(std::move(entries));
+    m_Chooser->Entries().Reset(entries);
+    m_ChooserStale = false;
     SelectChooserEntry();
 }
 
 void TForm_PE::SelectChooserEntry()
 {
+    if (m_ChooserStale) {
+        RefreshComponentNames();
+        return;
+    }
     const TVESelection& selection = m_Editor.Selection();
     if (selection.GetCount() == 0)
         m_Chooser->SelectEntry(TComponentChooser::PageID);
