@@ -118,14 +118,19 @@ void TForm_ValuesEdit::ListValuesClick()
         button->setEnabled(any);
 }
 
+void TForm_ValuesEdit::ClearPreselection()
+{
+    m_SelectedIndex = -1;
+    m_SelectedValue.clear();
+}
+
 void TForm_ValuesEdit::BtnSetSelectedClick()
 {
     const int row = SelectedRow();
     if (row < 0)
         return;
     if (row == m_SelectedIndex) {
-        m_SelectedIndex = -1;
-        m_SelectedValue.clear();
+        ClearPreselection();
     } else {
         m_SelectedIndex = row;
         m_SelectedValue = m_Values[std::size_t(row)]->Value();
@@ -152,10 +157,8 @@ void TForm_ValuesEdit::BtnDeleteClick()
     const int row = SelectedRow();
     if (row < 0)
         return;
-    if (row == m_SelectedIndex) {
-        m_SelectedIndex = -1;
-        m_SelectedValue.clear();
-    }
+    if (row == m_SelectedIndex)
+        ClearPreselection();
     delete m_ListValues->takeItem(row);
     m_Values.erase(m_Values.begin() + row);
     if (m_SelectedIndex >= 0 && !m_SelectedValue.isEmpty()) {

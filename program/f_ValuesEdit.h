@@ -53,6 +53,7 @@ public:
 
 private:
     void ListValuesClick();
+    void ClearPreselection();
     void AddWorking(std::unique_ptr<TVLValue> value);
     void Exchange(int row, int other);
     int SelectedRow() const;
