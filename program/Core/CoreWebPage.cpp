@@ -63,13 +63,6 @@ bool HasActions(TCoreComponentBase& component, const QString& eventName)
     TVLEvent* event = component.Events().FindEvent(eventName);
     return event && event->ActionList().Count() > 0;
 }
-
-const TLibImage* PageLibraryImage(const QString& id)
-{
-    if (id.isEmpty() || !TCoreServices::Exists())
-        return nullptr;
-    return dynamic_cast<const TLibImage*>(GlobalLibrary().FindByID(id));
-}
 } // namespace
 
 TVEComponentWebPage::TVEComponentWebPage(TVisualEditorDev* editor)
@@ -142,7 +135,7 @@ void TVEComponentWebPage::Paint(TVEBitmap& /*buffer*/, const TVERect& /*viewRect
 void TVEComponentWebPage::DrawBackground(TVEBitmap& buffer, const TVERect& viewRect) const
 {
     buffer.FillRect(0, 0, buffer.Width(), buffer.Height(), m_BackColorValue);
-    if (const TLibImage* image = PageLibraryImage(m_BackImageID))
+    if (const TLibImage* image = FindLibraryItem<TLibImage>(m_BackImageID))
         CoreBitmapUtils::TileBackground(&buffer, image->GetPreview(), m_BackImageAttachement,
                                         VEClampToInt32(viewRect.Top), VEClampToInt32(viewRect.Left),
                                         m_BackImageRepeat);
@@ -338,7 +331,7 @@ void TVEComponentWebPage::WriteHTML(TScriptGenerator& generator, const QString& 
 
 QString TVEComponentWebPage::BackImageAddress() const
 {
-    const TLibImage* image = PageLibraryImage(m_BackImageID);
+    const TLibImage* image = FindLibraryItem<TLibImage>(m_BackImageID);
     return image ? image->GetWebReference() : QString();
 }
 

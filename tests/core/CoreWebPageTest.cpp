@@ -81,7 +81,7 @@ protected:
         };
         m_Editor->EnsureContainer();
         TVisualEditorDev* editor = m_Editor.get();
-        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{[editor] { return editor; }});
+        m_Scope = std::make_unique<TTestMainEditor>(editor);
     }
     void TearDown() override
     {
@@ -192,7 +192,7 @@ protected:
     QTemporaryDir m_Temp;
     std::unique_ptr<TCoreServices> m_Services;
     std::unique_ptr<TVisualEditorDev> m_Editor;
-    std::unique_ptr<TVLActionLibraryLookupScope> m_Scope;
+    std::unique_ptr<TTestMainEditor> m_Scope;
 };
 } // namespace
 
