@@ -349,6 +349,12 @@ void BuildKinds(TActionsPage& page)
     page.Bind<TVLActionVisibility>(page.Trigger("DoToggle"), "OnClick", "Box1");
     auto& missing = page.Trigger("DoMissing");
     page.Bind<TVLActionCaption>(missing, "OnClick", "Deleted1")->SetNewCaption("lost");
+    // Aimed at components whose kind does not allow them: left out like a missing target.
+    page.Bind<TVLActionEnabled>(missing, "OnClick", "Edit1");
+    page.Bind<TVLActionChecked>(missing, "OnClick", "Edit1");
+    page.Bind<TVLActionReset>(missing, "OnClick", "Box1");
+    page.Bind<TVLActionDelay>(missing, "OnClick", "Box1");
+    page.Bind<TVLActionCaption>(missing, "OnClick", "Timer1")->SetNewCaption("lost");
     page.Bind<TVLActionMessage>(missing, "OnClick", "General Actions")->SetNewMessage("still runs");
 
     // Every tick moves the timer's box right by 10 pixels, up to 130.
