@@ -127,6 +127,8 @@ public:
 
     // The action library a root page owns (every action of its page); nullptr for other kinds.
     virtual TVLActionLibrary* PageActionLibrary() { return nullptr; }
+    // True for a component the page starts when it loads (an enabled timer: "<Name>Start()").
+    virtual bool StartsOnLoad() const { return false; }
 
     // ---- state
 

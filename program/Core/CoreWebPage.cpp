@@ -23,9 +23,8 @@ namespace
 {
 constexpr const char* TrContext = "TVEComponentWebPage";
 
-// Kinds the page treats specially, by type name, so that the page needs none of their classes.
+// Kinds the page still finds by type name: its forms, and the rich text until that kind exists.
 const QString FormTypeName = QStringLiteral("Form");
-const QString TimerTypeName = QStringLiteral("Timer");
 const QString TextTypeName = QStringLiteral("Text");
 
 bool IsOfType(const TVEComponent* component, const QString& typeName)
@@ -46,10 +45,16 @@ std::vector<TCoreComponentBase*> ComponentsOfType(TVEComponent& root, const QStr
     return result;
 }
 
-bool IsEnabledTimer(const TCoreComponentBase& timer)
+// The page's components that start when it loads, at any depth, in tree order.
+std::vector<TCoreComponentBase*> ComponentsStartingOnLoad(TVEComponent& root)
 {
-    const TrtPropInfo* enabled = timer.ClassType().FindProperty(QStringLiteral("Enabled"));
-    return enabled && enabled->GetValue(timer).toBool();
+    std::vector<TCoreComponentBase*> result;
+    TVEComponentList all(false);
+    root.GetChildren(all, true);
+    for (TVEComponent* component : all)
+        if (auto* page = dynamic_cast<TCoreComponentBase*>(component); page && page->StartsOnLoad())
+            result.push_back(page);
+    return result;
 }
 
 TArrayActionsClass& InitWebPageActionClasses()
@@ -238,8 +243,7 @@ void TVEComponentWebPage::WriteHTML(TScriptGenerator& generator, const QString& 
     ReportProgress(QStringLiteral("Generating HTML File"), position, max);
 
     QString bodyEvents;
-    const std::vector<TCoreComponentBase*> timers = ComponentsOfType(*this, TimerTypeName);
-    const bool enabledTimer = std::any_of(timers.begin(), timers.end(), [](const TCoreComponentBase* timer) { return IsEnabledTimer(*timer); });
+    const bool enabledTimer = !ComponentsStartingOnLoad(*this).empty();
     for (const char* event : {"OnBlur", "OnFocus", "OnLoad", "OnResize", "OnUnload"}) {
         const QString name = QString::fromLatin1(event);
         if (HasActions(*this, name) || (name == QLatin1String("OnLoad") && enabledTimer))
@@ -386,9 +390,8 @@ void TVEComponentWebPage::WriteScript(TScriptGenerator& generator, const TVEComp
     WritePageEventFunction(generator, QStringLiteral("OnBlur"), basePath, {});
     WritePageEventFunction(generator, QStringLiteral("OnFocus"), basePath, {});
     QStringList timerStarts;
-    for (TCoreComponentBase* timer : ComponentsOfType(*this, TimerTypeName))
-        if (IsEnabledTimer(*timer))
-            timerStarts.append(QStringLiteral("%1Start()").arg(timer->Name()));
+    for (TCoreComponentBase* timer : ComponentsStartingOnLoad(*this))
+        timerStarts.append(QStringLiteral("%1Start()").arg(timer->Name()));
     WritePageEventFunction(generator, QStringLiteral("OnLoad"), basePath, timerStarts);
     WritePageEventFunction(generator, QStringLiteral("OnResize"), basePath, {});
     WritePageEventFunction(generator, QStringLiteral("OnUnload"), basePath, {});

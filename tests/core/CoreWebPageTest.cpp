@@ -26,6 +26,7 @@ class TExportTimer : public TCoreComponentBase
 public:
     using TCoreComponentBase::TCoreComponentBase;
     static QString GetTypeName() { return QStringLiteral("Timer"); }
+    bool StartsOnLoad() const override { return m_Enabled; }
     bool m_Enabled = true;
 };
 
