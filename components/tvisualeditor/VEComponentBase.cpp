@@ -118,7 +118,8 @@ void TVEComponentList::Move(int from, int to)
 
 int TVEComponentList::IndexOf(const TVEComponent* component) const
 {
-    for (size_t i = 0; i < m_Items.size(); ++i) {
+    // From the top: what was added last (a paste, the steps an undo takes back) is met first.
+    for (size_t i = m_Items.size(); i-- > 0;) {
         if (m_Items[i].get() == component)
             return int(i);
     }
@@ -335,7 +336,15 @@ void TVEComponent::SetZOrder(int value)
 
 int TVEComponent::GetZOrder() const
 {
-    return m_Parent ? m_Parent->m_Children.IndexOf(this) : 0;
+    if (!m_Parent)
+        return 0;
+    // Where it was last found (or added): a save or copy of every sibling asks each one in turn,
+    // and a search each time would grow with the square of their number.
+    const TVEComponentList& siblings = m_Parent->m_Children;
+    if (m_ZOrderHint >= 0 && m_ZOrderHint < siblings.Count() && siblings[m_ZOrderHint] == this)
+        return m_ZOrderHint;
+    m_ZOrderHint = siblings.IndexOf(this);
+    return m_ZOrderHint;
 }
 
 void TVEComponent::GetChildren(TVEComponentList& list, bool recursive)
@@ -420,6 +429,7 @@ TVEComponent& TVEComponent::AddChild(std::unique_ptr<TVEComponent> component)
     TVEComponent& child = *component;
     m_Children.Add(std::move(component));
     child.m_Parent = this;
+    child.m_ZOrderHint = m_Children.Count() - 1;
     return child;
 }
 

@@ -229,6 +229,8 @@ protected:
     TVERect m_SavedBounds;
     TVEComponentStates m_State;
     int m_Top = 0;
+    // The index among the siblings where the component was last seen; checked before it is used.
+    mutable int m_ZOrderHint = -1;
     bool m_Visible = true;
     TVisualEditorDev* m_Editor;
     int m_Width = 0;

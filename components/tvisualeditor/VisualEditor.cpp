@@ -372,6 +372,8 @@ void TVisualEditorDev::Undo()
         return;
     auto update = UpdateGuard();
     m_Modified = true;
+    ++m_ReplayDepth;
+    auto replay = MakeScopeGuard([this] { --m_ReplayDepth; });
     UndoRedo().Undo();
 }
 
@@ -381,7 +383,17 @@ void TVisualEditorDev::Redo()
         return;
     auto update = UpdateGuard();
     m_Modified = true;
+    ++m_ReplayDepth;
+    auto replay = MakeScopeGuard([this] { --m_ReplayDepth; });
     UndoRedo().Redo();
+}
+
+void TVisualEditorDev::CancelUndoGroup()
+{
+    auto update = UpdateGuard();
+    ++m_ReplayDepth;
+    auto replay = MakeScopeGuard([this] { --m_ReplayDepth; });
+    UndoRedo().CancelGroup();
 }
 
 // ---------------------------------------------------------------------------------------------
