@@ -26,35 +26,15 @@ namespace
 {
 constexpr const char* TrContext = "TVEComponentWebPage";
 
-// The kind the page still finds by type name: its forms.
-const QString FormTypeName = QStringLiteral("Form");
-
-bool IsOfType(const TVEComponent* component, const QString& typeName)
-{
-    return component && component->ClassType().GetTypeName() == typeName;
-}
-
-// The page's components of one kind, at any depth, in tree order.
-std::vector<TCoreComponentBase*> ComponentsOfType(TVEComponent& root, const QString& typeName)
+// The page's components that Test accepts, at any depth, in tree order.
+template <typename F>
+std::vector<TCoreComponentBase*> PageComponents(TVEComponent& root, F test)
 {
     std::vector<TCoreComponentBase*> result;
     TVEComponentList all(false);
     root.GetChildren(all, true);
     for (TVEComponent* component : all)
-        if (IsOfType(component, typeName))
-            if (auto* page = dynamic_cast<TCoreComponentBase*>(component))
-                result.push_back(page);
-    return result;
-}
-
-// The page's components that start when it loads, at any depth, in tree order.
-std::vector<TCoreComponentBase*> ComponentsStartingOnLoad(TVEComponent& root)
-{
-    std::vector<TCoreComponentBase*> result;
-    TVEComponentList all(false);
-    root.GetChildren(all, true);
-    for (TVEComponent* component : all)
-        if (auto* page = dynamic_cast<TCoreComponentBase*>(component); page && page->StartsOnLoad())
+        if (auto* page = dynamic_cast<TCoreComponentBase*>(component); page && test(*page))
             result.push_back(page);
     return result;
 }
@@ -245,7 +225,7 @@ void TVEComponentWebPage::WriteHTML(TScriptGenerator& generator, const QString& 
     ReportProgress(QStringLiteral("Generating HTML File"), position, max);
 
     QString bodyEvents;
-    const bool enabledTimer = !ComponentsStartingOnLoad(*this).empty();
+    const bool enabledTimer = !PageComponents(*this, [](const TCoreComponentBase& c) { return c.StartsOnLoad(); }).empty();
     for (const char* event : {"OnBlur", "OnFocus", "OnLoad", "OnResize", "OnUnload"}) {
         const QString name = QString::fromLatin1(event);
         if (HasActions(*this, name) || (name == QLatin1String("OnLoad") && enabledTimer))
@@ -315,13 +295,12 @@ void TVEComponentWebPage::WriteHTML(TScriptGenerator& generator, const QString& 
         auto back = MakeScopeGuard([&generator] { generator.EndBlock(false); });
         ReportProgress(QStringLiteral("Generating HTML"), position, max);
         // Forms come first so that the fields placed anywhere on the page can be read by them.
-        const std::vector<TCoreComponentBase*> forms = ComponentsOfType(*this, FormTypeName);
+        const std::vector<TCoreComponentBase*> forms =
+            PageComponents(*this, [](const TCoreComponentBase& c) { return c.IsForm(); });
         const TVEComponentClassArray noneExcluded{nullptr};
         for (TCoreComponentBase* form : forms)
             form->WriteHTML(generator, basePath, components, noneExcluded);
         TVEComponentClassArray formsExcluded;
-        if (TVEComponentClass formClass = ComponentClassFromTypeName(FormTypeName))
-            formsExcluded.push_back(formClass);
         for (TCoreComponentBase* form : forms)
             if (std::find(formsExcluded.begin(), formsExcluded.end(), &form->ClassType()) == formsExcluded.end())
                 formsExcluded.push_back(&form->ClassType());
@@ -395,7 +374,7 @@ void TVEComponentWebPage::WriteScript(TScriptGenerator& generator, const TVEComp
     WritePageEventFunction(generator, QStringLiteral("OnBlur"), basePath, {});
     WritePageEventFunction(generator, QStringLiteral("OnFocus"), basePath, {});
     QStringList timerStarts;
-    for (TCoreComponentBase* timer : ComponentsStartingOnLoad(*this))
+    for (TCoreComponentBase* timer : PageComponents(*this, [](const TCoreComponentBase& c) { return c.StartsOnLoad(); }))
         timerStarts.append(QStringLiteral("%1Start()").arg(timer->Name()));
     WritePageEventFunction(generator, QStringLiteral("OnLoad"), basePath, timerStarts);
     WritePageEventFunction(generator, QStringLiteral("OnResize"), basePath, {});

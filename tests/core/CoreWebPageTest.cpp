@@ -18,7 +18,7 @@
 
 namespace
 {
-// A timer as far as the page sees one: type name "Timer" and an Enabled property.
+// A timer as far as the page sees one: it starts on load while enabled.
 class TExportTimer : public TCoreComponentBase
 {
     VE_PERSISTENT(TVEComponentClassInfo)
@@ -46,6 +46,7 @@ public:
     using TCoreComponentBase::TCoreComponentBase;
     static QString GetTypeName() { return QStringLiteral("Form"); }
     bool IsContainer() const override { return true; }
+    bool IsForm() const override { return true; }
     void WriteHTML(TScriptGenerator& generator, const QString& basePath, const TVEComponentList& components,
                    const TVEComponentClassArray& excludedClasses) override
     {
@@ -173,15 +174,15 @@ protected:
         Page().SetTitle(QStringLiteral("Controls"));
 
         auto& button = Add<TVEComponentButton>(QStringLiteral("0"), 10, 20);
-        button.m_Caption = QStringLiteral("Say \"hi\" & <go>");
-        button.m_FontStyle = TVLFontStyle{fsBold};
+        button.SetCaption(QStringLiteral("Say \"hi\" & <go>"));
+        button.SetFontStyle(TVLFontStyle{fsBold});
         auto& edit = Add<TVEComponentEdit>(QStringLiteral("0"), 10, 60);
-        edit.m_Caption = QStringLiteral("x' onfocus='alert(1)");
-        edit.m_Password = true;
-        edit.m_TextAlignement = QStringLiteral("center");
+        edit.SetCaption(QStringLiteral("x' onfocus='alert(1)"));
+        edit.SetPassword(true);
+        edit.SetTextAlignement(QStringLiteral("center"));
         auto& memo = Add<TVEComponentMemo>(QStringLiteral("0"), 10, 100);
-        memo.m_Caption = QStringLiteral("first\r\n</textarea><b>second</b>");
-        memo.m_BorderStyle = QStringLiteral("dotted");
+        memo.SetCaption(QStringLiteral("first\r\n</textarea><b>second</b>"));
+        memo.SetBorderStyle(QStringLiteral("dotted"));
         memo.SetVisible(false);
         Bind<TVLActionVisibility>(button, "OnClick", memo.Name());
         Bind<TVLActionMessage>(button, "OnClick", QString())->SetNewMessage(QStringLiteral("</script>\""));
