@@ -9,6 +9,7 @@
 #include "CoreServices.h"
 #include "CoreWebPage.h"
 #include "VelmoraApp.h"
+#include "VEScopeGuard.h"
 #include "VisualEditor.h"
 #include "f_MainClipboard.h"
 
@@ -94,13 +95,13 @@ TMeasure Measure(int count)
     TBenchEditor source;
     source.Fill(count);
     TBenchEditor target;
-    // The actions of each editor are those of the page it shows.
-    TVisualEditorDev* active = nullptr;
-    TVLActionLibraryLookupScope scope(TVLActionLibraryLookup{[&active] { return active; }});
+    // The actions of each editor are those of the page it shows, the main window's editor here.
+    TCoreServices& services = TCoreServices::Instance();
+    const auto unregister = MakeScopeGuard([&services] { services.RegisterMainEditor(nullptr); });
 
     TMeasure best;
     for (int run = 0; run < 5; ++run) {
-        active = &source.Editor();
+        services.RegisterMainEditor(&source.Editor());
         source.Editor().SelectAll(false);
         QByteArray data;
         best.Copy = std::min(best.Copy, Milliseconds([&] {
@@ -114,7 +115,7 @@ TMeasure Measure(int count)
         Check(pasted.size() == data.size(), "the clipboard holds the copied data");
 
         target.Editor().NewFile();
-        active = &target.Editor();
+        services.RegisterMainEditor(&target.Editor());
         best.Paste = std::min(best.Paste, Milliseconds([&] {
             TMainClipboardCommands::PasteData(target.Editor(), pasted, false);
         }));

@@ -166,13 +166,13 @@ private:
     void PlaceSelect(const QString& name, const QString& neighbour, const QString& form, int number)
     {
         auto& select = Place<T>(name);
-        select.m_FormName = form;
+        select.SetFormFieldName(form);
         TVLValueContainer& values = select.Values();
         BindTo(values.BoundActions(), {BackColor(name, QStringLiteral("#F0F0F0"))});
         for (const char* text : {"small", "medium", "large"})
             BindTo(values.AddValue(QStringLiteral("%1 %2").arg(QString::fromLatin1(text)).arg(number))->BoundActions(),
                    {Caption(neighbour, QString::fromLatin1(text))});
-        select.m_SelectedIndex = 1;
+        select.SetSelectedIndex(1);
         Bind(select, "OnFocus", {BackColor(name, QStringLiteral("#FFFFCC"))});
     }
 
@@ -194,22 +194,22 @@ private:
         switch (i % KindCount) {
         case 0: {
             auto& button = Place<TVEComponentButton>(name);
-            button.m_Caption = QStringLiteral("Button %1").arg(number);
+            button.SetCaption(QStringLiteral("Button %1").arg(number));
             Bind(button, "OnClick", {Action<TVLActionVisibility>(neighbour), Message(QStringLiteral("clicked %1").arg(number))});
             break;
         }
         case 1: {
             auto& edit = Place<TVEComponentEdit>(name);
-            edit.m_Caption = QStringLiteral("Edit %1").arg(number);
-            edit.m_FormName = form;
+            edit.SetCaption(QStringLiteral("Edit %1").arg(number));
+            edit.SetFormFieldName(form);
             Bind(edit, "OnChange",
                  {BackColor(name, QStringLiteral("#FFEE00")), Caption(neighbour, QStringLiteral("changed \"%1\"").arg(number))});
             break;
         }
         case 2: {
             auto& memo = Place<TVEComponentMemo>(name);
-            memo.m_Caption = QStringLiteral("Memo %1\nsecond line").arg(number);
-            memo.m_FormName = form;
+            memo.SetCaption(QStringLiteral("Memo %1\nsecond line").arg(number));
+            memo.SetFormFieldName(form);
             auto* font = Action<TVLActionFont>(name);
             font->SetFontColor(QStringLiteral("#0000FF"));
             auto* border = Action<TVLActionBorder>(name);
@@ -219,8 +219,8 @@ private:
         }
         case 3: {
             auto& check = Place<TVEComponentCheckBox>(name);
-            check.m_FormName = form;
-            check.m_Value = QStringLiteral("yes %1").arg(number);
+            check.SetFormFieldName(form);
+            check.SetValue(QStringLiteral("yes %1").arg(number));
             auto* checked = Action<TVLActionChecked>(neighbour);
             checked->SetChecked(CChecked);
             Bind(check, "OnClick", {checked, Message(QStringLiteral("checked %1").arg(number))});
@@ -228,9 +228,9 @@ private:
         }
         case 4: {
             auto& radio = Place<TVEComponentRadioButton>(name);
-            radio.m_FormName = form;
+            radio.SetFormFieldName(form);
             radio.SetGroupName(QStringLiteral("Group%1").arg(i / KindCount + 1));
-            radio.m_Value = QStringLiteral("choice %1").arg(number);
+            radio.SetValue(QStringLiteral("choice %1").arg(number));
             Bind(radio, "OnClick", {BackColor(name, QStringLiteral("#00FF00"))});
             break;
         }

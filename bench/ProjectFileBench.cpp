@@ -101,7 +101,7 @@ private:
         for (int i = 0; i < count; ++i) {
             auto button = std::make_unique<TVEComponentButton>(&m_Editor);
             button->SetName(QStringLiteral("Button%1").arg(i + 1));
-            button->m_Caption = QStringLiteral("Button %1").arg(i + 1);
+            button->SetCaption(QStringLiteral("Button %1").arg(i + 1));
             button->SetLeft((i % 40) * 50);
             button->SetTop((i / 40) * 40);
             auto* message = page.ActionLibrary().AddAction<TVLActionMessage>(QString());

@@ -41,9 +41,6 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
                               QMessageBox::Ok);
 
     RegisterComponentKinds();
-    // The actions reach the library of the page the main window shows.
-    m_LibraryLookup = std::make_unique<TVLActionLibraryLookupScope>(
-        TVLActionLibraryLookup{[this] { return m_FormMain ? &m_FormMain->VisualEditor() : nullptr; }});
 
     TFormMainSetup setup;
     setup.ConfigFileName = startup.ConfigFileName;
@@ -55,6 +52,8 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
 
     // The windows in their order; those made after the main window are its children.
     m_FormMain = std::make_unique<TForm_Main>(std::move(setup));
+    // The actions reach the library of the page the main window shows.
+    m_Services->RegisterMainEditor(&m_FormMain->VisualEditor());
     m_FormViewExported = new TForm_ViewExported(m_FormMain.get());
     m_FormMain->SetViewExported(m_FormViewExported);
     m_FormComponentList = new Tform_ComponentList(m_FormMain->VisualEditor(), m_FormMain.get());
@@ -92,10 +91,10 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
 TVelmoraProgram::~TVelmoraProgram()
 {
     s_Program = nullptr;
+    m_Services->RegisterMainEditor(nullptr);
     TForm_ActionEditor::SetImageChooser({});
     TForm_ActionEditor::SetTextEditor({});
     m_FormMain.reset();
-    m_LibraryLookup.reset();
     m_Services.reset();
 }
 

@@ -15,7 +15,6 @@ class TForm_PE;
 class TForm_ViewExported;
 class TVEComponent;
 class TVLActionLibrary;
-class TVLActionLibraryLookupScope;
 class TVisualEditorDev;
 class TForm_Library;
 class Tform_ComponentList;
@@ -58,7 +57,6 @@ public:
 
 private:
     std::unique_ptr<TCoreServices> m_Services;
-    std::unique_ptr<TVLActionLibraryLookupScope> m_LibraryLookup;
     std::unique_ptr<TForm_Main> m_FormMain;
     QPointer<TForm_ViewExported> m_FormViewExported;
     QPointer<Tform_ComponentList> m_FormComponentList;

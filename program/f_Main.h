@@ -219,8 +219,6 @@ private:
     void ShowError(const std::exception& error);
     bool OpenUrl(const QUrl& url);
 
-    // The stand-in for the New command until the project road binds its own.
-    void DefaultFileNewExecute();
     void GridViewExecute();
     void GridSnapExecute();
     void ActionHidePanelsExecute();

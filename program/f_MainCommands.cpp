@@ -13,6 +13,7 @@
 #include "VEScopeGuard.h"
 #include "VelmoraSettings.h"
 #include "VisualEditor.h"
+#include "c_ObjectAction.h"
 #include "f_About.h"
 #include "f_BrowserList.h"
 #include "f_PropertyEditor.h"
@@ -206,7 +207,6 @@ void TForm_Main::CreateActions()
     hidePanels->setCheckable(true);
     previewDefault->setEnabled(false);
 
-    Bind(fileNew, [this] { DefaultFileNewExecute(); });
     Bind(fileExit, [this] { FileExitExecute(); });
     Bind(editDelete, [this] { m_VisualEditor->DeleteSelection(true); });
     Bind(selectAll, [this] { m_VisualEditor->SelectAll(true); });
@@ -368,17 +368,6 @@ void TForm_Main::UpdateIdleActions()
 
 // ---------------------------------------------------------------------------------------------
 // Command handlers
-
-void TForm_Main::DefaultFileNewExecute()
-{
-    if (!AskSaveCurrentFile(*m_VisualEditor))
-        return;
-    m_VisualEditor->NewFile();
-    Action(QStringLiteral("EditSelectAll"))->setEnabled(true);
-    EnableProjectActions(true);
-    EnableSelectionActions(false);
-    RebuildPreviewMenu();
-}
 
 void TForm_Main::GridViewExecute()
 {

@@ -1,20 +1,10 @@
 #include "CoreActionLibrary.h"
 
 #include "CoreComponentBase.h"
+#include "CoreServices.h"
 #include "VEComponentBase.h"
 #include "VisualEditor.h"
 
-#include <utility>
-
-namespace {
-
-TVLActionLibraryLookup& CurrentLookup()
-{
-    static TVLActionLibraryLookup lookup;
-    return lookup;
-}
-
-} // namespace
 
 const TVLActionClassInfo& TVLActionLibrary::StaticClassInfo()
 {
@@ -36,16 +26,6 @@ void TVLActionLibrary::ComponentRenamed(const TVEComponent& component, const QSt
     }
 }
 
-TVLActionLibraryLookupScope::TVLActionLibraryLookupScope(TVLActionLibraryLookup lookup)
-    : m_Former(std::exchange(CurrentLookup(), std::move(lookup)))
-{
-}
-
-TVLActionLibraryLookupScope::~TVLActionLibraryLookupScope()
-{
-    CurrentLookup() = std::move(m_Former);
-}
-
 bool GetEditorActionLibrary(TVisualEditorDev* editor, TVLActionLibrary*& library)
 {
     auto* page = editor ? dynamic_cast<TCoreComponentBase*>(editor->Container()) : nullptr;
@@ -58,6 +38,5 @@ bool GetEditorActionLibrary(TVisualEditorDev* editor, TVLActionLibrary*& library
 
 bool GetActiveActionLibrary(TVLActionLibrary*& library)
 {
-    const TVLActionLibraryLookup& lookup = CurrentLookup();
-    return lookup.ActiveEditor && GetEditorActionLibrary(lookup.ActiveEditor(), library);
+    return TCoreServices::Exists() && GetEditorActionLibrary(TCoreServices::Instance().MainEditor(), library);
 }

@@ -5,8 +5,6 @@
 
 #include "CoreActions.h"
 
-#include <functional>
-
 class TVEComponent;
 class TVisualEditorDev;
 
@@ -22,29 +20,10 @@ public:
     void ComponentRenamed(const TVEComponent& component, const QString& oldName);
 };
 
-// Which editor the main window shows, for the actions that work on "the page being edited".
-// Installed for the lifetime of a scope (the program's for the whole run).
-struct TVLActionLibraryLookup
-{
-    std::function<TVisualEditorDev*()> ActiveEditor;
-};
-
-// Installs a lookup and puts the former one back when it ends.
-class TVLActionLibraryLookupScope
-{
-public:
-    explicit TVLActionLibraryLookupScope(TVLActionLibraryLookup lookup);
-    ~TVLActionLibraryLookupScope();
-    TVLActionLibraryLookupScope(const TVLActionLibraryLookupScope&) = delete;
-    TVLActionLibraryLookupScope& operator=(const TVLActionLibraryLookupScope&) = delete;
-
-private:
-    TVLActionLibraryLookup m_Former;
-};
-
 // The library of the page shown by Editor, which its root page owns
 // (TCoreComponentBase::PageActionLibrary); False, leaving Library as it was, without an editor or
 // without a root page that owns one.
 bool GetEditorActionLibrary(TVisualEditorDev* editor, TVLActionLibrary*& library);
-// The library of the page shown by the main window's editor.
+// The library of the page shown by the main window's editor (TCoreServices::MainEditor); False
+// without services or a registered editor.
 bool GetActiveActionLibrary(TVLActionLibrary*& library);

@@ -1,7 +1,7 @@
 #include "CoreActions_Kinds.h"
 
 #include "CoreActions_Script.h"
-#include "CoreImageLookup.h"
+#include "CoreLibrary.h"
 #include "CoreScriptGenerator.h"
 #include "CoreUtils.h"
 
@@ -62,13 +62,16 @@ namespace {
 // The address of a library image in the page (file names percent-encoded), or nothing.
 std::optional<QString> ImageAddress(const QString& picID)
 {
-    return LibraryImageWebAddress(picID);
+    const TLibImage* image = FindLibraryItem<TLibImage>(picID);
+    if (!image)
+        return std::nullopt;
+    return image->GetWebReference();
 }
 
 QString ImageDetail(const QString& picID)
 {
-    const std::optional<TVLLibraryImageInfo> image = FindLibraryImage(picID);
-    return image ? u'(' + image->FileName + u')' : QStringLiteral("(Image)");
+    const TLibImage* image = FindLibraryItem<TLibImage>(picID);
+    return image ? u'(' + image->GetFileName() + u')' : QStringLiteral("(Image)");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "CoreComponents.h"
 #include "CoreItemDescription_Utils.h"
 #include "CoreScriptGenerator.h"
+#include "CoreUtils.h"
 #include "VEScopeGuard.h"
 #include "VisualEditor.h"
 
@@ -317,6 +318,11 @@ void TCoreComponentBase::WriteEventFunctions(TScriptGenerator& generator, const 
     const TVLEventList& events = Events().EventList();
     for (int i = 0; i < events.Count(); ++i)
         WriteEventFunction(generator, Name(), *events.GetItem(i), basePath);
+}
+
+QString TCoreComponentBase::ScriptObject() const
+{
+    return QStringLiteral("getObject(\"") + EscapeText(Name(), true) + QStringLiteral("\")");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -107,7 +107,7 @@ public:
     virtual void GetLoadRules(TCoreLoadRules& rules) const;
     // The load checks gave this component a new name in place of OldName (which nothing holds any
     // more); Loaded is every component of that read. The form kind moves its fields here
-    // (RenameReferences with "FormName"). Base: nothing.
+    // (SetFormFieldName). Base: nothing.
     virtual void RenamedOnLoad(const QString& oldName, const std::vector<TCoreComponentBase*>& loaded);
 
     // ---- undo seams
@@ -127,6 +127,22 @@ public:
 
     // The action library a root page owns (every action of its page); nullptr for other kinds.
     virtual TVLActionLibrary* PageActionLibrary() { return nullptr; }
+    // True for a component the page starts when it loads (an enabled timer: "<Name>Start()").
+    virtual bool StartsOnLoad() const { return false; }
+
+    // ---- forms
+
+    // True for a form: the page writes the forms' elements before every other element.
+    virtual bool IsForm() const { return false; }
+
+    // The name of the form a field kind is submitted with ("--- NONE ---" for none); empty (base)
+    // for kinds that are no form field.
+    virtual QString FormFieldName() const { return QString(); }
+    // Moves a field to the form of that name; nothing (base) for kinds that are no form field.
+    virtual void SetFormFieldName(const QString& /*formName*/) {}
+    // The statement with which its form's reset function puts the field back as the page loaded
+    // it; empty (base) for kinds that are no form field.
+    virtual QString FormResetStatement() const { return QString(); }
 
     // ---- state
 
@@ -160,6 +176,8 @@ protected:
     QString EventAttributes() const;
     // "function Fn<Name><Event>()" with the event's statements, for each event with references.
     void WriteEventFunctions(TScriptGenerator& generator, const QString& basePath);
+    // The component's element in a script: getObject("<Name>").
+    QString ScriptObject() const;
 
 private:
     friend class TCoreTreeLoad;

@@ -58,6 +58,12 @@ void EndOptionElement(TScriptGenerator& generator, bool checked, const QString& 
     generator.AddText((checked ? QStringLiteral(" Checked") : QString()) + eventAttributes + QLatin1Char('>'));
 }
 
+// An option field's reset: checked as the page loaded it.
+QString DefaultCheckedReset(const QString& object)
+{
+    return object + QStringLiteral(".checked = ") + object + QStringLiteral(".defaultChecked");
+}
+
 void PaintPicture(TVEBitmap& buffer, const TVEBitmap& picture, int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)
@@ -130,7 +136,7 @@ const TVEComponentClassInfo& TVEComponentCheckBox::StaticClassInfo()
     static const TVEComponentClassInfo info(
         TrtClassBuilder<TVEComponentCheckBox, TCoreComponentBase>("TVEComponentCheckBox")
             .Property("Checked", &TVEComponentCheckBox::m_Checked)
-            .Property("FormName", &TVEComponentCheckBox::m_FormName)
+            .Property("FormName", &TVEComponentCheckBox::FormFieldName, &TVEComponentCheckBox::SetFormFieldName)
             .Property("Value", &TVEComponentCheckBox::m_Value));
     return info;
 }
@@ -197,6 +203,11 @@ void TVEComponentCheckBox::FillItemDescriptions(TVLItemDescriptionList& list)
     SetMainPropertyName(QStringLiteral("Value"));
 }
 
+QString TVEComponentCheckBox::FormResetStatement() const
+{
+    return DefaultCheckedReset(ScriptObject());
+}
+
 // ---- radio button ---------------------------------------------------------------------------
 
 const TVEComponentClassInfo& TVEComponentRadioButton::StaticClassInfo()
@@ -204,7 +215,7 @@ const TVEComponentClassInfo& TVEComponentRadioButton::StaticClassInfo()
     static const TVEComponentClassInfo info(
         TrtClassBuilder<TVEComponentRadioButton, TCoreComponentBase>("TVEComponentRadioButton")
             .Property("Checked", &TVEComponentRadioButton::m_Checked, &TVEComponentRadioButton::SetChecked)
-            .Property("FormName", &TVEComponentRadioButton::m_FormName)
+            .Property("FormName", &TVEComponentRadioButton::FormFieldName, &TVEComponentRadioButton::SetFormFieldName)
             .Property("GroupName", &TVEComponentRadioButton::m_GroupName, &TVEComponentRadioButton::SetGroupName)
             .Property("Value", &TVEComponentRadioButton::m_Value));
     return info;
@@ -256,6 +267,11 @@ void TVEComponentRadioButton::ApplyGroupRule()
             return;
         }
     }
+}
+
+QString TVEComponentRadioButton::FormResetStatement() const
+{
+    return DefaultCheckedReset(ScriptObject());
 }
 
 void TVEComponentRadioButton::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)

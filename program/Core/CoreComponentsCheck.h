@@ -30,7 +30,16 @@ public:
     void WriteCSS(TScriptGenerator& generator) override;
     void WriteScript(TScriptGenerator& generator, const TVEComponentList& components, const QString& basePath) override;
     void FillItemDescriptions(TVLItemDescriptionList& list) override;
+    QString FormFieldName() const override { return m_FormName; }
+    void SetFormFieldName(const QString& formName) override { m_FormName = formName; }
+    QString FormResetStatement() const override;
 
+    bool Checked() const { return m_Checked; }
+    void SetChecked(bool value) { m_Checked = value; }
+    const QString& Value() const { return m_Value; }
+    void SetValue(const QString& value) { m_Value = value; }
+
+private:
     bool m_Checked = false;
     QString m_FormName = QStringLiteral("--- NONE ---");
     QString m_Value;
@@ -64,13 +73,17 @@ public:
     void SetChecked(bool value);
     const QString& GroupName() const { return m_GroupName; }
     void SetGroupName(const QString& value);
-
-    QString m_FormName = QStringLiteral("--- NONE ---");
-    QString m_Value;
+    const QString& Value() const { return m_Value; }
+    void SetValue(const QString& value) { m_Value = value; }
+    QString FormFieldName() const override { return m_FormName; }
+    void SetFormFieldName(const QString& formName) override { m_FormName = formName; }
+    QString FormResetStatement() const override;
 
 private:
     void ApplyGroupRule();
 
+    QString m_FormName = QStringLiteral("--- NONE ---");
+    QString m_Value;
     bool m_Checked = false;
     QString m_GroupName = QStringLiteral("--- NONE ---");
 };

@@ -134,23 +134,10 @@ QString EscapeElementText(const QString& text)
     return result;
 }
 
-void AddAppearanceRows(TVLItemDescriptionList& list, bool alignment)
+// A text field's reset: its value as the page loaded it.
+QString DefaultValueReset(const QString& object)
 {
-    list.AddItem<TVLItemDescription>(QStringLiteral("BackColor"), Tr("Background"), Tr("Color"),
-                                     TVLItemEditorKind::Color, true);
-    AddBorderRows(list);
-    if (alignment)
-        list.AddItem<TVLItemDescription>(QStringLiteral("TextAlignement"), Tr("Caption"), Tr("Alignment"),
-                                         TVLItemEditorKind::Alignment, true);
-    const QString font = Tr("Caption,Font");
-    list.AddItem<TVLItemDescription>(QStringLiteral("FontColor"), font, Tr("Color"), TVLItemEditorKind::Color, true);
-    list.AddItem<TVLItemDescription>(QStringLiteral("FontFamily"), font, Tr("Family"), TVLItemEditorKind::FontName,
-                                     true);
-    auto& size = list.AddItem<TVLIntegerItemDescription>(QStringLiteral("FontSize"), font, Tr("Size"),
-                                                         TVLItemEditorKind::Integer, true);
-    size.SetMinValue(1);
-    size.SetMaxValue(5000);
-    list.AddItem<TVLItemDescription>(QStringLiteral("FontStyle"), font, Tr("Style"), TVLItemEditorKind::FontStyle, true);
+    return object + QStringLiteral(".value = ") + object + QStringLiteral(".defaultValue");
 }
 
 void AddFormRow(TVLItemDescriptionList& list)
@@ -168,42 +155,6 @@ void AddControlLoadRules(TCoreLoadRules& rules, bool alignment)
         rules.Keyword(QStringLiteral("TextAlignement"), ControlTextAlignments(), QStringLiteral("left"));
 }
 
-template <typename T>
-TVLControlLook LookOf(const T& c)
-{
-    return {c.m_BackColor, c.m_BorderColor, c.m_BorderStyle, c.m_BorderWidth,
-            c.m_FontColor, c.m_FontFamily,  c.m_FontSize,    c.m_FontStyle};
-}
-
-template <typename T>
-void CopyLook(T& to, const T& from)
-{
-    to.m_BackColor = from.m_BackColor;
-    to.m_BorderColor = from.m_BorderColor;
-    to.m_BorderStyle = from.m_BorderStyle;
-    to.m_BorderWidth = from.m_BorderWidth;
-    to.m_Caption = from.m_Caption;
-    to.m_FontColor = from.m_FontColor;
-    to.m_FontFamily = from.m_FontFamily;
-    to.m_FontSize = from.m_FontSize;
-    to.m_FontStyle = from.m_FontStyle;
-}
-
-// The shared published properties in their stored order.
-template <typename T>
-TrtClassBuilder<T, TCoreComponentBase> LookProperties(const char* className)
-{
-    return std::move(TrtClassBuilder<T, TCoreComponentBase>(className)
-                         .Property("BackColor", &T::BackColor, &T::SetBackColor)
-                         .Property("BorderColor", &T::BorderColor, &T::SetBorderColor)
-                         .Property("BorderStyle", &T::m_BorderStyle)
-                         .Property("BorderWidth", &T::m_BorderWidth)
-                         .Property("Caption", &T::m_Caption)
-                         .Property("FontColor", &T::FontColor, &T::SetFontColor)
-                         .Property("FontFamily", &T::m_FontFamily)
-                         .Property("FontSize", &T::m_FontSize)
-                         .Property("FontStyle", &T::m_FontStyle));
-}
 } // namespace
 
 const QStringList& ControlBorderStyles()
@@ -239,45 +190,99 @@ uint32_t ControlAlignmentFlag(const QString& alignment)
     return 0;
 }
 
-#define VL_COLOUR_ACCESSORS(Class)                                                                                   \
-    QString Class::BackColor() const { return CoreBitmapUtils::ArgbToHTML(m_BackColor); }                            \
-    void Class::SetBackColor(const QString& value) { m_BackColor = CoreBitmapUtils::HTMLToArgb(value); }             \
-    QString Class::BorderColor() const { return CoreBitmapUtils::ArgbToHTML(m_BorderColor); }                        \
-    void Class::SetBorderColor(const QString& value) { m_BorderColor = CoreBitmapUtils::HTMLToArgb(value); }         \
-    QString Class::FontColor() const { return CoreBitmapUtils::ArgbToHTML(m_FontColor); }                            \
-    void Class::SetFontColor(const QString& value) { m_FontColor = CoreBitmapUtils::HTMLToArgb(value); }             \
-    TVLControlLook Class::Look() const { return LookOf(*this); }
+// ---- the shared look -------------------------------------------------------------------------
 
-VL_COLOUR_ACCESSORS(TVEComponentButton)
-VL_COLOUR_ACCESSORS(TVEComponentEdit)
-VL_COLOUR_ACCESSORS(TVEComponentMemo)
-#undef VL_COLOUR_ACCESSORS
+const TVEComponentClassInfo& TVEComponentFormControl::StaticClassInfo()
+{
+    using T = TVEComponentFormControl;
+    static const TVEComponentClassInfo info(TrtClassBuilder<T, TCoreComponentBase>("TVEComponentFormControl")
+                                                .Property("BackColor", &T::BackColor, &T::SetBackColor)
+                                                .Property("BorderColor", &T::BorderColor, &T::SetBorderColor)
+                                                .Property("BorderStyle", &T::m_BorderStyle)
+                                                .Property("BorderWidth", &T::m_BorderWidth)
+                                                .Property("Caption", &T::m_Caption)
+                                                .Property("FontColor", &T::FontColor, &T::SetFontColor)
+                                                .Property("FontFamily", &T::m_FontFamily)
+                                                .Property("FontSize", &T::m_FontSize)
+                                                .Property("FontStyle", &T::m_FontStyle));
+    return info;
+}
+
+TVEComponentFormControl::TVEComponentFormControl(TVisualEditorDev* editor, TArgb backColor)
+    : TCoreComponentBase(editor), m_BackColor(backColor)
+{
+}
+
+void TVEComponentFormControl::Assign(const TVEPersistent& source)
+{
+    const auto* other = dynamic_cast<const TVEComponentFormControl*>(&source);
+    // The kinds share these fields but are not copies of each other.
+    if (other && &other->ClassType() == &ClassType() && other != this) {
+        m_BackColor = other->m_BackColor;
+        m_BorderColor = other->m_BorderColor;
+        m_BorderStyle = other->m_BorderStyle;
+        m_BorderWidth = other->m_BorderWidth;
+        m_Caption = other->m_Caption;
+        m_FontColor = other->m_FontColor;
+        m_FontFamily = other->m_FontFamily;
+        m_FontSize = other->m_FontSize;
+        m_FontStyle = other->m_FontStyle;
+    }
+    TCoreComponentBase::Assign(source);
+}
+
+QString TVEComponentFormControl::BackColor() const { return CoreBitmapUtils::ArgbToHTML(m_BackColor); }
+void TVEComponentFormControl::SetBackColor(const QString& value) { m_BackColor = CoreBitmapUtils::HTMLToArgb(value); }
+QString TVEComponentFormControl::BorderColor() const { return CoreBitmapUtils::ArgbToHTML(m_BorderColor); }
+void TVEComponentFormControl::SetBorderColor(const QString& value) { m_BorderColor = CoreBitmapUtils::HTMLToArgb(value); }
+QString TVEComponentFormControl::FontColor() const { return CoreBitmapUtils::ArgbToHTML(m_FontColor); }
+void TVEComponentFormControl::SetFontColor(const QString& value) { m_FontColor = CoreBitmapUtils::HTMLToArgb(value); }
+
+TVLControlLook TVEComponentFormControl::Look() const
+{
+    return {m_BackColor, m_BorderColor, m_BorderStyle, m_BorderWidth, m_FontColor, m_FontFamily, m_FontSize, m_FontStyle};
+}
+
+void TVEComponentFormControl::AddAppearanceRows(TVLItemDescriptionList& list, const QString& fontCategory,
+                                                const QString& alignmentCategory, const QString& alignmentCaption)
+{
+    list.AddItem<TVLItemDescription>(QStringLiteral("BackColor"), Tr("Background"), Tr("Color"),
+                                     TVLItemEditorKind::Color, true);
+    AddBorderRows(list);
+    if (!alignmentCategory.isEmpty())
+        list.AddItem<TVLItemDescription>(QStringLiteral("TextAlignement"), alignmentCategory, alignmentCaption,
+                                         TVLItemEditorKind::Alignment, true);
+    list.AddItem<TVLItemDescription>(QStringLiteral("FontColor"), fontCategory, Tr("Color"), TVLItemEditorKind::Color,
+                                     true);
+    list.AddItem<TVLItemDescription>(QStringLiteral("FontFamily"), fontCategory, Tr("Family"),
+                                     TVLItemEditorKind::FontName, true);
+    auto& size = list.AddItem<TVLIntegerItemDescription>(QStringLiteral("FontSize"), fontCategory, Tr("Size"),
+                                                         TVLItemEditorKind::Integer, true);
+    size.SetMinValue(1);
+    size.SetMaxValue(5000);
+    list.AddItem<TVLItemDescription>(QStringLiteral("FontStyle"), fontCategory, Tr("Style"),
+                                     TVLItemEditorKind::FontStyle, true);
+}
 
 // ---- button ---------------------------------------------------------------------------------
 
 const TVEComponentClassInfo& TVEComponentButton::StaticClassInfo()
 {
-    static const TVEComponentClassInfo info(LookProperties<TVEComponentButton>("TVEComponentButton"));
+    static const TVEComponentClassInfo info(
+        TrtClassBuilder<TVEComponentButton, TVEComponentFormControl>("TVEComponentButton"));
     return info;
 }
 
-TVEComponentButton::TVEComponentButton(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentButton::TVEComponentButton(TVisualEditorDev* editor) : TVEComponentFormControl(editor, 0xFFC0C0C0)
 {
-    m_Caption = GetTypeName();
+    SetCaption(GetTypeName());
     SetAllowedActions(InitButtonActionClasses());
-}
-
-void TVEComponentButton::Assign(const TVEPersistent& source)
-{
-    if (const auto* other = dynamic_cast<const TVEComponentButton*>(&source))
-        CopyLook(*this, *other);
-    TCoreComponentBase::Assign(source);
 }
 
 void TVEComponentButton::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
 {
     PaintControl(buffer, GetTypeName(), Look(), x, y, Width(), Height(), false,
-                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, m_Caption);
+                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Caption());
 }
 
 void TVEComponentButton::CreateEvents()
@@ -292,13 +297,13 @@ void TVEComponentButton::WriteHTML(TScriptGenerator& generator, const QString& /
         return;
     StartElement(generator, QStringLiteral("input"), Name());
     generator.AddAttrIfNotEmpty(QStringLiteral("type"), QStringLiteral("button"));
-    AddCaptionValue(generator, m_Caption);
+    AddCaptionValue(generator, Caption());
     generator.AddText(EventAttributes() + QLatin1Char('>'));
 }
 
 void TVEComponentButton::WriteCSS(TScriptGenerator& generator)
 {
-    TCoreComponentBase::WriteCSS(generator);
+    TVEComponentFormControl::WriteCSS(generator);
     WriteControlRule(generator, *this, Look(), false, false, QString());
 }
 
@@ -310,8 +315,8 @@ void TVEComponentButton::WriteScript(TScriptGenerator& generator, const TVECompo
 
 void TVEComponentButton::FillItemDescriptions(TVLItemDescriptionList& list)
 {
-    TCoreComponentBase::FillItemDescriptions(list);
-    AddAppearanceRows(list, false);
+    TVEComponentFormControl::FillItemDescriptions(list);
+    AddAppearanceRows(list, Tr("Caption,Font"), QString(), QString());
     list.AddItem<TVLItemDescription>(QStringLiteral("Caption"), Tr("Caption"), Tr("Text"), TVLItemEditorKind::Text, true);
     SetMainPropertyName(QStringLiteral("Caption"));
 }
@@ -325,33 +330,33 @@ void TVEComponentButton::GetLoadRules(TCoreLoadRules& rules) const
 
 const TVEComponentClassInfo& TVEComponentEdit::StaticClassInfo()
 {
-    static const TVEComponentClassInfo info(LookProperties<TVEComponentEdit>("TVEComponentEdit")
-                                                .Property("FormName", &TVEComponentEdit::m_FormName)
-                                                .Property("Password", &TVEComponentEdit::m_Password)
-                                                .Property("TextAlignement", &TVEComponentEdit::m_TextAlignement));
+    using T = TVEComponentEdit;
+    static const TVEComponentClassInfo info(TrtClassBuilder<T, TVEComponentFormControl>("TVEComponentEdit")
+                                                .Property("FormName", &T::FormFieldName, &T::SetFormFieldName)
+                                                .Property("Password", &T::m_Password)
+                                                .Property("TextAlignement", &T::m_TextAlignement));
     return info;
 }
 
-TVEComponentEdit::TVEComponentEdit(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentEdit::TVEComponentEdit(TVisualEditorDev* editor) : TVEComponentFormControl(editor, 0xFFFFFFFF)
 {
-    m_Caption = GetTypeName();
+    SetCaption(GetTypeName());
     SetAllowedActions(InitEditActionClasses());
 }
 
 void TVEComponentEdit::Assign(const TVEPersistent& source)
 {
     if (const auto* other = dynamic_cast<const TVEComponentEdit*>(&source)) {
-        CopyLook(*this, *other);
         m_FormName = other->m_FormName;
         m_Password = other->m_Password;
         m_TextAlignement = other->m_TextAlignement;
     }
-    TCoreComponentBase::Assign(source);
+    TVEComponentFormControl::Assign(source);
 }
 
 void TVEComponentEdit::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
 {
-    const QString text = m_Password ? QString(m_Caption.size(), QLatin1Char('*')) : m_Caption;
+    const QString text = m_Password ? QString(Caption().size(), QLatin1Char('*')) : Caption();
     PaintControl(buffer, GetTypeName(), Look(), x, y, Width(), Height(), false,
                  DT_NOPREFIX | ControlAlignmentFlag(m_TextAlignement), text);
 }
@@ -368,13 +373,13 @@ void TVEComponentEdit::WriteHTML(TScriptGenerator& generator, const QString& /*b
         return;
     StartElement(generator, QStringLiteral("input"), Name());
     generator.AddAttrIfNotEmpty(QStringLiteral("type"), m_Password ? QStringLiteral("password") : QStringLiteral("text"));
-    AddCaptionValue(generator, m_Caption);
+    AddCaptionValue(generator, Caption());
     generator.AddText(EventAttributes() + QLatin1Char('>'));
 }
 
 void TVEComponentEdit::WriteCSS(TScriptGenerator& generator)
 {
-    TCoreComponentBase::WriteCSS(generator);
+    TVEComponentFormControl::WriteCSS(generator);
     WriteControlRule(generator, *this, Look(), true, false, ControlAlignmentOf(m_TextAlignement));
 }
 
@@ -386,13 +391,18 @@ void TVEComponentEdit::WriteScript(TScriptGenerator& generator, const TVECompone
 
 void TVEComponentEdit::FillItemDescriptions(TVLItemDescriptionList& list)
 {
-    TCoreComponentBase::FillItemDescriptions(list);
-    AddAppearanceRows(list, true);
+    TVEComponentFormControl::FillItemDescriptions(list);
+    AddAppearanceRows(list, Tr("Caption,Font"), Tr("Caption"), Tr("Alignment"));
     list.AddItem<TVLItemDescription>(QStringLiteral("Caption"), Tr("Caption"), Tr("Text"), TVLItemEditorKind::Text, true);
     list.AddItem<TVLBinaryItemDescription>(QStringLiteral("Password"), Tr("Caption"), Tr("Password"),
                                            TVLItemEditorKind::Binary, true);
     AddFormRow(list);
     SetMainPropertyName(QStringLiteral("Caption"));
+}
+
+QString TVEComponentEdit::FormResetStatement() const
+{
+    return DefaultValueReset(ScriptObject());
 }
 
 void TVEComponentEdit::GetLoadRules(TCoreLoadRules& rules) const
@@ -404,32 +414,32 @@ void TVEComponentEdit::GetLoadRules(TCoreLoadRules& rules) const
 
 const TVEComponentClassInfo& TVEComponentMemo::StaticClassInfo()
 {
-    static const TVEComponentClassInfo info(LookProperties<TVEComponentMemo>("TVEComponentMemo")
-                                                .Property("FormName", &TVEComponentMemo::m_FormName)
-                                                .Property("TextAlignement", &TVEComponentMemo::m_TextAlignement));
+    using T = TVEComponentMemo;
+    static const TVEComponentClassInfo info(TrtClassBuilder<T, TVEComponentFormControl>("TVEComponentMemo")
+                                                .Property("FormName", &T::FormFieldName, &T::SetFormFieldName)
+                                                .Property("TextAlignement", &T::m_TextAlignement));
     return info;
 }
 
-TVEComponentMemo::TVEComponentMemo(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentMemo::TVEComponentMemo(TVisualEditorDev* editor) : TVEComponentFormControl(editor, 0xFFFFFFFF)
 {
-    m_Caption = GetTypeName();
+    SetCaption(GetTypeName());
     SetAllowedActions(InitMemoActionClasses());
 }
 
 void TVEComponentMemo::Assign(const TVEPersistent& source)
 {
     if (const auto* other = dynamic_cast<const TVEComponentMemo*>(&source)) {
-        CopyLook(*this, *other);
         m_FormName = other->m_FormName;
         m_TextAlignement = other->m_TextAlignement;
     }
-    TCoreComponentBase::Assign(source);
+    TVEComponentFormControl::Assign(source);
 }
 
 void TVEComponentMemo::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
 {
     PaintControl(buffer, GetTypeName(), Look(), x, y, Width(), Height(), true,
-                 DT_WORDBREAK | DT_NOPREFIX | ControlAlignmentFlag(m_TextAlignement), m_Caption);
+                 DT_WORDBREAK | DT_NOPREFIX | ControlAlignmentFlag(m_TextAlignement), Caption());
 }
 
 void TVEComponentMemo::CreateEvents()
@@ -443,14 +453,14 @@ void TVEComponentMemo::WriteHTML(TScriptGenerator& generator, const QString& /*b
     if (IsInstanceOfAny(excludedClasses))
         return;
     StartElement(generator, QStringLiteral("textarea"), Name());
-    AddCaptionValue(generator, m_Caption);
-    generator.AddText(EventAttributes() + QLatin1Char('>') + EscapeElementText(m_Caption) +
+    AddCaptionValue(generator, Caption());
+    generator.AddText(EventAttributes() + QLatin1Char('>') + EscapeElementText(Caption()) +
                       QStringLiteral("</textarea>"));
 }
 
 void TVEComponentMemo::WriteCSS(TScriptGenerator& generator)
 {
-    TCoreComponentBase::WriteCSS(generator);
+    TVEComponentFormControl::WriteCSS(generator);
     WriteControlRule(generator, *this, Look(), true, true, ControlAlignmentOf(m_TextAlignement));
 }
 
@@ -462,14 +472,19 @@ void TVEComponentMemo::WriteScript(TScriptGenerator& generator, const TVECompone
 
 void TVEComponentMemo::FillItemDescriptions(TVLItemDescriptionList& list)
 {
-    TCoreComponentBase::FillItemDescriptions(list);
-    AddAppearanceRows(list, true);
+    TVEComponentFormControl::FillItemDescriptions(list);
+    AddAppearanceRows(list, Tr("Caption,Font"), Tr("Caption"), Tr("Alignment"));
     auto& text = list.AddItem<TVLEditorItemDescription>(QStringLiteral("Caption"), Tr("Caption"), Tr("Text"),
                                                         TVLItemEditorKind::EditorButton, true);
     text.SetEditorTag(VLEditorTag::LongStringEditor);
     AddFormRow(list);
     // The long-text editor opens when a memo is selected.
     SetMainPropertyName(QStringLiteral("esLongStringEditor"));
+}
+
+QString TVEComponentMemo::FormResetStatement() const
+{
+    return DefaultValueReset(ScriptObject());
 }
 
 void TVEComponentMemo::GetLoadRules(TCoreLoadRules& rules) const

@@ -51,68 +51,46 @@ std::unique_ptr<TVLValueContainer> MakeChangeValues()
 const TVEComponentClassInfo& TVEComponentSelectBase::StaticClassInfo()
 {
     using T = TVEComponentSelectBase;
-    static const TVEComponentClassInfo info(TrtClassBuilder<T, TCoreComponentBase>("TVEComponentSelectBase")
-                                                .Property("BackColor", &T::BackColor, &T::SetBackColor)
-                                                .Property("BorderColor", &T::BorderColor, &T::SetBorderColor)
-                                                .Property("BorderStyle", &T::m_BorderStyle)
-                                                .Property("BorderWidth", &T::m_BorderWidth)
-                                                .Property("Caption", &T::m_Caption)
-                                                .Property("FontColor", &T::FontColor, &T::SetFontColor)
-                                                .Property("FontFamily", &T::m_FontFamily)
-                                                .Property("FontSize", &T::m_FontSize)
-                                                .Property("FontStyle", &T::m_FontStyle)
-                                                .Property("FormName", &T::m_FormName)
+    static const TVEComponentClassInfo info(TrtClassBuilder<T, TVEComponentFormControl>("TVEComponentSelectBase")
+                                                .Property("FormName", &T::FormFieldName, &T::SetFormFieldName)
                                                 .Property("SelectedIndex", &T::m_SelectedIndex)
                                                 .Property("TextAlignement", &T::m_TextAlignement));
     return info;
 }
 
 TVEComponentSelectBase::TVEComponentSelectBase(TVisualEditorDev* editor)
-    : TCoreComponentBase(editor), m_Values(MakeChangeValues())
+    : TVEComponentFormControl(editor, 0xFFFFFFFF), m_Values(MakeChangeValues())
 {
 }
 
 TVEComponentSelectBase::~TVEComponentSelectBase() = default;
-
-QString TVEComponentSelectBase::BackColor() const { return CoreBitmapUtils::ArgbToHTML(m_BackColor); }
-void TVEComponentSelectBase::SetBackColor(const QString& value) { m_BackColor = CoreBitmapUtils::HTMLToArgb(value); }
-QString TVEComponentSelectBase::BorderColor() const { return CoreBitmapUtils::ArgbToHTML(m_BorderColor); }
-void TVEComponentSelectBase::SetBorderColor(const QString& value) { m_BorderColor = CoreBitmapUtils::HTMLToArgb(value); }
-QString TVEComponentSelectBase::FontColor() const { return CoreBitmapUtils::ArgbToHTML(m_FontColor); }
-void TVEComponentSelectBase::SetFontColor(const QString& value) { m_FontColor = CoreBitmapUtils::HTMLToArgb(value); }
-
-TVLControlLook TVEComponentSelectBase::Look() const
-{
-    return {m_BackColor, m_BorderColor, m_BorderStyle, m_BorderWidth, m_FontColor, m_FontFamily, m_FontSize, m_FontStyle};
-}
 
 void TVEComponentSelectBase::Assign(const TVEPersistent& source)
 {
     const auto* other = dynamic_cast<const TVEComponentSelectBase*>(&source);
     // A combo box and a list box share their fields but are not copies of each other.
     if (other && &other->ClassType() == &ClassType() && other != this) {
-        m_BackColor = other->m_BackColor;
-        m_BorderColor = other->m_BorderColor;
-        m_BorderStyle = other->m_BorderStyle;
-        m_BorderWidth = other->m_BorderWidth;
-        m_Caption = other->m_Caption;
-        m_FontColor = other->m_FontColor;
-        m_FontFamily = other->m_FontFamily;
-        m_FontSize = other->m_FontSize;
-        m_FontStyle = other->m_FontStyle;
         m_FormName = other->m_FormName;
         m_SelectedIndex = other->m_SelectedIndex;
         m_TextAlignement = other->m_TextAlignement;
         m_Values->Assign(*other->m_Values);
     }
-    TCoreComponentBase::Assign(source);
+    TVEComponentFormControl::Assign(source);
+}
+
+QString TVEComponentSelectBase::FormResetStatement() const
+{
+    int option = m_SelectedIndex;
+    if (!IsListBox() && (option < 0 || option >= m_Values->Count()))
+        option = 0;
+    return ScriptObject() + QStringLiteral(".selectedIndex = \"%1\"").arg(option);
 }
 
 void TVEComponentSelectBase::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
 {
     TRect rect;
-    CoreBitmapUtils::DrawComponentBorder(buffer, ClassType().GetTypeName(), ControlBorderStyleOf(m_BorderStyle), rect,
-                                         Height(), Width(), x, y, m_BorderColor, m_BorderWidth);
+    CoreBitmapUtils::DrawComponentBorder(buffer, ClassType().GetTypeName(), ControlBorderStyleOf(BorderStyle()), rect,
+                                         Height(), Width(), x, y, BorderColorValue(), BorderWidth());
     TRect content = rect;
     if (IsListBox())
         CoreBitmapUtils::DrawVertScrollBar(buffer, rect, content);
@@ -120,17 +98,17 @@ void TVEComponentSelectBase::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*
         CoreBitmapUtils::DrawComboButton(buffer, rect, content);
     if (content.IsEmpty())
         return;
-    buffer.FillRectR(content, m_BackColor);
+    buffer.FillRectR(content, BackColorValue());
 
-    QFont font(m_FontFamily);
-    font.setPointSize(std::clamp(m_FontSize, 1, 5000));
-    buffer.Font() = FontStylesOf(m_FontStyle, font);
+    QFont font(FontFamily());
+    font.setPointSize(std::clamp(FontSize(), 1, 5000));
+    buffer.Font() = FontStylesOf(FontStyle(), font);
     const TVLValueList& values = m_Values->Values();
 
     if (!IsListBox()) {
         if (m_SelectedIndex < 0 || m_SelectedIndex >= values.Count())
             return;
-        buffer.SetFontColor(ArgbToColor(m_FontColor));
+        buffer.SetFontColor(ArgbToColor(FontColorValue()));
         buffer.DrawText(content, DT_NOPREFIX | ControlAlignmentFlag(m_TextAlignement), values.GetItem(m_SelectedIndex)->Value());
         return;
     }
@@ -145,7 +123,7 @@ void TVEComponentSelectBase::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*
             buffer.FillRectR(line, SelectedLineColor);
             buffer.SetFontColor(ArgbToColor(CoreBitmapUtils::WhiteColor));
         } else {
-            buffer.SetFontColor(ArgbToColor(m_FontColor));
+            buffer.SetFontColor(ArgbToColor(FontColorValue()));
         }
         buffer.DrawText(line, flags, values.GetItem(i)->Value());
     }
@@ -203,19 +181,19 @@ void TVEComponentSelectBase::WriteHTML(TScriptGenerator& generator, const QStrin
 
 void TVEComponentSelectBase::WriteCSS(TScriptGenerator& generator)
 {
-    TCoreComponentBase::WriteCSS(generator);
+    TVEComponentFormControl::WriteCSS(generator);
     const auto px = [](int value) { return QString::number(value) + QStringLiteral("px"); };
     generator.AddLine(QStringLiteral(".Cl") + Name());
     generator.BeginBlock(true);
     generator.AddAttrIfNotEmpty(QStringLiteral("background-color"), BackColor());
     generator.AddAttrIfNotEmpty(QStringLiteral("border"),
-                                px(m_BorderWidth) + QLatin1Char(' ') + ControlBorderStyleOf(m_BorderStyle) +
+                                px(BorderWidth()) + QLatin1Char(' ') + ControlBorderStyleOf(BorderStyle()) +
                                     QLatin1Char(' ') + BorderColor());
-    generator.AddAttrIfNotEmpty(QStringLiteral("font-family"), CSSFontFamily(m_FontFamily));
+    generator.AddAttrIfNotEmpty(QStringLiteral("font-family"), CSSFontFamily(FontFamily()));
     generator.AddAttrIfNotEmpty(QStringLiteral("color"), FontColor());
-    generator.AddAttrIfNotEmpty(QStringLiteral("font-size"), QString::number(m_FontSize) + QStringLiteral("pt"));
-    generator.AddAttrIfNotEmpty(QStringLiteral("font-style"), CSSFontStyle(m_FontStyle));
-    generator.AddAttrIfNotEmpty(QStringLiteral("font-weight"), CSSFontWeight(m_FontStyle));
+    generator.AddAttrIfNotEmpty(QStringLiteral("font-size"), QString::number(FontSize()) + QStringLiteral("pt"));
+    generator.AddAttrIfNotEmpty(QStringLiteral("font-style"), CSSFontStyle(FontStyle()));
+    generator.AddAttrIfNotEmpty(QStringLiteral("font-weight"), CSSFontWeight(FontStyle()));
     generator.AddAttrIfNotEmpty(QStringLiteral("position"), QStringLiteral("absolute"));
     generator.AddAttrIfNotEmpty(QStringLiteral("height"), px(Height()));
     generator.AddAttrIfNotEmpty(QStringLiteral("width"), px(Width()));
@@ -271,21 +249,8 @@ void TVEComponentSelectBase::AddRequiredFunctions(TVLRequiredFunctions& function
 
 void TVEComponentSelectBase::FillItemDescriptions(TVLItemDescriptionList& list)
 {
-    TCoreComponentBase::FillItemDescriptions(list);
-    list.AddItem<TVLItemDescription>(QStringLiteral("BackColor"), Tr("Background"), Tr("Color"),
-                                     TVLItemEditorKind::Color, true);
-    AddBorderRows(list);
-    const QString font = Tr("Font");
-    list.AddItem<TVLItemDescription>(QStringLiteral("TextAlignement"), font, Tr("Alignement"),
-                                     TVLItemEditorKind::Alignment, true);
-    list.AddItem<TVLItemDescription>(QStringLiteral("FontColor"), font, Tr("Color"), TVLItemEditorKind::Color, true);
-    list.AddItem<TVLItemDescription>(QStringLiteral("FontFamily"), font, Tr("Family"), TVLItemEditorKind::FontName,
-                                     true);
-    auto& size = list.AddItem<TVLIntegerItemDescription>(QStringLiteral("FontSize"), font, Tr("Size"),
-                                                         TVLItemEditorKind::Integer, true);
-    size.SetMinValue(1);
-    size.SetMaxValue(5000);
-    list.AddItem<TVLItemDescription>(QStringLiteral("FontStyle"), font, Tr("Style"), TVLItemEditorKind::FontStyle, true);
+    TVEComponentFormControl::FillItemDescriptions(list);
+    AddAppearanceRows(list, Tr("Font"), Tr("Font"), Tr("Alignement"));
     list.AddItem<TVLItemDescription>(QStringLiteral("FormName"), Tr("Form"), Tr("Name"), TVLItemEditorKind::FixedList,
                                      true);
     auto& values = list.AddItem<TVLEditorItemDescription>(QStringLiteral("Values"), Tr("Form"), Tr("Values"),
@@ -308,7 +273,7 @@ void TVEComponentSelectBase::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElemen
 {
     if (readRoot)
         element = TVLXMLReader::FindElement(element, ClassName());
-    TCoreComponentBase::LoadFromXML(doc, element, false, loadID, loadName);
+    TVEComponentFormControl::LoadFromXML(doc, element, false, loadID, loadName);
     const TVLXMLElement values = TVLXMLReader::FindElement(element, QStringLiteral("TVLValueContainer"));
     if (!values)
         return;
@@ -322,7 +287,7 @@ void TVEComponentSelectBase::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElemen
 TVLXMLElement TVEComponentSelectBase::SaveToXML(TVLXMLDocument& doc, TVLXMLElement parent, TPropFormat format,
                                                 quint8 mode)
 {
-    TVLXMLElement own = TCoreComponentBase::SaveToXML(doc, parent, format, mode);
+    TVLXMLElement own = TVEComponentFormControl::SaveToXML(doc, parent, format, mode);
     m_Values->SaveToXML(doc, own, format, mode);
     return own;
 }

@@ -12,9 +12,9 @@
 
 #include <memory>
 
-// What the combo box and the list box share: the appearance properties, the form field properties,
-// the value list with its "OnChange" dispatch and the select element. Owns the value list.
-class TVEComponentSelectBase : public TCoreComponentBase
+// What the combo box and the list box share beside the form controls' look: the form field
+// properties, the value list with its "OnChange" dispatch and the select element. Owns the value list.
+class TVEComponentSelectBase : public TVEComponentFormControl
 {
     VE_PERSISTENT(TVEComponentClassInfo)
 
@@ -47,26 +47,17 @@ public:
     TVLValueContainer& Values() { return *m_Values; }
     const TVLValueContainer& Values() const { return *m_Values; }
 
-    QString BackColor() const;
-    void SetBackColor(const QString& value);
-    QString BorderColor() const;
-    void SetBorderColor(const QString& value);
-    QString FontColor() const;
-    void SetFontColor(const QString& value);
-    TVLControlLook Look() const;
+    QString FormFieldName() const override { return m_FormName; }
+    void SetFormFieldName(const QString& formName) override { m_FormName = formName; }
+    // The option shown when the page loaded: the drop-down list shows its first option when none
+    // or no existing one is selected, the list box none.
+    QString FormResetStatement() const override;
 
-    TArgb m_BackColor = 0xFFFFFFFF;
-    TArgb m_BorderColor = 0xFF999999;
-    QString m_BorderStyle = QStringLiteral("default");
-    int m_BorderWidth = 2;
-    QString m_Caption;
-    TArgb m_FontColor = 0xFF000000;
-    QString m_FontFamily = QStringLiteral("Arial");
-    int m_FontSize = 10;
-    TVLFontStyle m_FontStyle;
-    QString m_FormName = QStringLiteral("--- NONE ---");
-    int m_SelectedIndex = -1;
-    QString m_TextAlignement = QStringLiteral("left");
+    int SelectedIndex() const { return m_SelectedIndex; }
+    void SetSelectedIndex(int value) { m_SelectedIndex = value; }
+    // As stored; ControlAlignmentOf gives what is painted and written.
+    const QString& TextAlignement() const { return m_TextAlignement; }
+    void SetTextAlignement(const QString& value) { m_TextAlignement = value; }
 
 protected:
     // The list box shows its values as lines; the combo box its selected value beside a button.
@@ -75,6 +66,9 @@ protected:
     virtual QString SelectSize() const { return QStringLiteral("0"); }
 
 private:
+    QString m_FormName = QStringLiteral("--- NONE ---");
+    int m_SelectedIndex = -1;
+    QString m_TextAlignement = QStringLiteral("left");
     std::unique_ptr<TVLValueContainer> m_Values;
 };
 

@@ -25,13 +25,6 @@ QString Tr(const char* text)
 
 const char* const PanelEvents[] = {"OnClick", "OnDblClick", "OnMouseOver", "OnMouseOut"};
 
-const TLibImage* PanelLibraryImage(const QString& id)
-{
-    if (id.isEmpty() || !TCoreServices::Exists())
-        return nullptr;
-    return dynamic_cast<const TLibImage*>(GlobalLibrary().FindByID(id));
-}
-
 QString Pixels(qint64 value)
 {
     return QString::number(value) + QStringLiteral("px");
@@ -280,7 +273,7 @@ void TVEComponentPanel::RebuildCache(const TVERect& viewRect)
     m_CacheView = viewRect;
     const TVERect visible{std::max(area.Left, viewRect.Left), std::max(area.Top, viewRect.Top),
                           std::min(area.Right, viewRect.Right), std::min(area.Bottom, viewRect.Bottom)};
-    const TLibImage* image = PanelLibraryImage(m_BackImageID);
+    const TLibImage* image = FindLibraryItem<TLibImage>(m_BackImageID);
     const TVEBitmap* preview = image ? image->GetPreview() : nullptr;
     // Without a picture to tile the cache would stay fully transparent: none is kept.
     if (visible.IsEmpty() || preview == nullptr || preview->IsEmpty()) {
@@ -326,7 +319,7 @@ void TVEComponentPanel::WriteHTML(TScriptGenerator& generator, const QString& ba
 
 QString TVEComponentPanel::BackImageAddress() const
 {
-    const TLibImage* image = PanelLibraryImage(m_BackImageID);
+    const TLibImage* image = FindLibraryItem<TLibImage>(m_BackImageID);
     return image ? image->GetWebReference() : QString();
 }
 

@@ -55,6 +55,7 @@ public:
     const QString& Delay() const { return m_Delay; }
     void SetDelay(const QString& value) { m_Delay = value; }
     bool Enabled() const { return m_Enabled; }
+    bool StartsOnLoad() const override { return m_Enabled; }
     void SetEnabled(bool value) { m_Enabled = value; }
     const QString& IterationsCount() const { return m_IterationsCount; }
     // Stores the text as typed; when it is an integer, iterations are appended or the last ones

@@ -23,63 +23,6 @@ QString Tr(const char* text)
     return QCoreApplication::translate(TrContext, text);
 }
 
-// The field kinds are known by type name only, so that each lives in its own unit.
-enum class TFieldKind { None, Check, Text, Combo, List };
-
-TFieldKind FieldKindOf(const TCoreComponentBase& component)
-{
-    const QString type = component.ClassType().GetTypeName();
-    if (type == u"CheckBox" || type == u"RadioButton")
-        return TFieldKind::Check;
-    if (type == u"Edit" || type == u"Memo")
-        return TFieldKind::Text;
-    if (type == u"ComboBox")
-        return TFieldKind::Combo;
-    if (type == u"ListBox")
-        return TFieldKind::List;
-    return TFieldKind::None;
-}
-
-QVariant PropertyOf(const TCoreComponentBase& component, const char* name)
-{
-    const TrtPropInfo* prop = component.ClassType().FindProperty(QString::fromLatin1(name));
-    return prop ? prop->GetRaw(component) : QVariant();
-}
-
-// The option a select shows when the page loads: its SelectedIndex when that names an option; a
-// drop-down list with none selected shows its first option, a list shows none.
-int InitialOption(TCoreComponentBase& field, bool dropDown)
-{
-    const int selected = PropertyOf(field, "SelectedIndex").toInt();
-    if (!dropDown)
-        return selected;
-    const TVLValueContainer* values = field.GetValueContainer();
-    if (selected >= 0 && (!values || selected < values->Count()))
-        return selected;
-    return 0;
-}
-
-// getObject("F") with the name as a script string.
-QString FieldObject(const QString& name)
-{
-    return QStringLiteral("getObject(\"") + EscapeText(name, true) + QStringLiteral("\")");
-}
-
-QString ResetStatement(TCoreComponentBase& field)
-{
-    const QString object = FieldObject(field.Name());
-    switch (FieldKindOf(field)) {
-    case TFieldKind::Check: return object + QStringLiteral(".checked = ") + object + QStringLiteral(".defaultChecked");
-    case TFieldKind::Text: return object + QStringLiteral(".value = ") + object + QStringLiteral(".defaultValue");
-    case TFieldKind::Combo:
-        return object + QStringLiteral(".selectedIndex = \"%1\"").arg(InitialOption(field, true));
-    case TFieldKind::List:
-        return object + QStringLiteral(".selectedIndex = \"%1\"").arg(InitialOption(field, false));
-    case TFieldKind::None: break;
-    }
-    return QString();
-}
-
 // A 20 x 20 sheet with two fields and a button; magenta where the form's face shows through.
 std::unique_ptr<TVEBitmap> MakeFormPicture()
 {
@@ -173,7 +116,7 @@ void TVEComponentForm::WriteScript(TScriptGenerator& generator, const TVECompone
     generator.AddLine(QStringLiteral("function Fn") + Name() + QStringLiteral("OnReset()"));
     generator.BeginBlock(true);
     for (TCoreComponentBase* field : fields)
-        generator.AddLine(ResetStatement(*field));
+        generator.AddLine(field->FormResetStatement());
     eventStatements("OnReset");
     generator.EndBlock(true);
     generator.AddLine(QString());
@@ -215,7 +158,9 @@ void TVEComponentForm::GetLoadRules(TCoreLoadRules& rules) const
 
 void TVEComponentForm::RenamedOnLoad(const QString& oldName, const std::vector<TCoreComponentBase*>& loaded)
 {
-    RenameReferences(loaded, QStringLiteral("FormName"), oldName, Name());
+    for (TCoreComponentBase* field : loaded)
+        if (field->FormFieldName() == oldName)
+            field->SetFormFieldName(Name());
 }
 
 std::vector<TCoreComponentBase*> TVEComponentForm::Fields(const TVEComponentList& components) const
@@ -223,8 +168,7 @@ std::vector<TCoreComponentBase*> TVEComponentForm::Fields(const TVEComponentList
     std::vector<TCoreComponentBase*> fields;
     for (TVEComponent* component : components) {
         auto* field = dynamic_cast<TCoreComponentBase*>(component);
-        if (field && FieldKindOf(*field) != TFieldKind::None &&
-            PropertyOf(*field, "FormName").toString() == Name())
+        if (field && field->FormFieldName() == Name())
             fields.push_back(field);
     }
     return fields;

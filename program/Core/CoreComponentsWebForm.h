@@ -30,6 +30,7 @@ public:
     static const QStringList& Methods();
 
     void Assign(const TVEPersistent& source) override;
+    bool IsForm() const override { return true; }
     void Paint(TVEBitmap& buffer, const TVERect& viewRect, int x, int y) override;
     void CreateEvents() override;
     void WriteHTML(TScriptGenerator& generator, const QString& basePath, const TVEComponentList& components,
@@ -41,8 +42,8 @@ public:
     // The fields that named the stored name now name the new one.
     void RenamedOnLoad(const QString& oldName, const std::vector<TCoreComponentBase*>& loaded) override;
 
-    // The form's fields among Components, in their order: the field kinds whose FormName equals
-    // this form's Name exactly.
+    // The form's fields among Components, in their order: the components whose FormFieldName
+    // equals this form's Name exactly.
     std::vector<TCoreComponentBase*> Fields(const TVEComponentList& components) const;
 
     QString m_Action;

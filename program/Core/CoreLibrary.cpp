@@ -677,12 +677,3 @@ TVLLibrary& GlobalLibrary()
     return TCoreServices::Instance().Library();
 }
 
-std::optional<TVLLibraryImageInfo> FindGlobalLibraryImage(const QString& id)
-{
-    if (!TCoreServices::Exists())
-        return std::nullopt;
-    const auto* image = dynamic_cast<const TLibImage*>(GlobalLibrary().FindByID(id));
-    if (!image)
-        return std::nullopt;
-    return TVLLibraryImageInfo{image->GetFileName(), image->LoadFromURL(), image->URL()};
-}

@@ -16,7 +16,7 @@
 // LibMaxNameBytes bytes in UTF-8. Every path made from an item is also checked to stay inside its base
 // folder (links included) before anything is read or written there.
 
-#include "CoreImageLookup.h"
+#include "CoreServices.h"
 #include "VEAssert.h"
 #include "VEBitmap.h"
 #include "clRTTI.h"
@@ -223,7 +223,12 @@ private:
 // The running program's library, owned by TCoreServices (which must exist).
 TVLLibrary& GlobalLibrary();
 
-// What the image actions need of the picture of that ID in the running program's library; nothing
-// for an unknown ID, for an item that is no picture, and when no services run. TCoreServices
-// installs it as the library-image lookup.
-std::optional<TVLLibraryImageInfo> FindGlobalLibraryImage(const QString& id);
+// The item of that ID in the running program's library when it is a T; null for an empty or unknown
+// ID, for an item of another kind, and when no services run.
+template <typename T>
+const T* FindLibraryItem(const QString& id)
+{
+    if (id.isEmpty() || !TCoreServices::Exists())
+        return nullptr;
+    return dynamic_cast<const T*>(GlobalLibrary().FindByID(id));
+}

@@ -15,14 +15,12 @@ TCoreServices::TCoreServices(const TRunFolderPlaces& places)
     m_Folders = std::make_unique<TRunFolders>(places);
     m_Dispatchers = std::make_unique<TCoreDispatchers>();
     m_Library = std::make_unique<TVLLibrary>();
-    m_ImageLookup = std::make_unique<TVLLibraryImageLookupScope>(FindGlobalLibraryImage);
     s_Instance = this;
 }
 
 TCoreServices::~TCoreServices()
 {
     s_Instance = nullptr;
-    m_ImageLookup.reset();
     m_Library.reset();
     m_Dispatchers.reset();
     m_Folders.reset();

@@ -5,14 +5,13 @@
 class TCoreDispatchers;
 class TRunFolders;
 class TVLLibrary;
-class TVLLibraryImageLookupScope;
+class TVisualEditorDev;
 struct TRunFolderPlaces;
 
 // Owns what one run of the program shares: its working folders, its dispatchers and the project's
-// library, which it also installs as the image actions' lookup of library images. Made in main
-// before any window and destroyed after the last one (the lookup and the library first, then the
-// dispatchers, then the folders, which are deleted); only one exists at a time and the unit-level
-// functions reach it.
+// library, and knows the main window's editor once the program registers it. Made in main before
+// any window and destroyed after the last one (the library first, then the dispatchers, then the
+// folders, which are deleted); only one exists at a time and the unit-level functions reach it.
 class TCoreServices
 {
 public:
@@ -28,9 +27,13 @@ public:
     TCoreDispatchers& Dispatchers() { return *m_Dispatchers; }
     TVLLibrary& Library() { return *m_Library; }
 
+    // The editor of the main window (its page is "the page being edited"); null until registered.
+    TVisualEditorDev* MainEditor() const { return m_MainEditor; }
+    void RegisterMainEditor(TVisualEditorDev* editor) { m_MainEditor = editor; }
+
 private:
     std::unique_ptr<TRunFolders> m_Folders;
     std::unique_ptr<TCoreDispatchers> m_Dispatchers;
     std::unique_ptr<TVLLibrary> m_Library;
-    std::unique_ptr<TVLLibraryImageLookupScope> m_ImageLookup;
+    TVisualEditorDev* m_MainEditor = nullptr;
 };

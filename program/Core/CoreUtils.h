@@ -2,13 +2,11 @@
 
 #include "VEAssert.h"
 
-#include <QAction>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <memory>
-#include <typeindex>
 #include <typeinfo>
 
 class QBuffer;
@@ -128,29 +126,3 @@ QString GetTempFolder(bool persistent);
 bool DeleteTempFolder(bool persistent);
 // False, deleting nothing, when no services are running.
 bool DeleteFolder(const QString& path);
-
-// A menu action carrying an object it does not own (the preview menu's browser entries).
-class TObjectAction : public QAction
-{
-    Q_OBJECT
-
-public:
-    using QAction::QAction;
-
-    template <typename T>
-    void SetActionObject(T* object)
-    {
-        m_ActionObject = object;
-        m_ObjectType = typeid(T);
-    }
-    // The carried object when it was set with this type, else none.
-    template <typename T>
-    T* ActionObject() const
-    {
-        return m_ObjectType == std::type_index(typeid(T)) ? static_cast<T*>(m_ActionObject) : nullptr;
-    }
-
-private:
-    void* m_ActionObject = nullptr;
-    std::type_index m_ObjectType = typeid(void);
-};

@@ -26,32 +26,17 @@ namespace
 {
 constexpr const char* TrContext = "TVEComponentWebPage";
 
-// Kinds the page treats specially, by type name, so that the page needs none of their classes.
-const QString FormTypeName = QStringLiteral("Form");
-const QString TimerTypeName = QStringLiteral("Timer");
-
-bool IsOfType(const TVEComponent* component, const QString& typeName)
-{
-    return component && component->ClassType().GetTypeName() == typeName;
-}
-
-// The page's components of one kind, at any depth, in tree order.
-std::vector<TCoreComponentBase*> ComponentsOfType(TVEComponent& root, const QString& typeName)
+// The page's components that Test accepts, at any depth, in tree order.
+template <typename F>
+std::vector<TCoreComponentBase*> PageComponents(TVEComponent& root, F test)
 {
     std::vector<TCoreComponentBase*> result;
     TVEComponentList all(false);
     root.GetChildren(all, true);
     for (TVEComponent* component : all)
-        if (IsOfType(component, typeName))
-            if (auto* page = dynamic_cast<TCoreComponentBase*>(component))
-                result.push_back(page);
+        if (auto* page = dynamic_cast<TCoreComponentBase*>(component); page && test(*page))
+            result.push_back(page);
     return result;
-}
-
-bool IsEnabledTimer(const TCoreComponentBase& timer)
-{
-    const TrtPropInfo* enabled = timer.ClassType().FindProperty(QStringLiteral("Enabled"));
-    return enabled && enabled->GetValue(timer).toBool();
 }
 
 TArrayActionsClass& InitWebPageActionClasses()
@@ -64,13 +49,6 @@ bool HasActions(TCoreComponentBase& component, const QString& eventName)
 {
     TVLEvent* event = component.Events().FindEvent(eventName);
     return event && event->ActionList().Count() > 0;
-}
-
-const TLibImage* PageLibraryImage(const QString& id)
-{
-    if (id.isEmpty() || !TCoreServices::Exists())
-        return nullptr;
-    return dynamic_cast<const TLibImage*>(GlobalLibrary().FindByID(id));
 }
 } // namespace
 
@@ -144,7 +122,7 @@ void TVEComponentWebPage::Paint(TVEBitmap& /*buffer*/, const TVERect& /*viewRect
 void TVEComponentWebPage::DrawBackground(TVEBitmap& buffer, const TVERect& viewRect) const
 {
     buffer.FillRect(0, 0, buffer.Width(), buffer.Height(), m_BackColorValue);
-    if (const TLibImage* image = PageLibraryImage(m_BackImageID))
+    if (const TLibImage* image = FindLibraryItem<TLibImage>(m_BackImageID))
         CoreBitmapUtils::TileBackground(&buffer, image->GetPreview(), m_BackImageAttachement,
                                         VEClampToInt32(viewRect.Top), VEClampToInt32(viewRect.Left),
                                         m_BackImageRepeat);
@@ -247,8 +225,7 @@ void TVEComponentWebPage::WriteHTML(TScriptGenerator& generator, const QString& 
     ReportProgress(QStringLiteral("Generating HTML File"), position, max);
 
     QString bodyEvents;
-    const std::vector<TCoreComponentBase*> timers = ComponentsOfType(*this, TimerTypeName);
-    const bool enabledTimer = std::any_of(timers.begin(), timers.end(), [](const TCoreComponentBase* timer) { return IsEnabledTimer(*timer); });
+    const bool enabledTimer = !PageComponents(*this, [](const TCoreComponentBase& c) { return c.StartsOnLoad(); }).empty();
     for (const char* event : {"OnBlur", "OnFocus", "OnLoad", "OnResize", "OnUnload"}) {
         const QString name = QString::fromLatin1(event);
         if (HasActions(*this, name) || (name == QLatin1String("OnLoad") && enabledTimer))
@@ -318,13 +295,12 @@ void TVEComponentWebPage::WriteHTML(TScriptGenerator& generator, const QString& 
         auto back = MakeScopeGuard([&generator] { generator.EndBlock(false); });
         ReportProgress(QStringLiteral("Generating HTML"), position, max);
         // Forms come first so that the fields placed anywhere on the page can be read by them.
-        const std::vector<TCoreComponentBase*> forms = ComponentsOfType(*this, FormTypeName);
+        const std::vector<TCoreComponentBase*> forms =
+            PageComponents(*this, [](const TCoreComponentBase& c) { return c.IsForm(); });
         const TVEComponentClassArray noneExcluded{nullptr};
         for (TCoreComponentBase* form : forms)
             form->WriteHTML(generator, basePath, components, noneExcluded);
         TVEComponentClassArray formsExcluded;
-        if (TVEComponentClass formClass = ComponentClassFromTypeName(FormTypeName))
-            formsExcluded.push_back(formClass);
         for (TCoreComponentBase* form : forms)
             if (std::find(formsExcluded.begin(), formsExcluded.end(), &form->ClassType()) == formsExcluded.end())
                 formsExcluded.push_back(&form->ClassType());
@@ -340,7 +316,7 @@ void TVEComponentWebPage::WriteHTML(TScriptGenerator& generator, const QString& 
 
 QString TVEComponentWebPage::BackImageAddress() const
 {
-    const TLibImage* image = PageLibraryImage(m_BackImageID);
+    const TLibImage* image = FindLibraryItem<TLibImage>(m_BackImageID);
     return image ? image->GetWebReference() : QString();
 }
 
@@ -398,9 +374,8 @@ void TVEComponentWebPage::WriteScript(TScriptGenerator& generator, const TVEComp
     WritePageEventFunction(generator, QStringLiteral("OnBlur"), basePath, {});
     WritePageEventFunction(generator, QStringLiteral("OnFocus"), basePath, {});
     QStringList timerStarts;
-    for (TCoreComponentBase* timer : ComponentsOfType(*this, TimerTypeName))
-        if (IsEnabledTimer(*timer))
-            timerStarts.append(QStringLiteral("%1Start()").arg(timer->Name()));
+    for (TCoreComponentBase* timer : PageComponents(*this, [](const TCoreComponentBase& c) { return c.StartsOnLoad(); }))
+        timerStarts.append(QStringLiteral("%1Start()").arg(timer->Name()));
     WritePageEventFunction(generator, QStringLiteral("OnLoad"), basePath, timerStarts);
     WritePageEventFunction(generator, QStringLiteral("OnResize"), basePath, {});
     WritePageEventFunction(generator, QStringLiteral("OnUnload"), basePath, {});

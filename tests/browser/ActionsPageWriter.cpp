@@ -71,7 +71,7 @@ public:
     T& Control(const QString& name, const QString& caption, int left, int top, int width = -1, int height = -1)
     {
         T& control = Add<T>(name, left, top, width, height);
-        control.m_Caption = caption;
+        control.SetCaption(caption);
         return control;
     }
 
@@ -212,7 +212,7 @@ void BuildKinds(TActionsPage& page)
     PlainPanel(page, "MoveBox", 300, 200, 100, 24);
     PlainPanel(page, "TimerBox", 100, 500, 100, 24);
     page.Add<TVEComponentForm>("Form1", 0, 0).m_Action = QStringLiteral("submit/form1");
-    page.Control<TVEComponentEdit>("Edit2", "field value", 300, 240).m_FormName = QStringLiteral("Form1");
+    page.Control<TVEComponentEdit>("Edit2", "field value", 300, 240).SetFormFieldName(QStringLiteral("Form1"));
     auto& timer1 = page.Add<TVEComponentTimer>("Timer1", 0, 0);
     page.Add<TVEComponentTimer>("Timer2", 0, 0);
 
@@ -283,6 +283,12 @@ void BuildKinds(TActionsPage& page)
     page.Bind<TVLActionVisibility>(page.Trigger("DoToggle"), "OnClick", "Box1");
     auto& missing = page.Trigger("DoMissing");
     page.Bind<TVLActionCaption>(missing, "OnClick", "Deleted1")->SetNewCaption("lost");
+    // Aimed at components whose kind does not allow them: left out like a missing target.
+    page.Bind<TVLActionEnabled>(missing, "OnClick", "Edit1");
+    page.Bind<TVLActionChecked>(missing, "OnClick", "Edit1");
+    page.Bind<TVLActionReset>(missing, "OnClick", "Box1");
+    page.Bind<TVLActionDelay>(missing, "OnClick", "Box1");
+    page.Bind<TVLActionCaption>(missing, "OnClick", "Timer1")->SetNewCaption("lost");
     page.Bind<TVLActionMessage>(missing, "OnClick", "General Actions")->SetNewMessage("still runs");
 
     // Every tick moves the timer's box right by 10 pixels, up to 130.

@@ -12,7 +12,7 @@ int main(int argc, char* argv[])
              page.SetTitle(QStringLiteral("Caf\u00e9 \u20ac"));
              page.SetDescription(QStringLiteral("A \"quoted\" description"));
              auto& button = writer.Add<TVEComponentButton>(QStringLiteral("Leaf1"), 10, 10);
-             button.m_Caption = QStringLiteral("Click me");
+             button.SetCaption(QStringLiteral("Click me"));
 
              auto& message = writer.Action<TVLActionMessage>();
              message.SetNewMessage(QStringLiteral("clicked"));

@@ -41,9 +41,9 @@ TVEComponentRadioButton& AddRadio(TWriterPage& writer, const QString& name, int 
                                   const QString& value, bool checked)
 {
     auto& radio = writer.Add<TVEComponentRadioButton>(name, 300, top);
-    radio.m_FormName = QStringLiteral("Form1");
+    radio.SetFormFieldName(QStringLiteral("Form1"));
     radio.SetGroupName(group);
-    radio.m_Value = value;
+    radio.SetValue(value);
     radio.SetChecked(checked);
     return radio;
 }
@@ -52,10 +52,10 @@ template <typename Select>
 Select& AddSelect(TWriterPage& writer, const QString& name, int top, int height, int selected)
 {
     auto& select = writer.Add<Select>(name, 450, top, 120, height);
-    select.m_FormName = QStringLiteral("Form1");
+    select.SetFormFieldName(QStringLiteral("Form1"));
     for (const char* value : {"a", "b", "c"})
         select.Values().AddValue(QString::fromLatin1(value));
-    select.m_SelectedIndex = selected;
+    select.SetSelectedIndex(selected);
     return select;
 }
 
@@ -81,7 +81,7 @@ void WriteControls(TWriterPage& writer, const QString&)
     writer.Add<TVEComponentEdit>(QStringLiteral("Status"), 10, 450, 300);
 
     auto& button = writer.Add<TVEComponentButton>(QStringLiteral("Button1"), 10, 10);
-    button.m_Caption = QStringLiteral("Fill");
+    button.SetCaption(QStringLiteral("Fill"));
     SetCaption(writer, button, "OnClick", QStringLiteral("Edit1"), QStringLiteral("filled by button"));
     SetCaption(writer, button, "OnDblClick", QStringLiteral("Status"), QStringLiteral("button dblclick"));
     SetColor(writer, button, "OnMouseOver", QStringLiteral("Button1"), QStringLiteral("#FF0000"));
@@ -90,8 +90,8 @@ void WriteControls(TWriterPage& writer, const QString&)
     SetColor(writer, button, "OnBlur", QStringLiteral("Status"), QStringLiteral("#FFFFFF"));
 
     auto& edit = writer.Add<TVEComponentEdit>(QStringLiteral("Edit1"), 10, 60);
-    edit.m_Caption = QStringLiteral("first");
-    edit.m_FormName = QStringLiteral("Form1");
+    edit.SetCaption(QStringLiteral("first"));
+    edit.SetFormFieldName(QStringLiteral("Form1"));
     SetCaption(writer, edit, "OnChange", QStringLiteral("Memo1"), QStringLiteral("edit changed"));
     SetColor(writer, edit, "OnFocus", QStringLiteral("Edit1"), QStringLiteral("#FFFF00"));
     SetColor(writer, edit, "OnBlur", QStringLiteral("Edit1"), QStringLiteral("#00FFFF"));
@@ -99,19 +99,19 @@ void WriteControls(TWriterPage& writer, const QString&)
     SetCaption(writer, edit, "OnMouseOver", QStringLiteral("Status"), QStringLiteral("edit hovered"));
 
     auto& memo = writer.Add<TVEComponentMemo>(QStringLiteral("Memo1"), 10, 100, 200, 80);
-    memo.m_Caption = QStringLiteral("memo text\r\nline 2");
-    memo.m_FormName = QStringLiteral("Form1");
+    memo.SetCaption(QStringLiteral("memo text\r\nline 2"));
+    memo.SetFormFieldName(QStringLiteral("Form1"));
     On<TVLActionChecked>(writer, memo, "OnChange", QStringLiteral("CheckBox1")).SetChecked(CChecked);
     SetCaption(writer, memo, "OnDblClick", QStringLiteral("Status"), QStringLiteral("memo dblclick"));
 
     auto& check = writer.Add<TVEComponentCheckBox>(QStringLiteral("CheckBox1"), 300, 10);
-    check.m_FormName = QStringLiteral("Form1");
-    check.m_Value = QStringLiteral("yes");
+    check.SetFormFieldName(QStringLiteral("Form1"));
+    check.SetValue(QStringLiteral("yes"));
     SetCaption(writer, check, "OnClick", QStringLiteral("Status"), QStringLiteral("check clicked"));
     SetColor(writer, check, "OnMouseOver", QStringLiteral("Status"), QStringLiteral("#FF00FF"));
     auto& unchecked = writer.Add<TVEComponentCheckBox>(QStringLiteral("CheckBox2"), 300, 30);
-    unchecked.m_FormName = QStringLiteral("Form1");
-    unchecked.m_Value = QStringLiteral("never sent");
+    unchecked.SetFormFieldName(QStringLiteral("Form1"));
+    unchecked.SetValue(QStringLiteral("never sent"));
 
     AddRadio(writer, QStringLiteral("RadioButton1"), 60, QStringLiteral("Colour"), QStringLiteral("red"), true);
     auto& green = AddRadio(writer, QStringLiteral("RadioButton2"), 80, QStringLiteral("Colour"),
@@ -122,21 +122,26 @@ void WriteControls(TWriterPage& writer, const QString&)
     auto& lone = AddRadio(writer, QStringLiteral("RadioButton5"), 160, QStringLiteral("--- NONE ---"),
                           QStringLiteral("lone"), false);
     SetCaption(writer, lone, "OnFocus", QStringLiteral("Status"), QStringLiteral("lone focused"));
+    // Both written checked: the writer goes through the setters, so the group rule leaves the later.
+    AddRadio(writer, QStringLiteral("RadioButton6"), 180, QStringLiteral("Pair"), QStringLiteral("pair"), true)
+        .SetFormFieldName(QStringLiteral("--- NONE ---"));
+    AddRadio(writer, QStringLiteral("RadioButton7"), 200, QStringLiteral("Pair"), QStringLiteral("pair"), true)
+        .SetFormFieldName(QStringLiteral("--- NONE ---"));
 
     auto& pick = writer.Add<TVEComponentButton>(QStringLiteral("DoCheck"), 230, 400);
     On<TVLActionChecked>(writer, pick, "OnClick", QStringLiteral("RadioButton3")).SetChecked(CChecked);
 
     // Not sent: hidden, another form's, and one whose form name differs in case.
     auto& hidden = writer.Add<TVEComponentEdit>(QStringLiteral("Secret"), 10, 200);
-    hidden.m_Caption = QStringLiteral("secret");
-    hidden.m_FormName = QStringLiteral("Form1");
+    hidden.SetCaption(QStringLiteral("secret"));
+    hidden.SetFormFieldName(QStringLiteral("Form1"));
     hidden.SetVisible(false);
     auto& elsewhere = writer.Add<TVEComponentEdit>(QStringLiteral("Edit3"), 10, 230);
-    elsewhere.m_Caption = QStringLiteral("other form");
-    elsewhere.m_FormName = QStringLiteral("Form2");
+    elsewhere.SetCaption(QStringLiteral("other form"));
+    elsewhere.SetFormFieldName(QStringLiteral("Form2"));
     auto& cased = writer.Add<TVEComponentEdit>(QStringLiteral("Edit4"), 10, 260);
-    cased.m_Caption = QStringLiteral("wrong case");
-    cased.m_FormName = QStringLiteral("form1");
+    cased.SetCaption(QStringLiteral("wrong case"));
+    cased.SetFormFieldName(QStringLiteral("form1"));
 
     AddSelect<TVEComponentComboBox>(writer, QStringLiteral("ComboBox1"), 10, 20, -1);
     AddSelect<TVEComponentListBox>(writer, QStringLiteral("ListBox1"), 40, 60, 1);
@@ -153,32 +158,32 @@ void WriteHostile(TWriterPage& writer, const QString&)
     writer.Add<TVEComponentEdit>(QStringLiteral("Status"), 10, 450, 300);
 
     auto& button = writer.Add<TVEComponentButton>(QStringLiteral("Button1"), 10, 10);
-    button.m_Caption = Hostile;
-    button.m_FontFamily = Hostile;
+    button.SetCaption(Hostile);
+    button.SetFontFamily(Hostile);
     SetCaption(writer, button, "OnClick", QStringLiteral("Edit1"), Hostile);
     auto& edit = writer.Add<TVEComponentEdit>(QStringLiteral("Edit1"), 10, 60);
-    edit.m_Caption = Hostile;
-    edit.m_FontFamily = Hostile;
-    edit.m_FormName = QStringLiteral("Form1");
+    edit.SetCaption(Hostile);
+    edit.SetFontFamily(Hostile);
+    edit.SetFormFieldName(QStringLiteral("Form1"));
     auto& memo = writer.Add<TVEComponentMemo>(QStringLiteral("Memo1"), 10, 100, 200, 80);
-    memo.m_Caption = Hostile + QStringLiteral("\r\n") + Hostile;
-    memo.m_FontFamily = Hostile;
-    memo.m_FormName = QStringLiteral("Form1");
+    memo.SetCaption(Hostile + QStringLiteral("\r\n") + Hostile);
+    memo.SetFontFamily(Hostile);
+    memo.SetFormFieldName(QStringLiteral("Form1"));
     auto& check = writer.Add<TVEComponentCheckBox>(QStringLiteral("CheckBox1"), 300, 10);
-    check.m_FormName = QStringLiteral("Form1");
-    check.m_Value = Hostile;
-    check.m_Checked = true;
+    check.SetFormFieldName(QStringLiteral("Form1"));
+    check.SetValue(Hostile);
+    check.SetChecked(true);
     SetCaption(writer, check, "OnClick", QStringLiteral("Status"), Hostile);
     AddRadio(writer, QStringLiteral("RadioButton1"), 60, Hostile, Hostile, true);
     AddRadio(writer, QStringLiteral("RadioButton2"), 80, Hostile, QStringLiteral("second"), false);
     auto& combo = writer.Add<TVEComponentComboBox>(QStringLiteral("ComboBox1"), 450, 10);
-    combo.m_FormName = QStringLiteral("Form1");
+    combo.SetFormFieldName(QStringLiteral("Form1"));
     combo.Values().AddValue(Hostile);
     combo.Values().AddValue(QStringLiteral("plain"));
-    combo.m_SelectedIndex = 0;
+    combo.SetSelectedIndex(0);
     // A form name that names no form.
     auto& stray = writer.Add<TVEComponentEdit>(QStringLiteral("Edit2"), 10, 260);
-    stray.m_FormName = Hostile;
+    stray.SetFormFieldName(Hostile);
     AddFormButtons(writer);
 }
 } // namespace

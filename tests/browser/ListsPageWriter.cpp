@@ -40,7 +40,7 @@ void ListsPage(TWriterPage& writer, const QString&)
     auto& choiceOut = writer.Add<TVEComponentEdit>(QStringLiteral("ChoiceOut"), 120, 10);
     auto& focusOut = writer.Add<TVEComponentEdit>(QStringLiteral("FocusOut"), 230, 10);
     for (TVEComponentEdit* edit : {&anyOut, &choiceOut, &focusOut})
-        edit->m_Caption.clear();
+        edit->SetCaption(QString());
 
     auto& colors = writer.Add<TVEComponentComboBox>(QStringLiteral("Colors"), 10, 50);
     TVLValueContainer& values = colors.Values();
@@ -50,12 +50,12 @@ void ListsPage(TWriterPage& writer, const QString&)
     BindTo(values.AddValue(QStringLiteral("Green"))->BoundActions(),
            SetCaption(writer, QStringLiteral("ChoiceOut"), QStringLiteral("green")));
     values.AddValue(QStringLiteral("Blue"));
-    colors.m_SelectedIndex = 2;
+    colors.SetSelectedIndex(2);
 
     auto& sizes = writer.Add<TVEComponentListBox>(QStringLiteral("Sizes"), 10, 90, 120, 80);
     for (const char* text : {"S", "M", "L"})
         sizes.Values().AddValue(QString::fromLatin1(text));
-    sizes.m_SelectedIndex = 1;
+    sizes.SetSelectedIndex(1);
     auto& large = writer.Action<TVLActionBackColor>(QStringLiteral("Sizes"));
     large.SetNewColor(QStringLiteral("#FF0000"));
     BindTo(sizes.Values().FindValue(QStringLiteral("L"))->BoundActions(), large);
@@ -66,7 +66,7 @@ void ListsPage(TWriterPage& writer, const QString&)
     // stops itself after the third.
     writer.Add<TVEComponentButton>(QStringLiteral("Mover"), 100, 200);
     auto& iterOut = writer.Add<TVEComponentEdit>(QStringLiteral("IterOut"), 10, 250);
-    iterOut.m_Caption.clear();
+    iterOut.SetCaption(QString());
     auto& ticker = writer.Add<TVEComponentTimer>(QStringLiteral("Ticker"), 300, 300);
     ticker.SetEnabled(true);
     ticker.SetDelay(QStringLiteral("100"));
@@ -98,22 +98,22 @@ void HostilePage(TWriterPage& writer, const QString&)
 {
     writer.Page().SetTitle(Hostile);
     auto& out = writer.Add<TVEComponentEdit>(QStringLiteral("Out"), 10, 10);
-    out.m_Caption.clear();
+    out.SetCaption(QString());
 
     auto& combo = writer.Add<TVEComponentComboBox>(QStringLiteral("Hostile"), 10, 50);
     auto& list = writer.Add<TVEComponentListBox>(QStringLiteral("HostileList"), 200, 50);
     for (TVEComponentSelectBase* select : {static_cast<TVEComponentSelectBase*>(&combo),
                                            static_cast<TVEComponentSelectBase*>(&list)}) {
-        select->m_Caption = Hostile;
-        select->m_FontFamily = Hostile;
-        select->m_FormName = Hostile;
-        select->m_BorderStyle = Hostile;
-        select->m_TextAlignement = Hostile;
+        select->SetCaption(Hostile);
+        select->SetFontFamily(Hostile);
+        select->SetFormFieldName(Hostile);
+        select->SetBorderStyle(Hostile);
+        select->SetTextAlignement(Hostile);
         select->SetBackColor(Hostile);
         select->Values().AddValue(QStringLiteral("plain"));
         BindTo(select->Values().AddValue(Hostile)->BoundActions(),
                SetCaption(writer, QStringLiteral("Out"), select->Name() + Hostile));
-        select->m_SelectedIndex = 0;
+        select->SetSelectedIndex(0);
     }
 
     auto& timer = writer.Add<TVEComponentTimer>(QStringLiteral("HostileTimer"), 300, 300);

@@ -45,8 +45,9 @@ public:
         };
         m_Editor.EnsureContainer();
         // Through the editor each time: a new file replaces the page.
-        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{[this] { return &m_Editor; }});
+        TCoreServices::Instance().RegisterMainEditor(&m_Editor);
     }
+    ~TWriterPage() { TCoreServices::Instance().RegisterMainEditor(nullptr); }
 
     TVisualEditorDev& Editor() { return m_Editor; }
     TVEComponentWebPage& Page() { return static_cast<TVEComponentWebPage&>(*m_Editor.Container()); }
@@ -90,7 +91,6 @@ public:
 
 private:
     TVisualEditorDev m_Editor;
-    std::unique_ptr<TVLActionLibraryLookupScope> m_Scope;
     std::vector<std::shared_ptr<void>> m_Kept;
 };
 

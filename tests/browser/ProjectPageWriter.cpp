@@ -24,7 +24,7 @@ void BuildPage(TWriterPage& writer, const QString& sources)
     const QString blueID = AddLibraryPicture(sources, QStringLiteral("blue.png"), 12, 34, qRgb(0, 0, 255));
 
     auto& go = writer.Add<TVEComponentButton>(QStringLiteral("Go"), 10, 10);
-    go.m_Caption = QStringLiteral("Go");
+    go.SetCaption(QStringLiteral("Go"));
     auto& message = writer.Action<TVLActionMessage>();
     message.SetNewMessage(QStringLiteral("clicked \"go\""));
     TWriterPage::Bind(go, "OnClick", message);

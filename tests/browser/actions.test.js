@@ -257,11 +257,16 @@ test('Visibility hides, shows and switches', LIMIT, () => onPage(async (s) => {
     assert.equal(await visibility(), 'visible');
 }));
 
-test('an action whose target is gone is left out and the event goes on', LIMIT, () => onPage(async (s) => {
-    await s.open(kinds);
-    assert.equal(await dialogAfterClick(s, 'DoMissing'), 'still runs');
-    assert.equal(await s.evaluate(() => document.getElementById('WebPage').innerHTML.includes('lost')), false);
-}));
+test('actions whose target is gone or of a kind that does not allow them are left out and the event goes on',
+    LIMIT, () => onPage(async (s) => {
+        await s.open(kinds);
+        const page = await s.evaluate(() => document.documentElement.outerHTML);
+        for (const call of ['lost', 'Edit1Start(', 'Edit1Stop(', 'getObject("Edit1").checked',
+            'getObject("Box1").reset()', 'Box1delay'])
+            assert.equal(page.includes(call), false, call);
+        assert.equal(await dialogAfterClick(s, 'DoMissing'), 'still runs');
+        assert.equal(await s.evaluate(() => document.getElementById('Edit1').value), 'start');
+    }));
 
 test('hostile text in every slot is shown literally and breaks nothing', LIMIT, () => onPage(async (s) => {
     await s.open(hostile);

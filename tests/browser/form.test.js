@@ -101,6 +101,8 @@ test('a radio group keeps one button checked and leaves other groups alone', LIM
     await s.click('RadioButton5');
     assert.deepEqual(await radios(s, [...colours, 'RadioButton4', 'RadioButton5']), [false, false, true, true, true]);
     assert.equal(await s.attribute('RadioButton5', 'name'), null);
+    // The page writer checked both buttons of "Pair"; the later one stays checked.
+    assert.deepEqual(await radios(s, ['RadioButton6', 'RadioButton7']), [false, true]);
 }));
 
 test('a form submits the visible, chosen values of its fields and of no other', LIMIT, () =>

@@ -7,6 +7,7 @@
 #include "CoreActions.h"
 #include "CoreComponentBase.h"
 #include "CoreXMLPersistent.h"
+#include "TestMainEditor.h"
 #include "VisualEditor.h"
 
 #include <QBuffer>
@@ -30,7 +31,7 @@ public:
         };
         m_Editor->EnsureContainer();
         TVisualEditorDev* editor = m_Editor.get();
-        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{[editor] { return editor; }});
+        m_Scope = std::make_unique<TTestMainEditor>(editor);
     }
     ~TActiveLibraryScope()
     {
@@ -55,7 +56,7 @@ private:
     };
 
     std::unique_ptr<TVisualEditorDev> m_Editor;
-    std::unique_ptr<TVLActionLibraryLookupScope> m_Scope;
+    std::unique_ptr<TTestMainEditor> m_Scope;
 };
 
 // Keeps what was inserted and hands it back prefixed, recording the calls.

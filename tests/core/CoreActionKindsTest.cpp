@@ -2,7 +2,7 @@
 #include "CoreActionsUtils.h"
 #include "CoreActions_Kinds.h"
 #include "CoreDispatcher.h"
-#include "CoreImageLookup.h"
+#include "CoreLibrary.h"
 #include "CoreScriptGenerator.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
@@ -30,16 +30,34 @@ TVLRequiredFunctions Flags(const TVLAction& action)
     return functions;
 }
 
-// Library images for the tests: {IMG} a local file whose name needs encoding, {URL} used by its
-// address; every other ID (a Flash item among them) is no image.
-std::optional<TVLLibraryImageInfo> TestImages(const QString& id)
+// Run services whose library holds the tests' pictures: {IMG} a local file whose name needs
+// encoding, {URL} used by its address, {FLASH} a Flash item (no picture); every other ID is unknown.
+class TTestImages
 {
-    if (id == u"{IMG}")
-        return TVLLibraryImageInfo{QStringLiteral("my pic (1).png"), false, QString()};
-    if (id == u"{URL}")
-        return TVLLibraryImageInfo{QStringLiteral("remote.gif"), true, QStringLiteral("http://h/x.gif?s=1")};
-    return std::nullopt;
-}
+public:
+    TTestImages() : m_Services(TRunFolderPlaces{m_Temp.path(), m_Temp.path(), m_Temp.path()})
+    {
+        Add<TLibImage>(QStringLiteral("{IMG}"), QStringLiteral("my pic (1)"), QStringLiteral(".png"));
+        TLibItem* remote = Add<TLibImage>(QStringLiteral("{URL}"), QStringLiteral("remote"), QStringLiteral(".gif"));
+        remote->SetLoadFromURL(true);
+        remote->SetURL(QStringLiteral("http://h/x.gif?s=1"));
+        Add<TLibFlash>(QStringLiteral("{FLASH}"), QStringLiteral("movie"), QStringLiteral(".swf"));
+    }
+    // An item added without a file (only its names matter to the actions).
+    template <typename T>
+    TLibItem* Add(const QString& id, const QString& namePartial, const QString& extention)
+    {
+        TLibItem* item = GlobalLibrary().Add(std::make_unique<T>(&GlobalLibrary()));
+        item->SetID(id);
+        item->SetNamePartial(namePartial);
+        item->SetExtention(extention);
+        return item;
+    }
+
+private:
+    QTemporaryDir m_Temp;
+    TCoreServices m_Services;
+};
 
 struct TScriptCase
 {
@@ -59,7 +77,7 @@ std::function<void(TVLAction&)> Edit(std::function<void(T&)> edit)
 
 TEST(CoreActionKindsScript, EveryKindWritesItsTemplateAndNamesItsHelpers)
 {
-    TVLLibraryImageLookupScope images(TestImages);
+    TTestImages images;
     using P = TVLActionPosition;
     const TScriptCase cases[] = {
         {"BackColor default", &TVLActionBackColor::StaticClassInfo(), "Button1", nullptr,
@@ -236,9 +254,9 @@ bool StringLiterals(const QString& line, QStringList& literals)
 TEST(CoreActionKindsScript, HostileTextInEveryStringSlotStaysInsideItsString)
 {
     const QString hostile = QStringLiteral("a\"b'c\\d</script><!--e\r\nf\u00e9\u20ac%1");
-    TVLLibraryImageLookupScope images([&hostile](const QString&) {
-        return std::optional<TVLLibraryImageInfo>(TVLLibraryImageInfo{hostile, false, QString()});
-    });
+    // A picture whose whole file name is the hostile text.
+    TTestImages images;
+    images.Add<TLibImage>(QStringLiteral("{HOSTILE}"), hostile, QString());
     const QString target = QStringLiteral("Odd\"Name</script>");
     TVLActionContainer container(nullptr, QStringLiteral("nil"));
     std::vector<TVLAction*> actions;
@@ -268,7 +286,9 @@ TEST(CoreActionKindsScript, HostileTextInEveryStringSlotStaysInsideItsString)
     actions.push_back(container.AddAction<TVLActionMessage>(target));
     static_cast<TVLActionMessage*>(actions.back())->SetNewMessage(hostile);
     actions.push_back(container.AddAction<TVLActionBackImage>(target));
+    static_cast<TVLActionBackImage*>(actions.back())->SetPicID(QStringLiteral("{HOSTILE}"));
     actions.push_back(container.AddAction<TVLActionImage>(target));
+    static_cast<TVLActionImage*>(actions.back())->SetPicID(QStringLiteral("{HOSTILE}"));
     actions.push_back(container.AddAction<TVLActionVisibility>(target));
     actions.push_back(container.AddAction<TVLActionChecked>(target));
     actions.push_back(container.AddAction<TVLActionReset>(target));
@@ -360,7 +380,7 @@ TEST(CoreActionKindsValues, PositionKeepsItsFixedValuesWhileInDeltaMode)
 
 TEST(CoreActionKindsPaint, DetailLinesShowTheCurrentParameters)
 {
-    TVLLibraryImageLookupScope images(TestImages);
+    TTestImages images;
     TVLActionContainer c(nullptr, QStringLiteral("nil"));
     using P = TVLActionPosition;
     auto* position = c.AddAction<P>(QStringLiteral("B"));

@@ -377,11 +377,10 @@ TEST(CoreActionsLibrary, LookupsFindTheLibraryOfAnEditorOnlyWhenOneIsShown)
         EXPECT_EQ(library, sentinel);
         ASSERT_TRUE(GetActiveActionLibrary(library));
         EXPECT_EQ(library, &page);
-        {
-            // An inner scope without an editor hides the outer one until it ends.
-            TVLActionLibraryLookupScope none(TVLActionLibraryLookup{});
-            EXPECT_FALSE(GetActiveActionLibrary(library));
-        }
+        // Services without a registered editor show no page.
+        TCoreServices::Instance().RegisterMainEditor(nullptr);
+        EXPECT_FALSE(GetActiveActionLibrary(library));
+        TCoreServices::Instance().RegisterMainEditor(active.Editor());
         EXPECT_TRUE(GetActiveActionLibrary(library));
     }
     EXPECT_FALSE(GetActiveActionLibrary(library));

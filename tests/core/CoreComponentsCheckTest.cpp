@@ -79,8 +79,8 @@ TEST_F(CoreCheckControls, NewKindsHaveTheirDefaultsAndReadBackWhatTheyStored)
     EXPECT_EQ(radio.Name(), "RadioButton1");
     EXPECT_EQ((std::pair{check.Width(), check.Height()}), (std::pair{13, 13}));
     EXPECT_EQ((std::pair{radio.Width(), radio.Height()}), (std::pair{12, 12}));
-    EXPECT_FALSE(check.m_Checked);
-    EXPECT_EQ(check.m_FormName, "--- NONE ---");
+    EXPECT_FALSE(check.Checked());
+    EXPECT_EQ(check.FormFieldName(), "--- NONE ---");
     EXPECT_EQ(radio.GroupName(), "--- NONE ---");
 
     const QString text = QString::fromUtf8(m_Page.SaveBytes());
@@ -99,13 +99,13 @@ TEST_F(CoreCheckControls, NewKindsHaveTheirDefaultsAndReadBackWhatTheyStored)
                                    "FormName GroupName"}).join("\n").toStdString());
 
     const QString hostile = QStringLiteral("a\"b'<c>&d</script>\r\nline");
-    check.m_Checked = true;
-    check.m_FormName = hostile;
-    check.m_Value = hostile;
-    radio.m_FormName = "Form1";
+    check.SetChecked(true);
+    check.SetFormFieldName(hostile);
+    check.SetValue(hostile);
+    radio.SetFormFieldName("Form1");
     radio.SetGroupName(hostile);
     radio.SetChecked(true);
-    radio.m_Value = " v ";
+    radio.SetValue(" v ");
     AddMessage(radio, "OnClick", QStringLiteral("clicked"));
     const QByteArray saved = m_Page.SaveBytes();
     m_Page.LoadBytes(saved);
@@ -113,14 +113,14 @@ TEST_F(CoreCheckControls, NewKindsHaveTheirDefaultsAndReadBackWhatTheyStored)
     auto* c = dynamic_cast<TVEComponentCheckBox*>(m_Page.Page().FindByName("CheckBox1"));
     auto* r = dynamic_cast<TVEComponentRadioButton*>(m_Page.Page().FindByName("RadioButton1"));
     ASSERT_TRUE(c && r);
-    EXPECT_TRUE(c->m_Checked);
-    EXPECT_EQ(c->m_FormName, hostile);
-    EXPECT_EQ(c->m_Value, hostile);
+    EXPECT_TRUE(c->Checked());
+    EXPECT_EQ(c->FormFieldName(), hostile);
+    EXPECT_EQ(c->Value(), hostile);
     EXPECT_EQ((std::pair{c->Left(), c->Top()}), (std::pair{4, 6}));
     EXPECT_TRUE(r->Checked());
     EXPECT_EQ(r->GroupName(), hostile);
-    EXPECT_EQ(r->m_FormName, "Form1");
-    EXPECT_EQ(r->m_Value, " v ");
+    EXPECT_EQ(r->FormFieldName(), "Form1");
+    EXPECT_EQ(r->Value(), " v ");
     EXPECT_EQ(r->GetEventActionCount("OnClick", QString()), 1);
 }
 
@@ -218,9 +218,9 @@ TEST_F(CoreCheckControls, ElementsCarryTheirValueStateGroupAndEvents)
     EXPECT_EQ(HTML(radio).toStdString(), "<input type=\"radio\" id=\"RadioButton1\" class=\"ClRadioButton1\">");
     EXPECT_TRUE(Script(check).isEmpty());
 
-    check.m_Checked = true;
-    check.m_Value = "  yes  ";
-    check.m_FormName = "Form1";
+    check.SetChecked(true);
+    check.SetValue("  yes  ");
+    check.SetFormFieldName("Form1");
     AddMessage(check, "OnClick", QStringLiteral("a"));
     AddMessage(check, "OnMouseOut", QStringLiteral("b"));
     EXPECT_EQ(HTML(check).toStdString(), "<input id=\"CheckBox1\" class=\"ClCheckBox1\" type=\"checkbox\" value=\"yes\""
@@ -230,7 +230,7 @@ TEST_F(CoreCheckControls, ElementsCarryTheirValueStateGroupAndEvents)
 
     radio.SetGroupName("Colours");
     radio.SetChecked(true);
-    radio.m_Value = "   ";
+    radio.SetValue("   ");
     AddMessage(radio, "OnFocus", QStringLiteral("f"));
     EXPECT_EQ(HTML(radio).toStdString(), "<input type=\"radio\" id=\"RadioButton1\" class=\"ClRadioButton1\""
                                          " name=\"Colours\" Checked onFocus=\"FnRadioButton1OnFocus()\">");
@@ -238,9 +238,9 @@ TEST_F(CoreCheckControls, ElementsCarryTheirValueStateGroupAndEvents)
 
     // Quotes, markup and line breaks in the value and the group stay inside their attributes.
     const QString hostile = QStringLiteral("x\"y'z<b>&amp;</script>\r\n");
-    check.m_Value = hostile;
+    check.SetValue(hostile);
     radio.SetGroupName(hostile);
-    radio.m_Value = hostile;
+    radio.SetValue(hostile);
     const QString escaped = QStringLiteral("\"x&quot;y&#39;z&lt;b&gt;&amp;amp;&lt;/script&gt;\"");
     EXPECT_TRUE(HTML(check).contains(" value=" + escaped + " Checked")) << HTML(check).toStdString();
     EXPECT_TRUE(HTML(radio).contains(" name=" + escaped + " value=" + escaped + " Checked"))
@@ -290,7 +290,7 @@ TEST_F(CoreCheckControls, PaintingStretchesThePictureOfTheStateOverTheComponent)
 
     auto& check = m_Page.Add<TVEComponentCheckBox>();
     const QImage unchecked = paint(check, 5, 5);
-    check.m_Checked = true;
+    check.SetChecked(true);
     const QImage checked = paint(check, 5, 5);
     EXPECT_NE(unchecked, checked);
     // Nothing outside the component's rectangle.
@@ -382,24 +382,24 @@ TEST_F(CoreCheckControls, AssignCopiesTheOwnPropertiesWithoutTheGroupRule)
     TVEComponentRadioButton source(nullptr);
     source.SetGroupName("G");
     source.SetChecked(true);
-    source.m_FormName = "Form1";
-    source.m_Value = "v";
+    source.SetFormFieldName("Form1");
+    source.SetValue("v");
     auto& b = Radio("H", false);
     b.Assign(source);
     EXPECT_TRUE(a.Checked());
     EXPECT_TRUE(b.Checked());
     EXPECT_EQ(b.GroupName(), "G");
-    EXPECT_EQ(b.m_FormName, "Form1");
-    EXPECT_EQ(b.m_Value, "v");
+    EXPECT_EQ(b.FormFieldName(), "Form1");
+    EXPECT_EQ(b.Value(), "v");
 
     auto& check = m_Page.Add<TVEComponentCheckBox>();
-    check.m_Checked = true;
-    check.m_FormName = "Form2";
-    check.m_Value = "w";
+    check.SetChecked(true);
+    check.SetFormFieldName("Form2");
+    check.SetValue("w");
     TVEComponentCheckBox copy(&m_Page.Editor());
     copy.Assign(check);
-    EXPECT_TRUE(copy.m_Checked);
-    EXPECT_EQ(copy.m_FormName, "Form2");
-    EXPECT_EQ(copy.m_Value, "w");
+    EXPECT_TRUE(copy.Checked());
+    EXPECT_EQ(copy.FormFieldName(), "Form2");
+    EXPECT_EQ(copy.Value(), "w");
     EXPECT_EQ(copy.Name(), check.Name());
 }

@@ -127,19 +127,19 @@ TEST_F(CoreFormControls, EveryKindReadsBackWhatItStored)
     const QString hostile = QStringLiteral("a\"b'<c>&d</textarea></script>\r\nline");
     auto& button = m_Page.Add<TVEComponentButton>();
     button.SetBackColor("#123abc");
-    button.m_BorderStyle = "outset";
-    button.m_BorderWidth = 4;
-    button.m_Caption = hostile;
-    button.m_FontStyle = TVLFontStyle{fsBold, fsItalic};
+    button.SetBorderStyle("outset");
+    button.SetBorderWidth(4);
+    button.SetCaption(hostile);
+    button.SetFontStyle(TVLFontStyle{fsBold, fsItalic});
     auto& edit = m_Page.Add<TVEComponentEdit>(QStringLiteral("0"), 10, 20);
-    edit.m_Password = true;
-    edit.m_TextAlignement = "right";
-    edit.m_FormName = "Form1";
-    edit.m_FontFamily = hostile;
+    edit.SetPassword(true);
+    edit.SetTextAlignement("right");
+    edit.SetFormFieldName("Form1");
+    edit.SetFontFamily(hostile);
     edit.SetVisible(false);
     auto& memo = m_Page.Add<TVEComponentMemo>();
-    memo.m_Caption = hostile;
-    memo.m_TextAlignement = "center";
+    memo.SetCaption(hostile);
+    memo.SetTextAlignement("center");
     memo.SetFontColor("#00ff00");
     AddMessage(memo, "OnChange", QStringLiteral("changed"));
 
@@ -152,18 +152,18 @@ TEST_F(CoreFormControls, EveryKindReadsBackWhatItStored)
     auto* m = dynamic_cast<TVEComponentMemo*>(m_Page.Page().FindByName("Memo1"));
     ASSERT_TRUE(b && e && m);
     EXPECT_EQ(b->BackColor(), "#123ABC");
-    EXPECT_EQ(b->m_BackColor, 0xFF123ABCu);
-    EXPECT_EQ(b->m_BorderStyle, "outset");
-    EXPECT_EQ(b->m_BorderWidth, 4);
-    EXPECT_EQ(b->m_Caption, hostile);
-    EXPECT_EQ(b->m_FontStyle, (TVLFontStyle{fsBold, fsItalic}));
-    EXPECT_TRUE(e->m_Password);
-    EXPECT_EQ(e->m_TextAlignement, "right");
-    EXPECT_EQ(e->m_FormName, "Form1");
-    EXPECT_EQ(e->m_FontFamily, hostile);
+    EXPECT_EQ(b->BackColorValue(), 0xFF123ABCu);
+    EXPECT_EQ(b->BorderStyle(), "outset");
+    EXPECT_EQ(b->BorderWidth(), 4);
+    EXPECT_EQ(b->Caption(), hostile);
+    EXPECT_EQ(b->FontStyle(), (TVLFontStyle{fsBold, fsItalic}));
+    EXPECT_TRUE(e->Password());
+    EXPECT_EQ(e->TextAlignement(), "right");
+    EXPECT_EQ(e->FormFieldName(), "Form1");
+    EXPECT_EQ(e->FontFamily(), hostile);
     EXPECT_EQ((std::pair{e->Left(), e->Top()}), (std::pair{10, 20}));
     EXPECT_FALSE(e->Visible());
-    EXPECT_EQ(m->m_Caption, hostile);
+    EXPECT_EQ(m->Caption(), hostile);
     EXPECT_EQ(m->FontColor(), "#00FF00");
     EXPECT_EQ(m->GetEventActionCount("OnChange", QString()), 1);
 }
@@ -196,9 +196,9 @@ TEST_F(CoreFormControls, StoredKeywordsAndSizesAreReadWithinTheirChoices)
         m_Page.Load(doc);
         auto* e = dynamic_cast<TVEComponentEdit*>(m_Page.Page().FindByName("Edit1"));
         ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->m_BorderStyle, c.ReadStyle);
-        EXPECT_EQ(e->m_TextAlignement, c.ReadAlignment);
-        EXPECT_EQ(e->m_FontSize, c.ReadSize);
+        EXPECT_EQ(e->BorderStyle(), c.ReadStyle);
+        EXPECT_EQ(e->TextAlignement(), c.ReadAlignment);
+        EXPECT_EQ(e->FontSize(), c.ReadSize);
     }
 }
 
@@ -222,8 +222,8 @@ TEST_F(CoreFormControls, RulesWriteTheInnerSizeOfInputFieldsAndTheFullSizeOfButt
                            "}");
 
     auto& memo = m_Page.Add<TVEComponentMemo>();
-    memo.m_FontStyle = TVLFontStyle{fsBold, fsItalic};
-    memo.m_TextAlignement = "center";
+    memo.SetFontStyle(TVLFontStyle{fsBold, fsItalic});
+    memo.SetTextAlignement("center");
     memo.SetVisible(false);
     EXPECT_EQ(CSS(memo).toStdString(), ".ClMemo1\r\n{\r\n"
                          "  background-color: #FFFFFF;\r\n"
@@ -244,7 +244,7 @@ TEST_F(CoreFormControls, RulesWriteTheInnerSizeOfInputFieldsAndTheFullSizeOfButt
                          "}");
 
     auto& edit = m_Page.Add<TVEComponentEdit>();
-    edit.m_BorderWidth = 3;
+    edit.SetBorderWidth(3);
     struct TCase
     {
         const char* Style;
@@ -256,9 +256,9 @@ TEST_F(CoreFormControls, RulesWriteTheInnerSizeOfInputFieldsAndTheFullSizeOfButt
                            TCase{"none", "3px none #999999", "20px", "100px"},
                            TCase{"default", "", "16px", "96px"}, TCase{"inset", "3px inset #999999", "14px", "94px"}}) {
         SCOPED_TRACE(c.Style);
-        edit.m_BorderStyle = c.Style;
-        button.m_BorderStyle = c.Style;
-        button.m_BorderWidth = 3;
+        edit.SetBorderStyle(c.Style);
+        button.SetBorderStyle(c.Style);
+        button.SetBorderWidth(3);
         const QString css = CSS(edit);
         EXPECT_EQ(css.contains(QStringLiteral("  border: ") + c.Border + ";\r\n"), *c.Border != 0);
         EXPECT_EQ(css.contains("border"), *c.Border != 0);
@@ -282,17 +282,17 @@ TEST_F(CoreFormControls, ElementsCarryValueTypeAndTheEventsThatHaveActions)
 
     auto& edit = m_Page.Add<TVEComponentEdit>();
     EXPECT_TRUE(Script(edit).isEmpty());
-    edit.m_Password = true;
-    edit.m_Caption = "   ";
+    edit.SetPassword(true);
+    edit.SetCaption("   ");
     AddMessage(edit, "OnChange", QStringLiteral("x"));
     EXPECT_EQ(HTML(edit).toStdString(), "<input id=\"Edit1\" class=\"ClEdit1\" type=\"password\" onChange=\"FnEdit1OnChange()\">");
     EXPECT_EQ(Script(edit).toStdString(), "function FnEdit1OnChange()\r\n{\r\n  alert(\"x\");\r\n}");
-    edit.m_Password = false;
-    edit.m_Caption = " two words ";
+    edit.SetPassword(false);
+    edit.SetCaption(" two words ");
     EXPECT_TRUE(HTML(edit).startsWith("<input id=\"Edit1\" class=\"ClEdit1\" type=\"text\" value=\"two words\""));
 
     auto& memo = m_Page.Add<TVEComponentMemo>();
-    memo.m_Caption = "one\r\ntwo";
+    memo.SetCaption("one\r\ntwo");
     EXPECT_EQ(HTML(memo).toStdString(), "<textarea id=\"Memo1\" class=\"ClMemo1\" value=\"one&#13;&#10;two\">one\r\ntwo</textarea>");
 
     // A kind named in the excluded classes writes nothing.
@@ -308,9 +308,9 @@ TEST_F(CoreFormControls, HostileTextNeverLeavesItsPlace)
     auto& edit = m_Page.Add<TVEComponentEdit>();
     auto& memo = m_Page.Add<TVEComponentMemo>();
     const auto spoil = [&](auto& c) {
-        c.m_Caption = hostile;
-        c.m_FontFamily = hostile;
-        c.m_BorderStyle = hostile;
+        c.SetCaption(hostile);
+        c.SetFontFamily(hostile);
+        c.SetBorderStyle(hostile);
         c.SetBackColor(hostile);
         c.SetBorderColor(hostile);
         c.SetFontColor(hostile);
@@ -318,10 +318,10 @@ TEST_F(CoreFormControls, HostileTextNeverLeavesItsPlace)
     spoil(button);
     spoil(edit);
     spoil(memo);
-    edit.m_FormName = hostile;
-    edit.m_TextAlignement = hostile;
-    memo.m_FormName = hostile;
-    memo.m_TextAlignement = hostile;
+    edit.SetFormFieldName(hostile);
+    edit.SetTextAlignement(hostile);
+    memo.SetFormFieldName(hostile);
+    memo.SetTextAlignement(hostile);
 
     const QString value = QStringLiteral(" value=\"x&quot;y&#39;z&lt;b&gt;&amp;amp;&lt;/textarea&gt;&lt;/script&gt;"
                                          "&lt;/style&gt;\"");
@@ -359,7 +359,7 @@ TEST_F(CoreFormControls, PaintingDrawsTheBorderBackgroundAndText)
     const TVERect view{0, 0, 240, 240};
 
     auto& button = m_Page.Add<TVEComponentButton>();
-    button.m_Caption.clear();
+    button.SetCaption(QString());
     bmp.Clear(0xFF000000);
     button.Paint(bmp, view, 10, 10);
     EXPECT_EQ(*bmp.GetPixelAddress(10, 10), WhiteColor); // raised: light top-left
@@ -368,11 +368,11 @@ TEST_F(CoreFormControls, PaintingDrawsTheBorderBackgroundAndText)
     EXPECT_EQ(*bmp.GetPixelAddress(110, 40), 0xFF000000u);
 
     auto& edit = m_Page.Add<TVEComponentEdit>();
-    edit.m_BorderStyle = "solid";
-    edit.m_BorderWidth = 3;
+    edit.SetBorderStyle("solid");
+    edit.SetBorderWidth(3);
     edit.SetBorderColor("#FF0000");
     edit.SetBackColor("#00FF00");
-    edit.m_Caption.clear();
+    edit.SetCaption(QString());
     bmp.Clear(0xFF000000);
     edit.Paint(bmp, view, 5, 5);
     EXPECT_EQ(*bmp.GetPixelAddress(5, 5), 0xFFFF0000u);
@@ -382,8 +382,8 @@ TEST_F(CoreFormControls, PaintingDrawsTheBorderBackgroundAndText)
 
     // A password paints one star per character, whatever the characters are.
     const auto paint = [&](const QString& caption, bool password) {
-        edit.m_Caption = caption;
-        edit.m_Password = password;
+        edit.SetCaption(caption);
+        edit.SetPassword(password);
         bmp.Clear(0xFF000000);
         edit.Paint(bmp, view, 5, 5);
         return QImage(reinterpret_cast<const uchar*>(bmp.GetScanLine(0)), 240, 240, QImage::Format_ARGB32).copy();
@@ -396,7 +396,7 @@ TEST_F(CoreFormControls, PaintingDrawsTheBorderBackgroundAndText)
     // The memo keeps room for its scroll bars at the right and the bottom.
     auto& memo = m_Page.Add<TVEComponentMemo>();
     memo.SetBackColor("#0000FF");
-    memo.m_Caption.clear();
+    memo.SetCaption(QString());
     bmp.Clear(0xFF000000);
     memo.Paint(bmp, view, 0, 0);
     EXPECT_EQ(*bmp.GetPixelAddress(0, 0), GreyColor); // sunken: dark top-left
@@ -490,24 +490,24 @@ TEST_F(CoreFormControls, AssignCopiesEveryOwnProperty)
 {
     auto& edit = m_Page.Add<TVEComponentEdit>();
     edit.SetBackColor("#010203");
-    edit.m_Caption = "text";
-    edit.m_FormName = "Form1";
-    edit.m_Password = true;
-    edit.m_TextAlignement = "center";
-    edit.m_FontSize = 14;
+    edit.SetCaption("text");
+    edit.SetFormFieldName("Form1");
+    edit.SetPassword(true);
+    edit.SetTextAlignement("center");
+    edit.SetFontSize(14);
     TVEComponentEdit copy(&m_Page.Editor());
     copy.Assign(edit);
     EXPECT_EQ(copy.BackColor(), "#010203");
-    EXPECT_EQ(copy.m_Caption, "text");
-    EXPECT_EQ(copy.m_FormName, "Form1");
-    EXPECT_TRUE(copy.m_Password);
-    EXPECT_EQ(copy.m_TextAlignement, "center");
-    EXPECT_EQ(copy.m_FontSize, 14);
+    EXPECT_EQ(copy.Caption(), "text");
+    EXPECT_EQ(copy.FormFieldName(), "Form1");
+    EXPECT_TRUE(copy.Password());
+    EXPECT_EQ(copy.TextAlignement(), "center");
+    EXPECT_EQ(copy.FontSize(), 14);
     EXPECT_EQ(copy.Name(), "Edit1");
 
     // From another kind only the base part is copied.
     TVEComponentMemo memo(&m_Page.Editor());
     memo.Assign(edit);
-    EXPECT_EQ(memo.m_Caption, "Memo");
+    EXPECT_EQ(memo.Caption(), "Memo");
     EXPECT_EQ(memo.Name(), "Edit1");
 }

@@ -72,8 +72,8 @@ TEST_F(CoreListKinds, NewKindsHaveTheirDefaultsEventsAndActions)
         EXPECT_EQ(c->Values().Value(), "Anything");
         EXPECT_EQ(c->Values().BoundActions().Description(), EventDescription("OnChange"));
         EXPECT_EQ(c->GetValueContainer(), &c->Values());
-        EXPECT_EQ(c->m_SelectedIndex, -1);
-        EXPECT_TRUE(c->m_Caption.isEmpty());
+        EXPECT_EQ(c->SelectedIndex(), -1);
+        EXPECT_TRUE(c->Caption().isEmpty());
         QStringList kinds;
         for (const TRecActionClass& entry : c->AllowedActions())
             kinds << entry.Name;
@@ -129,11 +129,11 @@ TEST_F(CoreListKinds, ANewComboBoxWritesAnEmptySelectWithItsFullSizeRule)
         const char* Border;
     };
     auto& list = m_Page.Add<TVEComponentListBox>();
-    list.m_BorderWidth = 3;
+    list.SetBorderWidth(3);
     for (const TCase& c : {TCase{"solid", "3px solid #999999"}, TCase{"none", "3px none #999999"},
                            TCase{"dotted;}</style>", "3px default #999999"}}) {
         SCOPED_TRACE(c.Style);
-        list.m_BorderStyle = c.Style;
+        list.SetBorderStyle(c.Style);
         const QString css = CSS(list);
         EXPECT_TRUE(css.contains(QStringLiteral("  border: %1;\r\n").arg(c.Border))) << css.toStdString();
         EXPECT_TRUE(css.contains("  height: 180px;\r\n  width: 190px;\r\n"));
@@ -146,7 +146,7 @@ TEST_F(CoreListKinds, OptionsAreWrittenInOrderWithTheSelectedOne)
     auto& list = m_Page.Add<TVEComponentListBox>();
     for (const char* text : {"Red", "Green", "Blue"})
         list.Values().AddValue(QString::fromLatin1(text));
-    list.m_SelectedIndex = 1;
+    list.SetSelectedIndex(1);
     EXPECT_EQ(HTML(list).toStdString(), "<select id=\"ListBox1\" class=\"ClListBox1\" size=\"2\" onChange=\"FnListBox1OnChange()\">\r\n"
                                         "  <option value=\"Red\"> Red </option>\r\n"
                                         "  <option value=\"Green\" selected> Green </option>\r\n"
@@ -160,7 +160,7 @@ TEST_F(CoreListKinds, OptionsAreWrittenInOrderWithTheSelectedOne)
     list.Values().Values().Clear();
     list.Values().AddValue(QStringLiteral(" a\"b'<c>&d</textarea></script> "));
     list.Values().AddValue(QStringLiteral("   "));
-    list.m_SelectedIndex = 7;
+    list.SetSelectedIndex(7);
     const QString html = HTML(list);
     EXPECT_TRUE(html.contains("  <option value=\"a&quot;b&#39;&lt;c&gt;&amp;d&lt;/textarea&gt;&lt;/script&gt;\">  "
                               "a&quot;b&#39;&lt;c&gt;&amp;d&lt;/textarea&gt;&lt;/script&gt;  </option>\r\n"))
@@ -259,10 +259,10 @@ TEST_F(CoreListKinds, ValuesAndTheirActionsAreSavedLoadedAndCopied)
     AddMessage(combo.Values().AddValue(hostile)->BoundActions(), hostile);
     AddMessage(combo.Values().BoundActions(), "own");
     AddMessage(*combo.Events().FindEvent("OnBlur"), "blur");
-    combo.m_SelectedIndex = 1;
-    combo.m_FormName = "Form1";
-    combo.m_Caption = hostile;
-    combo.m_FontFamily = hostile;
+    combo.SetSelectedIndex(1);
+    combo.SetFormFieldName("Form1");
+    combo.SetCaption(hostile);
+    combo.SetFontFamily(hostile);
     auto& list = m_Page.Add<TVEComponentListBox>();
     list.Values().AddValue(QStringLiteral("x"));
 
@@ -277,9 +277,9 @@ TEST_F(CoreListKinds, ValuesAndTheirActionsAreSavedLoadedAndCopied)
     EXPECT_EQ(c->GetEventActionCount("OnChange", hostile), 1);
     EXPECT_EQ(c->GetEventActionCount("OnChange", QString()), 2);
     EXPECT_EQ(c->GetEventActionCount("OnBlur", QString()), 1);
-    EXPECT_EQ(c->m_SelectedIndex, 1);
-    EXPECT_EQ(c->m_FormName, "Form1");
-    EXPECT_EQ(c->m_Caption, hostile);
+    EXPECT_EQ(c->SelectedIndex(), 1);
+    EXPECT_EQ(c->FormFieldName(), "Form1");
+    EXPECT_EQ(c->Caption(), hostile);
     EXPECT_EQ(l->Values().Count(), 1);
 
     // A file that renames the list's own value still finds the list's own actions by "Anything".
@@ -303,12 +303,12 @@ TEST_F(CoreListKinds, ValuesAndTheirActionsAreSavedLoadedAndCopied)
     EXPECT_EQ(copy.Values().Count(), 2);
     EXPECT_NE(&copy.Values().Values().GetItem(0)->BoundActions(), &c->Values().Values().GetItem(0)->BoundActions());
     EXPECT_EQ(copy.GetEventActionCount("OnChange", QString()), 2);
-    EXPECT_EQ(copy.m_FontFamily, hostile);
+    EXPECT_EQ(copy.FontFamily(), hostile);
     EXPECT_EQ(copy.Name(), "ComboBox1");
     TVEComponentListBox other(&m_Page.Editor());
     other.Assign(*c);
     EXPECT_EQ(other.Values().Count(), 0);
-    EXPECT_EQ(other.m_SelectedIndex, -1);
+    EXPECT_EQ(other.SelectedIndex(), -1);
     EXPECT_EQ(other.Name(), "ComboBox1");
 }
 
@@ -323,7 +323,7 @@ TEST_F(CoreListKinds, PaintingShowsTheSelectedValue)
     for (int i = 0; i < 40; ++i)
         list.Values().AddValue(QStringLiteral("v%1").arg(i));
     const auto highlighted = [&](int selected) {
-        list.m_SelectedIndex = selected;
+        list.SetSelectedIndex(selected);
         bmp.Clear(0xFF000000);
         list.Paint(bmp, view, 0, 0);
         int rows = 0;
@@ -337,8 +337,8 @@ TEST_F(CoreListKinds, PaintingShowsTheSelectedValue)
         }
         return std::pair{rows, first};
     };
-    bmp.Font() = QFont(list.m_FontFamily);
-    bmp.Font().setPointSize(list.m_FontSize);
+    bmp.Font() = QFont(list.FontFamily());
+    bmp.Font().setPointSize(list.FontSize());
     const int pitch = bmp.TextWidth(QStringLiteral("Ap")) + 2;
     ASSERT_GT(pitch, 2);
     EXPECT_EQ(highlighted(1), (std::pair{pitch, 2 + pitch}));
@@ -356,7 +356,7 @@ TEST_F(CoreListKinds, PaintingShowsTheSelectedValue)
     combo.SetBackColor("#0000FF");
     combo.Values().AddValue(QStringLiteral("WWWW"));
     const auto textPixels = [&](int selected) {
-        combo.m_SelectedIndex = selected;
+        combo.SetSelectedIndex(selected);
         bmp.Clear(0xFF000000);
         combo.Paint(bmp, view, 0, 0);
         int count = 0;

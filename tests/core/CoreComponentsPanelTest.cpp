@@ -356,7 +356,7 @@ TEST_F(CorePanel, ChildrenAreExportedInsideThePanel)
     inner.SetWidth(100);
     inner.SetHeight(100);
     auto& button = m_Page.Add<TVEComponentButton>(inner.ID(), 1, 2);
-    button.m_Caption = QStringLiteral("Go");
+    button.SetCaption(QStringLiteral("Go"));
     auto& edit = m_Page.Add<TVEComponentEdit>(outer.ID());
 
     EXPECT_EQ(HTML(outer).toStdString(), "<div id=\"Panel1\" class=\"ClPanel1\">\r\n"

@@ -5,6 +5,7 @@
 #include "CoreBitmapUtils.h"
 #include "CoreComponentsCheck.h"
 #include "CoreComponentsForm.h"
+#include "CoreComponentsList.h"
 #include "CoreComponentsWebForm.h"
 #include "CoreUtils.h"
 #include "PageTestKinds.h"
@@ -13,38 +14,6 @@
 
 namespace
 {
-// A select as the form sees one: known by its type name, with FormName, SelectedIndex and options.
-template <bool DropDown>
-class TSelectField : public TCoreComponentBase
-{
-    VE_PERSISTENT(TVEComponentClassInfo)
-
-public:
-    explicit TSelectField(TVisualEditorDev* editor)
-        : TCoreComponentBase(editor), m_Values(std::make_unique<TVLValueContainer>(QStringLiteral("Anything")))
-    {
-    }
-    static QString GetTypeName() { return DropDown ? QStringLiteral("ComboBox") : QStringLiteral("ListBox"); }
-    TVLValueContainer* GetValueContainer() override { return m_Values.get(); }
-
-    QString m_FormName = QStringLiteral("--- NONE ---");
-    int m_SelectedIndex = -1;
-    std::unique_ptr<TVLValueContainer> m_Values;
-};
-
-template <bool DropDown>
-const TVEComponentClassInfo& TSelectField<DropDown>::StaticClassInfo()
-{
-    static const TVEComponentClassInfo info(
-        TrtClassBuilder<TSelectField, TCoreComponentBase>(DropDown ? "TTestComboBox" : "TTestListBox")
-            .Property("FormName", &TSelectField::m_FormName)
-            .Property("SelectedIndex", &TSelectField::m_SelectedIndex));
-    return info;
-}
-
-using TTestComboBox = TSelectField<true>;
-using TTestListBox = TSelectField<false>;
-
 class CoreWebForm : public testing::Test
 {
 protected:
@@ -52,6 +21,7 @@ protected:
     {
         RegisterFormControlKinds();
         RegisterCheckControlKinds();
+        RegisterListKinds();
         RegisterWebFormKinds();
     }
 
@@ -59,7 +29,7 @@ protected:
     T& Field(const QString& formName, const QString& parentID = QStringLiteral("0"))
     {
         T& field = m_Page.Add<T>(parentID);
-        field.m_FormName = formName;
+        field.SetFormFieldName(formName);
         return field;
     }
     // Every component of the page in tree order, as the export hands them over.
@@ -140,8 +110,8 @@ TEST_F(CoreWebForm, ResetAndSubmitTreatTheFieldsThatNameTheFormWhereverTheyAre)
     auto& form = m_Page.Add<TVEComponentForm>();
     auto& box = m_Page.Add<TTestPanel>();
     auto& edit = Field<TVEComponentEdit>("Form1");
-    auto& list = Field<TTestListBox>("Form1", box.ID());
-    list.m_SelectedIndex = 2;
+    auto& list = Field<TVEComponentListBox>("Form1", box.ID());
+    list.SetSelectedIndex(2);
     Field<TVEComponentEdit>("form1");                 // differs in case: not a field
     Field<TVEComponentMemo>("Form2");                 // another form's
     auto& leaf = m_Page.Add<TTestLeaf>();             // has a FormName but is no field kind
@@ -149,11 +119,11 @@ TEST_F(CoreWebForm, ResetAndSubmitTreatTheFieldsThatNameTheFormWhereverTheyAre)
     auto& memo = Field<TVEComponentMemo>("Form1", box.ID());
     auto& check = Field<TVEComponentCheckBox>("Form1");
     auto& radio = m_Page.Add<TVEComponentRadioButton>();
-    radio.m_FormName = "Form1";
-    auto& combo = Field<TTestComboBox>("Form1");
-    combo.m_SelectedIndex = 1;
+    radio.SetFormFieldName("Form1");
+    auto& combo = Field<TVEComponentComboBox>("Form1");
+    combo.SetSelectedIndex(1);
     for (const char* value : {"a", "b", "c"})
-        combo.m_Values->AddValue(QString::fromLatin1(value));
+        combo.Values().AddValue(QString::fromLatin1(value));
 
     auto& message = *m_Page.Library().AddAction<TVLActionMessage>(QString());
     message.SetNewMessage("sent");
@@ -192,9 +162,9 @@ TEST_F(CoreWebForm, ResetAndSubmitTreatTheFieldsThatNameTheFormWhereverTheyAre)
 TEST_F(CoreWebForm, ResetPutsSelectsBackToTheOptionTheyShowWhenThePageLoads)
 {
     auto& form = m_Page.Add<TVEComponentForm>();
-    auto& combo = Field<TTestComboBox>("Form1");
-    auto& list = Field<TTestListBox>("Form1");
-    for (TVLValueContainer* values : {combo.m_Values.get(), list.m_Values.get()})
+    auto& combo = Field<TVEComponentComboBox>("Form1");
+    auto& list = Field<TVEComponentListBox>("Form1");
+    for (TVLValueContainer* values : {&combo.Values(), &list.Values()})
         for (const char* value : {"a", "b", "c"})
             values->AddValue(QString::fromLatin1(value));
     struct TCase
@@ -205,8 +175,8 @@ TEST_F(CoreWebForm, ResetPutsSelectsBackToTheOptionTheyShowWhenThePageLoads)
     };
     for (const TCase& c : {TCase{-1, "0", "-1"}, TCase{0, "0", "0"}, TCase{2, "2", "2"}, TCase{3, "0", "3"}}) {
         SCOPED_TRACE(c.Selected);
-        combo.m_SelectedIndex = c.Selected;
-        list.m_SelectedIndex = c.Selected;
+        combo.SetSelectedIndex(c.Selected);
+        list.SetSelectedIndex(c.Selected);
         const QString script = Script(form);
         EXPECT_TRUE(script.contains(QStringLiteral("getObject(\"ComboBox1\").selectedIndex = \"%1\"\r\n").arg(c.Combo)))
             << script.toStdString();

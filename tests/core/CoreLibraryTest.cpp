@@ -338,15 +338,13 @@ TEST_F(Library, ProjectByIDExportByNameAndWebReferences)
     EXPECT_EQ(movie->GetWebReference(), QStringLiteral("flash/movie.swf"));
     EXPECT_EQ(remote->GetWebReference(), QStringLiteral("http://example.invalid/a%20b.gif"));
 
-    // The image actions find the pictures through the lookup that the services install.
-    const std::optional<TVLLibraryImageInfo> found = FindLibraryImage(spaced->ID());
-    ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->FileName, spaced->GetFileName());
-    EXPECT_FALSE(found->LoadFromURL);
-    EXPECT_EQ(LibraryImageWebAddress(spaced->ID()), spaced->GetWebReference());
-    EXPECT_EQ(LibraryImageWebAddress(remote->ID()), remote->GetWebReference());
-    EXPECT_FALSE(FindLibraryImage(movie->ID()).has_value());
-    EXPECT_FALSE(FindLibraryImage(photo->ID().toLower()).has_value());
+    // The pages and the image actions find the run's pictures by ID and kind.
+    EXPECT_EQ(FindLibraryItem<TLibImage>(spaced->ID()), spaced);
+    EXPECT_EQ(FindLibraryItem<TLibImage>(remote->ID()), remote);
+    EXPECT_EQ(FindLibraryItem<TLibImage>(movie->ID()), nullptr);
+    EXPECT_EQ(FindLibraryItem<TLibFlash>(movie->ID()), movie);
+    EXPECT_EQ(FindLibraryItem<TLibImage>(photo->ID().toLower()), nullptr);
+    EXPECT_EQ(FindLibraryItem<TLibImage>(QString()), nullptr);
 
     // A local item whose file is gone only lowers the result; the others are still copied.
     ASSERT_TRUE(QFile::remove(photo->FileName()));

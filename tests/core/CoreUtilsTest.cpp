@@ -250,21 +250,4 @@ TEST(CoreUtilsWebAddress, LibraryItemAddressUsesTheSubFolderOrTheTypedURL)
               QStringLiteral("http://h/a%27b%22c%28d%29%5Ce"));
 }
 
-struct TCarried
-{
-    int Value = 7;
-};
-
-TEST(CoreUtilsObjectAction, HandsBackTheCarriedObjectOnlyAsItsOwnType)
-{
-    TObjectAction action(QStringLiteral("Preview in X"));
-    EXPECT_EQ(action.ActionObject<TCarried>(), nullptr);
-    TCarried carried;
-    action.SetActionObject(&carried);
-    EXPECT_EQ(action.ActionObject<TCarried>(), &carried);
-    EXPECT_EQ(action.ActionObject<int>(), nullptr);
-    QAction* asAction = &action;
-    ASSERT_NE(qobject_cast<TObjectAction*>(asAction), nullptr);
-}
-
 } // namespace

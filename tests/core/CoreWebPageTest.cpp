@@ -18,7 +18,7 @@
 
 namespace
 {
-// A timer as far as the page sees one: type name "Timer" and an Enabled property.
+// A timer as far as the page sees one: it starts on load while enabled.
 class TExportTimer : public TCoreComponentBase
 {
     VE_PERSISTENT(TVEComponentClassInfo)
@@ -26,6 +26,7 @@ class TExportTimer : public TCoreComponentBase
 public:
     using TCoreComponentBase::TCoreComponentBase;
     static QString GetTypeName() { return QStringLiteral("Timer"); }
+    bool StartsOnLoad() const override { return m_Enabled; }
     bool m_Enabled = true;
 };
 
@@ -45,6 +46,7 @@ public:
     using TCoreComponentBase::TCoreComponentBase;
     static QString GetTypeName() { return QStringLiteral("Form"); }
     bool IsContainer() const override { return true; }
+    bool IsForm() const override { return true; }
     void WriteHTML(TScriptGenerator& generator, const QString& basePath, const TVEComponentList& components,
                    const TVEComponentClassArray& excludedClasses) override
     {
@@ -81,7 +83,7 @@ protected:
         };
         m_Editor->EnsureContainer();
         TVisualEditorDev* editor = m_Editor.get();
-        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{[editor] { return editor; }});
+        m_Scope = std::make_unique<TTestMainEditor>(editor);
     }
     void TearDown() override
     {
@@ -172,15 +174,15 @@ protected:
         Page().SetTitle(QStringLiteral("Controls"));
 
         auto& button = Add<TVEComponentButton>(QStringLiteral("0"), 10, 20);
-        button.m_Caption = QStringLiteral("Say \"hi\" & <go>");
-        button.m_FontStyle = TVLFontStyle{fsBold};
+        button.SetCaption(QStringLiteral("Say \"hi\" & <go>"));
+        button.SetFontStyle(TVLFontStyle{fsBold});
         auto& edit = Add<TVEComponentEdit>(QStringLiteral("0"), 10, 60);
-        edit.m_Caption = QStringLiteral("x' onfocus='alert(1)");
-        edit.m_Password = true;
-        edit.m_TextAlignement = QStringLiteral("center");
+        edit.SetCaption(QStringLiteral("x' onfocus='alert(1)"));
+        edit.SetPassword(true);
+        edit.SetTextAlignement(QStringLiteral("center"));
         auto& memo = Add<TVEComponentMemo>(QStringLiteral("0"), 10, 100);
-        memo.m_Caption = QStringLiteral("first\r\n</textarea><b>second</b>");
-        memo.m_BorderStyle = QStringLiteral("dotted");
+        memo.SetCaption(QStringLiteral("first\r\n</textarea><b>second</b>"));
+        memo.SetBorderStyle(QStringLiteral("dotted"));
         memo.SetVisible(false);
         Bind<TVLActionVisibility>(button, "OnClick", memo.Name());
         Bind<TVLActionMessage>(button, "OnClick", QString())->SetNewMessage(QStringLiteral("</script>\""));
@@ -192,7 +194,7 @@ protected:
     QTemporaryDir m_Temp;
     std::unique_ptr<TCoreServices> m_Services;
     std::unique_ptr<TVisualEditorDev> m_Editor;
-    std::unique_ptr<TVLActionLibraryLookupScope> m_Scope;
+    std::unique_ptr<TTestMainEditor> m_Scope;
 };
 } // namespace
 

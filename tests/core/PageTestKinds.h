@@ -14,6 +14,7 @@
 #include "CorePageFile.h"
 #include "CoreScriptGenerator.h"
 #include "CoreXMLDocument.h"
+#include "TestMainEditor.h"
 #include "VEBitmap.h"
 #include "VisualEditor.h"
 
@@ -287,7 +288,7 @@ public:
         };
         m_Editor->EnsureContainer();
         TVisualEditorDev* editor = m_Editor.get();
-        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{[editor] { return editor; }});
+        m_Scope = std::make_unique<TTestMainEditor>(editor);
     }
     ~TTestPageEditor()
     {
@@ -333,5 +334,5 @@ public:
 
 private:
     std::unique_ptr<TVisualEditorDev> m_Editor;
-    std::unique_ptr<TVLActionLibraryLookupScope> m_Scope;
+    std::unique_ptr<TTestMainEditor> m_Scope;
 };

@@ -33,8 +33,8 @@ protected:
 
     void TearDown() override
     {
+        m_Services->RegisterMainEditor(nullptr);
         m_Main.reset();
-        m_PageScope.reset();
         m_Services.reset();
     }
 
@@ -59,8 +59,7 @@ protected:
     // program's kinds with stand-ins for the palette names no kind holds yet.
     TFormMainSetup PageSetup()
     {
-        if (!m_PageScope)
-            m_PageScope = std::make_unique<TShellTestPageScope>();
+        RegisterShellTestKinds();
         TFormMainSetup setup = MainSetup();
         setup.RootContainerFactory = &MakeWebPage;
         setup.CompBaseClass = &TCoreComponentBase::StaticClassInfo();
@@ -72,10 +71,10 @@ protected:
     // A main window that has not been shown yet (its first show loads the configuration).
     TForm_Main& Make(TFormMainSetup setup)
     {
+        m_Services->RegisterMainEditor(nullptr);
         m_Main.reset();
         m_Main = std::make_unique<TForm_Main>(std::move(setup));
-        if (m_PageScope)
-            m_PageScope->SetActiveEditor(&m_Main->VisualEditor());
+        m_Services->RegisterMainEditor(&m_Main->VisualEditor());
         return *m_Main;
     }
     TForm_Main& Make() { return Make(MainSetup()); }
@@ -112,7 +111,6 @@ protected:
 
     QTemporaryDir m_Dir;
     std::unique_ptr<TCoreServices> m_Services;
-    std::unique_ptr<TShellTestPageScope> m_PageScope;
     std::unique_ptr<TForm_Main> m_Main;
     int m_Terminated = 0;
     QList<QUrl> m_OpenedUrls;

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "CoreDispatcher.h"
+#include "c_ObjectAction.h"
 #include "f_BrowserList.h"
 #include "f_SaveLoad.h"
 #include "u_Configuration.h"
@@ -48,6 +49,23 @@ QMenu* MenuNamed(TForm_Main& main, const QString& title)
         if (item->menu() && item->text() == title)
             return item->menu();
     return nullptr;
+}
+
+struct TCarried
+{
+    int Value = 7;
+};
+
+TEST(CoreUtilsObjectAction, HandsBackTheCarriedObjectOnlyAsItsOwnType)
+{
+    TObjectAction action(QStringLiteral("Preview in X"));
+    EXPECT_EQ(action.ActionObject<TCarried>(), nullptr);
+    TCarried carried;
+    action.SetActionObject(&carried);
+    EXPECT_EQ(action.ActionObject<TCarried>(), &carried);
+    EXPECT_EQ(action.ActionObject<int>(), nullptr);
+    QAction* asAction = &action;
+    ASSERT_NE(qobject_cast<TObjectAction*>(asAction), nullptr);
 }
 
 } // namespace

@@ -93,19 +93,3 @@ inline void RegisterShellTestKinds()
     (void)registered;
 }
 
-// While it lives, the actions find the library of an editor's web page as in the program, and the
-// active editor is the one set here.
-class TShellTestPageScope
-{
-public:
-    TShellTestPageScope() : m_Lookup(TVLActionLibraryLookup{[this] { return m_ActiveEditor; }})
-    {
-        RegisterShellTestKinds();
-    }
-
-    void SetActiveEditor(TVisualEditorDev* editor) { m_ActiveEditor = editor; }
-
-private:
-    TVisualEditorDev* m_ActiveEditor = nullptr;
-    TVLActionLibraryLookupScope m_Lookup;
-};
