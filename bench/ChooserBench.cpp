@@ -60,7 +60,7 @@ void WriteProject(TVisualEditorDev& editor, int count, const QString& fileName)
         // Built directly under the page: the editor's naming would make the set-up quadratic.
         auto button = std::make_unique<TVEComponentButton>(&editor);
         button->SetName(QStringLiteral("Button%1").arg(i + 1));
-        button->m_Caption = QStringLiteral("Button %1").arg(i + 1);
+        button->SetCaption(QStringLiteral("Button %1").arg(i + 1));
         button->SetLeft((i % 40) * 50);
         button->SetTop((i / 40) * 40);
         auto* message = page.ActionLibrary().AddAction<TVLActionMessage>(QString());

@@ -538,9 +538,7 @@ QString TForm_PE::RowValueOf(const TCustomPropertyItem& row, const QString& stor
 {
     if (!IsLibraryRow(row))
         return stored;
-    if (!TCoreServices::Exists() || stored.isEmpty())
-        return {};
-    const TLibItem* item = GlobalLibrary().FindByID(stored);
+    const TLibItem* item = FindLibraryItem<TLibItem>(stored);
     return item ? item->GetFileName() : QString();
 }
 

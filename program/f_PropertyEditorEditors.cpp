@@ -300,7 +300,7 @@ void TForm_PE::ResetImageSize(int buttonIndex)
     std::vector<TReset> resets;
     for (TVEComponent* component : SelectedComponents()) {
         const auto* image = dynamic_cast<TVEComponentImage*>(component);
-        const auto* picture = image ? dynamic_cast<const TLibImage*>(GlobalLibrary().FindByID(image->PicID())) : nullptr;
+        const auto* picture = image ? FindLibraryItem<TLibImage>(image->PicID()) : nullptr;
         if (picture && !picture->LoadFromURL())
             resets.push_back({component->ID(), picture->OriginalWidth(), picture->OriginalHeight()});
     }

@@ -74,7 +74,7 @@ bool TForm_ValuesEdit::SetComponent(TCoreComponentBase* component)
     if (!select)
         return false;
     m_Component = component;
-    m_SelectedIndex = select->m_SelectedIndex;
+    m_SelectedIndex = select->SelectedIndex();
     m_ListValues->clear();
     m_Values.clear();
     const TVLValueContainer& values = select->Values();
