@@ -140,7 +140,7 @@ TVEComponent* TVEComponentList::FindByName(const QString& name) const
 const TVEComponentClassInfo& TVEComponent::StaticClassInfo()
 {
     static const TVEComponentClassInfo info(TrtClassBuilder<TVEComponent, TVEPersistent>("TVEComponent")
-        .Property("ID", &TVEComponent::m_ID)
+        .Property("ID", &TVEComponent::m_ID, &TVEComponent::SetIDChecked)
         .Property("Name", &TVEComponent::m_Name, &TVEComponent::SetName)
         .Property("Visible", &TVEComponent::m_Visible).Default(true)
         .Property("Width", &TVEComponent::m_Width, &TVEComponent::SetWidth)
@@ -520,6 +520,15 @@ void TVEFreshNames::MakeUniqueName(TVEComponent& component)
         ++numbers.Next;
     numbers.Used.insert(numbers.Next);
     component.m_Name = typeName + QString::number(numbers.Next);
+}
+
+void TVEComponent::SetIDChecked(const QString& id)
+{
+    if (id == m_ID || !IsGUIDString(id))
+        return;
+    if (GetRoot()->FindByID(id))
+        return;
+    m_ID = id;
 }
 
 void TVEComponent::SetName(const QString& value)

@@ -206,6 +206,9 @@ public:
 
     const QString& ID() const { return m_ID; }
     void SetID(const QString& id) { m_ID = id; }
+    // The stored "ID" property's writer: keeps the ID unless the text is a GUID that no other
+    // component of the tree holds, so that a write by name never makes two components one.
+    void SetIDChecked(const QString& id);
     const QString& Name() const { return m_Name; }
     bool Visible() const { return m_Visible; }
     void SetVisible(bool value) { m_Visible = value; }

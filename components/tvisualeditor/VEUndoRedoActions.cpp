@@ -88,6 +88,8 @@ void TUndoCompChangeProperty::Execute()
             return;
         TrtProperty(c, m_PropName).SetValue(m_OldValue);
     }
+    // A step that changed the ID finds the component by the ID it has now.
+    m_CompID = c.ID();
     // Listeners that follow a component by name (actions aimed at it) follow undo and redo too.
     if (m_PropName.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
         m_Editor.CompNameChanged(c, oldName);

@@ -427,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(
                         [](ProjectFiles& t) {
                             QFile::setPermissions(t.Path(QStringLiteral("projects")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
                         },
-                        "Could not save the file"},
+                        "site.vlp\": Permission denied"},
         TFailedSaveCase{"UnreadableLibraryFile",
                         [](ProjectFiles&) {
                             QFile::setPermissions(GlobalLibrary().FindByFileName(QStringLiteral("photo.png"))->FileName(), {});
@@ -437,6 +437,20 @@ INSTANTIATE_TEST_SUITE_P(
                         [](ProjectFiles&) { QFile::remove(GlobalLibrary().FindByFileName(QStringLiteral("movie.swf"))->FileName()); },
                         "\"movie.swf\" could not be copied"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProjectFiles, ASaveIntoAFolderThatIsAFileNamesTheRealCause)
+{
+    StartProject();
+    BuildPage();
+    WriteTestFile(Path(QStringLiteral("plain")), "not a folder");
+    const QString project = Path(QStringLiteral("plain/site.vlp"));
+    SaveAs(project);
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes().constFirst().contains(QStringLiteral("\"%1\": Not a directory").arg(QDir::toNativeSeparators(project))))
+        << Boxes().constFirst().toStdString();
+    EXPECT_FALSE(Boxes().constFirst().contains(QLatin1String("Success"))) << Boxes().constFirst().toStdString();
+    EXPECT_TRUE(Editor().Modified());
+}
 
 // ---------------------------------------------------------------------------------------------
 // A save killed at any moment
