@@ -62,7 +62,12 @@ void TVEComponentList::Insert(int index, std::unique_ptr<TVEComponent> component
     VE_ASSERT(m_OwnsObjects, "A list that does not own its components takes them by pointer");
     VE_ASSERT(component != nullptr, "A component list cannot hold an empty entry");
     VE_ASSERT(index >= 0 && index <= Count(), "Component list index out of range");
-    m_Items.insert(m_Items.begin() + index, TItem(component.release(), TDeleter{true}));
+    TVEComponent* raw = component.release();
+    m_Items.insert(m_Items.begin() + index, TItem(raw, TDeleter{true}));
+    raw->m_ListIndex = index;
+    // Those after it moved up by one; an append keeps every index.
+    if (m_IndexedUpTo >= index)
+        m_IndexedUpTo = index == Count() - 1 ? Count() : index;
 }
 
 void TVEComponentList::Insert(int index, TVEComponent* component)
@@ -80,8 +85,12 @@ std::unique_ptr<TVEComponent> TVEComponentList::Extract(TVEComponent* component)
         return nullptr;
     TItem item = std::move(m_Items[size_t(index)]);
     m_Items.erase(m_Items.begin() + index);
+    m_IndexedUpTo = std::min(m_IndexedUpTo, index);
     TVEComponent* raw = item.release();
-    return m_OwnsObjects ? std::unique_ptr<TVEComponent>(raw) : nullptr;
+    if (!m_OwnsObjects)
+        return nullptr;
+    raw->m_ListIndex = -1;
+    return std::unique_ptr<TVEComponent>(raw);
 }
 
 void TVEComponentList::Remove(TVEComponent* component)
@@ -97,12 +106,16 @@ void TVEComponentList::Delete(int index)
     // Out of the list first, so that the list is consistent while the component is destroyed.
     TItem item = std::move(m_Items[size_t(index)]);
     m_Items.erase(m_Items.begin() + index);
+    m_IndexedUpTo = std::min(m_IndexedUpTo, index);
+    if (m_OwnsObjects && item)
+        item->m_ListIndex = -1;
 }
 
 void TVEComponentList::Clear()
 {
     std::vector<TItem> items;
     items.swap(m_Items);
+    m_IndexedUpTo = 0;
     while (!items.empty())
         items.pop_back();
 }
@@ -114,10 +127,49 @@ void TVEComponentList::Move(int from, int to)
         std::rotate(m_Items.begin() + from, m_Items.begin() + from + 1, m_Items.begin() + to + 1);
     else if (from > to)
         std::rotate(m_Items.begin() + to, m_Items.begin() + from, m_Items.begin() + from + 1);
+    m_IndexedUpTo = std::min(m_IndexedUpTo, std::min(from, to));
+}
+
+void TVEComponentList::Arrange(const std::vector<TVEComponent*>& order)
+{
+    VE_ASSERT(int(order.size()) == Count(), "An arrangement must hold every item once");
+    // Every index is known before the items move out.
+    if (m_OwnsObjects && m_IndexedUpTo < Count())
+        NumberFrom(m_IndexedUpTo);
+    std::vector<TItem> arranged;
+    arranged.reserve(order.size());
+    for (TVEComponent* c : order) {
+        const int index = IndexOf(c);
+        VE_ASSERT(index >= 0 && m_Items[size_t(index)], "An arrangement must hold every item once");
+        arranged.push_back(std::move(m_Items[size_t(index)]));
+    }
+    m_Items.swap(arranged);
+    m_IndexedUpTo = 0;
+    if (m_OwnsObjects)
+        NumberFrom(0);
+}
+
+void TVEComponentList::NumberFrom(int index) const
+{
+    for (int i = index; i < Count(); ++i)
+        m_Items[size_t(i)]->m_ListIndex = i;
+    m_IndexedUpTo = Count();
 }
 
 int TVEComponentList::IndexOf(const TVEComponent* component) const
 {
+    if (m_OwnsObjects && component) {
+        const int hint = component->m_ListIndex;
+        const auto holds = [this, component](int i) { return i >= 0 && i < Count() && m_Items[size_t(i)].get() == component; };
+        if (holds(hint))
+            return hint;
+        if (m_IndexedUpTo < Count()) {
+            NumberFrom(m_IndexedUpTo);
+            if (holds(component->m_ListIndex))
+                return component->m_ListIndex;
+        }
+        return -1;
+    }
     for (size_t i = 0; i < m_Items.size(); ++i) {
         if (m_Items[i].get() == component)
             return int(i);

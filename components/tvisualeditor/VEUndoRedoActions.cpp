@@ -42,6 +42,8 @@ void TUndoCompAddDel::Execute()
     TUndoRedoAction::Execute();
     if (m_DeleteOnExecute) {
         // The copy follows whatever happened to the component since it was recorded.
+        // Its z-order is read: components restored by the same step take their places first.
+        m_Editor.PlaceRestoredComponents();
         TVEComponent& c = m_Editor.GetComponentByID(m_CompID);
         Record(c);
         m_Editor.DeleteComponent(c.ID(), false);
@@ -74,6 +76,8 @@ QString TUndoCompChangeProperty::GetCaption() const
 void TUndoCompChangeProperty::Execute()
 {
     TUndoRedoAction::Execute();
+    // A written z-order must meet every sibling in its place.
+    m_Editor.PlaceRestoredComponents();
     TVEComponent& c = m_Editor.GetComponentByID(m_CompID);
     const QString oldName = c.Name();
     {

@@ -217,6 +217,8 @@ void TCoreTreeLoad::TScope::Finish()
         return;
     m_Load->m_Finished = true;
     m_Load->RunChecks();
+    for (size_t i = 0; i < m_Load->m_Deferred.size(); ++i)
+        m_Load->m_Deferred[i].second->Run();
 }
 
 TCoreTreeLoad* TCoreTreeLoad::Current()

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TCoreComponentBase;
@@ -150,6 +151,25 @@ public:
     // The read running, or nullptr.
     static TCoreTreeLoad* Current();
 
+    // Work a kind leaves to the end of the read: a rule that would walk the page for every
+    // component read runs once, after the identity checks (also after a failed read).
+    class TDeferred
+    {
+    public:
+        virtual ~TDeferred() = default;
+        virtual void Run() = 0;
+    };
+    // The work of type T under Key, made on first use.
+    template <typename T>
+    T& Deferred(const void* key)
+    {
+        for (auto& [owner, work] : m_Deferred)
+            if (owner == key)
+                return static_cast<T&>(*work);
+        m_Deferred.emplace_back(key, std::make_unique<T>());
+        return static_cast<T&>(*m_Deferred.back().second);
+    }
+
 private:
     struct TRecord
     {
@@ -166,6 +186,7 @@ private:
     std::vector<TRecord> m_Records;
     std::unordered_map<const TCoreComponentBase*, size_t> m_RecordIndex;
     TVEFreshNames m_FreshNames;
+    std::vector<std::pair<const void*, std::unique_ptr<TDeferred>>> m_Deferred;
     int m_Depth = 0;
     bool m_Finished = false;
 };

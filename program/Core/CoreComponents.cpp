@@ -248,6 +248,30 @@ TVLValue* TVLValueContainer::FindValue(const QString& value) const
     return nullptr;
 }
 
+namespace {
+
+void IndexValues(const TVLValueList& values, QHash<QString, TVLValue*>& index)
+{
+    for (int i = 0; i < values.Count(); ++i) {
+        TVLValue* entry = values.GetItem(i);
+        // The first in FindValue's order wins.
+        if (!index.contains(entry->Value()))
+            index.insert(entry->Value(), entry);
+        if (const auto* nested = dynamic_cast<const TVLValueContainer*>(entry))
+            IndexValues(nested->Values(), index);
+    }
+}
+
+} // namespace
+
+QHash<QString, TVLValue*> TVLValueContainer::ValuesByText() const
+{
+    QHash<QString, TVLValue*> index;
+    index.reserve(m_Values.Count());
+    IndexValues(m_Values, index);
+    return index;
+}
+
 TVLValueClass ValueClassFromName(const QString& className)
 {
     if (className == QLatin1String("TVLValue"))

@@ -11,6 +11,7 @@
 #include "clRTTI.h"
 
 #include <QFont>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -107,6 +108,8 @@ public:
     int Count() const { return m_Values.Count(); }
     // Depth first in list order, comparing exactly; the container's own Value is never compared.
     TVLValue* FindValue(const QString& value) const;
+    // What FindValue gives for every text held, made in one walk (for a writer that asks for each).
+    QHash<QString, TVLValue*> ValuesByText() const;
 
     TVLValueList& Values() { return m_Values; }
     const TVLValueList& Values() const { return m_Values; }

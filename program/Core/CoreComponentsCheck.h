@@ -69,6 +69,8 @@ public:
     QString m_Value;
 
 private:
+    class TGroupsAfterRead;
+
     void ApplyGroupRule();
 
     bool m_Checked = false;

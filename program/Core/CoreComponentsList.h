@@ -82,6 +82,11 @@ protected:
     virtual QString SelectSize() const { return QStringLiteral("0"); }
 
 private:
+    // The references the change event runs for an option of that text: the list's own for an empty
+    // text or the list's own value, else the first value of that text (looked up in ByText when
+    // given), or nullptr.
+    TVLActionIDContainer* ValueActions(const QString& value, const QHash<QString, TVLValue*>* byText);
+
     std::unique_ptr<TVLValueContainer> m_Values;
 };
 
