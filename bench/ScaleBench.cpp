@@ -229,6 +229,8 @@ std::function<void()> ReadCheckedRadios(int size)
     auto target = std::make_shared<TBenchPage>();
     return [doc, target, size] {
         TVEComponentWebPage& page = target->Page();
+        // As the open road reads: inside one update bracket.
+        auto update = target->Editor().UpdateGuard();
         TCoreLoadSession session;
         page.LoadFromXML(*doc, TVLXMLReader::FindElement(doc->Root(), page.ClassName()), false, true, true);
         Check(page.Children().Count() == size, "not every button was read");
@@ -260,7 +262,11 @@ int main(int argc, char** argv)
     };
     try {
         std::printf("%-36s %9s %10s %9s %10s %7s\n", "road", "size", "ms", "size", "ms", "growth");
+        // An argument keeps only the roads whose name contains it.
+        const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
         for (const TRoad& road : roads) {
+            if (!QString::fromLatin1(road.Name).contains(only))
+                continue;
             const double small = BestMs(road, road.Small, 5);
             const double large = BestMs(road, road.Small * 10, 3);
             std::printf("%-36s %9d %10.2f %9d %10.2f %7.1f\n", road.Name, road.Small, small, road.Small * 10, large,

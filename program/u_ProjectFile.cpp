@@ -154,17 +154,27 @@ QString ProjectFile::ArchiveComment()
     return QStringLiteral("Velmora Project File (%1)").arg(QLatin1String(VelmoraSettings::WebSiteUrl));
 }
 
+namespace {
+
+// Every action reference of the editor's page.
+void CollectPageReferences(TVisualEditorDev& editor, TVLActionIDList& references)
+{
+    if (const auto* page = dynamic_cast<const TCoreComponentBase*>(editor.Container()))
+        page->CollectActionIDs(references);
+}
+
+} // namespace
+
 void PurgeUnusedPageActions(TVisualEditorDev& editor)
 {
     TVLActionIDList references(false);
-    if (const auto* page = dynamic_cast<const TCoreComponentBase*>(editor.Container()))
-        page->CollectActionIDs(references);
+    CollectPageReferences(editor, references);
     TVLActionLibrary* library = nullptr;
     if (GetEditorActionLibrary(&editor, library))
         library->PurgeUnusedActions(references);
 }
 
-void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName)
+void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName, bool purgeUnusedActions)
 {
     TCoreComponentBase& page = PageOf(editor);
     TProgressScope progress(&editor, QT_TRANSLATE_NOOP("ProjectFile",
@@ -186,8 +196,15 @@ void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName)
     root.SetAttribute(QStringLiteral("FileVersion"), QLatin1String(ProjectFile::FileVersion));
     page.SaveToXML(doc, root, fmtAttr, 2);
     TVLActionLibrary* actions = nullptr;
-    if (GetEditorActionLibrary(&editor, actions))
-        actions->SaveToXML(doc, root, fmtAttr, 2);
+    if (GetEditorActionLibrary(&editor, actions)) {
+        if (purgeUnusedActions) {
+            TVLActionIDList references(false);
+            CollectPageReferences(editor, references);
+            actions->SaveReferencedToXML(doc, root, fmtAttr, 2, references);
+        } else {
+            actions->SaveToXML(doc, root, fmtAttr, 2);
+        }
+    }
     doc.SaveToFile(work + QLatin1String(ProjectFile::WebPageEntry));
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Saving terminating"), 3, 3);
@@ -272,6 +289,10 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
                     actions->LoadFromXML(doc, element, false);
                 session.RetargetActions(*actions);
             }
+            // What the next save would drop without a word: the user hears of it now.
+            if (!session.UnknownKinds().isEmpty())
+                result.Warnings += Tr("Components of a kind this version does not know were left out of the page: %1.")
+                                       .arg(session.UnknownKinds().join(QStringLiteral(", ")));
         } catch (const std::exception& e) {
             return fail(TProjectOpenFailure::pofWebPage, Tr("Invalid WebPage File."), QString::fromUtf8(e.what()));
         }

@@ -388,6 +388,19 @@ void CollectReferencedIDs(const TVLActionIDList& references, QSet<QString>& ids)
 }
 } // namespace
 
+void TVLActionContainer::SaveReferencedToXML(TVLXMLDocument& document, TVLXMLElement parent, TPropFormat propFormat,
+                                             quint8 mode, const TVLActionIDList& refs)
+{
+    QSet<QString> referenced;
+    CollectReferencedIDs(refs, referenced);
+    TVLXMLElement own = TVLXMLWriter::Write(*this, document, parent, propFormat);
+    if (!own)
+        own = parent.AppendElement(ClassName());
+    for (int i = 0; i < m_Actions->Count(); ++i)
+        if (referenced.contains(m_Actions->GetItem(i)->ID()))
+            m_Actions->GetItem(i)->SaveToXML(document, own, propFormat, mode);
+}
+
 void TVLActionContainer::PurgeUnusedActions(const TVLActionIDList& refs)
 {
     // One set of the referenced IDs rather than a search of every reference for each action.

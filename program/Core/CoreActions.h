@@ -191,6 +191,10 @@ public:
     void PurgeRemovedActions(const TVLActionIDContainer& newRefs, const TVLActionIDContainer& oldRefs);
     // Deletes every action that no reference in Refs (nested containers included) names.
     void PurgeUnusedActions(const TVLActionIDList& refs);
+    // SaveToXML with only the actions a reference in Refs names: the purge of unused actions
+    // applied to the written copy, the container itself left as it is.
+    void SaveReferencedToXML(TVLXMLDocument& document, TVLXMLElement parent, TPropFormat propFormat, quint8 mode,
+                             const TVLActionIDList& refs);
 
 private:
     std::unique_ptr<TVLActionList> m_Actions;

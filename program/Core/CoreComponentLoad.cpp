@@ -186,6 +186,12 @@ TCoreLoadSession* TCoreLoadSession::Current()
     return CurrentSession();
 }
 
+void TCoreLoadSession::AddUnknownKind(const QString& className)
+{
+    if (!m_UnknownKinds.contains(className))
+        m_UnknownKinds.append(className);
+}
+
 void TCoreLoadSession::RetargetActions(TVLActionContainer& actions) const
 {
     ::RetargetActions(actions, m_Renames);

@@ -108,8 +108,14 @@ public:
     static TCoreLoadSession* Current();
     void AddRename(const TCoreLoadRename& rename) { m_Renames.push_back(rename); }
 
+    // The stored class names of components left out because no kind of that name is registered,
+    // each once, in reading order; the reader tells the user.
+    void AddUnknownKind(const QString& className);
+    const QStringList& UnknownKinds() const { return m_UnknownKinds; }
+
 private:
     std::vector<TCoreLoadRename> m_Renames;
+    QStringList m_UnknownKinds;
     TCoreLoadSession* m_Outer;
 };
 
