@@ -98,25 +98,10 @@ public:
 
     TVEComponentWebPage& Page() { return static_cast<TVEComponentWebPage&>(*m_Editor.Container()); }
 
-    // The export with this page's library as the active one, as when its editor is shown.
-    void Export(const QString& file)
-    {
-        const TVLActionLibraryLookupScope scope = ActiveScope();
-        ExportPage(Page(), file);
-    }
-    QString Text()
-    {
-        const TVLActionLibraryLookupScope scope = ActiveScope();
-        return PageExportText(Page(), QString());
-    }
+    void Export(const QString& file) { ExportPage(Page(), file); }
+    QString Text() { return PageExportText(Page(), QString()); }
 
 private:
-    TVLActionLibraryLookupScope ActiveScope()
-    {
-        return TVLActionLibraryLookupScope(TVLActionLibraryLookup{
-            [this](TVisualEditorDev*) { return &Page().ActionLibrary(); }, [this] { return &m_Editor; }});
-    }
-
     TVLActionLibrary& Library() { return Page().ActionLibrary(); }
 
     template <typename A>

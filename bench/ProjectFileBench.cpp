@@ -65,8 +65,6 @@ public:
             container = std::make_unique<TVEComponentWebPage>(&owner);
         };
         m_Editor.EnsureContainer();
-        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{
-            [](TVisualEditorDev* editor) { return EditorPageLibrary(editor); }, [this] { return &m_Editor; }});
         Fill(count);
     }
 
@@ -115,7 +113,6 @@ private:
     }
 
     TVisualEditorDev m_Editor;
-    std::unique_ptr<TVLActionLibraryLookupScope> m_Scope;
 };
 
 // Wall time and the process's processor time of one run.

@@ -50,8 +50,7 @@ public:
             container = std::make_unique<TVEComponentWebPage>(&owner);
         };
         m_Editor.EnsureContainer();
-        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{
-            [](TVisualEditorDev* editor) { return EditorPageLibrary(editor); }, [this] { return &m_Editor; }});
+        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{[this] { return &m_Editor; }});
     }
 
     TVisualEditorDev& Editor() { return m_Editor; }

@@ -34,8 +34,8 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
 
     RegisterComponentKinds();
     // The actions reach the library of the page the main window shows.
-    m_LibraryLookup = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{
-        &EditorPageLibrary, [this] { return m_FormMain ? &m_FormMain->VisualEditor() : nullptr; }});
+    m_LibraryLookup = std::make_unique<TVLActionLibraryLookupScope>(
+        TVLActionLibraryLookup{[this] { return m_FormMain ? &m_FormMain->VisualEditor() : nullptr; }});
 
     TFormMainSetup setup;
     setup.ConfigFileName = startup.ConfigFileName;
@@ -78,12 +78,6 @@ void RegisterComponentKinds()
 std::unique_ptr<TVEComponent> MakeWebPage(TVisualEditorDev& editor)
 {
     return TVEComponentWebPage::StaticClassInfo().Create(&editor);
-}
-
-TVLActionLibrary* EditorPageLibrary(TVisualEditorDev* editor)
-{
-    auto* page = editor ? dynamic_cast<TVEComponentWebPage*>(editor->Container()) : nullptr;
-    return page ? &page->ActionLibrary() : nullptr;
 }
 
 TVelmoraProgram* TVelmoraProgram::Instance()

@@ -61,8 +61,6 @@ private:
 void RegisterComponentKinds();
 // The root of every new page: a web page made for the editor.
 std::unique_ptr<TVEComponent> MakeWebPage(TVisualEditorDev& editor);
-// The action library of the web page an editor shows, or nullptr.
-TVLActionLibrary* EditorPageLibrary(TVisualEditorDev* editor);
 
 // Starts the program on an existing QApplication and runs its event loop; returns the exit code.
 int RunVelmora(QApplication& app);

@@ -4,6 +4,7 @@
 #include "CoreActionID.h"
 #include "CoreActionLibrary.h"
 #include "CoreComponentBase.h"
+#include "CorePageFile.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
 #include "f_ComponentList.h"

@@ -6,6 +6,7 @@
 #include "CoreComponentLoad.h"
 #include "CoreDispatcher.h"
 #include "CoreLibrary.h"
+#include "CorePageFile.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
 #include "CoreWebPage.h"
@@ -140,13 +141,6 @@ void ExtractLibraryFiles(TZipReader& reader, const QString& work)
     }
 }
 
-TCoreComponentBase& PageOf(TVisualEditorDev& editor)
-{
-    auto* page = dynamic_cast<TCoreComponentBase*>(editor.Container());
-    VE_ASSERT(page != nullptr, "The editor's root is not a page component");
-    return *page;
-}
-
 } // namespace
 
 QString ProjectFile::ArchiveComment()
@@ -154,29 +148,8 @@ QString ProjectFile::ArchiveComment()
     return QStringLiteral("Velmora Project File (%1)").arg(QLatin1String(VelmoraSettings::WebSiteUrl));
 }
 
-namespace {
-
-// Every action reference of the editor's page.
-void CollectPageReferences(TVisualEditorDev& editor, TVLActionIDList& references)
-{
-    if (const auto* page = dynamic_cast<const TCoreComponentBase*>(editor.Container()))
-        page->CollectActionIDs(references);
-}
-
-} // namespace
-
-void PurgeUnusedPageActions(TVisualEditorDev& editor)
-{
-    TVLActionIDList references(false);
-    CollectPageReferences(editor, references);
-    TVLActionLibrary* library = nullptr;
-    if (GetEditorActionLibrary(&editor, library))
-        library->PurgeUnusedActions(references);
-}
-
 void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName, bool purgeUnusedActions)
 {
-    TCoreComponentBase& page = PageOf(editor);
     TProgressScope progress(&editor, QT_TRANSLATE_NOOP("ProjectFile",
         "Velmora is currently saving to the VLP file you selected. Please wait while the process is running."));
 
@@ -192,19 +165,7 @@ void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName, bool pur
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Saving webpage"), 2, 3);
     TVLXMLDocument doc;
-    TVLXMLElement root = doc.CreateRoot(QStringLiteral("VelmoraFile"));
-    root.SetAttribute(QStringLiteral("FileVersion"), QLatin1String(ProjectFile::FileVersion));
-    page.SaveToXML(doc, root, fmtAttr, 2);
-    TVLActionLibrary* actions = nullptr;
-    if (GetEditorActionLibrary(&editor, actions)) {
-        if (purgeUnusedActions) {
-            TVLActionIDList references(false);
-            CollectPageReferences(editor, references);
-            actions->SaveReferencedToXML(doc, root, fmtAttr, 2, references);
-        } else {
-            actions->SaveToXML(doc, root, fmtAttr, 2);
-        }
-    }
+    SavePageDocument(editor, doc, purgeUnusedActions);
     doc.SaveToFile(work + QLatin1String(ProjectFile::WebPageEntry));
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Saving terminating"), 3, 3);
@@ -224,7 +185,6 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
     if (!QFileInfo(fileName).isFile())
         return fail(TProjectOpenFailure::pofNoFile, QString(), QStringLiteral("\"%1\" is no file").arg(fileName));
 
-    TCoreComponentBase& page = PageOf(editor);
     TProgressScope progress(&editor, QT_TRANSLATE_NOOP("ProjectFile",
         "Velmora is currently loading the VLP file you selected. Please wait while the process is running."));
 
@@ -276,23 +236,11 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
                 throw EVLXMLError("The project holds no \"WebPage.xml\".");
             TVLXMLDocument doc;
             doc.LoadFromFile(path);
-            const TVLXMLElement root = doc.Root();
-            TCoreLoadSession session;
-            while (page.Children().Count() > 0)
-                editor.DeleteComponent(page.Children()[page.Children().Count() - 1]->ID(), false);
-            if (const TVLXMLElement element = TVLXMLReader::FindElement(root, page.ClassName()))
-                page.LoadFromXML(doc, element, false, true, true);
-            TVLActionLibrary* actions = nullptr;
-            if (GetEditorActionLibrary(&editor, actions)) {
-                actions->Actions().Clear();
-                if (const TVLXMLElement element = TVLXMLReader::FindElement(root, QStringLiteral("TVLActionLibrary")))
-                    actions->LoadFromXML(doc, element, false);
-                session.RetargetActions(*actions);
-            }
+            const QStringList unknownKinds = LoadPageDocument(editor, doc);
             // What the next save would drop without a word: the user hears of it now.
-            if (!session.UnknownKinds().isEmpty())
+            if (!unknownKinds.isEmpty())
                 result.Warnings += Tr("Components of a kind this version does not know were left out of the page: %1.")
-                                       .arg(session.UnknownKinds().join(QStringLiteral(", ")));
+                                       .arg(unknownKinds.join(QStringLiteral(", ")));
         } catch (const std::exception& e) {
             return fail(TProjectOpenFailure::pofWebPage, Tr("Invalid WebPage File."), QString::fromUtf8(e.what()));
         }
@@ -300,7 +248,6 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
         progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Loading is terminating."), 5, 5);
         DeleteTempFolder(false);
     }
-    PurgeUnusedPageActions(editor);
     return result;
 }
 

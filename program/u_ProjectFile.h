@@ -18,8 +18,6 @@ class TVisualEditorDev;
 namespace ProjectFile {
 inline constexpr const char* WebPageEntry = "WebPage.xml";
 inline constexpr const char* LibraryEntry = "library.xml";
-// The page file's version, written on its root element.
-inline constexpr const char* FileVersion = "1.4";
 // "Velmora Project File (" + the product's web address + ")".
 QString ArchiveComment();
 } // namespace ProjectFile
@@ -39,9 +37,6 @@ struct TProjectOpenResult
 
     bool Succeeded() const { return Failure == TProjectOpenFailure::pofNone; }
 };
-
-// Deletes the actions of the editor's page library that no component of the page refers to.
-void PurgeUnusedPageActions(TVisualEditorDev& editor);
 
 // The save road: empties the work folder, copies the library's files and "library.xml" into it,
 // writes "WebPage.xml" (the page, then its action library), then archives the folder beside

@@ -2,6 +2,7 @@
 
 #include "CoreActionLibrary.h"
 #include "CoreActionsUtils.h"
+#include "CoreExportContext.h"
 #include "CoreScriptGenerator.h"
 #include "VEScopeGuard.h"
 
@@ -302,14 +303,15 @@ void TVLActionIDContainer::PrepareContent(TVLReportRichView* richView)
 
 void TVLActionIDContainer::WriteScript(TScriptGenerator& generator, const QString& basePath)
 {
-    TVLActionLibrary* library = ActiveLibrary();
+    // In an export, the exported page's library; outside one (a single event written alone), the
+    // library of the page shown.
+    const TVLExportContext* context = generator.ExportContext();
+    TVLActionLibrary* library = context ? &context->Library() : ActiveLibrary();
     if (!library)
         return;
     for (int i = 0; i < m_ActionList.Count(); ++i) {
         TVLAction* action = FindReferencedAction(*library, m_ActionList.GetItem(i)->ActionID());
-        // A statement on an element that is gone would stop the rest of the event function; the
-        // action stays in the file so that undoing the deletion brings it back to work.
-        if (action->HasTarget() && !library->TargetExists(action->DstCmp()))
+        if (context && !context->Exports(*action))
             continue;
         action->WriteScript(generator, basePath);
     }

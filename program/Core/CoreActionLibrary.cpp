@@ -1,6 +1,8 @@
 #include "CoreActionLibrary.h"
 
+#include "CoreComponentBase.h"
 #include "VEComponentBase.h"
+#include "VisualEditor.h"
 
 #include <utility>
 
@@ -34,11 +36,6 @@ void TVLActionLibrary::ComponentRenamed(const TVEComponent& component, const QSt
     }
 }
 
-bool TVLActionLibrary::TargetExists(const QString& name) const
-{
-    return !m_TargetLookup || m_TargetLookup(name);
-}
-
 TVLActionLibraryLookupScope::TVLActionLibraryLookupScope(TVLActionLibraryLookup lookup)
     : m_Former(std::exchange(CurrentLookup(), std::move(lookup)))
 {
@@ -51,9 +48,8 @@ TVLActionLibraryLookupScope::~TVLActionLibraryLookupScope()
 
 bool GetEditorActionLibrary(TVisualEditorDev* editor, TVLActionLibrary*& library)
 {
-    if (!editor || !CurrentLookup().EditorLibrary)
-        return false;
-    TVLActionLibrary* found = CurrentLookup().EditorLibrary(editor);
+    auto* page = editor ? dynamic_cast<TCoreComponentBase*>(editor->Container()) : nullptr;
+    TVLActionLibrary* found = page ? page->PageActionLibrary() : nullptr;
     if (!found)
         return false;
     library = found;

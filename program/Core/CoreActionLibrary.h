@@ -10,9 +10,7 @@
 class TVEComponent;
 class TVisualEditorDev;
 
-// The owning container of all actions of one page (its XML element is "TVLActionLibrary"). The
-// page made with it tells it which components exist, so that the export leaves out the actions
-// whose target component has been deleted.
+// The owning container of all actions of one page (its XML element is "TVLActionLibrary").
 class TVLActionLibrary : public TVLActionContainer
 {
     VE_PERSISTENT(TVLActionClassInfo)
@@ -22,22 +20,12 @@ public:
 
     // Retargets the actions whose DstCmp is exactly OldName to the component's current Name.
     void ComponentRenamed(const TVEComponent& component, const QString& oldName);
-
-    // Whether the page holds a component of exactly that Name; set by the page that owns the
-    // library. Without it every target counts as present.
-    using TTargetLookup = std::function<bool(const QString& name)>;
-    void SetTargetLookup(TTargetLookup lookup) { m_TargetLookup = std::move(lookup); }
-    bool TargetExists(const QString& name) const;
-
-private:
-    TTargetLookup m_TargetLookup;
 };
 
-// How the libraries of the edited pages are reached: the page unit tells which library belongs to
-// an editor's page, the main window which editor it shows. Installed for the lifetime of a scope.
+// Which editor the main window shows, for the actions that work on "the page being edited".
+// Installed for the lifetime of a scope (the program's for the whole run).
 struct TVLActionLibraryLookup
 {
-    std::function<TVLActionLibrary*(TVisualEditorDev* editor)> EditorLibrary;
     std::function<TVisualEditorDev*()> ActiveEditor;
 };
 
@@ -54,8 +42,9 @@ private:
     TVLActionLibraryLookup m_Former;
 };
 
-// The library of the page shown by Editor; False, leaving Library as it was, without an editor
-// (or without a page library for it).
+// The library of the page shown by Editor, which its root page owns
+// (TCoreComponentBase::PageActionLibrary); False, leaving Library as it was, without an editor or
+// without a root page that owns one.
 bool GetEditorActionLibrary(TVisualEditorDev* editor, TVLActionLibrary*& library);
 // The library of the page shown by the main window's editor.
 bool GetActiveActionLibrary(TVLActionLibrary*& library);

@@ -240,20 +240,35 @@ void TCoreComponentBase::SetEventActions(const QString& eventName, const QString
     target->Assign(actions);
 }
 
+TVLValueContainer* TCoreComponentBase::OwnValues() const
+{
+    return const_cast<TCoreComponentBase*>(this)->GetValueContainer();
+}
+
 void TCoreComponentBase::ReplaceActionID(const QString& oldID, const QString& newID)
 {
     Events().ReplaceActionID(oldID, newID);
+    if (TVLValueContainer* values = OwnValues())
+        values->ReplaceActionID(oldID, newID);
     for (TCoreComponentBase* child : PageChildren())
         child->ReplaceActionID(oldID, newID);
 }
 
-TVLActionIDContainer* TCoreComponentBase::GetActionsFromEventStr(const QString& eventName, const QString& /*value*/)
+TVLActionIDContainer* TCoreComponentBase::GetActionsFromEventStr(const QString& eventName, const QString& value)
 {
-    return Events().FindEvent(eventName);
+    if (TVLEvent* event = Events().FindEvent(eventName))
+        return event;
+    TVLValueContainer* values = OwnValues();
+    if (values && !eventName.isEmpty() && eventName == ValueListEventName())
+        return values->ActionsOfValue(value);
+    return nullptr;
 }
 
 int TCoreComponentBase::GetEventActionCount(const QString& eventName, const QString& value)
 {
+    TVLValueContainer* values = OwnValues();
+    if (values && value.isEmpty() && !eventName.isEmpty() && eventName == ValueListEventName())
+        return values->GetActionCount();
     const TVLActionIDContainer* actions = GetActionsFromEventStr(eventName, value);
     return actions ? actions->GetActionCount() : 0;
 }
@@ -261,6 +276,8 @@ int TCoreComponentBase::GetEventActionCount(const QString& eventName, const QStr
 void TCoreComponentBase::CollectActionIDs(TVLActionIDList& list) const
 {
     Events().CollectActionIDs(list);
+    if (const TVLValueContainer* values = OwnValues())
+        values->CollectActionIDs(list);
     for (TCoreComponentBase* child : PageChildren())
         child->CollectActionIDs(list);
 }
@@ -270,6 +287,8 @@ void TCoreComponentBase::GetEventNames(QStringList& list) const
     const TVLEventList& events = Events().EventList();
     for (int i = 0; i < events.Count(); ++i)
         list.append(events.GetItem(i)->Name());
+    if (OwnValues() && !ValueListEventName().isEmpty())
+        list.append(ValueListEventName());
 }
 
 QStringList TCoreComponentBase::GetEventNames() const
@@ -321,6 +340,8 @@ void TCoreComponentBase::PrepareContent(TVLReportRichView* reportRichView)
     if (!reportRichView)
         return;
     Events().PrepareContent(reportRichView);
+    if (TVLValueContainer* values = OwnValues())
+        values->PrepareContent(reportRichView);
     for (TCoreComponentBase* child : PageChildren())
         child->PrepareContent(reportRichView);
 }
@@ -361,6 +382,11 @@ void TCoreComponentBase::RenamedOnLoad(const QString& /*oldName*/, const std::ve
 TVLValueContainer* TCoreComponentBase::GetValueContainer()
 {
     return nullptr;
+}
+
+QString TCoreComponentBase::ValueListEventName() const
+{
+    return QString();
 }
 
 bool TCoreComponentBase::ReplaceRichText(const QByteArray& /*stream*/)

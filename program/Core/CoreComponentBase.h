@@ -22,6 +22,7 @@
 class TCoreLoadRules;
 class TCoreTreeLoad;
 class TScriptGenerator;
+class TVLActionLibrary;
 class TVLReportRichView;
 class TVLValueContainer;
 
@@ -58,8 +59,10 @@ public:
     // the page's library, then the event's references become a copy of Actions'.
     virtual void SetEventActions(const QString& eventName, const QString& value, const TVLActionIDContainer& actions);
     virtual void ReplaceActionID(const QString& oldID, const QString& newID);
-    // The event of that name (exact); list kinds return a value's references. Value is not used here.
+    // The event of that name (exact); for the value list's event, the references of Value
+    // (TVLValueContainer::ActionsOfValue).
     virtual TVLActionIDContainer* GetActionsFromEventStr(const QString& eventName, const QString& value);
+    // The value list's event with an empty value counts the whole value list.
     virtual int GetEventActionCount(const QString& eventName, const QString& value);
     virtual void CollectActionIDs(TVLActionIDList& list) const;
     // Appends the name of every event in event order.
@@ -112,9 +115,18 @@ public:
     // The value list a values editor edits (list kinds: their values, the timer: its iterations);
     // base: none.
     virtual TVLValueContainer* GetValueContainer();
+    // The event through which the value list's references are reached ("OnChange", "OnTimer"):
+    // the base then finds, counts, names, collects, renames and readies them beside the registered
+    // events. Empty (base): the value list is reached by no event name.
+    virtual QString ValueListEventName() const;
     // Replaces the kind's rich text by a copy of Stream and asks for it to be rendered again;
     // false for kinds without rich text (base).
     virtual bool ReplaceRichText(const QByteArray& stream);
+
+    // ---- the page
+
+    // The action library a root page owns (every action of its page); nullptr for other kinds.
+    virtual TVLActionLibrary* PageActionLibrary() { return nullptr; }
 
     // ---- state
 
@@ -153,6 +165,8 @@ private:
     friend class TCoreTreeLoad;
 
     void EnsureEvents() const;
+    // GetValueContainer from const members.
+    TVLValueContainer* OwnValues() const;
     // A new child of that class read from a component list: through the editor when this
     // component is in its tree, else constructed directly; placed at (0, 0) with the default size.
     TCoreComponentBase& AddLoadedChild(TVEComponentClass componentClass);

@@ -197,6 +197,14 @@ void TVLValueContainer::CollectActionIDs(TVLActionIDList& list) const
         m_Values.GetItem(i)->CollectActionIDs(list);
 }
 
+TVLActionIDContainer* TVLValueContainer::ActionsOfValue(const QString& value, const QHash<QString, TVLValue*>* byText)
+{
+    if (value.isEmpty() || value == Value())
+        return &BoundActions();
+    TVLValue* found = byText ? byText->value(value, nullptr) : FindValue(value);
+    return found ? &found->BoundActions() : nullptr;
+}
+
 void TVLValueContainer::PrepareContent(TVLReportRichView* richView)
 {
     if (!richView)

@@ -158,46 +158,6 @@ void TVEComponentSelectBase::CreateEvents()
         Events().AddEventWithDescription(&TVLEvent::StaticClassInfo(), QString::fromLatin1(name), EventDescription(name));
 }
 
-void TVEComponentSelectBase::ReplaceActionID(const QString& oldID, const QString& newID)
-{
-    TCoreComponentBase::ReplaceActionID(oldID, newID);
-    m_Values->ReplaceActionID(oldID, newID);
-}
-
-TVLActionIDContainer* TVEComponentSelectBase::GetActionsFromEventStr(const QString& eventName, const QString& value)
-{
-    if (eventName != ChangeEventName())
-        return TCoreComponentBase::GetActionsFromEventStr(eventName, value);
-    return ValueActions(value, nullptr);
-}
-
-TVLActionIDContainer* TVEComponentSelectBase::ValueActions(const QString& value, const QHash<QString, TVLValue*>* byText)
-{
-    if (value.isEmpty() || value == m_Values->Value())
-        return &m_Values->BoundActions();
-    TVLValue* found = byText ? byText->value(value, nullptr) : m_Values->FindValue(value);
-    return found ? &found->BoundActions() : nullptr;
-}
-
-int TVEComponentSelectBase::GetEventActionCount(const QString& eventName, const QString& value)
-{
-    if (eventName == ChangeEventName() && value.isEmpty())
-        return m_Values->GetActionCount();
-    return TCoreComponentBase::GetEventActionCount(eventName, value);
-}
-
-void TVEComponentSelectBase::CollectActionIDs(TVLActionIDList& list) const
-{
-    TCoreComponentBase::CollectActionIDs(list);
-    m_Values->CollectActionIDs(list);
-}
-
-void TVEComponentSelectBase::GetEventNames(QStringList& list) const
-{
-    TCoreComponentBase::GetEventNames(list);
-    list.append(ChangeEventName());
-}
-
 void TVEComponentSelectBase::WriteHTML(TScriptGenerator& generator, const QString& /*basePath*/,
                                        const TVEComponentList& /*components*/,
                                        const TVEComponentClassArray& excludedClasses)
@@ -268,12 +228,6 @@ void TVEComponentSelectBase::WriteCSS(TScriptGenerator& generator)
     generator.EndBlock(true);
 }
 
-void TVEComponentSelectBase::PrepareContent(TVLReportRichView* reportRichView)
-{
-    TCoreComponentBase::PrepareContent(reportRichView);
-    m_Values->PrepareContent(reportRichView);
-}
-
 void TVEComponentSelectBase::WriteScript(TScriptGenerator& generator, const TVEComponentList& /*components*/,
                                          const QString& basePath)
 {
@@ -293,7 +247,7 @@ void TVEComponentSelectBase::WriteScript(TScriptGenerator& generator, const TVEC
         const TVLValueList& values = m_Values->Values();
         for (int i = 0; i < values.Count(); ++i) {
             const QString& text = values.GetItem(i)->Value();
-            TVLActionIDContainer* actions = ValueActions(text, &byText);
+            TVLActionIDContainer* actions = m_Values->ActionsOfValue(text, &byText);
             if (!actions || actions->ActionList().Count() == 0 || written.contains(actions))
                 continue;
             written.insert(actions);

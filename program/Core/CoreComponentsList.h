@@ -29,19 +29,12 @@ public:
     void Assign(const TVEPersistent& source) override;
     void Paint(TVEBitmap& buffer, const TVERect& viewRect, int x, int y) override;
     void CreateEvents() override;
-    void ReplaceActionID(const QString& oldID, const QString& newID) override;
     // "OnChange": the value list's own references for an empty value or "Anything", else those of
-    // the first value of that text (nullptr when none); other names: the registered event.
-    TVLActionIDContainer* GetActionsFromEventStr(const QString& eventName, const QString& value) override;
-    // "OnChange" with an empty value counts the whole value list.
-    int GetEventActionCount(const QString& eventName, const QString& value) override;
-    void CollectActionIDs(TVLActionIDList& list) const override;
-    void GetEventNames(QStringList& list) const override;
-    using TCoreComponentBase::GetEventNames;
+    // the first value of that text.
+    QString ValueListEventName() const override { return ChangeEventName(); }
     void WriteHTML(TScriptGenerator& generator, const QString& basePath, const TVEComponentList& components,
                    const TVEComponentClassArray& excludedClasses) override;
     void WriteCSS(TScriptGenerator& generator) override;
-    void PrepareContent(TVLReportRichView* reportRichView) override;
     void WriteScript(TScriptGenerator& generator, const TVEComponentList& components, const QString& basePath) override;
     void AddRequiredFunctions(TVLRequiredFunctions& functions, const TVEComponentList& components) const override;
     void FillItemDescriptions(TVLItemDescriptionList& list) override;
@@ -82,11 +75,6 @@ protected:
     virtual QString SelectSize() const { return QStringLiteral("0"); }
 
 private:
-    // The references the change event runs for an option of that text: the list's own for an empty
-    // text or the list's own value, else the first value of that text (looked up in ByText when
-    // given), or nullptr.
-    TVLActionIDContainer* ValueActions(const QString& value, const QHash<QString, TVLValue*>* byText);
-
     std::unique_ptr<TVLValueContainer> m_Values;
 };
 

@@ -124,47 +124,12 @@ void TVEComponentTimer::CreateEvents()
 {
 }
 
-void TVEComponentTimer::ReplaceActionID(const QString& oldID, const QString& newID)
-{
-    TCoreComponentBase::ReplaceActionID(oldID, newID);
-    m_Values->ReplaceActionID(oldID, newID);
-}
-
 TVLActionIDContainer* TVEComponentTimer::GetActionsFromEventStr(const QString& eventName, const QString& value)
 {
-    if (TVLActionIDContainer* event = TCoreComponentBase::GetActionsFromEventStr(eventName, value))
-        return event;
-    if (eventName != TimerEventName())
-        return nullptr;
-    if (value.isEmpty() || value == QLatin1String("0") || value == m_Values->Value())
+    // "0" names the per-tick references too.
+    if (eventName == TimerEventName() && value == QLatin1String("0"))
         return &m_Values->BoundActions();
-    TVLValue* found = m_Values->FindValue(value);
-    return found ? &found->BoundActions() : nullptr;
-}
-
-int TVEComponentTimer::GetEventActionCount(const QString& eventName, const QString& value)
-{
-    if (eventName == TimerEventName() && value.isEmpty())
-        return m_Values->GetActionCount();
-    return TCoreComponentBase::GetEventActionCount(eventName, value);
-}
-
-void TVEComponentTimer::CollectActionIDs(TVLActionIDList& list) const
-{
-    TCoreComponentBase::CollectActionIDs(list);
-    m_Values->CollectActionIDs(list);
-}
-
-void TVEComponentTimer::GetEventNames(QStringList& list) const
-{
-    TCoreComponentBase::GetEventNames(list);
-    list.append(TimerEventName());
-}
-
-void TVEComponentTimer::PrepareContent(TVLReportRichView* reportRichView)
-{
-    TCoreComponentBase::PrepareContent(reportRichView);
-    m_Values->PrepareContent(reportRichView);
+    return TCoreComponentBase::GetActionsFromEventStr(eventName, value);
 }
 
 void TVEComponentTimer::WriteScript(TScriptGenerator& generator, const TVEComponentList& /*components*/,

@@ -36,16 +36,10 @@ public:
     void Paint(TVEBitmap& buffer, const TVERect& viewRect, int x, int y) override;
     // A timer registers no event: its tick is the value list's "OnTimer".
     void CreateEvents() override;
-    void ReplaceActionID(const QString& oldID, const QString& newID) override;
     // "OnTimer": the per-tick references for an empty value, "0" or "Anything", else those of the
     // first iteration of that text (nullptr when none).
+    QString ValueListEventName() const override { return TimerEventName(); }
     TVLActionIDContainer* GetActionsFromEventStr(const QString& eventName, const QString& value) override;
-    // "OnTimer" with an empty value counts the whole value list.
-    int GetEventActionCount(const QString& eventName, const QString& value) override;
-    void CollectActionIDs(TVLActionIDList& list) const override;
-    void GetEventNames(QStringList& list) const override;
-    using TCoreComponentBase::GetEventNames;
-    void PrepareContent(TVLReportRichView* reportRichView) override;
     void WriteScript(TScriptGenerator& generator, const TVEComponentList& components, const QString& basePath) override;
     // Exactly the Iterations, Delay, Enabled and Name rows.
     void FillItemDescriptions(TVLItemDescriptionList& list) override;

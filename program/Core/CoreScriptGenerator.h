@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class TVLExportContext;
+
 // The language a TScriptGenerator writes; decides how attributes and braces come out.
 enum class TScriptMode : std::uint8_t
 {
@@ -27,6 +29,9 @@ public:
     TScriptMode Mode() const { return m_Mode; }
     void SetMode(TScriptMode mode) { m_Mode = mode; }
     int Level() const { return m_Level; }
+    // The export this generator writes for (its page's library and names), or nullptr outside one.
+    const TVLExportContext* ExportContext() const { return m_ExportContext; }
+    void SetExportContext(const TVLExportContext* context) { m_ExportContext = context; }
 
     // Starts a new line holding text, indented by the current level.
     void AddLine(const QString& text);
@@ -57,4 +62,5 @@ private:
     QString m_IndentStr;
     TScriptMode m_Mode;
     int m_Level = 0;
+    const TVLExportContext* m_ExportContext = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "CoreBitmapUtils.h"
 #include "CoreComponentLoad.h"
 #include "CoreComponents.h"
+#include "CoreExportContext.h"
 #include "CoreItemDescription_Utils.h"
 #include "CoreLibrary.h"
 #include "CoreScriptGenerator.h"
@@ -57,16 +58,6 @@ TArrayActionsClass& InitWebPageActionClasses()
     return FillActionClasses(actions, {&TVLActionBackColor::StaticClassInfo(), &TVLActionBackImage::StaticClassInfo()});
 }
 
-// Children before their parent, as FindByName matches; the first of a name wins.
-void IndexNames(const TVEComponent& component, QHash<QString, const TVEComponent*>& names)
-{
-    for (const TVEComponent* child : component.Children())
-        IndexNames(*child, names);
-    const QString key = component.Name().toCaseFolded();
-    if (!names.contains(key))
-        names.insert(key, &component);
-}
-
 bool HasActions(TCoreComponentBase& component, const QString& eventName)
 {
     TVLEvent* event = component.Events().FindEvent(eventName);
@@ -86,9 +77,6 @@ TVEComponentWebPage::TVEComponentWebPage(TVisualEditorDev* editor)
 {
     m_Name = GetTypeName();
     SetAllowedActions(InitWebPageActionClasses());
-    // Actions aimed at a component that is gone stay in the library (undo may bring it back)
-    // but are left out of the exported script; names match exactly, the page's own included.
-    m_ActionLibrary->SetTargetLookup([this](const QString& name) { return HoldsComponentNamed(name); });
     if (TCoreServices::Exists())
         m_LibListToken = Disp_LibListUpdated().Register(this, &TVEComponentWebPage::LibListUpdated);
 }
@@ -96,16 +84,6 @@ TVEComponentWebPage::TVEComponentWebPage(TVisualEditorDev* editor)
 TVEComponentWebPage::~TVEComponentWebPage()
 {
     m_LibListToken.Reset();
-}
-
-bool TVEComponentWebPage::HoldsComponentNamed(const QString& name)
-{
-    const TVEComponent* found = nullptr;
-    if (m_ExportNames)
-        found = m_ExportNames->value(name.toCaseFolded());
-    else
-        found = FindByName(name);
-    return found != nullptr && found->Name() == name;
 }
 
 void TVEComponentWebPage::LibListUpdated(QObject* /*senderForm*/)
@@ -251,14 +229,15 @@ void TVEComponentWebPage::WriteHTML(TScriptGenerator& generator, const QString& 
 {
     TVEComponentList all(false);
     GetChildren(all, true);
-    const bool ownsNames = !m_ExportNames;
-    if (ownsNames) {
-        m_ExportNames = std::make_unique<QHash<QString, const TVEComponent*>>();
-        IndexNames(*this, *m_ExportNames);
+    // Written alone (not through ExportPage or PageExportText), the page makes its own context.
+    std::unique_ptr<TVLExportContext> ownContext;
+    if (!generator.ExportContext()) {
+        ownContext = std::make_unique<TVLExportContext>(*m_ActionLibrary, *this, basePath);
+        generator.SetExportContext(ownContext.get());
     }
-    auto dropNames = MakeScopeGuard([this, ownsNames] {
-        if (ownsNames)
-            m_ExportNames.reset();
+    auto dropContext = MakeScopeGuard([&generator, &ownContext] {
+        if (ownContext)
+            generator.SetExportContext(nullptr);
     });
     const int count = all.Count();
     const int max = 3 * count + 9;
@@ -449,6 +428,9 @@ namespace
 {
 void WritePage(TVEComponentWebPage& page, TScriptGenerator& generator, const QString& basePath)
 {
+    const TVLExportContext context(page.ActionLibrary(), page, basePath);
+    generator.SetExportContext(&context);
+    auto drop = MakeScopeGuard([&generator] { generator.SetExportContext(nullptr); });
     TVEComponentList components(false);
     page.GetChildren(components, true);
     page.WriteHTML(generator, basePath, components, {});

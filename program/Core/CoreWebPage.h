@@ -53,6 +53,7 @@ public:
     void LibListUpdated(QObject* senderForm);
 
     TVLActionLibrary& ActionLibrary() { return *m_ActionLibrary; }
+    TVLActionLibrary* PageActionLibrary() override { return m_ActionLibrary.get(); }
     TArgb BackColorValue() const { return m_BackColorValue; }
     QString BackColor() const;
     void SetBackColor(const QString& value);
@@ -82,8 +83,6 @@ private:
     void ReportProgress(const QString& caption, int position, int max);
     void WritePageEventFunction(TScriptGenerator& generator, const QString& eventName, const QString& basePath,
                                 const QStringList& leadingLines);
-    // Whether a component of exactly that name is on the page (the action library's target lookup).
-    bool HoldsComponentNamed(const QString& name);
 
     std::unique_ptr<TVLActionLibrary> m_ActionLibrary;
     TArgb m_BackColorValue = 0xFFFFFFFF;
@@ -97,9 +96,6 @@ private:
     bool m_ViewChanged = false;
     QString m_Title = QStringLiteral("Untitled Document");
     TDispatcherToken m_LibListToken;
-    // During an export: the first component of each case-folded name in FindByName's order, so
-    // that the check of every action's target is no walk of the tree.
-    std::unique_ptr<QHash<QString, const TVEComponent*>> m_ExportNames;
 };
 
 // The exported document of Page as text (the code viewer and the tests): an HTML-mode generator

@@ -49,7 +49,8 @@ class TStandIn : public TCoreComponentBase
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    using TCoreComponentBase::TCoreComponentBase;
+    // The kind to come is the Text action's target: every catalogued action may aim at it.
+    explicit TStandIn(TVisualEditorDev* editor) : TCoreComponentBase(editor) { SetAllowedActions(ActionCatalogue()); }
     static QString GetTypeName() { return QStringLiteral("StandIn"); }
 
     void CreateEvents() override

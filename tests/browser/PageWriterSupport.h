@@ -45,8 +45,7 @@ public:
         };
         m_Editor.EnsureContainer();
         // Through the editor each time: a new file replaces the page.
-        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{
-            [this](TVisualEditorDev*) { return &Page().ActionLibrary(); }, [this] { return &m_Editor; }});
+        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{[this] { return &m_Editor; }});
     }
 
     TVisualEditorDev& Editor() { return m_Editor; }

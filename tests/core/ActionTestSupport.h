@@ -5,31 +5,57 @@
 
 #include "CoreActionLibrary.h"
 #include "CoreActions.h"
+#include "CoreComponentBase.h"
 #include "CoreXMLPersistent.h"
+#include "VisualEditor.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QStringList>
 
-// Makes Library the library of the main window's page for the scope (the editor is a stand-in
-// that is never dereferenced).
+#include <memory>
+
+// Makes Library the library of the main window's page for the scope: an editor whose root page
+// owns no library of its own but answers with Library.
 class TActiveLibraryScope
 {
 public:
-    explicit TActiveLibraryScope(TVLActionLibrary* library)
-        : m_Scope(TVLActionLibraryLookup{[library](TVisualEditorDev*) { return library; },
-                                         [] { return FakeEditor(); }})
+    explicit TActiveLibraryScope(TVLActionLibrary* library) : m_Editor(std::make_unique<TVisualEditorDev>())
     {
+        m_Editor->OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) {
+            type = &TCoreComponentBase::StaticClassInfo();
+        };
+        m_Editor->OnCreateContainer = [library](TVisualEditorDev& editor, std::unique_ptr<TVEComponent>& container) {
+            container = std::make_unique<TLibraryPage>(&editor, library);
+        };
+        m_Editor->EnsureContainer();
+        TVisualEditorDev* editor = m_Editor.get();
+        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{[editor] { return editor; }});
+    }
+    ~TActiveLibraryScope()
+    {
+        m_Scope.reset();
+        m_Editor.reset();
     }
 
-    static TVisualEditorDev* FakeEditor()
-    {
-        static char editor;
-        return reinterpret_cast<TVisualEditorDev*>(&editor);
-    }
+    TVisualEditorDev* Editor() const { return m_Editor.get(); }
 
 private:
-    TVLActionLibraryLookupScope m_Scope;
+    class TLibraryPage : public TCoreComponentBase
+    {
+    public:
+        TLibraryPage(TVisualEditorDev* editor, TVLActionLibrary* library) : TCoreComponentBase(editor), m_Library(library)
+        {
+        }
+        bool IsContainer() const override { return true; }
+        TVLActionLibrary* PageActionLibrary() override { return m_Library; }
+
+    private:
+        TVLActionLibrary* m_Library;
+    };
+
+    std::unique_ptr<TVisualEditorDev> m_Editor;
+    std::unique_ptr<TVLActionLibraryLookupScope> m_Scope;
 };
 
 // Keeps what was inserted and hands it back prefixed, recording the calls.

@@ -1,7 +1,9 @@
 #include "ActionTestSupport.h"
 #include "CoreActionID.h"
 #include "CoreActions_Kinds.h"
+#include "CoreExportContext.h"
 #include "CoreScriptGenerator.h"
+#include "CoreComponentsForm.h"
 
 #include <gtest/gtest.h>
 
@@ -280,8 +282,6 @@ TEST(CoreActionIDScript, EventFunctionsHoldTheStatementsOfTheirActionsInOrder)
     auto* gone = library.AddAction<TVLActionCaption>(QStringLiteral("Deleted1"));
     auto* goTo = library.AddAction<TVLActionGoTo>(QStringLiteral("General Actions"));
     goTo->SetURL(QStringLiteral("x.html"));
-    library.SetTargetLookup([](const QString& name) { return name == u"Button1"; });
-
     TVLEvent click(nullptr);
     click.SetName(QStringLiteral("OnClick"));
     TScriptGenerator generator(QString(), QStringLiteral("  "), TScriptMode::smJavaScript);
@@ -299,7 +299,11 @@ TEST(CoreActionIDScript, EventFunctionsHoldTheStatementsOfTheirActionsInOrder)
         EXPECT_EQ(generator.Text(), QStringLiteral("  function FnButton1OnClick()\r\n  {\r\n  }"));
         generator.Clear();
     }
-    TActiveLibraryScope active(&library);
+    // In an export of a page holding only "Button1": the action on a deleted target is left out.
+    TVEComponentButton page(nullptr);
+    page.SetName(QStringLiteral("Button1"));
+    const TVLExportContext context(library, page, QString());
+    generator.SetExportContext(&context);
     WriteEventFunction(generator, QStringLiteral("Button1"), click, QString());
     EXPECT_EQ(generator.Text().toStdString(),
               "  function FnButton1OnClick()\r\n"

@@ -365,11 +365,12 @@ TEST(CoreActionsLibrary, LookupsFindTheLibraryOfAnEditorOnlyWhenOneIsShown)
 {
     TVLActionLibrary* library = nullptr;
     EXPECT_FALSE(GetActiveActionLibrary(library));
-    EXPECT_FALSE(GetEditorActionLibrary(TActiveLibraryScope::FakeEditor(), library));
 
     TVLActionLibrary page(nullptr, QStringLiteral("nil"));
     {
         TActiveLibraryScope active(&page);
+        ASSERT_TRUE(GetEditorActionLibrary(active.Editor(), library));
+        EXPECT_EQ(library, &page);
         TVLActionLibrary* sentinel = reinterpret_cast<TVLActionLibrary*>(&library);
         library = sentinel;
         EXPECT_FALSE(GetEditorActionLibrary(nullptr, library));
@@ -384,11 +385,6 @@ TEST(CoreActionsLibrary, LookupsFindTheLibraryOfAnEditorOnlyWhenOneIsShown)
         EXPECT_TRUE(GetActiveActionLibrary(library));
     }
     EXPECT_FALSE(GetActiveActionLibrary(library));
-
-    EXPECT_TRUE(page.TargetExists(QStringLiteral("Anything")));
-    page.SetTargetLookup([](const QString& name) { return name == u"Button1"; });
-    EXPECT_TRUE(page.TargetExists(QStringLiteral("Button1")));
-    EXPECT_FALSE(page.TargetExists(QStringLiteral("button1")));
 }
 
 TEST(CoreActionsXML, LibraryRoundTripKeepsKindsIDsTargetsAndParameters)

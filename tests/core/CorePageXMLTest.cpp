@@ -361,6 +361,26 @@ TEST(CorePageXML, LoadingIntoALivePageKeepsItsIdentitiesAndFollowsRenamesInItsLi
     EXPECT_EQ(plain.m_Caption, "Loose");
 }
 
+TEST(CorePageXML, LoadingADocumentIntoAPageThatHasPageActionsGivesThemOnceAndPurgesTheUnused)
+{
+    TTestPageEditor page;
+    BuildGoldenPage(page);
+    auto* onLoad = page.Library().AddAction<TVLActionMessage>(QString());
+    onLoad->SetNewMessage(QStringLiteral("loaded"));
+    page.Page().Events().FindEvent(QStringLiteral("OnLoad"))->InsertActionID(Ref(), onLoad->ID(), 0);
+    TVLXMLDocument doc;
+    page.Save(doc);
+    // Held by no reference: the load deletes it.
+    page.Library().AddAction<TVLActionMessage>(QString());
+
+    // Into the same page, without a new page first: its own references are read, not added.
+    LoadPageDocument(page.Editor(), doc);
+    EXPECT_EQ(page.Page().GetEventActionCount(QStringLiteral("OnLoad"), QString()), 1);
+    EXPECT_EQ(page.Library().Actions().Count(), 3);
+    EXPECT_EQ(Names(page.Page()), QStringList({"WebPage", "Leaf1", "Box1", "Leaf2", "Form1"}));
+    EXPECT_EQ(page.SaveBytes().toStdString(), doc.SaveToBytes().toStdString());
+}
+
 } // namespace
 
 namespace {

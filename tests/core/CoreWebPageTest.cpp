@@ -1,5 +1,7 @@
 #include "CoreActions_Kinds.h"
+#include "CoreComponentsCheck.h"
 #include "CoreComponentsForm.h"
+#include "CoreScriptGenerator.h"
 #include "CoreDispatcher.h"
 #include "CoreLibrary.h"
 #include "CoreServices.h"
@@ -79,13 +81,7 @@ protected:
         };
         m_Editor->EnsureContainer();
         TVisualEditorDev* editor = m_Editor.get();
-        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{
-            [editor](TVisualEditorDev* asked) -> TVLActionLibrary* {
-                if (asked != editor || !editor->Container())
-                    return nullptr;
-                return &static_cast<TVEComponentWebPage*>(editor->Container())->ActionLibrary();
-            },
-            [editor] { return editor; }});
+        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{[editor] { return editor; }});
     }
     void TearDown() override
     {
@@ -130,6 +126,69 @@ protected:
         return file.readAll();
     }
 
+    // The page of "fixture-page.html".
+    void BuildFixturePage()
+    {
+        // Hostile texts in the head, a form inside a panel (written first, once), an enabled and a
+        // disabled timer, page and component events with actions, and an unreferenced action whose
+        // helpers still come along.
+        Page().SetTitle(QStringLiteral("Caf\u00e9 \u20ac </title><b>"));
+        Page().SetDescription(QStringLiteral("say \"hi\" & <go>"));
+        Page().SetKeywords(QStringLiteral("a, b"));
+        Page().SetBackColor(QStringLiteral("#336699"));
+        TTestPanel& panel = Add<TTestPanel>();
+        panel.SetName(QStringLiteral("Panel1"));
+        TTestLeaf& leaf = Add<TTestLeaf>();
+        leaf.SetName(QStringLiteral("Leaf1"));
+        leaf.m_Caption = QStringLiteral("Click");
+        TExportForm& form = Add<TExportForm>(panel.ID());
+        form.SetName(QStringLiteral("Form1"));
+        TTestLeaf& field = Add<TTestLeaf>(form.ID());
+        field.SetName(QStringLiteral("Field1"));
+        TExportTimer& on = Add<TExportTimer>();
+        on.SetName(QStringLiteral("Timer1"));
+        TExportTimer& off = Add<TExportTimer>();
+        off.SetName(QStringLiteral("Timer2"));
+        off.m_Enabled = false;
+        Bind<TVLActionVisibility>(leaf, "OnClick", QStringLiteral("Panel1"));
+        Bind<TVLActionMessage>(Page(), "OnResize", QString())->SetNewMessage(QStringLiteral("resized"));
+        Page().ActionLibrary().AddAction<TVLActionBackColor>(QStringLiteral("Panel1"));
+    }
+    // The page of "controls-page.html".
+    void BuildControlsPage()
+    {
+        // The registered form controls with texts that must stay text, a library background picture
+        // whose name needs encoding, and events of the page and of each kind.
+        RegisterFormControlKinds();
+        const QString source = m_Temp.filePath(QStringLiteral("back (1) #.png"));
+        QImage picture(2, 2, QImage::Format_RGB32);
+        picture.fill(0xFF00FF00);
+        EXPECT_TRUE(picture.save(source));
+        auto image = std::make_unique<TLibImage>(&GlobalLibrary());
+        image->LoadFromFile(source, true);
+        image->SetID(QStringLiteral("{0C1D2E3F-0000-4000-8000-000000000002}"));
+        GlobalLibrary().Add(std::move(image));
+        Page().SetBackImageID(QStringLiteral("{0C1D2E3F-0000-4000-8000-000000000002}"));
+        Page().SetTitle(QStringLiteral("Controls"));
+
+        auto& button = Add<TVEComponentButton>(QStringLiteral("0"), 10, 20);
+        button.m_Caption = QStringLiteral("Say \"hi\" & <go>");
+        button.m_FontStyle = TVLFontStyle{fsBold};
+        auto& edit = Add<TVEComponentEdit>(QStringLiteral("0"), 10, 60);
+        edit.m_Caption = QStringLiteral("x' onfocus='alert(1)");
+        edit.m_Password = true;
+        edit.m_TextAlignement = QStringLiteral("center");
+        auto& memo = Add<TVEComponentMemo>(QStringLiteral("0"), 10, 100);
+        memo.m_Caption = QStringLiteral("first\r\n</textarea><b>second</b>");
+        memo.m_BorderStyle = QStringLiteral("dotted");
+        memo.SetVisible(false);
+        Bind<TVLActionVisibility>(button, "OnClick", memo.Name());
+        Bind<TVLActionMessage>(button, "OnClick", QString())->SetNewMessage(QStringLiteral("</script>\""));
+        Bind<TVLActionBackColor>(edit, "OnChange", edit.Name())->SetNewColor(QStringLiteral("#FFEE00"));
+        Bind<TVLActionTextAlign>(memo, "OnFocus", memo.Name())->SetNewTextAlign(TARight);
+        Bind<TVLActionBackColor>(Page(), "OnLoad", QStringLiteral("WebPage"))->SetNewColor(QStringLiteral("#EEEEEE"));
+    }
+
     QTemporaryDir m_Temp;
     std::unique_ptr<TCoreServices> m_Services;
     std::unique_ptr<TVisualEditorDev> m_Editor;
@@ -162,68 +221,36 @@ TEST_F(WebPageExport, EmptyPageMatchesTheGoldenFileAndReportsProgressAgainstNine
 
 TEST_F(WebPageExport, FixturePageMatchesTheGoldenFile)
 {
-    // Hostile texts in the head, a form inside a panel (written first, once), an enabled and a
-    // disabled timer, page and component events with actions, and an unreferenced action whose
-    // helpers still come along.
-    Page().SetTitle(QStringLiteral("Caf\u00e9 \u20ac </title><b>"));
-    Page().SetDescription(QStringLiteral("say \"hi\" & <go>"));
-    Page().SetKeywords(QStringLiteral("a, b"));
-    Page().SetBackColor(QStringLiteral("#336699"));
-    TTestPanel& panel = Add<TTestPanel>();
-    panel.SetName(QStringLiteral("Panel1"));
-    TTestLeaf& leaf = Add<TTestLeaf>();
-    leaf.SetName(QStringLiteral("Leaf1"));
-    leaf.m_Caption = QStringLiteral("Click");
-    TExportForm& form = Add<TExportForm>(panel.ID());
-    form.SetName(QStringLiteral("Form1"));
-    TTestLeaf& field = Add<TTestLeaf>(form.ID());
-    field.SetName(QStringLiteral("Field1"));
-    TExportTimer& on = Add<TExportTimer>();
-    on.SetName(QStringLiteral("Timer1"));
-    TExportTimer& off = Add<TExportTimer>();
-    off.SetName(QStringLiteral("Timer2"));
-    off.m_Enabled = false;
-    Bind<TVLActionVisibility>(leaf, "OnClick", QStringLiteral("Panel1"));
-    Bind<TVLActionMessage>(Page(), "OnResize", QString())->SetNewMessage(QStringLiteral("resized"));
-    Page().ActionLibrary().AddAction<TVLActionBackColor>(QStringLiteral("Panel1"));
-
+    BuildFixturePage();
     EXPECT_EQ(Export(), Golden("fixture-page.html"));
 }
 
 TEST_F(WebPageExport, PageOfRealControlsMatchesTheGoldenFile)
 {
-    // The registered form controls with texts that must stay text, a library background picture
-    // whose name needs encoding, and events of the page and of each kind.
-    RegisterFormControlKinds();
-    const QString source = m_Temp.filePath(QStringLiteral("back (1) #.png"));
-    QImage picture(2, 2, QImage::Format_RGB32);
-    picture.fill(0xFF00FF00);
-    ASSERT_TRUE(picture.save(source));
-    auto image = std::make_unique<TLibImage>(&GlobalLibrary());
-    image->LoadFromFile(source, true);
-    image->SetID(QStringLiteral("{0C1D2E3F-0000-4000-8000-000000000002}"));
-    GlobalLibrary().Add(std::move(image));
-    Page().SetBackImageID(QStringLiteral("{0C1D2E3F-0000-4000-8000-000000000002}"));
-    Page().SetTitle(QStringLiteral("Controls"));
-
-    auto& button = Add<TVEComponentButton>(QStringLiteral("0"), 10, 20);
-    button.m_Caption = QStringLiteral("Say \"hi\" & <go>");
-    button.m_FontStyle = TVLFontStyle{fsBold};
-    auto& edit = Add<TVEComponentEdit>(QStringLiteral("0"), 10, 60);
-    edit.m_Caption = QStringLiteral("x' onfocus='alert(1)");
-    edit.m_Password = true;
-    edit.m_TextAlignement = QStringLiteral("center");
-    auto& memo = Add<TVEComponentMemo>(QStringLiteral("0"), 10, 100);
-    memo.m_Caption = QStringLiteral("first\r\n</textarea><b>second</b>");
-    memo.m_BorderStyle = QStringLiteral("dotted");
-    memo.SetVisible(false);
-    Bind<TVLActionVisibility>(button, "OnClick", memo.Name());
-    Bind<TVLActionMessage>(button, "OnClick", QString())->SetNewMessage(QStringLiteral("</script>\""));
-    Bind<TVLActionBackColor>(edit, "OnChange", edit.Name())->SetNewColor(QStringLiteral("#FFEE00"));
-    Bind<TVLActionTextAlign>(memo, "OnFocus", memo.Name())->SetNewTextAlign(TARight);
-    Bind<TVLActionBackColor>(Page(), "OnLoad", QStringLiteral("WebPage"))->SetNewColor(QStringLiteral("#EEEEEE"));
-
+    BuildControlsPage();
     EXPECT_EQ(Export(), Golden("controls-page.html"));
+}
+
+TEST_F(WebPageExport, TwoEditorsExportedAlternatelyEachWriteTheirOwnPage)
+{
+    // Each export works against its own page's library and names, whichever editor is shown (the
+    // first one stays the active editor throughout).
+    BuildFixturePage();
+    std::unique_ptr<TVisualEditorDev> other = std::make_unique<TVisualEditorDev>();
+    other->OnNeedCompBaseClass = m_Editor->OnNeedCompBaseClass;
+    other->OnCreateContainer = m_Editor->OnCreateContainer;
+    other->EnsureContainer();
+    std::swap(m_Editor, other);
+    BuildControlsPage();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(Export(), Golden("controls-page.html"));
+        std::swap(m_Editor, other);
+        EXPECT_EQ(Export(), Golden("fixture-page.html"));
+        std::swap(m_Editor, other);
+    }
+    m_Editor.swap(other);
+    other.reset();
 }
 
 TEST_F(WebPageExport, EnabledTimerAloneGivesTheLoadFunctionAndBackgroundImageUsesNoneOrTheAddress)
@@ -265,6 +292,45 @@ TEST_F(WebPageExport, ActionsAimedAtAMissingComponentAreLeftOutOfTheScript)
     EXPECT_TRUE(text.contains(QStringLiteral("switchVisibility(\"Inner1\")"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("setBGColor(\"WebPage\""))) << text.toStdString();
     EXPECT_EQ(Page().ActionLibrary().Actions().Count(), 5);
+}
+
+TEST_F(WebPageExport, ActionsWhoseTargetIsMissingOrOfAKindThatDoesNotAllowThemAreLeftOut)
+{
+    RegisterFormControlKinds();
+    RegisterCheckControlKinds();
+    auto& button = Add<TVEComponentButton>();
+    button.SetName(QStringLiteral("Button1"));
+    Add<TVEComponentCheckBox>().SetName(QStringLiteral("Check1"));
+    struct TCase
+    {
+        TVLActionClass Kind;
+        const char* Target;
+        bool Exported;
+    };
+    for (const TCase& c : {TCase{&TVLActionCaption::StaticClassInfo(), "Button1", true},
+                           TCase{&TVLActionChecked::StaticClassInfo(), "Button1", false},
+                           TCase{&TVLActionCaption::StaticClassInfo(), "Check1", false},
+                           TCase{&TVLActionChecked::StaticClassInfo(), "Check1", true},
+                           TCase{&TVLActionVisibility::StaticClassInfo(), "Ghost", false},
+                           TCase{&TVLActionBackColor::StaticClassInfo(), "WebPage", true},
+                           TCase{&TVLActionCaption::StaticClassInfo(), "WebPage", false},
+                           TCase{&TVLActionReset::StaticClassInfo(), "Button1", false}}) {
+        SCOPED_TRACE(c.Kind->ClassName().toStdString() + " on " + c.Target);
+        TVLEvent* click = button.Events().FindEvent(QStringLiteral("OnClick"));
+        click->ActionList().Clear();
+        TVLAction* action = Page().ActionLibrary().AddAction(c.Kind, QString::fromLatin1(c.Target));
+        click->InsertActionID(&TVLActionID::StaticClassInfo(), action->ID(), 0);
+        Bind<TVLActionMessage>(button, "OnClick", QString())->SetNewMessage(QStringLiteral("after"));
+        TScriptGenerator own(QString(), QString(), TScriptMode::smJavaScript);
+        action->WriteScript(own, QString());
+        const QString statement = own.Text().trimmed();
+        ASSERT_FALSE(statement.isEmpty());
+
+        const QString text = PageExportText(Page(), QString());
+        EXPECT_EQ(text.contains(statement), c.Exported) << statement.toStdString();
+        // The rest of the event runs either way.
+        EXPECT_TRUE(text.contains(QStringLiteral("alert(\"after\")"))) << text.toStdString();
+    }
 }
 
 TEST_F(WebPageExport, PropertiesAndInspectorRows)

@@ -11,6 +11,7 @@
 #include "CoreComponentLoad.h"
 #include "CoreComponents.h"
 #include "CoreItemDescription_Utils.h"
+#include "CorePageFile.h"
 #include "CoreScriptGenerator.h"
 #include "CoreXMLDocument.h"
 #include "VEBitmap.h"
@@ -43,6 +44,7 @@ public:
     }
 
     TVLActionLibrary& Library() { return *m_Library; }
+    TVLActionLibrary* PageActionLibrary() override { return m_Library.get(); }
     QString m_Title = QStringLiteral("Untitled Document");
 
 private:
@@ -56,7 +58,7 @@ inline const TVEComponentClassInfo& TTestPage::StaticClassInfo()
     return info;
 }
 
-// A leaf of every stored property kind: a keyword (BorderStyle), free text (Caption, FontFamily,
+// A leaf that every catalogued action may target, with a property of every stored kind: a keyword (BorderStyle), free text (Caption, FontFamily,
 // FormName), an integer with a row (BorderWidth), a set (FontStyle), a Boolean without default
 // (Checked), and a count whose setter makes values (Items, clamped on load like a timer's
 // iterations). It keeps a value list and a rich-text stream as the list and text kinds will.
@@ -68,7 +70,7 @@ public:
     explicit TTestLeaf(TVisualEditorDev* editor)
         : TCoreComponentBase(editor), m_Values(std::make_unique<TVLValueContainer>(QStringLiteral("Anything")))
     {
-        SetAllowedActions(InitGeneralActionClasses());
+        SetAllowedActions(ActionCatalogue());
     }
 
     static QString GetTypeName() { return QStringLiteral("Leaf"); }
@@ -218,7 +220,7 @@ class TTestPanel : public TCoreComponentBase
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    using TCoreComponentBase::TCoreComponentBase;
+    explicit TTestPanel(TVisualEditorDev* editor) : TCoreComponentBase(editor) { SetAllowedActions(ActionCatalogue()); }
 
     static QString GetTypeName() { return QStringLiteral("Box"); }
     static int GetDefaultWidth() { return 200; }
@@ -267,8 +269,8 @@ inline void RegisterTestKinds()
     RegisterComponentClass<TTestForm>();
 }
 
-// An editor control whose root is a TTestPage, with the page's library found through the editor
-// (and as the active library) while it lives.
+// An editor control whose root is a TTestPage, shown as the main window's editor (its library the
+// active one) while it lives.
 class TTestPageEditor
 {
 public:
@@ -285,13 +287,7 @@ public:
         };
         m_Editor->EnsureContainer();
         TVisualEditorDev* editor = m_Editor.get();
-        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{
-            [editor](TVisualEditorDev* asked) -> TVLActionLibrary* {
-                if (asked != editor || !editor->Container())
-                    return nullptr;
-                return &static_cast<TTestPage*>(editor->Container())->Library();
-            },
-            [editor] { return editor; }});
+        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{[editor] { return editor; }});
     }
     ~TTestPageEditor()
     {
@@ -313,14 +309,8 @@ public:
         return dynamic_cast<T&>(m_Editor->GetComponentByID(id));
     }
 
-    // The page file's document: "VelmoraFile", the page, then its library.
-    void Save(TVLXMLDocument& doc)
-    {
-        TVLXMLElement root = doc.CreateRoot(QStringLiteral("VelmoraFile"));
-        root.SetAttribute(QStringLiteral("FileVersion"), QStringLiteral("1.4"));
-        Page().SaveToXML(doc, root, fmtAttr, 2);
-        Library().SaveToXML(doc, root, fmtAttr, 2);
-    }
+    // The page file's document, as the project save writes it.
+    void Save(TVLXMLDocument& doc) { SavePageDocument(*m_Editor, doc); }
     QByteArray SaveBytes()
     {
         TVLXMLDocument doc;
@@ -332,14 +322,7 @@ public:
     void Load(const TVLXMLDocument& doc)
     {
         NewPage();
-        TCoreLoadSession session;
-        const TVLXMLElement root = doc.Root();
-        Page().LoadFromXML(doc, TVLXMLReader::FindElement(root, QStringLiteral("TTestPage")), false, true, true);
-        const TVLXMLElement library = TVLXMLReader::FindElement(root, QStringLiteral("TVLActionLibrary"));
-        Library().Actions().Clear();
-        if (library)
-            Library().LoadFromXML(doc, library, false);
-        session.RetargetActions(Library());
+        LoadPageDocument(*m_Editor, doc);
     }
     void LoadBytes(const QByteArray& data)
     {

@@ -1,9 +1,11 @@
-// libFuzzer target: the page XML reader on a page with its editor. An input is loaded as the
-// project load does (page, then library), once on the test page and once on the program's web page,
-// with the program's registered kinds beside the test kinds; whatever it holds, each read either
+// libFuzzer target: the page XML reader on a page with its editor. An input is loaded through the
+// project load's own road (LoadPageDocument: page, then library, retargeting and purge), once on
+// the test page and once on the program's web page, with the program's registered kinds beside the
+// test kinds; whatever it holds, each read either
 // fails with the system's own exception or leaves a page whose identities and geometry are sound,
 // and whose saved form reads back to the same bytes.
 
+#include "CorePageFile.h"
 #include "CoreWebPage.h"
 #include "PageTestKinds.h"
 #include "VelmoraApp.h"
@@ -35,34 +37,18 @@ public:
     }
 
     TVEComponentWebPage& Page() { return static_cast<TVEComponentWebPage&>(*m_Editor.Container()); }
-    TVLActionLibrary* LibraryOf(TVisualEditorDev* editor)
-    {
-        return editor == &m_Editor && m_Editor.Container() ? &Page().ActionLibrary() : nullptr;
-    }
     TVisualEditorDev& Editor() { return m_Editor; }
 
     QByteArray SaveBytes()
     {
         TVLXMLDocument doc;
-        TVLXMLElement root = doc.CreateRoot(QStringLiteral("VelmoraFile"));
-        root.SetAttribute(QStringLiteral("FileVersion"), QStringLiteral("1.4"));
-        Page().SaveToXML(doc, root, fmtAttr, 2);
-        Page().ActionLibrary().SaveToXML(doc, root, fmtAttr, 2);
+        SavePageDocument(m_Editor, doc);
         return doc.SaveToBytes();
     }
     void Load(const TVLXMLDocument& doc)
     {
         m_Editor.NewFile();
-        TCoreLoadSession session;
-        const TVLXMLElement root = doc.Root();
-        Page().LoadFromXML(doc, TVLXMLReader::FindElement(root, QStringLiteral("TVEComponentWebPage")), false, true,
-                           true);
-        TVLActionLibrary& library = Page().ActionLibrary();
-        const TVLXMLElement stored = TVLXMLReader::FindElement(root, QStringLiteral("TVLActionLibrary"));
-        library.Actions().Clear();
-        if (stored)
-            library.LoadFromXML(doc, stored, false);
-        session.RetargetActions(library);
+        LoadPageDocument(m_Editor, doc);
     }
     void LoadBytes(const QByteArray& data)
     {
@@ -150,12 +136,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     CheckLoad(*g_Page, doc);
-    {
-        // The test page's editor keeps its own library lookup; the web page's is put over it meanwhile.
-        TVLActionLibraryLookupScope scope(TVLActionLibraryLookup{
-            [](TVisualEditorDev* editor) { return g_WebPage->LibraryOf(editor); },
-            [] { return &g_WebPage->Editor(); }});
-        CheckLoad(*g_WebPage, doc);
-    }
+    CheckLoad(*g_WebPage, doc);
     return 0;
 }

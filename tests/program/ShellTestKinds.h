@@ -98,7 +98,7 @@ inline void RegisterShellTestKinds()
 class TShellTestPageScope
 {
 public:
-    TShellTestPageScope() : m_Lookup(TVLActionLibraryLookup{&EditorPageLibrary, [this] { return m_ActiveEditor; }})
+    TShellTestPageScope() : m_Lookup(TVLActionLibraryLookup{[this] { return m_ActiveEditor; }})
     {
         RegisterShellTestKinds();
     }

@@ -1,0 +1,46 @@
+#include "CoreExportContext.h"
+
+#include "CoreActions.h"
+#include "CoreActionsUtils.h"
+#include "CoreComponentBase.h"
+#include "VEComponentBase.h"
+
+#include <algorithm>
+
+namespace {
+
+// Children before their parent, as FindByName matches; the first of a name wins.
+void IndexNames(const TVEComponent& component, QHash<QString, const TVEComponent*>& names)
+{
+    for (const TVEComponent* child : component.Children())
+        IndexNames(*child, names);
+    const QString key = component.Name().toCaseFolded();
+    if (!names.contains(key))
+        names.insert(key, &component);
+}
+
+} // namespace
+
+TVLExportContext::TVLExportContext(TVLActionLibrary& library, const TVEComponent& page, const QString& basePath)
+    : m_Library(library), m_BasePath(basePath)
+{
+    IndexNames(page, m_Names);
+}
+
+const TVEComponent* TVLExportContext::FindComponent(const QString& name) const
+{
+    const TVEComponent* found = m_Names.value(name.toCaseFolded());
+    return found && found->Name() == name ? found : nullptr;
+}
+
+bool TVLExportContext::Exports(const TVLAction& action) const
+{
+    if (!action.HasTarget())
+        return true;
+    const auto* target = dynamic_cast<const TCoreComponentBase*>(FindComponent(action.DstCmp()));
+    if (!target)
+        return false;
+    const TArrayActionsClass& allowed = target->AllowedActions();
+    return std::any_of(allowed.begin(), allowed.end(),
+                       [&action](const TRecActionClass& entry) { return entry.ActionClass == &action.ClassInfo(); });
+}

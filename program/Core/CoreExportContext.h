@@ -1,0 +1,38 @@
+#pragma once
+
+// What one page export hands down, through its script generator, to every writer it calls.
+
+#include <QHash>
+#include <QString>
+
+class TVEComponent;
+class TVLAction;
+class TVLActionLibrary;
+
+// One export of one page: the page's action library, its components by name (gathered once, so
+// that checking every action's target is no walk of the tree) and the exported file's folder.
+// Two pages exported one after the other each write against their own context.
+class TVLExportContext
+{
+public:
+    TVLExportContext(TVLActionLibrary& library, const TVEComponent& page, const QString& basePath);
+    TVLExportContext(const TVLExportContext&) = delete;
+    TVLExportContext& operator=(const TVLExportContext&) = delete;
+
+    TVLActionLibrary& Library() const { return m_Library; }
+    const QString& BasePath() const { return m_BasePath; }
+    // The page's component of exactly that name (the page included), or nullptr.
+    const TVEComponent* FindComponent(const QString& name) const;
+    // Whether Action's statement goes into the script: an action without a target always; else
+    // only when its target exists and its kind allows the action (AllowedActions), since a
+    // statement on an element that is gone, or of a kind without that property, would stop the
+    // rest of its event function in the browser. The action stays in the file either way, so
+    // undoing a deletion brings it back to work.
+    bool Exports(const TVLAction& action) const;
+
+private:
+    TVLActionLibrary& m_Library;
+    QString m_BasePath;
+    // The first component of each case-folded name in FindByName's order.
+    QHash<QString, const TVEComponent*> m_Names;
+};

@@ -1,0 +1,77 @@
+#include "CorePageFile.h"
+
+#include "CoreActionID.h"
+#include "CoreActionLibrary.h"
+#include "CoreComponentBase.h"
+#include "CoreComponentLoad.h"
+#include "CoreXMLDocument.h"
+#include "CoreXMLPersistent.h"
+#include "VEAssert.h"
+#include "VisualEditor.h"
+
+namespace {
+
+TCoreComponentBase& PageOf(TVisualEditorDev& editor)
+{
+    auto* page = dynamic_cast<TCoreComponentBase*>(editor.Container());
+    VE_ASSERT(page != nullptr, "The editor's root is not a page component");
+    return *page;
+}
+
+} // namespace
+
+void SavePageDocument(TVisualEditorDev& editor, TVLXMLDocument& doc, bool purgeUnusedActions)
+{
+    TCoreComponentBase& page = PageOf(editor);
+    TVLXMLElement root = doc.CreateRoot(QLatin1String(CorePageFile::RootElement));
+    root.SetAttribute(QStringLiteral("FileVersion"), QLatin1String(CorePageFile::FileVersion));
+    page.SaveToXML(doc, root, fmtAttr, 2);
+    TVLActionLibrary* library = page.PageActionLibrary();
+    if (!library)
+        return;
+    if (purgeUnusedActions) {
+        TVLActionIDList references(false);
+        page.CollectActionIDs(references);
+        library->SaveReferencedToXML(doc, root, fmtAttr, 2, references);
+    } else {
+        library->SaveToXML(doc, root, fmtAttr, 2);
+    }
+}
+
+QStringList LoadPageDocument(TVisualEditorDev& editor, const TVLXMLDocument& doc)
+{
+    TCoreComponentBase& page = PageOf(editor);
+    const TVLXMLElement root = doc.Root();
+    QStringList unknownKinds;
+    {
+        TCoreLoadSession session;
+        while (page.Children().Count() > 0)
+            editor.DeleteComponent(page.Children()[page.Children().Count() - 1]->ID(), false);
+        // The page's own references are read again from the file, not added to those it holds.
+        const TVLEventList& events = page.Events().EventList();
+        for (int i = 0; i < events.Count(); ++i)
+            events.GetItem(i)->ActionList().Clear();
+        if (const TVLXMLElement element = TVLXMLReader::FindElement(root, page.ClassName()))
+            page.LoadFromXML(doc, element, false, true, true);
+        if (TVLActionLibrary* library = page.PageActionLibrary()) {
+            library->Actions().Clear();
+            if (const TVLXMLElement element = TVLXMLReader::FindElement(root, QStringLiteral("TVLActionLibrary")))
+                library->LoadFromXML(doc, element, false);
+            session.RetargetActions(*library);
+        }
+        unknownKinds = session.UnknownKinds();
+    }
+    PurgeUnusedPageActions(editor);
+    return unknownKinds;
+}
+
+void PurgeUnusedPageActions(TVisualEditorDev& editor)
+{
+    auto* page = dynamic_cast<TCoreComponentBase*>(editor.Container());
+    TVLActionLibrary* library = page ? page->PageActionLibrary() : nullptr;
+    if (!library)
+        return;
+    TVLActionIDList references(false);
+    page->CollectActionIDs(references);
+    library->PurgeUnusedActions(references);
+}
