@@ -20,8 +20,8 @@ enum class TBrowserRole { Neither = 0, Primary = 1, Secondary = 2 };
 
 namespace BrowserExecutable {
 
-// Qt's open dialog for one executable, listing only folders and executable files under the filter
-// caption given ("<caption> (*)"); an empty text when cancelled.
+// The desktop's open dialog for one executable, listing only folders and executable files under
+// the filter caption given ("<caption> (*)"); an empty text when cancelled.
 QString Choose(QWidget* parent, const QString& filterCaption);
 
 // True when the path names an executable file; otherwise tells the user so and returns false.
