@@ -12,7 +12,9 @@
 #include "CoreBitmapUtils.h"
 #include "CoreComponents.h"
 #include "CoreComponentsPanel.h"
+#include "CoreComponentsText.h"
 #include "CoreLibrary.h"
+#include "CoreRichTextServices.h"
 #include "CoreServices.h"
 #include "CoreWebPage.h"
 #include "VelmoraApp.h"
@@ -221,6 +223,10 @@ struct TMixedPage
             const qint64 x = 2 + (slot % 5) * 44;
             const qint64 y = 2 + (slot / 5) * 24;
             Leaves.push_back(&add(inner, Kinds[size_t(i) % Kinds.size()], {x, y, x + 40, y + 20}));
+            // A Text shows its name, as when it is placed.
+            if (auto* text = dynamic_cast<TVEComponentText*>(Leaves.back()))
+                RichText.TextToRichText(static_cast<TVEComponent*>(text), text->Name(), QString(),
+                                        QStringLiteral("Arial"), 10, 0, false, false);
         }
         Count = serial;
         Editor.OnSelectionPositionChanged = [this](TVisualEditorDev&) { ++PositionEvents; };
@@ -251,6 +257,7 @@ struct TMixedPage
 
     QTemporaryDir Temp;
     TCoreServices Services;
+    TCoreRichTextServices RichText;
     TVisualEditorDev Editor;
     std::vector<TVEComponentClass> Kinds;
     std::vector<TVEComponent*> Outer;

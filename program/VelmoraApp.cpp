@@ -1,6 +1,7 @@
 #include "VelmoraApp.h"
 
 #include "CoreActionLibrary.h"
+#include "CoreActions_Kinds.h"
 #include "CoreComponentsCheck.h"
 #include "CoreComponentsForm.h"
 #include "CoreComponentsWebForm.h"
@@ -8,12 +9,19 @@
 #include "CoreComponentsTimer.h"
 #include "CoreComponentsMedia.h"
 #include "CoreComponentsPanel.h"
+#include "CoreComponentsText.h"
 #include "CoreServices.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
 #include "f_ComponentList.h"
+#include "f_TextEditor.h"
+#include "f_Library.h"
+#include "f_ActionEditor.h"
+#include "f_ActionImage.h"
 #include "f_Main.h"
+#include "f_MainClipboard.h"
 #include "f_MainProject.h"
+#include "f_PropertyEditor.h"
 #include "f_ViewExported.h"
 #include "u_Configuration.h"
 
@@ -51,14 +59,40 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
     m_FormMain->SetViewExported(m_FormViewExported);
     m_FormComponentList = new Tform_ComponentList(m_FormMain->VisualEditor(), m_FormMain.get());
     m_FormMain->JoinToolWindow(m_FormComponentList);
+    m_FrmTextEditor = new TfrmTextEditor(m_FormMain.get());
+    m_FormLibrary = new TForm_Library(m_FormMain->VisualEditor(), m_FormMain.get());
+    m_FormMain->JoinToolWindow(m_FormLibrary);
     // New, Open, Save, Save as, Close, Export HTML and the preview.
     new TMainProjectCommands(*m_FormMain);
+    // Cut, Copy, Paste and their keys.
+    new TMainClipboardCommands(*m_FormMain);
+    m_FormPE = new TForm_PE(*m_FormMain, m_FormMain.get());
+    m_FormMain->JoinToolWindow(m_FormPE);
+    m_FormMain->SetPropertyEditor(m_FormPE);
+    // The action editor picks the pictures of Image and BackImage actions in the library's chooser.
+    TForm_ActionEditor::SetImageChooser([](TVLAction& action, QWidget* parent) {
+        Tform_ActionImage chooser(parent);
+        chooser.SetAction(&action);
+        chooser.exec();
+    });
+    // A Text action's text is edited in the rich-text editor with its target's margins, which the
+    // editor does not let the user change; a target that is gone gives a new Text's margins.
+    TForm_ActionEditor::SetTextEditor([this](TVLActionText& action, TCoreComponentBase* target, QWidget*) {
+        if (!m_FrmTextEditor)
+            return;
+        const auto* text = dynamic_cast<const TVEComponentText*>(target);
+        action.RVStream().seek(0);
+        m_FrmTextEditor->LoadRichText(&action.RVStream(), false, text ? text->Margins() : TVEComponentText::DefaultMargins);
+        m_FrmTextEditor->exec();
+    });
     s_Program = this;
 }
 
 TVelmoraProgram::~TVelmoraProgram()
 {
     s_Program = nullptr;
+    TForm_ActionEditor::SetImageChooser({});
+    TForm_ActionEditor::SetTextEditor({});
     m_FormMain.reset();
     m_LibraryLookup.reset();
     m_Services.reset();
@@ -73,6 +107,7 @@ void RegisterComponentKinds()
     RegisterTimerKinds();
     RegisterMediaKinds();
     RegisterPanelKinds();
+    RegisterTextKinds();
 }
 
 std::unique_ptr<TVEComponent> MakeWebPage(TVisualEditorDev& editor)
@@ -90,9 +125,24 @@ TForm_ViewExported* TVelmoraProgram::Form_ViewExported() const
     return m_FormViewExported;
 }
 
+TfrmTextEditor* TVelmoraProgram::frmTextEditor() const
+{
+    return m_FrmTextEditor;
+}
+
 Tform_ComponentList* TVelmoraProgram::form_ComponentList() const
 {
     return m_FormComponentList;
+}
+
+TForm_Library* TVelmoraProgram::Form_Library() const
+{
+    return m_FormLibrary;
+}
+
+TForm_PE* TVelmoraProgram::Form_PE() const
+{
+    return m_FormPE;
 }
 
 int RunVelmora(QApplication& app)

@@ -11,12 +11,15 @@
 class QApplication;
 class TCoreServices;
 class TForm_Main;
+class TForm_PE;
 class TForm_ViewExported;
 class TVEComponent;
 class TVLActionLibrary;
 class TVLActionLibraryLookupScope;
 class TVisualEditorDev;
+class TForm_Library;
 class Tform_ComponentList;
+class TfrmTextEditor;
 
 // What a start needs to know; RunVelmora fills it from the system, tests with their own places.
 struct TVelmoraStartup
@@ -48,6 +51,10 @@ public:
     TForm_Main& Form_Main() const { return *m_FormMain; }
     TForm_ViewExported* Form_ViewExported() const;
     Tform_ComponentList* form_ComponentList() const;
+    // The rich-text editor, made once and reused for every text.
+    TfrmTextEditor* frmTextEditor() const;
+    TForm_Library* Form_Library() const;
+    TForm_PE* Form_PE() const;
 
 private:
     std::unique_ptr<TCoreServices> m_Services;
@@ -55,6 +62,9 @@ private:
     std::unique_ptr<TForm_Main> m_FormMain;
     QPointer<TForm_ViewExported> m_FormViewExported;
     QPointer<Tform_ComponentList> m_FormComponentList;
+    QPointer<TfrmTextEditor> m_FrmTextEditor;
+    QPointer<TForm_Library> m_FormLibrary;
+    QPointer<TForm_PE> m_FormPE;
 };
 
 // Registers the page component kinds that exist, once; the palette finds them by type name.

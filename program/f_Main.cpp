@@ -4,10 +4,14 @@
 #include "CoreActionID.h"
 #include "CoreActionLibrary.h"
 #include "CoreComponentBase.h"
+#include "CoreComponentsMedia.h"
+#include "CoreLibrary.h"
+#include "CoreRichTextServices.h"
 #include "CorePageFile.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
 #include "f_ComponentList.h"
+#include "f_Library.h"
 #include "f_SaveLoad.h"
 #include "f_ViewExported.h"
 #include "u_Configuration.h"
@@ -112,6 +116,14 @@ void TForm_Main::ConnectEditorEvents()
             container = m_Setup.RootContainerFactory(sender);
     };
     editor.OnSelectionChanged = [this](TVisualEditorDev&) { VisualEditorSelectionChanged(); };
+    editor.OnCompAdded = [this](TVisualEditorDev&, TVEComponent& component) { VisualEditorCompAdded(component); };
+    editor.OnSelectionPositionChanged = [this](TVisualEditorDev&) { VisualEditorSelectionPositionChanged(); };
+    editor.OnCompNameChanged = [this](TVisualEditorDev&, TVEComponent& component, const QString& oldName) {
+        VisualEditorCompNameChanged(component, oldName);
+    };
+    editor.OnCompDblClick = [this](TVisualEditorDev&, TVEComponent& component, const TPoint&, const TPoint&) {
+        VisualEditorCompDblClick(component);
+    };
     editor.OnPaintBeforeGrid = [this](TVisualEditorBase&, TVEBitmap& buffer) { VisualEditorPaintBeforeGrid(buffer); };
     editor.OnViewRectChanged = [this](TVisualEditorBase&) { VisualEditorViewRectChanged(); };
     editor.OnNeedPopup = [this](TVisualEditorDev&, TVEComponent&, const TPoint& position, const TPoint&) {
@@ -133,8 +145,14 @@ void TForm_Main::FormCreate()
     m_FirstShow = true;
     m_ProgressForm = new TFormSaveLoad(this);
 
+    m_RichText = std::make_unique<TCoreRichTextServices>();
+    m_RichText->OnWarning = [this](const QString& text) {
+        QMessageBox::warning(this, QStringLiteral("Velmora"), text, QMessageBox::Ok);
+    };
     if (TCoreServices::Exists()) {
         TCoreDispatchers& dispatchers = TCoreServices::Instance().Dispatchers();
+        // The rich-text handlers first, then the progress handlers.
+        m_RichText->RegisterHandlers(m_DispatcherTokens);
         m_DispatcherTokens.push_back(dispatchers.ProgressShow.Register(this, &TForm_Main::ShowProgress));
         m_DispatcherTokens.push_back(dispatchers.ProgressHide.Register(this, &TForm_Main::HideProgress));
         m_DispatcherTokens.push_back(dispatchers.ProgressChange.Register(this, &TForm_Main::ChangeProgress));
@@ -177,6 +195,8 @@ void TForm_Main::FormShow()
         });
     }
     EnableSelectionActions(false);
+    // Paste follows the clipboard from the start.
+    ClipboardChanged();
 }
 
 void TForm_Main::closeEvent(QCloseEvent* event)
@@ -355,7 +375,7 @@ bool TForm_Main::eventFilter(QObject* watched, QEvent* event)
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (VisualEditorDragOver(drag->mimeData()))
+            if (VisualEditorDragOver(drag->source(), drag->mimeData()))
                 drag->acceptProposedAction();
             else
                 drag->ignore();
@@ -363,12 +383,13 @@ bool TForm_Main::eventFilter(QObject* watched, QEvent* event)
         }
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            if (!VisualEditorDragOver(drop->mimeData()))
+            if (!VisualEditorDragOver(drop->source(), drop->mimeData()))
                 return false;
             drop->acceptProposedAction();
-            const QString kind = QString::fromUtf8(drop->mimeData()->data(TComponentListBox::DragFormat()));
+            const QObject* source = drop->source();
+            const QMimeData* data = drop->mimeData();
             const QPoint point = drop->position().toPoint();
-            RunCommand([this, kind, point] { VisualEditorDragDrop(point, kind); });
+            RunCommand([this, source, data, point] { VisualEditorDragDrop(source, data, point); });
             return true;
         }
         default:
@@ -393,16 +414,47 @@ void TForm_Main::VisualEditorViewRectChanged()
         page->SetViewChanged(true);
 }
 
-bool TForm_Main::VisualEditorDragOver(const QMimeData* data) const
+namespace {
+
+// The library item a drop names, when it is a picture or a movie.
+TLibItem* DroppedLibraryItem(const QMimeData* data)
 {
-    return data && data->hasFormat(TComponentListBox::DragFormat());
+    if (!data || !data->hasFormat(TLibraryListBox::DragFormat()) || !TCoreServices::Exists())
+        return nullptr;
+    TLibItem* item = GlobalLibrary().FindByID(QString::fromUtf8(data->data(TLibraryListBox::DragFormat())));
+    return dynamic_cast<TLibImage*>(item) || dynamic_cast<TLibFlash*>(item) ? item : nullptr;
 }
 
-void TForm_Main::VisualEditorDragDrop(const QPoint& clientPosition, const QString& kind)
+} // namespace
+
+bool TForm_Main::VisualEditorDragOver(const QObject* source, const QMimeData* data) const
+{
+    if (!source || !data)
+        return false;
+    if (qobject_cast<const TComponentListBox*>(source) && source->objectName() == QLatin1String("ComponentList"))
+        return data->hasFormat(TComponentListBox::DragFormat())
+            && Tform_ComponentList::ClassOfLine(QString::fromUtf8(data->data(TComponentListBox::DragFormat())));
+    if (qobject_cast<const TLibraryListBox*>(source) && source->objectName() == QLatin1String("LibraryList"))
+        return DroppedLibraryItem(data) != nullptr;
+    return false;
+}
+
+void TForm_Main::VisualEditorDragDrop(const QObject* source, const QMimeData* data, const QPoint& clientPosition)
 {
     TVisualEditorDev& editor = *m_VisualEditor;
     if (editor.EditState() == esInsert)
         editor.SetEditState(esIdle);
+    if (!VisualEditorDragOver(source, data))
+        return;
+    if (qobject_cast<const TLibraryListBox*>(source))
+        DropLibraryItem(clientPosition, QString::fromUtf8(data->data(TLibraryListBox::DragFormat())));
+    else
+        DropPaletteKind(clientPosition, QString::fromUtf8(data->data(TComponentListBox::DragFormat())));
+}
+
+void TForm_Main::DropPaletteKind(const QPoint& clientPosition, const QString& kind)
+{
+    TVisualEditorDev& editor = *m_VisualEditor;
     const TVEComponentClass componentClass = Tform_ComponentList::ClassOfLine(kind);
     if (!componentClass)
         return;
@@ -425,6 +477,25 @@ void TForm_Main::VisualEditorDragDrop(const QPoint& clientPosition, const QStrin
     if (auto* palette = qobject_cast<Tform_ComponentList*>(ToolWindow(QString::fromLatin1(ToolWindowNames::ComponentList))))
         palette->ComponentList()->clearSelection();
     editor.setFocus(Qt::OtherFocusReason);
+}
+
+void TForm_Main::DropLibraryItem(const QPoint& clientPosition, const QString& itemID)
+{
+    TVisualEditorDev& editor = *m_VisualEditor;
+    const TLibItem* item = TCoreServices::Exists() ? GlobalLibrary().FindByID(itemID) : nullptr;
+    const bool flash = dynamic_cast<const TLibFlash*>(item) != nullptr;
+    if (!item || (!flash && !dynamic_cast<const TLibImage*>(item)))
+        return;
+    const TVEComponentClass componentClass =
+        flash ? &TVEComponentFlash::StaticClassInfo() : &TVEComponentImage::StaticClassInfo();
+    auto update = editor.UpdateGuard();
+    auto group = editor.UndoGroupGuard();
+    // In the page, where the pointer is on the page however far the view is scrolled.
+    const TPoint position = editor.ClientToDocument({clientPosition.x(), clientPosition.y()});
+    const QString id = editor.AddComponentAt(QStringLiteral("0"), componentClass, position, true);
+    editor.SetCompProperty(id, flash ? QStringLiteral("FlashID") : QStringLiteral("PicID"), itemID, true);
+    editor.SelectNone(true);
+    editor.SelectComponent(id, true);
 }
 
 void TForm_Main::SetSurfaceFocused(bool focused)

@@ -26,7 +26,9 @@ class QMimeData;
 class QToolBar;
 class QToolButton;
 class QUrl;
+class TCoreRichTextServices;
 class TFormSaveLoad;
+class TForm_PE;
 class TForm_ViewExported;
 class TObjectAction;
 class TVEBitmap;
@@ -83,6 +85,8 @@ public:
     QMainWindow& DockVE() const { return *m_DockVE; }
     TBrowserContainer& Browsers() { return m_Browsers; }
     TFormSaveLoad& ProgressForm() const { return *m_ProgressForm; }
+    // The rich-text services of the page: the shared style table and the view of the exports.
+    TCoreRichTextServices& RichTextServices() const { return *m_RichText; }
     TVLConfiguration& Configuration() const { return *m_Configuration; }
     const QString& HelpFileName() const { return m_HelpFileName; }
     // The MIME type under which the clipboard carries components.
@@ -146,6 +150,9 @@ public:
     // The exported-code viewer, which follows the selection while it is visible.
     void SetViewExported(TForm_ViewExported* viewer);
     TForm_ViewExported* ViewExported() const;
+    // The property editor, which follows the selection, the page and undo and redo.
+    void SetPropertyEditor(TForm_PE* editor);
+    TForm_PE* PropertyEditor() const;
 
     // ---- progress services (registered on the progress dispatchers)
 
@@ -162,17 +169,30 @@ public:
     // ---- design-surface events
 
     void VisualEditorSelectionChanged();
+    // A component the user adds: a button, edit or memo takes its name as caption, a Text without a
+    // text yet its name as its text, in Arial 10. One restored by Undo or Redo, read from a project or
+    // pasted keeps what it carries.
+    void VisualEditorCompAdded(TVEComponent& component);
+    // Each selected component's position notice, in selection order, then the property editor's
+    // position rows.
+    void VisualEditorSelectionPositionChanged();
+    // The page's actions follow the new name (also when a rename is undone or redone).
+    void VisualEditorCompNameChanged(TVEComponent& component, const QString& oldName);
+    void VisualEditorCompDblClick(TVEComponent& component);
     void VisualEditorNeedPopup(const QPoint& clientPosition);
     // The web page paints its background under the grid.
     void VisualEditorPaintBeforeGrid(TVEBitmap& buffer);
     // Tells the listeners and the page that the visible part of the page moved.
     void VisualEditorViewRectChanged();
     void Viewexportedcontent1Click();
-    // A palette line dragged over the design surface is accepted.
-    bool VisualEditorDragOver(const QMimeData* data) const;
-    // Places a component of the palette's kind at the drop point (client coordinates), inside the
-    // topmost container there, selects it alone, as one undo step.
-    void VisualEditorDragDrop(const QPoint& clientPosition, const QString& kind);
+    // Whether a drag may drop on the design surface: only from this program's palette list
+    // ("ComponentList") naming a registered kind, or its library list ("LibraryList") naming a
+    // picture or movie of the library. Drags from other programs have no source.
+    bool VisualEditorDragOver(const QObject* source, const QMimeData* data) const;
+    // Drops what VisualEditorDragOver accepts at the drop point (client coordinates), as one undo
+    // step, the new component selected alone: a palette kind inside the topmost container there, a
+    // library picture as an Image, a movie as a Flash component, in the page.
+    void VisualEditorDragDrop(const QObject* source, const QMimeData* data, const QPoint& clientPosition);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -214,6 +234,8 @@ private:
     // Hides the menus whose commands are all still to come.
     void UpdateMenus();
     void ShowSelectedInViewer();
+    void DropPaletteKind(const QPoint& clientPosition, const QString& kind);
+    void DropLibraryItem(const QPoint& clientPosition, const QString& itemID);
     QAction* ToolWindowAction(const QString& objectName) const;
 
     TFormMainSetup m_Setup;
@@ -231,6 +253,7 @@ private:
     bool m_FirstShow = true;
     bool m_Closing = false;
     bool m_SavingToClose = false;
+    std::unique_ptr<TCoreRichTextServices> m_RichText;
     std::vector<TDispatcherToken> m_DispatcherTokens;
 
     QMenu* m_PopupPreview = nullptr;
@@ -244,4 +267,5 @@ private:
     TObjectAction* m_CtrlF12Action = nullptr;
     std::vector<QPointer<QDockWidget>> m_ToolWindows;
     QPointer<TForm_ViewExported> m_ViewExported;
+    QPointer<TForm_PE> m_PropertyEditor;
 };

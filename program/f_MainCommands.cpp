@@ -3,12 +3,19 @@
 
 #include "f_Main.h"
 
+#include "CoreComponentLoad.h"
+#include "CoreComponentsForm.h"
+#include "CoreActionLibrary.h"
+#include "CoreComponentsText.h"
+#include "CoreDispatcher.h"
+#include "CoreServices.h"
 #include "CoreUtils.h"
 #include "VEScopeGuard.h"
 #include "VelmoraSettings.h"
 #include "VisualEditor.h"
 #include "f_About.h"
 #include "f_BrowserList.h"
+#include "f_PropertyEditor.h"
 #include "f_ViewExported.h"
 #include "u_Configuration.h"
 
@@ -84,6 +91,16 @@ QAction* TForm_Main::NewAction(const char* name, const QString& caption, const Q
 void TForm_Main::Bind(QAction* action, std::function<void()> handler)
 {
     connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { RunCommand(handler); });
+    // The commands that replace the page or step through its history then refresh the property
+    // editor, whatever handler is bound (the first show runs New).
+    static const QStringList refreshing{QStringLiteral("FileNew"), QStringLiteral("FileOpen"),
+                                        QStringLiteral("FileClose"), QStringLiteral("EditUndo"),
+                                        QStringLiteral("EditRedo")};
+    if (refreshing.contains(action->objectName()))
+        connect(action, &QAction::triggered, this, [this] {
+            if (m_PropertyEditor)
+                RunCommand([this] { m_PropertyEditor->Refresh(); });
+        });
 }
 
 QAction* TForm_Main::Action(const QString& name) const
@@ -525,12 +542,68 @@ void TForm_Main::ActionOpenBrowserListExecute()
 
 void TForm_Main::VisualEditorSelectionChanged()
 {
+    if (m_PropertyEditor)
+        RunCommand([this] { m_PropertyEditor->Refresh(); });
     const int count = m_VisualEditor->Selection().GetCount();
     EnableSelectionActions(count > 0);
     for (const char* name : AlignCommands)
         Action(QString::fromLatin1(name))->setEnabled(count >= 2);
     if (m_ViewExported && m_ViewExported->isVisible())
         ShowSelectedInViewer();
+}
+
+void TForm_Main::VisualEditorCompAdded(TVEComponent& component)
+{
+    TVisualEditorDev& editor = *m_VisualEditor;
+    if (editor.ReplayingHistory() || TCoreTreeLoad::Current())
+        return;
+    if (dynamic_cast<TVEComponentButton*>(&component) || dynamic_cast<TVEComponentEdit*>(&component)
+        || dynamic_cast<TVEComponentMemo*>(&component))
+        editor.SetCompProperty(component.ID(), QStringLiteral("Caption"), component.Name(), false);
+    // Only while the text is empty: a Text restored by an undo has its text back and keeps it.
+    auto* text = dynamic_cast<TVEComponentText*>(&component);
+    if (!text || !text->RVStream().data().isEmpty() || !TCoreServices::Exists())
+        return;
+    Disp_CompText2RV().Fire(TRichTextSender(&component), text->Name(), QString(), QStringLiteral("Arial"), 10, 0,
+                            false, false);
+}
+
+void TForm_Main::VisualEditorSelectionPositionChanged()
+{
+    RunCommand([this] {
+        if (TCoreServices::Exists()) {
+            TDisp_CompPositionUpdated& updated = TCoreServices::Instance().Dispatchers().CompPositionUpdated;
+            const TVESelection& selection = m_VisualEditor->Selection();
+            for (int i = 0; i < selection.GetCount(); ++i)
+                updated.Fire(&selection.GetComponent(i));
+        }
+        if (m_PropertyEditor)
+            m_PropertyEditor->UpdatePositionItems();
+    });
+}
+
+void TForm_Main::VisualEditorCompNameChanged(TVEComponent& component, const QString& oldName)
+{
+    // Not recorded: the rename's own undo step announces the undone rename, which comes back here.
+    TVLActionLibrary* library = nullptr;
+    if (GetEditorActionLibrary(m_VisualEditor, library))
+        library->ComponentRenamed(component, oldName);
+}
+
+void TForm_Main::VisualEditorCompDblClick(TVEComponent& component)
+{
+    if (m_PropertyEditor)
+        RunCommand([this, &component] { m_PropertyEditor->OpenDefaultEditor(component); });
+}
+
+void TForm_Main::SetPropertyEditor(TForm_PE* editor)
+{
+    m_PropertyEditor = editor;
+}
+
+TForm_PE* TForm_Main::PropertyEditor() const
+{
+    return m_PropertyEditor;
 }
 
 void TForm_Main::ShowSelectedInViewer()

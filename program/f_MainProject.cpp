@@ -1,11 +1,15 @@
 #include "f_MainProject.h"
 
+#include "CoreRichTextServices.h"
+
 #include "CoreBrowsers.h"
 #include "CoreDispatcher.h"
 #include "CoreLibrary.h"
+#include "CoreRichTextServices.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
 #include "VisualEditor.h"
+#include "f_Library.h"
 #include "f_Main.h"
 #include "u_ProjectFile.h"
 
@@ -126,6 +130,7 @@ std::unique_ptr<QFileDialog> TMainProjectCommands::MakeExportDialog(QWidget* par
 void TMainProjectCommands::NewProject()
 {
     m_Main.VisualEditor().NewFile();
+    m_Main.RichTextServices().ResetRichTextStyles();
     GlobalLibrary().Clear();
     Disp_LibListUpdated().Fire(&m_Main);
     m_Main.Action(QStringLiteral("EditSelectAll"))->setEnabled(true);
@@ -139,6 +144,9 @@ void TMainProjectCommands::FileNewExecute()
     if (!m_Main.AskSaveCurrentFile(m_Main.VisualEditor()))
         return;
     NewProject();
+    // A new project shows every item of its (empty) library.
+    if (auto* library = qobject_cast<TForm_Library*>(m_Main.ToolWindow(QString::fromLatin1(ToolWindowNames::Library))))
+        library->RefreshList(TForm_Library::AllItems);
 }
 
 void TMainProjectCommands::FileOpenExecute()

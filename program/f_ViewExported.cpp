@@ -1,6 +1,8 @@
 #include "f_ViewExported.h"
 
 #include "CoreComponentBase.h"
+#include "CoreDispatcher.h"
+#include "CoreServices.h"
 #include "CoreScriptGenerator.h"
 #include "VEScopeGuard.h"
 #include "VisualEditor.h"
@@ -99,6 +101,12 @@ void TForm_ViewExported::ShowComponent(TVEComponent* component, TVisualEditorDev
     for (TVEComponent* child : pageComponent->GetRoot()->Children())
         components.Add(child);
     const TVEComponentClassArray excludedClasses{nullptr};
+    // The rich texts are prepared against the shared style table as an export prepares them, so
+    // that a Text and the Text actions show their current text.
+    if (TCoreServices::Exists()) {
+        QString unused;
+        Disp_CompRVGetCSS().Fire(pageComponent->GetRoot(), {}, unused);
+    }
     TScriptGenerator generator(QString(), QStringLiteral("  "), TScriptMode::smHTML);
     pageComponent->WriteHTML(generator, QString(), components, excludedClasses);
     const QString html = generator.Text();

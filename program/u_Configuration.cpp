@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDialog>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -251,6 +252,10 @@ void TVLConfiguration::LoadWindowSettings(const TIniFile& file)
     for (QDockWidget* window : m_MainForm.ToolWindows())
         if (auto* configurable = dynamic_cast<TVLConfigurableWindow*>(window))
             configurable->LoadSettings(file);
+    // Dialogs of the main window that keep settings (the rich-text editor's tool bars).
+    for (QDialog* dialog : m_MainForm.findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        if (auto* configurable = dynamic_cast<TVLConfigurableWindow*>(dialog))
+            configurable->LoadSettings(file);
 }
 
 void TVLConfiguration::UpdateViewActions()
@@ -323,5 +328,8 @@ void TVLConfiguration::SaveWindowSettings(TIniFile& file) const
 {
     for (QDockWidget* window : m_MainForm.ToolWindows())
         if (const auto* configurable = dynamic_cast<const TVLConfigurableWindow*>(window))
+            configurable->SaveSettings(file);
+    for (const QDialog* dialog : m_MainForm.findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        if (const auto* configurable = dynamic_cast<const TVLConfigurableWindow*>(dialog))
             configurable->SaveSettings(file);
 }

@@ -7,6 +7,7 @@
 #include "CoreDispatcher.h"
 #include "CoreLibrary.h"
 #include "CorePageFile.h"
+#include "CoreRichTextServices.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
 #include "CoreWebPage.h"
@@ -244,6 +245,11 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
         } catch (const std::exception& e) {
             return fail(TProjectOpenFailure::pofWebPage, Tr("Invalid WebPage File."), QString::fromUtf8(e.what()));
         }
+        // Such a text is kept byte for byte (a save writes it back) and shows as empty.
+        for (const QString& name : UnreadableRichTexts(*editor.Container()))
+            result.Warnings << Tr("The text of %1 cannot be read: it is damaged, too large, or written by a newer "
+                                  "version or another program. It is kept unchanged and shown empty.")
+                                   .arg(name);
 
         progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Loading is terminating."), 5, 5);
         DeleteTempFolder(false);

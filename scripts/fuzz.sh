@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build/fuzz and runs the page XML fuzzer for a bounded
-# time (default 60 seconds), seeded with the page XML fixtures. A crash leaves its input in
-# build/fuzz/artifacts/ and fails the run; such an input becomes a fixture test.
+# Builds the libFuzzer targets with clang in build/fuzz and runs each for a bounded time (default 60
+# seconds): the page XML fuzzer seeded with the page XML fixtures, the rich-text fuzzer seeded with
+# the rich-text fixtures. A crash leaves its input in build/fuzz/artifacts/ and fails the run; such
+# an input becomes a fixture test.
 # ./scripts/fuzz.sh [seconds]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,17 +11,20 @@ build="$top/build/fuzz"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DVELMORA_FUZZ=ON -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_pagexml
+cmake --build "$build" -j "$(nproc)" --target fuzz_pagexml fuzz_richtext
 
-seeds="$build/seeds/pagexml"
-corpus="$build/corpus/pagexml"
-rm -rf "$seeds"
-mkdir -p "$seeds" "$corpus" "$build/artifacts"
-n=0
-while IFS= read -r -d '' file; do
-    n=$((n + 1))
-    cp "$file" "$seeds/seed$n.xml"
-done < <(find "$top/tests/data/pagexml" -name '*.xml' -print0 | sort -z)
+# Seeds: Folder, the file pattern, the target's name.
+seed() {
+    local folder=$1 pattern=$2 name=$3 n=0
+    rm -rf "$build/seeds/$name"
+    mkdir -p "$build/seeds/$name" "$build/corpus/$name" "$build/artifacts"
+    while IFS= read -r -d '' file; do
+        n=$((n + 1))
+        cp "$file" "$build/seeds/$name/seed$n"
+    done < <(find "$folder" -name "$pattern" -print0 | sort -z)
+}
+seed "$top/tests/data/pagexml" '*.xml' pagexml
+seed "$top/tests/data/richtext" '*.vlrt' richtext
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -28,4 +32,7 @@ export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 "$build/tests/fuzz/fuzz_pagexml" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -max_len=16384 \
     -print_final_stats=1 -dict="$top/tests/fuzz/pagexml.dict" -artifact_prefix="$build/artifacts/" \
-    "$corpus" "$seeds"
+    "$build/corpus/pagexml" "$build/seeds/pagexml"
+"$build/tests/fuzz/fuzz_richtext" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=65536 \
+    -print_final_stats=1 -artifact_prefix="$build/artifacts/richtext-" \
+    "$build/corpus/richtext" "$build/seeds/richtext"

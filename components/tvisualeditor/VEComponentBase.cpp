@@ -170,7 +170,8 @@ int TVEComponentList::IndexOf(const TVEComponent* component) const
         }
         return -1;
     }
-    for (size_t i = 0; i < m_Items.size(); ++i) {
+    // From the top: what was added last (a paste, the steps an undo takes back) is met first.
+    for (size_t i = m_Items.size(); i-- > 0;) {
         if (m_Items[i].get() == component)
             return int(i);
     }
@@ -387,6 +388,8 @@ void TVEComponent::SetZOrder(int value)
 
 int TVEComponent::GetZOrder() const
 {
+    // The children list keeps each child's index: a save or copy of every sibling asks each one in
+    // turn without a search.
     return m_Parent ? m_Parent->m_Children.IndexOf(this) : 0;
 }
 

@@ -119,6 +119,14 @@ void TVEUndoRedo::EndGroup()
         AddAction(std::move(group));
 }
 
+void TVEUndoRedo::CancelGroup()
+{
+    VE_ASSERT(!m_OpenGroups.empty(), "Unpaired CancelGroup call");
+    std::unique_ptr<TUndoRedoActionGroup> group = std::move(m_OpenGroups.back());
+    m_OpenGroups.pop_back();
+    group->Execute();
+}
+
 void TVEUndoRedo::Undo()
 {
     Transfer(m_UndoStack, m_RedoStack);

@@ -85,6 +85,10 @@ public:
     // Closes the innermost group: a group with steps becomes one step (AddAction); an empty group is
     // dropped without touching the stacks. Without an open group: "Unpaired EndGroup call".
     void EndGroup();
+    // Closes the innermost group by taking its steps back (last first) and dropping them, so an
+    // operation that failed part-way leaves the document and both stacks as they were. Without an
+    // open group: "Unpaired CancelGroup call".
+    void CancelGroup();
     int OpenGroupCount() const { return int(m_OpenGroups.size()); }
 
     bool CanUndo() const { return m_UndoStack.HasItems(); }

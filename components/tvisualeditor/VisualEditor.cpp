@@ -460,17 +460,25 @@ void TVisualEditorDev::CompNameChanged(TVEComponent& component, const QString& o
 // ---------------------------------------------------------------------------------------------
 // Undo and redo
 
+auto TVisualEditorDev::ReplayGuard()
+{
+    // Components restored by the replay take their z-order places together at its end.
+    ++m_ReplayDepth;
+    ++m_PlacingLater;
+    return MakeScopeGuard([this] {
+        if (--m_PlacingLater == 0)
+            PlaceRestoredComponents();
+        --m_ReplayDepth;
+    });
+}
+
 void TVisualEditorDev::Undo()
 {
     if (!CanUndo())
         return;
     auto update = UpdateGuard();
     m_Modified = true;
-    ++m_PlacingLater;
-    auto place = MakeScopeGuard([this] {
-        if (--m_PlacingLater == 0)
-            PlaceRestoredComponents();
-    });
+    auto replay = ReplayGuard();
     UndoRedo().Undo();
 }
 
@@ -480,12 +488,15 @@ void TVisualEditorDev::Redo()
         return;
     auto update = UpdateGuard();
     m_Modified = true;
-    ++m_PlacingLater;
-    auto place = MakeScopeGuard([this] {
-        if (--m_PlacingLater == 0)
-            PlaceRestoredComponents();
-    });
+    auto replay = ReplayGuard();
     UndoRedo().Redo();
+}
+
+void TVisualEditorDev::CancelUndoGroup()
+{
+    auto update = UpdateGuard();
+    auto replay = ReplayGuard();
+    UndoRedo().CancelGroup();
 }
 
 // ---------------------------------------------------------------------------------------------

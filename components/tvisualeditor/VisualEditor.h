@@ -305,7 +305,13 @@ public:
         BeginUndoGroup();
         return MakeScopeGuard([this] { EndUndoGroup(); });
     }
+    // Takes back what the innermost open group recorded and drops it, leaving both stacks as they
+    // were before the group began.
+    void CancelUndoGroup();
     void AddUndoAction(std::unique_ptr<TUndoRedoAction> step) { UndoRedo().AddAction(std::move(step)); }
+    // True while recorded steps are replayed (Undo, Redo, CancelUndoGroup): the components announced
+    // then are restored ones, not new ones.
+    bool ReplayingHistory() const { return m_ReplayDepth > 0; }
     bool CanUndo() const { return UndoRedo().CanUndo(); }
     bool CanRedo() const { return UndoRedo().CanRedo(); }
     void Undo();
@@ -397,6 +403,8 @@ protected:
     TVEEditState m_EditState = esIdle;
 
 private:
+    // Marks a replay of recorded steps (ReplayingHistory) and places what it restored at its end.
+    auto ReplayGuard();
     // Creates, places and announces a component; MakeName false leaves naming to Prepare, which runs
     // after the bounds are set and before the announcement.
     TVEComponent& DoAddComponent(TVEComponent& parent, TVEComponentClass componentClass, const TPoint& position,
@@ -436,6 +444,7 @@ private:
     // IDs to components, so that lookups during long undo groups do not walk the tree each time.
     std::unique_ptr<TVEIDIndex> m_IDIndex;
     TVEFreshNames* m_FreshNames = nullptr;
+    int m_ReplayDepth = 0;
     std::unique_ptr<TVEMouseInfo> m_MouseInfo;
     std::unique_ptr<TVEVisualHelpers> m_VisualHelpers;
     // IDs of MouseInfo's component and container and the destruction count when they were taken.

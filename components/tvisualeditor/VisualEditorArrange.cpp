@@ -4,6 +4,7 @@
 
 #include "VisualEditor.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QSet>
 
@@ -183,9 +184,31 @@ void TVisualEditorDev::BringToFront(bool recordUndo)
 {
     auto update = UpdateGuard();
     auto group = UndoGroupGuard();
+    // Selected siblings that already are the top of their parent stay: moving each to the front
+    // would give the same order at a cost growing with the square of their number (a paste).
+    QHash<const TVEComponent*, int> selectedIn;
+    for (const TVEComponent* c : SelectedItems(*m_Selection))
+        ++selectedIn[c->Parent()];
+    QSet<const TVEComponent*> onTop;
+    for (auto it = selectedIn.cbegin(); it != selectedIn.cend(); ++it) {
+        if (!it.key())
+            continue;
+        const TVEComponentList& children = it.key()->Children();
+        bool top = true;
+        for (int i = children.Count() - it.value(); i < children.Count() && top; ++i)
+            top = m_Selection->Contains(*children[i]);
+        if (top)
+            onTop.insert(it.key());
+    }
+    // Written all the same, as every command is, through the topmost one, which moves nowhere.
+    for (const TVEComponent* parent : onTop)
+        BringCompToFront(parent->Children()[parent->Children().Count() - 1]->ID(), recordUndo);
+    if (onTop.size() == selectedIn.size())
+        return;
     m_Selection->Sort(TVESelection::SortByZOrder);
     for (TVEComponent* c : SelectedItems(*m_Selection))
-        BringCompToFront(c->ID(), recordUndo);
+        if (!onTop.contains(c->Parent()))
+            BringCompToFront(c->ID(), recordUndo);
 }
 
 void TVisualEditorDev::SendBackward(bool recordUndo)

@@ -18,13 +18,6 @@ TVLActionLibrary* ActiveLibrary()
     return GetActiveActionLibrary(library) ? library : nullptr;
 }
 
-TVLAction* FindReferencedAction(TVLActionLibrary& library, const QString& id)
-{
-    TVLAction* action = library.FindAction(id);
-    VE_ASSERT(action != nullptr, ("Action " + id + "not present in the action library.").toStdString());
-    return action;
-}
-
 // The value of the first attribute named exactly "Name", empty when there is none.
 QString GetXMLNameAttribute(TVLXMLElement element)
 {
@@ -86,6 +79,14 @@ void TVLActionIDList::Remove(TVLActionID* ref)
     m_Items.erase(m_Items.begin() + index);
     if (m_OwnsObjects)
         delete ref;
+}
+
+void TVLActionIDList::Move(int from, int to)
+{
+    VE_ASSERT(from >= 0 && from < Count() && to >= 0 && to < Count(), "List index out of bounds");
+    TVLActionID* ref = m_Items[std::size_t(from)];
+    m_Items.erase(m_Items.begin() + from);
+    m_Items.insert(m_Items.begin() + to, ref);
 }
 
 void TVLActionIDList::Clear()
@@ -298,7 +299,8 @@ void TVLActionIDContainer::PrepareContent(TVLReportRichView* richView)
     if (!library)
         return;
     for (int i = 0; i < m_ActionList.Count(); ++i)
-        FindReferencedAction(*library, m_ActionList.GetItem(i)->ActionID())->PrepareContent(richView);
+        if (TVLAction* action = library->FindAction(m_ActionList.GetItem(i)->ActionID()))
+            action->PrepareContent(richView);
 }
 
 void TVLActionIDContainer::WriteScript(TScriptGenerator& generator, const QString& basePath)
@@ -310,7 +312,11 @@ void TVLActionIDContainer::WriteScript(TScriptGenerator& generator, const QStrin
     if (!library)
         return;
     for (int i = 0; i < m_ActionList.Count(); ++i) {
-        TVLAction* action = FindReferencedAction(*library, m_ActionList.GetItem(i)->ActionID());
+        // A reference to an action the library does not hold (pasted from another page's data)
+        // stays, and writes nothing.
+        TVLAction* action = library->FindAction(m_ActionList.GetItem(i)->ActionID());
+        if (!action)
+            continue;
         if (context && !context->Exports(*action))
             continue;
         action->WriteScript(generator, basePath);

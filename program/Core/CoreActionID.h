@@ -46,6 +46,8 @@ public:
     TVLActionID* Insert(int index, std::unique_ptr<TVLActionID> ref);
     // Takes the reference out, destroying it when the list owns it; nothing when it is absent.
     void Remove(TVLActionID* ref);
+    // Moves the reference at From to index To (both 0 .. Count - 1), keeping every reference.
+    void Move(int from, int to);
     void Clear();
     // Depth first in list order: a reference naming ID, or the first match inside a nested
     // container; nullptr when none.

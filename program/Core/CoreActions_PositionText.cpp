@@ -13,19 +13,6 @@
 
 using namespace ActionScript;
 
-namespace {
-
-void ReplaceBufferData(QBuffer& buffer, const QByteArray& data)
-{
-    if (buffer.isOpen())
-        buffer.close();
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadWrite);
-    buffer.seek(0);
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Position
 

@@ -347,6 +347,15 @@ QString StreamToBase64(QIODevice* stream)
     return QString::fromLatin1(stream->readAll().toBase64());
 }
 
+void ReplaceBufferData(QBuffer& buffer, const QByteArray& data)
+{
+    if (buffer.isOpen())
+        buffer.close();
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadWrite);
+    buffer.seek(0);
+}
+
 void Base64ToStream(const QString& text, QBuffer& stream)
 {
     QByteArray clean;
@@ -354,11 +363,7 @@ void Base64ToStream(const QString& text, QBuffer& stream)
     for (const QChar c : text)
         if (IsBase64Char(c))
             clean.append(char(c.unicode()));
-    if (stream.isOpen())
-        stream.close();
-    stream.setData(QByteArray::fromBase64(clean));
-    stream.open(QIODevice::ReadWrite);
-    stream.seek(0);
+    ReplaceBufferData(stream, QByteArray::fromBase64(clean));
 }
 
 void Base64ToStream(const QString& text, std::unique_ptr<QBuffer>& stream)

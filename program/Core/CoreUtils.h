@@ -65,6 +65,8 @@ QString StreamToBase64(QIODevice* stream);
 // Empties the buffer (opening it for reading and writing when closed), decodes the text into it,
 // skipping every character outside the Base64 alphabet, and rewinds it.
 void Base64ToStream(const QString& text, QBuffer& stream);
+// The buffer holds Data, open for reading and writing, at position 0.
+void ReplaceBufferData(QBuffer& buffer, const QByteArray& data);
 // The same, creating the buffer first when there is none.
 void Base64ToStream(const QString& text, std::unique_ptr<QBuffer>& stream);
 

@@ -1,10 +1,13 @@
 #include "CoreWebPage.h"
 
+#include "CoreComponentsText.h"
+
 #include "CoreActionsUtils.h"
 #include "CoreActions_Kinds.h"
 #include "CoreBitmapUtils.h"
 #include "CoreComponentLoad.h"
 #include "CoreComponents.h"
+#include "CoreComponentsText.h"
 #include "CoreExportContext.h"
 #include "CoreItemDescription_Utils.h"
 #include "CoreLibrary.h"
@@ -26,7 +29,6 @@ constexpr const char* TrContext = "TVEComponentWebPage";
 // Kinds the page treats specially, by type name, so that the page needs none of their classes.
 const QString FormTypeName = QStringLiteral("Form");
 const QString TimerTypeName = QStringLiteral("Timer");
-const QString TextTypeName = QStringLiteral("Text");
 
 bool IsOfType(const TVEComponent* component, const QString& typeName)
 {
@@ -358,11 +360,14 @@ void TVEComponentWebPage::WriteCSS(TScriptGenerator& generator)
                                 AllowedValue(m_BackImageRepeat, BackImageRepeatModes(), QStringLiteral("repeat")));
     generator.EndBlock(true);
 
-    const std::vector<TCoreComponentBase*> texts = ComponentsOfType(*this, TextTypeName);
-    if (!texts.empty() && TCoreServices::Exists()) {
-        QList<TVEComponent*> textList;
-        for (TCoreComponentBase* text : texts)
-            textList.append(text);
+    // The page's Texts, at any depth in tree order.
+    QList<TVEComponent*> textList;
+    TVEComponentList all(false);
+    GetChildren(all, true);
+    for (TVEComponent* component : all)
+        if (dynamic_cast<TVEComponentText*>(component))
+            textList.append(component);
+    if (!textList.isEmpty() && TCoreServices::Exists()) {
         QString css;
         Disp_CompRVGetCSS().Fire(this, textList, css);
         generator.AddCSSText(css);

@@ -3,9 +3,7 @@
 //   browser_actions_writer <case> <output file>      cases: kinds, hostile
 // Beside the page it writes next.html (a target for the navigating actions) and the images below
 // images/, copied from the program's image library.
-//
-// The rich-text kind does not exist yet: a small stand-in below writes the element it will write,
-// so that the Text action runs against the same DOM. Everything else is the program's own code.
+// The texts are turned into HTML by the program's own rich-text services.
 
 #include "CoreActionID.h"
 #include "CoreActions_Kinds.h"
@@ -13,19 +11,20 @@
 #include "CoreComponentsForm.h"
 #include "CoreComponentsMedia.h"
 #include "CoreComponentsPanel.h"
+#include "CoreComponentsText.h"
 #include "CoreComponentsTimer.h"
 #include "CoreComponentsWebForm.h"
 #include "CoreDispatcher.h"
 #include "CoreLibrary.h"
+#include "CoreRichTextServices.h"
 #include "CoreScriptGenerator.h"
 #include "CoreUtils.h"
 #include "PageWriterSupport.h"
+#include "RichTextStream.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -40,79 +39,6 @@ const QString HostileText = QStringLiteral("Say \"hi\" & 'bye' \\ </script><!-- 
 // rules let through (they refuse the backslash).
 const QString HostileFileName = QStringLiteral("it's \"odd\" <!-- #1 (x) 100% \u00e9?.png");
 
-// ---- stand-in for the kind that does not exist yet ----------------------------------------------
-
-// An element of the kind still to come: Markup is written with the id and class after the tag name,
-// %E standing for the event attributes; its rule places it like every component.
-class TStandIn : public TCoreComponentBase
-{
-    VE_PERSISTENT(TVEComponentClassInfo)
-
-public:
-    // The kind to come is the Text action's target: every catalogued action may aim at it.
-    explicit TStandIn(TVisualEditorDev* editor) : TCoreComponentBase(editor) { SetAllowedActions(ActionCatalogue()); }
-    static QString GetTypeName() { return QStringLiteral("StandIn"); }
-
-    void CreateEvents() override
-    {
-        for (const char* name : {"OnClick", "OnDblClick", "OnMouseOver", "OnMouseOut"})
-            Events().AddEventWithDescription(&TVLEvent::StaticClassInfo(), QString::fromLatin1(name),
-                                             EventDescription(name));
-    }
-    void WriteHTML(TScriptGenerator& generator, const QString&, const TVEComponentList&,
-                   const TVEComponentClassArray& excludedClasses) override
-    {
-        if (IsInstanceOfAny(excludedClasses))
-            return;
-        QString markup = m_Markup;
-        const qsizetype blank = markup.indexOf(QRegularExpression(QStringLiteral("[ >]")));
-        markup.insert(blank, QStringLiteral(" id=\"%1\" class=\"Cl%1\"").arg(Name()));
-        generator.AddLine(markup.replace(QStringLiteral("%E"), EventAttributes()));
-    }
-    void WriteCSS(TScriptGenerator& generator) override
-    {
-        generator.AddLine(QStringLiteral(".Cl") + Name());
-        generator.BeginBlock(true);
-        generator.AddAttr(QStringLiteral("position"), QStringLiteral("absolute"));
-        generator.AddAttr(QStringLiteral("left"), QString::number(Left()) + QStringLiteral("px"));
-        generator.AddAttr(QStringLiteral("top"), QString::number(Top()) + QStringLiteral("px"));
-        generator.AddAttr(QStringLiteral("width"), QString::number(Width()) + QStringLiteral("px"));
-        generator.AddAttr(QStringLiteral("height"), QString::number(Height()) + QStringLiteral("px"));
-        generator.EndBlock(true);
-    }
-    void WriteScript(TScriptGenerator& generator, const TVEComponentList&, const QString& basePath) override
-    {
-        WriteEventFunctions(generator, basePath);
-    }
-
-    QString m_Markup;
-};
-
-const TVEComponentClassInfo& TStandIn::StaticClassInfo()
-{
-    static const TVEComponentClassInfo info(TrtClassBuilder<TStandIn, TCoreComponentBase>("TWriterStandIn"));
-    return info;
-}
-
-// The rich-text services as far as the export needs them: the shared view copies the stream, and
-// the HTML is the text of the stream in one paragraph per line.
-class TRichTextStandIn : public TVLReportRichView
-{
-public:
-    void Clear() override { m_Content.clear(); }
-    void InsertStream(QIODevice& stream) override { m_Content = stream.readAll() + m_Content; }
-    void SaveStream(QIODevice& stream) override { stream.write(m_Content); }
-
-    void GetHTML(TRichTextSender, QBuffer* stream, const QString&, QString& html)
-    {
-        for (const QString& line : SplitLines(QString::fromUtf8(stream->data())))
-            html += QStringLiteral("<p class=\"rt\">") + EscapeText(line, false) + QStringLiteral("</p>\r\n");
-    }
-
-private:
-    QByteArray m_Content;
-};
-
 // ---- building the pages ---------------------------------------------------------------------
 
 // The writer's page with the helpers of the two cases.
@@ -124,6 +50,11 @@ public:
     {
         if (!m_Sources.isValid())
             throw std::runtime_error("no temporary folder for the library's sources");
+        m_RichText = std::make_shared<TCoreRichTextServices>();
+        auto tokens = std::make_shared<std::vector<TDispatcherToken>>();
+        m_RichText->RegisterHandlers(*tokens);
+        m_Writer.Keep(tokens);
+        m_Writer.Keep(m_RichText);
     }
 
     TWriterPage& Writer() { return m_Writer; }
@@ -144,11 +75,13 @@ public:
         return control;
     }
 
-    TStandIn& StandIn(const QString& name, const QString& markup, int left, int top, int width = 100, int height = 24)
+    // A Text showing that text in Arial 10.
+    TVEComponentText& Text(const QString& name, const QString& text, int left, int top, int width, int height)
     {
-        TStandIn& standIn = Add<TStandIn>(name, left, top, width, height);
-        standIn.m_Markup = markup;
-        return standIn;
+        auto& component = Add<TVEComponentText>(name, left, top, width, height);
+        m_RichText->TextToRichText(static_cast<TVEComponent*>(&component), text, QString(), QStringLiteral("Arial"), 10,
+                                   0, false, false);
+        return component;
     }
 
     // A real button that triggers actions.
@@ -189,15 +122,10 @@ public:
         return GlobalLibrary().Add(std::move(image))->ID();
     }
 
-    // What the export command does around the page: the rich texts prepared through the shared view,
-    // the library's files beside the page, and the companion files of the tests.
+    // What the export command does around the page: the library's files beside the page, and the
+    // companion files of the tests.
     void Finish()
     {
-        auto richText = std::make_shared<TRichTextStandIn>();
-        m_Writer.Keep(richText);
-        m_Writer.Keep(std::make_shared<TDispatcherToken>(
-            Disp_CompRVGetHTML().Register(richText.get(), &TRichTextStandIn::GetHTML)));
-        Page().PrepareContent(richText.get());
         if (!GlobalLibrary().CopyFiles(m_Folder, true))
             throw std::runtime_error("the library's files were not copied");
         TScriptGenerator next(m_Folder + QStringLiteral("/next.html"), QStringLiteral("  "), TScriptMode::smHTML);
@@ -219,12 +147,18 @@ private:
     TWriterPage& m_Writer;
     QString m_Folder;
     QTemporaryDir m_Sources;
+    std::shared_ptr<TCoreRichTextServices> m_RichText;
     int m_Triggers = 0;
 };
 
+// A stored rich text of one plain paragraph per line.
 QString RichText(const QString& text)
 {
-    return QString::fromLatin1(text.toUtf8().toBase64());
+    const TRTStyleSheet styles = TRTStyleSheet::Initial();
+    TRTDocument document;
+    for (const QString& line : SplitLines(text))
+        document.Blocks.emplace_back(TRTParagraph{0, {TRTRun{0, line, {}}}});
+    return QString::fromLatin1(WriteRichTextStream(document, &styles).toBase64());
 }
 
 // A panel with a border of its own, the target of the colour, border and visibility actions.
@@ -274,7 +208,7 @@ void BuildKinds(TActionsPage& page)
     page.Add<TVEComponentRadioButton>("RadioButton1", 120, 350, 24, 24).SetGroupName(QStringLiteral("Group1"));
     Picture(page, QStringLiteral("first.png"), 10, 430);
     Frame(page, 300, 10);
-    page.StandIn("Text1", "<div><p>old text</p></div>", 300, 130, 200, 60);
+    page.Text("Text1", "old text", 300, 130, 200, 60);
     PlainPanel(page, "MoveBox", 300, 200, 100, 24);
     PlainPanel(page, "TimerBox", 100, 500, 100, 24);
     page.Add<TVEComponentForm>("Form1", 0, 0).m_Action = QStringLiteral("submit/form1");
@@ -365,7 +299,7 @@ void BuildHostile(TActionsPage& page)
     Box(page, 10, 10);
     page.Control<TVEComponentMemo>("Note1", "note", 10, 130, 200, 60);
     page.Control<TVEComponentMemo>("Memo1", "", 10, 200, 100, 60);
-    page.StandIn("Text1", "<div>old</div>", 300, 130, 200, 60);
+    page.Text("Text1", "old", 300, 130, 200, 60);
     Frame(page, 300, 10);
     Picture(page, QStringLiteral("first.png"), 10, 300);
     auto& all = page.Trigger("DoAll");

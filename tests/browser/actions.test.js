@@ -233,7 +233,7 @@ test('Submit sends the form with its fields', LIMIT, () => withServer({ root: pa
 test('Text replaces the content with the rich text\'s HTML', LIMIT, () => onPage(async (s) => {
     await s.open(kinds);
     await s.click('DoText');
-    assert.deepEqual(await s.evaluate(() => [...document.querySelectorAll('#Text1 p.rt')].map((p) => p.textContent)),
+    assert.deepEqual(await s.evaluate(() => [...document.querySelectorAll('#Text1 p')].map((p) => p.textContent)),
         ['Fresh text', 'second line']);
 }));
 
@@ -267,7 +267,7 @@ test('hostile text in every slot is shown literally and breaks nothing', LIMIT, 
     await s.open(hostile);
     assert.equal(await dialogAfterClick(s, 'DoAll'), HOSTILE);
     assert.equal(await s.property('Memo1', 'value'), HOSTILE);
-    assert.deepEqual(await s.evaluate(() => [...document.querySelectorAll('#Text1 p.rt')].map((p) => p.textContent)),
+    assert.deepEqual(await s.evaluate(() => [...document.querySelectorAll('#Text1 p')].map((p) => p.textContent)),
         HOSTILE.split('\n'));
     assert.equal(await s.attribute('iFrame1', 'src'), `next.html?q=${HOSTILE}`);
 

@@ -314,15 +314,17 @@ TEST(CoreActionIDScript, EventFunctionsHoldTheStatementsOfTheirActionsInOrder)
               "  }");
     EXPECT_EQ(generator.Level(), 1);
 
-    // A reference whose action is missing stops the export, and the block is closed all the same.
+    // A reference whose action is missing stays and writes nothing; the others still run.
     click.InsertActionID(Ref(), QStringLiteral("{MISSING}"), 1);
     generator.Clear();
-    try {
-        WriteEventFunction(generator, QStringLiteral("Button1"), click, QString());
-        ADD_FAILURE() << "no assertion";
-    } catch (const EVEAssertion& error) {
-        EXPECT_EQ(error.Message(), "Action {MISSING}not present in the action library.");
-    }
+    WriteEventFunction(generator, QStringLiteral("Button1"), click, QString());
+    EXPECT_EQ(generator.Text().toStdString(),
+              "  function FnButton1OnClick()\r\n"
+              "  {\r\n"
+              "    setBGColor(\"Button1\", \"#000000\")\r\n"
+              "    alert(\"hi\");\r\n"
+              "    location = \"x.html\"\r\n"
+              "  }");
     EXPECT_EQ(generator.Level(), 1);
 }
 
@@ -345,8 +347,9 @@ TEST(CoreActionIDScript, PreparingReachesTheTextActionsOfEveryEvent)
     events.PrepareContent(&view);
     EXPECT_EQ(text->PreparedStream().data(), QByteArray("prepared:rich"));
 
+    // A reference to a missing action is passed over.
     events.FindEvent(QStringLiteral("OnBlur"))->InsertActionID(Ref(), QStringLiteral("{X}"), 0);
-    EXPECT_THROW(events.PrepareContent(&view), EVEAssertion);
+    EXPECT_NO_THROW(events.PrepareContent(&view));
 }
 
 } // namespace

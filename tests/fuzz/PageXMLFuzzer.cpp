@@ -1,17 +1,22 @@
 // libFuzzer target: the page XML reader on a page with its editor. An input is loaded through the
 // project load's own road (LoadPageDocument: page, then library, retargeting and purge), once on
 // the test page and once on the program's web page, with the program's registered kinds beside the
-// test kinds; whatever it holds, each read either
+// test kinds and the run's services with the rich-text services registered, so that stored rich
+// text reaches its reader; whatever it holds, each read either
 // fails with the system's own exception or leaves a page whose identities and geometry are sound,
 // and whose saved form reads back to the same bytes.
 
 #include "CorePageFile.h"
+#include "CoreRichTextServices.h"
+#include "CoreServices.h"
+#include "CoreUtils.h"
 #include "CoreWebPage.h"
 #include "PageTestKinds.h"
 #include "VelmoraApp.h"
 
 #include <QApplication>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
@@ -65,6 +70,10 @@ private:
 QApplication* g_App = nullptr;
 TTestPageEditor* g_Page = nullptr;
 TWebPageEditor* g_WebPage = nullptr;
+QTemporaryDir* g_RunFolder = nullptr;
+TCoreServices* g_Services = nullptr;
+TCoreRichTextServices* g_RichText = nullptr;
+std::vector<TDispatcherToken>* g_RichTextTokens = nullptr;
 
 [[noreturn]] void Broken(const char* what, const QString& detail = QString())
 {
@@ -105,14 +114,21 @@ void CheckLoad(TPageEditor& page, const TVLXMLDocument& doc)
     QSet<QString> names;
     CheckTree(page.Page(), ids, names);
 
-    const QByteArray first = page.SaveBytes();
-    try {
-        page.LoadBytes(first);
-    } catch (const EVEError& e) {
-        Broken("a saved page does not read back:", QString::fromStdString(e.what()));
+    // A read that was refused part-way keeps what it read without tidying it (the purge of unused
+    // actions runs only when a read succeeds), so the first read of the saved form may still tidy;
+    // from then on the saved form must read back to the same bytes.
+    QByteArray first = page.SaveBytes();
+    for (int round = 0; round < 2; ++round) {
+        try {
+            page.LoadBytes(first);
+        } catch (const EVEError& e) {
+            Broken("a saved page does not read back:", QString::fromStdString(e.what()));
+        }
+        const QByteArray again = page.SaveBytes();
+        if (round == 1 && again != first)
+            Broken("save, load, save differs");
+        first = again;
     }
-    if (page.SaveBytes() != first)
-        Broken("save, load, save differs");
 }
 
 } // namespace
@@ -122,6 +138,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_App = new QApplication(*argc, *argv);
     RegisterComponentKinds();
+    g_RunFolder = new QTemporaryDir;
+    g_Services = new TCoreServices(TRunFolderPlaces{g_RunFolder->path(), g_RunFolder->path(), g_RunFolder->path()});
+    g_RichText = new TCoreRichTextServices;
+    g_RichTextTokens = new std::vector<TDispatcherToken>;
+    g_RichText->RegisterHandlers(*g_RichTextTokens);
     g_Page = new TTestPageEditor;
     g_WebPage = new TWebPageEditor;
     return 0;

@@ -1,10 +1,12 @@
 #include "MainWindowFixture.h"
 
 #include "NoFileOverride.h"
+#include "f_TextEditor.h"
 #include "u_Configuration.h"
 #include "u_IniFile.h"
 
 #include <QMainWindow>
+#include <QToolBar>
 
 namespace {
 
@@ -273,6 +275,25 @@ TEST_F(Configuration, ToolWindowsWithSettingsOfTheirOwnReadAndWriteThem)
     window->m_Position = 75;
     ASSERT_TRUE(main.close());
     EXPECT_EQ(TIniFile(ConfigFile()).ReadInteger(QStringLiteral("PropertiesView"), QStringLiteral("SplitterPosition"), 0), 75);
+}
+
+TEST_F(Configuration, TheTextEditorsToolBarsAreSavedAndRestoredThroughTheFile)
+{
+    {
+        TForm_Main& main = Make();
+        auto* editor = new TfrmTextEditor(&main);
+        Show(main);
+        auto* bar = editor->Inner().findChild<QToolBar*>(QStringLiteral("tbFontPara"));
+        ASSERT_NE(bar, nullptr);
+        editor->Inner().addToolBar(Qt::BottomToolBarArea, bar);
+        ASSERT_TRUE(main.close());
+    }
+    EXPECT_TRUE(TIniFile(ConfigFile()).ValueExists(QStringLiteral("TBTextEdt"), QStringLiteral("State")));
+    TForm_Main& main = Make();
+    auto* editor = new TfrmTextEditor(&main);
+    Show(main);
+    auto* bar = editor->Inner().findChild<QToolBar*>(QStringLiteral("tbFontPara"));
+    EXPECT_EQ(editor->Inner().toolBarArea(bar), Qt::BottomToolBarArea);
 }
 
 TEST_F(Configuration, AnUnreadableFileGivesTheDefaultsAndAFailedSaveLeavesTheFileAsItWas)

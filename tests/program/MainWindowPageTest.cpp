@@ -44,18 +44,14 @@ protected:
     }
     QString ViewerText(QsciScintilla* viewer) const { return viewer->text(); }
 
-    // Drops a palette line on the design surface at a client point, as the drag would.
+    // Drops a palette line on the design surface at a client point, as the drag from the palette
+    // would (a synthesized drop event carries no source, so the road is called with the real list).
     void DropKind(TForm_Main& main, const QString& kind, const QPoint& client)
     {
         QMimeData data;
         data.setData(TComponentListBox::DragFormat(), kind.toUtf8());
-        QWidget* viewport = main.VisualEditor().viewport();
-        QDragEnterEvent enter(client, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &enter);
-        EXPECT_TRUE(enter.isAccepted());
-        QDropEvent drop(QPointF(client), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &drop);
-        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_TRUE(main.VisualEditorDragOver(&List(), &data));
+        main.VisualEditorDragDrop(&List(), &data, client);
     }
 
     TForm_ViewExported* m_Viewer = nullptr;
@@ -83,7 +79,7 @@ TEST_F(MainWindowPage, TheViewerShowsTheThreeTextsOfTheSelectedButtonAndFollowsT
     ASSERT_TRUE(m_Viewer->isVisible());
     EXPECT_EQ(m_Viewer->lblCompName()->text(), QStringLiteral("Button1"));
     EXPECT_EQ(ViewerText(m_Viewer->HighHTML()),
-              QStringLiteral("<input id=\"Button1\" class=\"ClButton1\" type=\"button\" value=\"Button\" onClick=\"FnButton1OnClick()\">"));
+              QStringLiteral("<input id=\"Button1\" class=\"ClButton1\" type=\"button\" value=\"Button1\" onClick=\"FnButton1OnClick()\">"));
     const QString css = ViewerText(m_Viewer->HighCSS());
     EXPECT_TRUE(css.startsWith(QStringLiteral(".ClButton1\r\n{\r\n"))) << css.toStdString();
     EXPECT_TRUE(css.contains(QStringLiteral("  left: 30px;\r\n"))) << css.toStdString();

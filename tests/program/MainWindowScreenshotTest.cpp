@@ -3,14 +3,23 @@
 // to look at; it is not compared with a reference.
 
 #include "CoreServices.h"
+#include "CoreLibrary.h"
 #include "VelmoraApp.h"
 #include "VisualEditor.h"
+#include "f_ActionImage.h"
 #include "f_ComponentList.h"
+#include "f_LibItemProps.h"
+#include "f_Library.h"
 #include "f_Main.h"
+#include "f_PropertyEditor.h"
+#include "c_VLPropertiesView.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPainter>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
@@ -46,6 +55,49 @@ int DistinctColours(const QImage& image)
     return int(colours.size());
 }
 
+// A start of the whole program on the folder.
+TVelmoraStartup StartupIn(const QTemporaryDir& dir)
+{
+    TVelmoraStartup startup;
+    startup.Places = {dir.path(), dir.path(), dir.path()};
+    startup.ConfigFileName = dir.filePath(QStringLiteral("config.ini"));
+    startup.ExecutableFolder = dir.path();
+    startup.Terminate = [] {};
+    return startup;
+}
+
+void ShowSettled(TForm_Main& main)
+{
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QTest::qWait(300);  // let the window manager-less server settle the maximised frame
+}
+
+// Keeps a grab of the widget's window beside the main window's screenshot.
+QPixmap KeepShot(QWidget& window, const QString& name)
+{
+    const QPixmap shot = window.screen()->grabWindow(window.winId());
+    const QString file = QFileInfo(QStringLiteral(VELMORA_SCREENSHOT_FILE)).absolutePath() + u'/' + name;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    EXPECT_TRUE(shot.save(file, "PNG")) << file.toStdString();
+    std::printf("screenshot kept in %s\n", qPrintable(file));
+    return shot;
+}
+
+// A picture file of a coloured disc on white.
+QString WritePicture(const QTemporaryDir& dir, const QString& name, QColor colour)
+{
+    QImage image(48, 32, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setBrush(colour);
+    p.drawEllipse(8, 2, 28, 28);
+    p.end();
+    const QString path = dir.filePath(name);
+    image.save(path, "PNG");
+    return path;
+}
+
 } // namespace
 
 TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
@@ -54,17 +106,9 @@ TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
         GTEST_SKIP() << "needs an X server (run under xvfb-run)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TVelmoraStartup startup;
-    startup.Places = {dir.path(), dir.path(), dir.path()};
-    startup.ConfigFileName = dir.filePath(QStringLiteral("config.ini"));
-    startup.ExecutableFolder = dir.path();
-    startup.Terminate = [] {};
-    TVelmoraProgram program(startup);
+    TVelmoraProgram program(StartupIn(dir));
     TForm_Main& main = program.Form_Main();
-
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    QTest::qWait(300);  // let the window manager-less server settle the maximised frame
+    ASSERT_NO_FATAL_FAILURE(ShowSettled(main));
 
     // A button placed from the palette, so that the picture shows a component on the page.
     Tform_ComponentList* palette = program.form_ComponentList();
@@ -72,6 +116,16 @@ TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
     palette->ComponentList()->setCurrentRow(0);
     palette->ComponentListDblClick();
     ASSERT_EQ(main.VisualEditor().Container()->Children().Count(), 1);
+    // And a Text from its line, which shows its name as its text.
+    const auto texts = palette->ComponentList()->findItems(QStringLiteral("Text"), Qt::MatchExactly);
+    ASSERT_EQ(texts.size(), 1);
+    palette->ComponentList()->setCurrentItem(texts.front());
+    palette->ComponentListDblClick();
+    ASSERT_EQ(main.VisualEditor().Container()->Children().Count(), 2);
+    TVEComponent* text = main.VisualEditor().Container()->FindByName(QStringLiteral("Text1"));
+    ASSERT_NE(text, nullptr);
+    main.VisualEditor().SelectComponent(text->ID(), false);
+    main.VisualEditor().MoveSelection(0, 50, false);
     QTest::qWait(100);
 
     ExpectShownInside(&main.VisualEditor(), main, "design surface");
@@ -87,13 +141,110 @@ TEST(MainWindowScreenshot, ShowsTheSurfaceThePaletteAndTheMenus)
     EXPECT_EQ(menus, (QStringList{QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("View"),
                                   QStringLiteral("Arrange"), QStringLiteral("Window"), QStringLiteral("Help")}));
 
-    const QPixmap shot = main.screen()->grabWindow(main.winId());
+    const QPixmap shot = KeepShot(main, QStringLiteral("main-window.png"));
     ASSERT_FALSE(shot.isNull());
-    const QString file = QStringLiteral(VELMORA_SCREENSHOT_FILE);
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    ASSERT_TRUE(shot.save(file, "PNG")) << file.toStdString();
-    std::printf("screenshot kept in %s\n", qPrintable(file));
     EXPECT_GE(shot.width(), main.width() * shot.devicePixelRatio() - 1);
     // Menus, glyphs, grid and frames: far more than a blank window's handful of colours.
     EXPECT_GT(DistinctColours(shot.toImage()), 20);
+}
+
+TEST(MainWindowScreenshot, ShowsTheLibraryWindowItsItemDialogAndTheImageChooser)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TVelmoraProgram program(StartupIn(dir));
+    TForm_Main& main = program.Form_Main();
+    ASSERT_NO_FATAL_FAILURE(ShowSettled(main));
+
+    // A few pictures and a movie in the library, one picture on the page.
+    const std::pair<const char*, QColor> pictures[] = {
+        {"sunset.png", QColor(0xE0, 0x70, 0x30)}, {"Logo.png", QColor(0x30, 0x60, 0xC0)}, {"banner.png", QColor(0x40, 0xA0, 0x50)}};
+    for (const auto& [name, colour] : pictures) {
+        auto item = std::make_unique<TLibImage>(&GlobalLibrary());
+        item->LoadFromFile(WritePicture(dir, QString::fromLatin1(name), colour), true);
+        GlobalLibrary().Add(std::move(item));
+    }
+    QFile movie(dir.filePath(QStringLiteral("intro.swf")));
+    ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
+    movie.write("FWS\x09 movie");
+    movie.close();
+    auto flash = std::make_unique<TLibFlash>(&GlobalLibrary());
+    flash->LoadFromFile(movie.fileName(), true);
+    GlobalLibrary().Add(std::move(flash));
+    Disp_LibListUpdated().Fire(nullptr);
+
+    TForm_Library* library = program.Form_Library();
+    ASSERT_NE(library, nullptr);
+    ASSERT_EQ(library->LibraryList()->count(), 4);
+    library->LibraryList()->setCurrentRow(2);
+    QMimeData data;
+    data.setData(TLibraryListBox::DragFormat(), library->SelectedItem()->ID().toUtf8());
+    main.VisualEditorDragDrop(library->LibraryList(), &data, QPoint(60, 50));
+    ASSERT_EQ(main.VisualEditor().Container()->Children().Count(), 1);
+    QTest::qWait(200);
+
+    ExpectShownInside(library, main, "library window");
+    EXPECT_EQ(main.dockWidgetArea(library), Qt::RightDockWidgetArea);
+    const QPixmap shot = KeepShot(main, QStringLiteral("library-window.png"));
+    EXPECT_GT(DistinctColours(shot.toImage()), 20);
+
+    TForm_LibItemProps dialog(&main);
+    dialog.SetItem(library->SelectedItem());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::qWait(200);
+    const QPixmap dialogShot = KeepShot(dialog, QStringLiteral("item-dialog.png"));
+    EXPECT_GT(dialogShot.width(), 300);
+    dialog.hide();
+
+    Tform_ActionImage chooser(&main);
+    chooser.SetAction(nullptr);
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    QTest::qWait(200);
+    ASSERT_EQ(chooser.ListImages()->count(), 4);
+    KeepShot(chooser, QStringLiteral("image-chooser.png"));
+}
+
+TEST(MainWindowScreenshot, ShowsThePropertiesOfTheSelectedComponent)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TVelmoraProgram program(StartupIn(dir));
+    TForm_Main& main = program.Form_Main();
+    ASSERT_NO_FATAL_FAILURE(ShowSettled(main));
+
+    // A button placed from the palette is selected; the property editor shows its rows.
+    Tform_ComponentList* palette = program.form_ComponentList();
+    ASSERT_NE(palette, nullptr);
+    palette->ComponentList()->setCurrentRow(0);
+    palette->ComponentListDblClick();
+    TVisualEditorDev& editor = main.VisualEditor();
+    ASSERT_EQ(editor.Container()->Children().Count(), 1);
+    if (editor.Selection().GetCount() == 0)
+        editor.SelectComponent(editor.Container()->Children()[0]->ID(), false);
+    TForm_PE* pe = program.Form_PE();
+    ASSERT_NE(pe, nullptr);
+    TPropertiesView* view = pe->PropertiesView();
+    TCustomPropertyItem* caption = view->FindItemByTag(QStringLiteral("Caption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->Value(), QStringLiteral("Button1"));
+    view->SetSelectedItem(view->FindItemByTag(QStringLiteral("Name")));
+    QTest::qWait(200);
+
+    ExpectShownInside(pe, main, "property editor");
+    ExpectShownInside(view, main, "property grid");
+    EXPECT_EQ(main.dockWidgetArea(pe), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(pe->windowTitle(), QStringLiteral("Properties"));
+
+    const QPixmap shot = KeepShot(main, QStringLiteral("main-window-properties.png"));
+    ASSERT_FALSE(shot.isNull());
+    // The grid's region carries its rows' text and pictures.
+    const QRect grid(view->viewport()->mapTo(&main, QPoint(0, 0)) * shot.devicePixelRatio(),
+                     view->viewport()->size() * shot.devicePixelRatio());
+    EXPECT_GT(DistinctColours(shot.toImage().copy(grid)), 8);
 }

@@ -10,12 +10,14 @@
 #include "CoreLibrary.h"
 #include "CoreXMLDocument.h"
 #include "MainWindowFixture.h"
+#include "f_ComponentList.h"
 #include "ProjectTestSupport.h"
 #include "f_MainProject.h"
 #include "u_ProjectFile.h"
 
 #include <QCryptographicHash>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTimer>
 
 #include <memory>
@@ -92,6 +94,17 @@ protected:
     TForm_Main& StartProject() { return StartProject(PageSetup()); }
 
     TVisualEditorDev& Editor() { return m_Main->VisualEditor(); }
+
+    // A kind dropped from a palette list, as the user drags it (client coordinates).
+    void DropFromPalette(const QPoint& client, const QString& kind)
+    {
+        TComponentListBox palette;
+        palette.setObjectName(QStringLiteral("ComponentList"));
+        QMimeData data;
+        data.setData(TComponentListBox::DragFormat(), kind.toUtf8());
+        m_Main->VisualEditorDragDrop(&palette, &data, client);
+    }
+
     TVEComponentWebPage& ThePage() { return Page(*m_Main); }
     QString WorkFolder() const { return GetTempFolder(false); }
     const QStringList& Boxes() const { return m_Boxes->Texts(); }

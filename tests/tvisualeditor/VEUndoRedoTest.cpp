@@ -127,6 +127,31 @@ TEST_F(UndoRedo, GroupTouchesNoStackUntilTheOutermostGroupCloses)
     EXPECT_EQ(m_Changes, changes + 1);
 }
 
+TEST_F(UndoRedo, CancelledGroupTakesItsStepsBackAndLeavesBothStacksAsTheyWere)
+{
+    m_Undo.AddAction(Step("X"));
+    m_Undo.AddAction(Step("Y"));
+    m_Undo.Undo(); // redo stack: Y'
+    m_Log.clear();
+    const int changes = m_Changes;
+
+    m_Undo.BeginGroup();
+    m_Undo.AddAction(Step("A"));
+    m_Undo.BeginGroup();
+    m_Undo.AddAction(Step("B"));
+    m_Undo.EndGroup();
+    m_Undo.AddAction(Step("C"));
+    const int destroyed = m_Destroyed;
+    m_Undo.CancelGroup();
+    EXPECT_EQ(LogText(), "C B A");
+    EXPECT_EQ(m_Destroyed, destroyed + 3);
+    EXPECT_EQ(m_Undo.OpenGroupCount(), 0);
+    EXPECT_EQ(TopCaption(m_Undo.UndoStack()), QStringLiteral("X"));
+    EXPECT_EQ(TopCaption(m_Undo.RedoStack()), QStringLiteral("Y'"));
+    EXPECT_EQ(m_Changes, changes);
+    EXPECT_THROW(m_Undo.CancelGroup(), EVEAssertion);
+}
+
 TEST_F(UndoRedo, EmptyGroupsLeaveBothStacksAlone)
 {
     m_Undo.AddAction(Step("A"));

@@ -165,6 +165,8 @@ TEST_F(EditorArrange, ZOrderCommandsKeepTheSelectedInTheirRelativeOrder)
         {"forward, run at the top and another", &TVisualEditorDev::BringForward, {4, 2, 5}, "A B D C E F", 1},
         {"forward, the topmost", &TVisualEditorDev::BringForward, {5}, "A B C D E F", 0},
         {"to back, already there", &TVisualEditorDev::SendToBack, {1, 0}, "A B C D E F", 1},
+        {"to front, already there", &TVisualEditorDev::BringToFront, {4, 5}, "A B C D E F", 0},
+        {"to front, the top one and another", &TVisualEditorDev::BringToFront, {5, 3}, "A B C E D F", 1},
     };
     const std::vector<QString> ids = AddBoxes({{0, 0, 5, 5}, {0, 0, 5, 5}, {0, 0, 5, 5}, {0, 0, 5, 5}, {0, 0, 5, 5}, {0, 0, 5, 5}});
     for (const auto& c : cases) {

@@ -1,0 +1,182 @@
+// The rich-text editor window shown offscreen on a text of 2,000 paragraphs (about 100,000
+// characters of mixed styles, a link in every paragraph): typing latency from the key event to the
+// finished repaint at the start, middle and end against a plain QTextEdit holding the same document
+// (the floor; target at most 1.25 and below 16.7 ms); Bold over the whole text against
+// QTextCursor::mergeCharFormat over the same selection (target at most 2); LoadRichText then OK
+// against QTextDocument::setHtml plus toHtml of the same content (target at most 1.5). Prints the
+// best of several runs (typing: the median of its keystrokes).
+
+#include "RichTextBridge.h"
+#include "RichTextStream.h"
+#include "RichTextTags.h"
+#include "c_RichTextEdit.h"
+#include "f_TextEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+constexpr int Paragraphs = 2000;
+
+void Stored(TRTDocument& doc, TRTStyleSheet& sheet)
+{
+    sheet = TRTStyleSheet::Initial();
+    TRTTextStyle bold;
+    bold.Bold = true;
+    TRTTextStyle red;
+    red.Italic = true;
+    red.Color = 0xFFCC0000u;
+    red.Size = 12;
+    TRTTextStyle link;
+    link.Jump = true;
+    link.Underline = true;
+    link.Color = 0xFF0000FFu;
+    for (TRTTextStyle* s : {&bold, &red, &link}) {
+        s->Standard = false;
+        sheet.TextStyles.push_back(*s);
+    }
+    TRTParaStyle centred;
+    centred.Alignment = TRTAlignment::Center;
+    centred.Standard = false;
+    sheet.ParaStyles.push_back(centred);
+    for (int i = 0; i < Paragraphs; ++i) {
+        doc.Blocks.emplace_back(TRTParagraph{
+            i % 5 == 0 ? 1 : 0,
+            {TRTRun{0, QStringLiteral("Paragraph %1 holds plain words, ").arg(i), {}},
+             TRTRun{1, QStringLiteral("bold ones"), {}}, TRTRun{0, QStringLiteral(", "), {}},
+             TRTRun{2, QStringLiteral("red italics"), {}}, TRTRun{0, QStringLiteral(" and "), {}},
+             TRTRun{3, QStringLiteral("a link"), TagFromLink(QStringLiteral("https://example.org/%1").arg(i), i % 2)},
+             TRTRun{0, QStringLiteral("."), {}}}});
+    }
+}
+
+double Best(int runs, const std::function<double()>& run)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i)
+        best = std::min(best, run());
+    return best;
+}
+
+// Milliseconds from a typed key to the finished repaint of the editor's viewport: the median.
+double TypingLatency(QTextEdit& edit, int position)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 31; ++i) {
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(std::min(position + i, edit.document()->characterCount() - 1));
+        edit.setTextCursor(cursor);
+        edit.ensureCursorVisible();
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&edit, &release);
+        edit.viewport()->repaint();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TRTDocument doc;
+    TRTStyleSheet sheet;
+    Stored(doc, sheet);
+    const QByteArray bytes = WriteRichTextStream(doc, &sheet);
+
+    TfrmTextEditor window;
+    window.resize(900, 700);
+    QBuffer stream;
+    stream.setData(bytes);
+    stream.open(QIODevice::ReadWrite);
+    window.LoadRichText(&stream, true, 5);
+    window.show();
+    QApplication::processEvents();
+
+    QTextEdit plain;
+    plain.resize(window.Editor().size());
+    ToQTextDocument(doc, sheet, *plain.document());
+    plain.show();
+    QApplication::processEvents();
+    const int length = window.Editor().document()->characterCount();
+    std::printf("text: %d paragraphs, %d characters\n", Paragraphs, length);
+
+    std::printf("%-34s %10s %10s %8s\n", "milliseconds", "editor", "floor", "ratio");
+    const char* names[] = {"typing at the start", "typing in the middle", "typing at the end"};
+    const int positions[] = {1, length / 2, length - 40};
+    for (int i = 0; i < 3; ++i) {
+        const double editor = TypingLatency(window.Editor(), positions[i]);
+        const double floor = TypingLatency(plain, positions[i]);
+        std::printf("%-34s %10.3f %10.3f %8.2f\n", names[i], editor, floor, editor / floor);
+    }
+
+    // Bold over the whole text, undone between the runs.
+    const double bold = Best(5, [&] {
+        window.Editor().selectAll();
+        QElapsedTimer timer;
+        timer.start();
+        window.Action(QStringLiteral("ActionBold"))->trigger();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        window.Editor().undo();
+        return ms;
+    });
+    const double merge = Best(5, [&] {
+        QTextCursor cursor(plain.document());
+        cursor.select(QTextCursor::Document);
+        QTextCharFormat format;
+        format.setFontWeight(QFont::Bold);
+        QElapsedTimer timer;
+        timer.start();
+        cursor.mergeCharFormat(format);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        plain.document()->undo();
+        return ms;
+    });
+    std::printf("%-34s %10.3f %10.3f %8.2f\n", "Bold over the whole text", bold, merge, bold / merge);
+
+    // LoadRichText then OK, against setHtml plus toHtml.
+    window.hide();
+    const double load = Best(5, [&] {
+        stream.close();
+        stream.setData(bytes);
+        stream.open(QIODevice::ReadWrite);
+        QElapsedTimer timer;
+        timer.start();
+        window.LoadRichText(&stream, true, 5);
+        window.OKButton().click();
+        return timer.nsecsElapsed() / 1e6;
+    });
+    const QString html = plain.document()->toHtml();
+    const double htmlFloor = Best(5, [&] {
+        QTextDocument document;
+        QElapsedTimer timer;
+        timer.start();
+        document.setHtml(html);
+        const QString out = document.toHtml();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        return out.isEmpty() ? ms + 1 : ms;
+    });
+    std::printf("%-34s %10.3f %10.3f %8.2f\n", "LoadRichText then OK", load, htmlFloor, load / htmlFloor);
+    std::printf("targets: typing ratio 1.25 and 16.7 ms, Bold ratio 2, load and OK ratio 1.5\n");
+    return 0;
+}

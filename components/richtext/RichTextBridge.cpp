@@ -1,0 +1,357 @@
+#include "RichTextBridge.h"
+
+#include "RichTextTags.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+
+namespace {
+
+QColor ToQColor(TRTColor c) { return QColor::fromRgba(c); }
+TRTColor FromQColor(const QColor& c) { return c.rgba() | 0xFF000000u; }
+
+// The room a paragraph's border takes on each side (border and its padding).
+int BorderRoom(const TRTParaStyle& s)
+{
+    return s.BorderStyle == TRTBorderStyle::None || s.BorderWidth == 0 ? 0 : s.BorderWidth + s.BorderPadding;
+}
+
+TRTTextStyle StyleOfFormat(const QTextCharFormat& f)
+{
+    TRTTextStyle s;
+    const QStringList families = f.fontFamilies().toStringList();
+    s.FontName = families.value(0);
+    s.Size = qRound(f.fontPointSize());
+    s.Color = f.foreground().style() == Qt::NoBrush ? RTBlack : FromQColor(f.foreground().color());
+    s.BackColor = f.background().style() == Qt::NoBrush ? RTNoColor : FromQColor(f.background().color());
+    s.Bold = f.fontWeight() >= QFont::DemiBold;
+    s.Italic = f.fontItalic();
+    s.Underline = f.fontUnderline();
+    s.StrikeOut = f.fontStrikeOut();
+    s.Jump = f.isAnchor();
+    s.HoverColor = f.property(RTPropHoverColor).toUInt();
+    s.HoverBackColor = f.property(RTPropHoverBackColor).toUInt();
+    ClampStyle(s);
+    return s;
+}
+
+TRTParaStyle StyleOfFormat(const QTextBlockFormat& f)
+{
+    TRTParaStyle s;
+    switch (f.alignment() & Qt::AlignHorizontal_Mask) {
+    case Qt::AlignHCenter: s.Alignment = TRTAlignment::Center; break;
+    case Qt::AlignRight: s.Alignment = TRTAlignment::Right; break;
+    case Qt::AlignJustify: s.Alignment = TRTAlignment::Justify; break;
+    default: s.Alignment = TRTAlignment::Left;
+    }
+    s.BorderStyle = TRTBorderStyle(f.intProperty(RTPropBorderStyle));
+    s.BorderWidth = f.hasProperty(RTPropBorderWidth) ? f.intProperty(RTPropBorderWidth) : 1;
+    s.BorderColor = f.hasProperty(RTPropBorderColor) ? f.property(RTPropBorderColor).toUInt() : RTBlack;
+    s.BorderPadding = f.intProperty(RTPropBorderPadding);
+    ClampStyle(s);
+    // The margins hold the border's room; an edit that changed a margin changes the spacing.
+    const int room = BorderRoom(s);
+    s.SpaceBefore = qRound(f.topMargin()) - room;
+    s.SpaceAfter = qRound(f.bottomMargin()) - room;
+    s.LeftIndent = qRound(f.leftMargin()) - room;
+    s.RightIndent = qRound(f.rightMargin()) - room;
+    s.FirstIndent = qRound(f.textIndent());
+    s.LineSpacing = f.lineHeightType() == QTextBlockFormat::ProportionalHeight ? qRound(f.lineHeight()) : 100;
+    s.BackColor = f.background().style() == Qt::NoBrush ? RTNoColor : FromQColor(f.background().color());
+    ClampStyle(s);
+    return s;
+}
+
+class TToQt
+{
+public:
+    TToQt(const TRTStyleSheet& styles, QTextDocument& target) : m_Styles(styles), m_Target(target) {}
+
+    // Writes the blocks at Cursor, which stands in an empty block that the first paragraph takes.
+    void Write(const TRTDocument& document, QTextCursor cursor)
+    {
+        bool fresh = true;
+        for (const TRTBlock& block : document.Blocks) {
+            if (const auto* paragraph = std::get_if<TRTParagraph>(&block)) {
+                QTextBlockFormat format = ParaStyleFormat(m_Styles.Para(paragraph->Style));
+                format.setProperty(RTPropParaStyle, paragraph->Style);
+                if (fresh)
+                    cursor.setBlockFormat(format);
+                else
+                    cursor.insertBlock(format);
+                fresh = false;
+                WriteItems(*paragraph, cursor);
+            } else {
+                const TRTTable& table = std::get<TRTTable>(block);
+                WriteTable(table, cursor);
+                // The table leaves an empty block after itself, which the next paragraph takes.
+                fresh = true;
+            }
+        }
+    }
+
+private:
+    QTextCharFormat RunFormat(const TRTRun& run) const
+    {
+        const TRTTextStyle& style = m_Styles.Text(run.Style);
+        QTextCharFormat format = TextStyleFormat(style);
+        format.setProperty(RTPropTextStyle, run.Style);
+        if (!run.Tag.isEmpty())
+            format.setProperty(RTPropTag, run.Tag);
+        if (style.Jump)
+            format.setAnchorHref(LinkFromTag(run.Tag).Address);
+        return format;
+    }
+
+    void WriteItems(const TRTParagraph& paragraph, QTextCursor& cursor)
+    {
+        QTextCharFormat last;
+        if (paragraph.Items.size() == 1) {
+            if (const auto* run = std::get_if<TRTRun>(&paragraph.Items.front()); run && run->Text.isEmpty()) {
+                // An empty paragraph keeps the format that gives its height.
+                cursor.setBlockCharFormat(RunFormat(*run));
+                return;
+            }
+        }
+        for (const TRTItem& item : paragraph.Items) {
+            if (const auto* run = std::get_if<TRTRun>(&item)) {
+                last = RunFormat(*run);
+                cursor.insertText(run->Text, last);
+            } else if (const auto* picture = std::get_if<TRTPicture>(&item)) {
+                const QString name = QStringLiteral("rtimg:%1").arg(++m_Pictures);
+                m_Target.addResource(QTextDocument::ImageResource, QUrl(name), DecodePicture(picture->Bytes));
+                QTextImageFormat format;
+                format.setName(name);
+                format.setWidth(picture->Width);
+                format.setHeight(picture->Height);
+                format.setProperty(RTPropPictureBytes, picture->Bytes);
+                format.setProperty(RTPropClickable, picture->Clickable);
+                if (!picture->Tag.isEmpty())
+                    format.setProperty(RTPropTag, picture->Tag);
+                cursor.insertImage(format);
+            } else {
+                cursor.insertText(QString(QChar::LineSeparator), last);
+            }
+        }
+    }
+
+    void WriteTable(const TRTTable& table, QTextCursor& cursor)
+    {
+        QTextTableFormat format;
+        if (table.WidthPercent > 0)
+            format.setWidth(QTextLength(QTextLength::PercentageLength, table.WidthPercent));
+        format.setBorder(table.BorderWidth);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderBrush(ToQColor(table.BorderColor));
+        if (table.BackColor != RTNoColor)
+            format.setBackground(ToQColor(table.BackColor));
+        format.setCellPadding(table.CellPadding);
+        format.setCellSpacing(0);
+        QList<QTextLength> widths;
+        for (int c = 0; c < table.Cols; ++c) {
+            const int percent = table.Cells[size_t(c)].WidthPercent;
+            widths << (percent > 0 ? QTextLength(QTextLength::PercentageLength, percent) : QTextLength());
+        }
+        format.setColumnWidthConstraints(widths);
+        QTextTable* qtable = cursor.insertTable(table.Rows, table.Cols, format);
+        for (int r = 0; r < table.Rows; ++r) {
+            for (int c = 0; c < table.Cols; ++c) {
+                const TRTCell& cell = table.Cells[size_t(r * table.Cols + c)];
+                QTextTableCell qcell = qtable->cellAt(r, c);
+                QTextTableCellFormat cellFormat = qcell.format().toTableCellFormat();
+                if (cell.BackColor != RTNoColor)
+                    cellFormat.setBackground(ToQColor(cell.BackColor));
+                cellFormat.setProperty(RTPropCellWidth, cell.WidthPercent);
+                cellFormat.setProperty(RTPropCellHeight, cell.Height);
+                qcell.setFormat(cellFormat);
+                Write(cell.Content, qcell.firstCursorPosition());
+            }
+        }
+        cursor = qtable->lastCursorPosition();
+        cursor.movePosition(QTextCursor::NextBlock);
+    }
+
+    const TRTStyleSheet& m_Styles;
+    QTextDocument& m_Target;
+    int m_Pictures = 0;
+};
+
+class TFromQt
+{
+public:
+    explicit TFromQt(TRTStyleSheet& styles) : m_Styles(styles) {}
+
+    void Read(QTextFrame::iterator it, TRTDocument& document)
+    {
+        for (; !it.atEnd(); ++it) {
+            if (QTextFrame* frame = it.currentFrame()) {
+                if (auto* table = qobject_cast<QTextTable*>(frame))
+                    document.Blocks.emplace_back(ReadTable(*table));
+                else
+                    Read(frame->begin(), document);
+            } else if (QTextBlock block = it.currentBlock(); block.isValid()) {
+                // QTextDocument keeps an empty block before and after a table; only ours count.
+                if (!block.blockFormat().hasProperty(RTPropParaStyle) && block.length() <= 1 &&
+                    !block.charFormat().hasProperty(RTPropTextStyle))
+                    continue;
+                document.Blocks.emplace_back(ReadParagraph(block));
+            }
+        }
+    }
+
+private:
+    int TextNumber(const QTextCharFormat& format)
+    {
+        const TRTTextStyle style = StyleOfFormat(format);
+        const int n = format.hasProperty(RTPropTextStyle) ? format.intProperty(RTPropTextStyle) : -1;
+        if (n >= 0 && size_t(n) < m_Styles.TextStyles.size() && m_Styles.TextStyles[size_t(n)] == style)
+            return n;
+        return m_Styles.FindOrAddText(style);
+    }
+
+    int ParaNumber(const QTextBlockFormat& format)
+    {
+        const TRTParaStyle style = StyleOfFormat(format);
+        const int n = format.hasProperty(RTPropParaStyle) ? format.intProperty(RTPropParaStyle) : -1;
+        if (n >= 0 && size_t(n) < m_Styles.ParaStyles.size() && m_Styles.ParaStyles[size_t(n)] == style)
+            return n;
+        return m_Styles.FindOrAddPara(style);
+    }
+
+    TRTParagraph ReadParagraph(const QTextBlock& block)
+    {
+        TRTParagraph paragraph;
+        paragraph.Style = ParaNumber(block.blockFormat());
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat()) {
+                const QTextImageFormat image = format.toImageFormat();
+                for (int i = 0; i < fragment.length(); ++i) {
+                    TRTPicture picture;
+                    picture.Bytes = image.property(RTPropPictureBytes).toByteArray();
+                    picture.Width = qRound(image.width());
+                    picture.Height = qRound(image.height());
+                    picture.Tag = image.stringProperty(RTPropTag);
+                    picture.Clickable = image.boolProperty(RTPropClickable);
+                    paragraph.Items.emplace_back(std::move(picture));
+                }
+                continue;
+            }
+            const QStringList parts = fragment.text().split(QChar::LineSeparator);
+            for (qsizetype i = 0; i < parts.size(); ++i) {
+                if (i > 0)
+                    paragraph.Items.emplace_back(TRTBreak{});
+                if (parts[i].isEmpty())
+                    continue;
+                TRTRun run{TextNumber(format), parts[i], format.stringProperty(RTPropTag)};
+                // Fragments of equal formats that the edits split come back as one run.
+                if (!paragraph.Items.empty()) {
+                    if (auto* previous = std::get_if<TRTRun>(&paragraph.Items.back());
+                        previous && previous->Style == run.Style && previous->Tag == run.Tag) {
+                        previous->Text += run.Text;
+                        continue;
+                    }
+                }
+                paragraph.Items.emplace_back(std::move(run));
+            }
+        }
+        if (paragraph.Items.empty() && block.charFormat().hasProperty(RTPropTextStyle))
+            paragraph.Items.emplace_back(TRTRun{TextNumber(block.charFormat()), QString(), QString()});
+        return paragraph;
+    }
+
+    TRTTable ReadTable(const QTextTable& qtable)
+    {
+        const QTextTableFormat format = qtable.format();
+        TRTTable table;
+        table.Rows = qtable.rows();
+        table.Cols = qtable.columns();
+        table.WidthPercent = format.width().type() == QTextLength::PercentageLength
+                                 ? qRound(format.width().rawValue()) : 0;
+        table.BorderWidth = qRound(format.border());
+        table.BorderColor = FromQColor(format.borderBrush().color());
+        table.BackColor = format.background().style() == Qt::NoBrush ? RTNoColor : FromQColor(format.background().color());
+        table.CellPadding = qRound(format.cellPadding());
+        for (int r = 0; r < table.Rows; ++r) {
+            for (int c = 0; c < table.Cols; ++c) {
+                const QTextTableCell qcell = qtable.cellAt(r, c);
+                const QTextCharFormat cellFormat = qcell.format();
+                TRTCell cell;
+                cell.BackColor =
+                    cellFormat.background().style() == Qt::NoBrush ? RTNoColor : FromQColor(cellFormat.background().color());
+                cell.WidthPercent = cellFormat.intProperty(RTPropCellWidth);
+                cell.Height = cellFormat.intProperty(RTPropCellHeight);
+                Read(qcell.begin(), cell.Content);
+                table.Cells.push_back(std::move(cell));
+            }
+        }
+        return table;
+    }
+
+    TRTStyleSheet& m_Styles;
+};
+
+} // namespace
+
+QTextCharFormat TextStyleFormat(const TRTTextStyle& style)
+{
+    QTextCharFormat format;
+    format.setFontFamilies({style.FontName});
+    format.setFontPointSize(style.Size);
+    format.setForeground(ToQColor(style.Color));
+    if (style.BackColor != RTNoColor)
+        format.setBackground(ToQColor(style.BackColor));
+    format.setFontWeight(style.Bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(style.Italic);
+    format.setFontUnderline(style.Underline);
+    format.setFontStrikeOut(style.StrikeOut);
+    format.setAnchor(style.Jump);
+    if (style.HoverColor != RTNoColor)
+        format.setProperty(RTPropHoverColor, style.HoverColor);
+    if (style.HoverBackColor != RTNoColor)
+        format.setProperty(RTPropHoverBackColor, style.HoverBackColor);
+    return format;
+}
+
+QTextBlockFormat ParaStyleFormat(const TRTParaStyle& style)
+{
+    QTextBlockFormat format;
+    static const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
+    format.setAlignment(alignments[int(style.Alignment)]);
+    const int room = BorderRoom(style);
+    format.setTopMargin(style.SpaceBefore + room);
+    format.setBottomMargin(style.SpaceAfter + room);
+    format.setLeftMargin(style.LeftIndent + room);
+    format.setRightMargin(style.RightIndent + room);
+    format.setTextIndent(style.FirstIndent);
+    if (style.LineSpacing != 100)
+        format.setLineHeight(style.LineSpacing, QTextBlockFormat::ProportionalHeight);
+    if (style.BackColor != RTNoColor)
+        format.setBackground(ToQColor(style.BackColor));
+    format.setProperty(RTPropBorderStyle, int(style.BorderStyle));
+    format.setProperty(RTPropBorderWidth, style.BorderWidth);
+    format.setProperty(RTPropBorderColor, style.BorderColor);
+    format.setProperty(RTPropBorderPadding, style.BorderPadding);
+    return format;
+}
+
+void ToQTextDocument(const TRTDocument& document, const TRTStyleSheet& styles, QTextDocument& target)
+{
+    target.clear();
+    TToQt writer(styles, target);
+    QTextCursor cursor(&target);
+    writer.Write(document, cursor);
+}
+
+TRTDocument FromQTextDocument(const QTextDocument& source, TRTStyleSheet& styles)
+{
+    TRTDocument document;
+    TFromQt reader(styles);
+    reader.Read(source.rootFrame()->begin(), document);
+    return document;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// The bridge between a document with its style sheet and a QTextDocument, which edits and lays
+// out. Style numbers, tags, hover colours and paragraph borders travel as format user properties;
+// pictures become image resources whose original bytes are kept in their format beside them.
+
+#include "RichTextDocument.h"
+
+#include <QTextFormat>
+
+class QTextDocument;
+
+// The user properties the bridge puts on QTextDocument formats.
+enum TRTFormatProperty : int {
+    RTPropTextStyle = QTextFormat::UserProperty + 0x5254, // int: the text style number
+    RTPropTag,                                            // QString: the item's tag
+    RTPropHoverColor,                                     // uint: TRTColor
+    RTPropHoverBackColor,                                 // uint: TRTColor
+    RTPropParaStyle,                                      // int, on a block: the paragraph style number
+    // The paragraph border; the block's margins hold its room besides the paragraph's spacing.
+    RTPropBorderStyle,                                    // int: TRTBorderStyle
+    RTPropBorderWidth,                                    // int
+    RTPropBorderColor,                                    // uint: TRTColor
+    RTPropBorderPadding,                                  // int
+    RTPropPictureBytes,                                   // QByteArray, on an image: its file bytes
+    RTPropClickable,                                      // bool, on an image
+    RTPropCellWidth,                                      // int percent, on a table cell
+    RTPropCellHeight,                                     // int pixels, on a table cell
+};
+
+// Replaces the content of Target by the document (the style sheet gives each item's formats).
+void ToQTextDocument(const TRTDocument& document, const TRTStyleSheet& styles, QTextDocument& target);
+// The document a QTextDocument holds. A format still equal to the style its number names keeps the
+// number; any other format is found in or appended to Styles.
+TRTDocument FromQTextDocument(const QTextDocument& source, TRTStyleSheet& styles);
+
+// The formats of a style, as the bridge writes them.
+QTextCharFormat TextStyleFormat(const TRTTextStyle& style);
+QTextBlockFormat ParaStyleFormat(const TRTParaStyle& style);

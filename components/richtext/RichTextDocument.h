@@ -1,0 +1,102 @@
+#pragma once
+
+// The rich-text document: paragraphs of runs, pictures and line breaks, and tables whose cells hold
+// documents. Style numbers refer to a TRTStyleSheet kept beside the document.
+
+#include "RichTextStyles.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <variant>
+#include <vector>
+
+// Text of one text style; Tag is the comma text of a hyperlink (RichTextTags.h) or empty.
+struct TRTRun
+{
+    int Style = 0;
+    QString Text;
+    QString Tag;
+    bool operator==(const TRTRun&) const = default;
+};
+
+// A picture kept as its original file bytes and shown at Width x Height pixels. A clickable picture
+// with a tag is a hyperlink.
+struct TRTPicture
+{
+    QByteArray Bytes;
+    int Width = 0;
+    int Height = 0;
+    QString Tag;
+    bool Clickable = false;
+    bool operator==(const TRTPicture&) const = default;
+};
+
+// A line break inside a paragraph.
+struct TRTBreak
+{
+    bool operator==(const TRTBreak&) const = default;
+};
+
+using TRTItem = std::variant<TRTRun, TRTPicture, TRTBreak>;
+
+struct TRTParagraph
+{
+    int Style = 0;
+    std::vector<TRTItem> Items;
+    bool operator==(const TRTParagraph&) const = default;
+};
+
+struct TRTCell;
+
+// A grid of Rows x Cols cells, row by row.
+struct TRTTable
+{
+    int Rows = 0;
+    int Cols = 0;
+    int WidthPercent = 0;           // 0: as wide as the content, else 1..100
+    int BorderWidth = 1;            // 0..20
+    TRTColor BorderColor = RTBlack;
+    TRTColor BackColor = RTNoColor;
+    int CellPadding = 2;            // 0..100
+    std::vector<TRTCell> Cells;
+    bool operator==(const TRTTable& other) const;
+};
+
+using TRTBlock = std::variant<TRTParagraph, TRTTable>;
+
+struct TRTDocument
+{
+    std::vector<TRTBlock> Blocks;
+    bool IsEmpty() const { return Blocks.empty(); }
+    bool operator==(const TRTDocument&) const = default;
+};
+
+struct TRTCell
+{
+    TRTDocument Content;
+    TRTColor BackColor = RTNoColor;
+    int WidthPercent = 0;           // 0..100
+    int Height = 0;                 // pixels, 0 = as high as the content, else up to 10000
+    bool operator==(const TRTCell&) const = default;
+};
+
+// Calls the functions with every text and paragraph style number of the document, nested cells
+// included, so that they can be read or rewritten.
+void ForEachStyleNumber(TRTDocument& document, const std::function<void(int&)>& textStyle,
+                        const std::function<void(int&)>& paraStyle);
+// Calls the function with every picture of the document, nested cells included.
+void ForEachPicture(const TRTDocument& document, const std::function<void(const TRTPicture&)>& picture);
+
+// The picture formats a page can show, by the bytes' content.
+enum class TRTPictureFormat { Unknown, Png, Jpeg, Gif, Other };
+TRTPictureFormat PictureFormat(const QByteArray& bytes);
+// The largest picture decoded (its header's size): wider, higher or larger ones are refused.
+constexpr int RTMaxPictureSide = 16384;
+constexpr qint64 RTMaxPicturePixels = 16LL * 1024 * 1024;
+// The picture's size from its header, or an invalid size when it is unreadable or beyond the limits.
+QSize PictureHeaderSize(const QByteArray& bytes);
+// Decodes the bytes through QImageReader once their header passed the limits; a null image otherwise.
+QImage DecodePicture(const QByteArray& bytes);

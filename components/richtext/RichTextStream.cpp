@@ -1,0 +1,369 @@
+#include "RichTextStream.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr char Magic[4] = {'V', 'L', 'R', 'T'};
+constexpr quint16 FlagStyles = 1;
+
+enum : quint8 { BlockParagraph = 0, BlockTable = 1 };
+enum : quint8 { ItemRun = 0, ItemPicture = 1, ItemBreak = 2 };
+enum : quint8 { TextBold = 1, TextItalic = 2, TextUnderline = 4, TextStrikeOut = 8, TextJump = 16 };
+
+class TWriter
+{
+public:
+    void U8(quint8 v) { m_Bytes.append(char(v)); }
+    void U16(quint16 v) { Raw<quint16>(v); }
+    void U32(quint32 v) { Raw<quint32>(v); }
+    void I32(qint32 v) { Raw<qint32>(v); }
+    void Bytes(const QByteArray& b)
+    {
+        U32(quint32(b.size()));
+        m_Bytes.append(b);
+    }
+    void String(const QString& s) { Bytes(s.toUtf8()); }
+    QByteArray& Result() { return m_Bytes; }
+
+private:
+    template <class T>
+    void Raw(T v)
+    {
+        char b[sizeof(T)];
+        qToLittleEndian(v, b);
+        m_Bytes.append(b, sizeof(T));
+    }
+    QByteArray m_Bytes;
+};
+
+void WriteDocument(TWriter& w, const TRTDocument& document);
+
+void WriteTable(TWriter& w, const TRTTable& t)
+{
+    w.U16(quint16(t.Rows));
+    w.U16(quint16(t.Cols));
+    w.U8(quint8(t.WidthPercent));
+    w.U8(quint8(t.BorderWidth));
+    w.U32(t.BorderColor);
+    w.U32(t.BackColor);
+    w.U8(quint8(t.CellPadding));
+    for (const TRTCell& cell : t.Cells) {
+        w.U32(cell.BackColor);
+        w.U8(quint8(cell.WidthPercent));
+        w.U16(quint16(cell.Height));
+        WriteDocument(w, cell.Content);
+    }
+}
+
+void WriteDocument(TWriter& w, const TRTDocument& document)
+{
+    w.U32(quint32(document.Blocks.size()));
+    for (const TRTBlock& block : document.Blocks) {
+        if (const auto* paragraph = std::get_if<TRTParagraph>(&block)) {
+            w.U8(BlockParagraph);
+            w.I32(paragraph->Style);
+            w.U32(quint32(paragraph->Items.size()));
+            for (const TRTItem& item : paragraph->Items) {
+                if (const auto* run = std::get_if<TRTRun>(&item)) {
+                    w.U8(ItemRun);
+                    w.I32(run->Style);
+                    w.String(run->Text);
+                    w.String(run->Tag);
+                } else if (const auto* picture = std::get_if<TRTPicture>(&item)) {
+                    w.U8(ItemPicture);
+                    w.U16(quint16(picture->Width));
+                    w.U16(quint16(picture->Height));
+                    w.U8(picture->Clickable ? 1 : 0);
+                    w.String(picture->Tag);
+                    w.Bytes(picture->Bytes);
+                } else {
+                    w.U8(ItemBreak);
+                }
+            }
+        } else {
+            w.U8(BlockTable);
+            WriteTable(w, std::get<TRTTable>(block));
+        }
+    }
+}
+
+void WriteStyles(TWriter& w, const TRTStyleSheet& styles)
+{
+    w.U32(quint32(styles.TextStyles.size()));
+    for (const TRTTextStyle& s : styles.TextStyles) {
+        w.String(s.Name);
+        w.U8(s.Standard ? 1 : 0);
+        w.String(s.FontName);
+        w.U16(quint16(s.Size));
+        w.U32(s.Color);
+        w.U32(s.BackColor);
+        w.U8(quint8((s.Bold ? TextBold : 0) | (s.Italic ? TextItalic : 0) | (s.Underline ? TextUnderline : 0) |
+                    (s.StrikeOut ? TextStrikeOut : 0) | (s.Jump ? TextJump : 0)));
+        w.U32(s.HoverColor);
+        w.U32(s.HoverBackColor);
+    }
+    w.U32(quint32(styles.ParaStyles.size()));
+    for (const TRTParaStyle& s : styles.ParaStyles) {
+        w.String(s.Name);
+        w.U8(s.Standard ? 1 : 0);
+        w.U8(quint8(s.Alignment));
+        for (int v : {s.SpaceBefore, s.SpaceAfter, s.LeftIndent, s.RightIndent, s.FirstIndent, s.LineSpacing})
+            w.I32(v);
+        w.U32(s.BackColor);
+        w.U8(quint8(s.BorderStyle));
+        w.U8(quint8(s.BorderWidth));
+        w.U32(s.BorderColor);
+        w.U8(quint8(s.BorderPadding));
+    }
+}
+
+// Reading failures, caught at the top with their reason for the user.
+struct EBadStream
+{
+    const char* Reason;
+};
+
+const char* const Damaged = "the rich text is damaged";
+const char* const TooLarge = "the rich text is too large";
+
+class TReader
+{
+public:
+    explicit TReader(const QByteArray& bytes)
+        : m_Data(reinterpret_cast<const uchar*>(bytes.constData())), m_Left(bytes.size())
+    {
+    }
+    qsizetype Left() const { return m_Left; }
+    quint8 U8() { return *Take(1); }
+    quint16 U16() { return qFromLittleEndian<quint16>(Take(2)); }
+    quint32 U32() { return qFromLittleEndian<quint32>(Take(4)); }
+    qint32 I32() { return qFromLittleEndian<qint32>(Take(4)); }
+    // A count of things each taking at least MinBytes of the bytes left.
+    quint32 Count(qsizetype minBytes, quint32 cap)
+    {
+        const quint32 n = U32();
+        if (n > cap)
+            throw EBadStream{TooLarge};
+        if (qsizetype(n) * minBytes > m_Left)
+            throw EBadStream{Damaged};
+        return n;
+    }
+    QByteArray Bytes(qsizetype cap)
+    {
+        const quint32 n = U32();
+        if (qsizetype(n) > cap)
+            throw EBadStream{TooLarge};
+        const uchar* p = Take(qsizetype(n));
+        return QByteArray(reinterpret_cast<const char*>(p), qsizetype(n));
+    }
+    QString String() { return QString::fromUtf8(Bytes(RTMaxStringBytes)); }
+    // Counts N more blocks, items or cells against the stream's budget.
+    void Parts(qsizetype n)
+    {
+        m_Parts += n;
+        if (m_Parts > RTMaxParts)
+            throw EBadStream{TooLarge};
+    }
+
+private:
+    const uchar* Take(qsizetype n)
+    {
+        if (n > m_Left)
+            throw EBadStream{Damaged};
+        const uchar* p = m_Data;
+        m_Data += n;
+        m_Left -= n;
+        return p;
+    }
+    const uchar* m_Data;
+    qsizetype m_Left;
+    qsizetype m_Parts = 0;
+};
+
+TRTColor Opaque(quint32 c) { return c | 0xFF000000u; }
+TRTColor OptionalColor(quint32 c) { return (c >> 24) == 0 ? RTNoColor : c | 0xFF000000u; }
+
+// Text and tags lose the control characters no item may hold (line breaks are items of their own).
+QString CleanText(QString text)
+{
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    return text;
+}
+
+void ReadDocument(TReader& r, TRTDocument& document, int depth);
+
+void ReadTable(TReader& r, TRTTable& t, int depth)
+{
+    t.Rows = r.U16();
+    t.Cols = r.U16();
+    if (qint64(t.Rows) * t.Cols > RTMaxTableCells)
+        throw EBadStream{TooLarge};
+    if (t.Rows == 0 || t.Cols == 0)
+        throw EBadStream{Damaged};
+    t.WidthPercent = std::min(int(r.U8()), 100);
+    t.BorderWidth = std::min(int(r.U8()), 20);
+    t.BorderColor = Opaque(r.U32());
+    t.BackColor = OptionalColor(r.U32());
+    t.CellPadding = std::min(int(r.U8()), 100);
+    const int cells = t.Rows * t.Cols;
+    // Each cell takes at least 11 bytes: colour, width, height and its block count.
+    if (qsizetype(cells) * 11 > r.Left())
+        throw EBadStream{Damaged};
+    r.Parts(cells);
+    t.Cells.resize(size_t(cells));
+    for (TRTCell& cell : t.Cells) {
+        cell.BackColor = OptionalColor(r.U32());
+        cell.WidthPercent = std::min(int(r.U8()), 100);
+        cell.Height = std::min(int(r.U16()), 10000);
+        ReadDocument(r, cell.Content, depth + 1);
+    }
+}
+
+void ReadDocument(TReader& r, TRTDocument& document, int depth)
+{
+    if (depth > RTMaxNesting)
+        throw EBadStream{TooLarge};
+    // A block takes at least 9 bytes (a paragraph's kind, style and item count).
+    const quint32 blocks = r.Count(9, std::numeric_limits<quint32>::max());
+    r.Parts(blocks);
+    document.Blocks.reserve(blocks);
+    for (quint32 b = 0; b < blocks; ++b) {
+        const quint8 kind = r.U8();
+        if (kind == BlockParagraph) {
+            TRTParagraph paragraph;
+            paragraph.Style = r.I32();
+            const quint32 items = r.Count(1, std::numeric_limits<quint32>::max());
+            r.Parts(items);
+            paragraph.Items.reserve(items);
+            for (quint32 i = 0; i < items; ++i) {
+                const quint8 itemKind = r.U8();
+                if (itemKind == ItemRun) {
+                    TRTRun run;
+                    run.Style = r.I32();
+                    run.Text = CleanText(r.String());
+                    run.Tag = CleanText(r.String());
+                    paragraph.Items.emplace_back(std::move(run));
+                } else if (itemKind == ItemPicture) {
+                    TRTPicture picture;
+                    picture.Width = std::min(int(r.U16()), 32767);
+                    picture.Height = std::min(int(r.U16()), 32767);
+                    picture.Clickable = r.U8() != 0;
+                    picture.Tag = CleanText(r.String());
+                    picture.Bytes = r.Bytes(RTMaxPictureBytes);
+                    // Only pictures whose header a reader accepts within the limits pass.
+                    if (!PictureHeaderSize(picture.Bytes).isValid())
+                        throw EBadStream{Damaged};
+                    paragraph.Items.emplace_back(std::move(picture));
+                } else if (itemKind == ItemBreak) {
+                    paragraph.Items.emplace_back(TRTBreak{});
+                } else {
+                    throw EBadStream{Damaged};
+                }
+            }
+            document.Blocks.emplace_back(std::move(paragraph));
+        } else if (kind == BlockTable) {
+            TRTTable table;
+            ReadTable(r, table, depth);
+            document.Blocks.emplace_back(std::move(table));
+        } else {
+            throw EBadStream{Damaged};
+        }
+    }
+}
+
+void ReadStyles(TReader& r, TRTStyleSheet& styles)
+{
+    // A text style takes at least 28 bytes, a paragraph style at least 48.
+    const quint32 texts = r.Count(28, RTMaxStyles);
+    styles.TextStyles.resize(texts);
+    for (TRTTextStyle& s : styles.TextStyles) {
+        s.Name = CleanText(r.String());
+        s.Standard = r.U8() != 0;
+        s.FontName = CleanText(r.String());
+        s.Size = r.U16();
+        s.Color = r.U32();
+        s.BackColor = r.U32();
+        const quint8 flags = r.U8();
+        s.Bold = flags & TextBold;
+        s.Italic = flags & TextItalic;
+        s.Underline = flags & TextUnderline;
+        s.StrikeOut = flags & TextStrikeOut;
+        s.Jump = flags & TextJump;
+        s.HoverColor = r.U32();
+        s.HoverBackColor = r.U32();
+        ClampStyle(s);
+    }
+    const quint32 paras = r.Count(48, RTMaxStyles);
+    styles.ParaStyles.resize(paras);
+    for (TRTParaStyle& s : styles.ParaStyles) {
+        s.Name = CleanText(r.String());
+        s.Standard = r.U8() != 0;
+        s.Alignment = TRTAlignment(r.U8());
+        for (int* v : {&s.SpaceBefore, &s.SpaceAfter, &s.LeftIndent, &s.RightIndent, &s.FirstIndent, &s.LineSpacing})
+            *v = r.I32();
+        s.BackColor = r.U32();
+        s.BorderStyle = TRTBorderStyle(r.U8());
+        s.BorderWidth = r.U8();
+        s.BorderColor = r.U32();
+        s.BorderPadding = r.U8();
+        ClampStyle(s);
+    }
+}
+
+} // namespace
+
+QByteArray WriteRichTextStream(const TRTDocument& document, const TRTStyleSheet* styles)
+{
+    TWriter w;
+    w.Result().append(Magic, sizeof(Magic));
+    w.U16(RTStreamVersion);
+    w.U16(styles ? FlagStyles : 0);
+    if (styles)
+        WriteStyles(w, *styles);
+    WriteDocument(w, document);
+    return std::move(w.Result());
+}
+
+std::optional<TRTStream> ReadRichTextStream(const QByteArray& bytes, QString* error)
+{
+    auto fail = [error](const char* reason) -> std::optional<TRTStream> {
+        if (error)
+            *error = QString::fromLatin1(reason);
+        return std::nullopt;
+    };
+    if (bytes.isEmpty())
+        return TRTStream{};
+    if (bytes.size() > RTMaxStreamBytes)
+        return fail(TooLarge);
+    if (bytes.size() < 8 || !bytes.startsWith(QByteArray(Magic, sizeof(Magic))))
+        return fail("the rich text was not written by this program");
+    try {
+        TReader r(bytes);
+        for (size_t i = 0; i < sizeof(Magic); ++i)
+            r.U8();
+        if (r.U16() > RTStreamVersion)
+            return fail("the rich text was written by a newer version");
+        const quint16 flags = r.U16();
+        if (flags & ~FlagStyles)
+            return fail(Damaged);
+        TRTStream stream;
+        stream.HasStyles = flags & FlagStyles;
+        if (stream.HasStyles)
+            ReadStyles(r, stream.Styles);
+        ReadDocument(r, stream.Document, 0);
+        if (r.Left() != 0)
+            return fail(Damaged);
+        if (stream.HasStyles)
+            ClampStyleNumbers(stream.Document, int(stream.Styles.TextStyles.size()),
+                              int(stream.Styles.ParaStyles.size()));
+        return stream;
+    } catch (const EBadStream& bad) {
+        return fail(bad.Reason);
+    } catch (const std::bad_alloc&) {
+        return fail(TooLarge);
+    }
+}

@@ -1,0 +1,226 @@
+#include "CoreRichTextServices.h"
+
+#include "CoreActions_Kinds.h"
+#include "CoreComponentBase.h"
+#include "CoreComponentsText.h"
+#include "CoreUtils.h"
+#include "RichTextStream.h"
+#include "RichTextWeb.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+// The view every rich text of an export passes through: inserting a stored stream merges its
+// styles into the shared table; saving writes a prepared stream of what it holds.
+class TCoreRichTextServices::TView : public TVLReportRichView
+{
+public:
+    explicit TView(TRTStyleSheet& styles) : m_Styles(styles) {}
+
+    void Clear() override { m_Content.Blocks.clear(); }
+
+    void InsertStream(QIODevice& stream) override
+    {
+        auto read = ReadRichTextStream(stream.readAll());
+        if (!read)
+            return;
+        if (read->HasStyles)
+            MergeStyles(m_Styles, read->Styles, read->Document);
+        else
+            ClampStyleNumbers(read->Document, int(m_Styles.TextStyles.size()), int(m_Styles.ParaStyles.size()));
+        auto& blocks = read->Document.Blocks;
+        blocks.insert(blocks.end(), std::make_move_iterator(m_Content.Blocks.begin()),
+                      std::make_move_iterator(m_Content.Blocks.end()));
+        m_Content = std::move(read->Document);
+    }
+
+    void SaveStream(QIODevice& stream) override { stream.write(WriteRichTextStream(m_Content, nullptr)); }
+
+private:
+    TRTStyleSheet& m_Styles;
+    TRTDocument m_Content;
+};
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("CoreRichTextServices", text);
+}
+
+TRTWebHooks FontHooks()
+{
+    TRTWebHooks hooks;
+    hooks.FontFamily = CSSFontFamily;
+    return hooks;
+}
+
+} // namespace
+
+TCoreRichTextServices::TCoreRichTextServices()
+    : m_Styles(TRTStyleSheet::Initial()), m_View(std::make_unique<TView>(m_Styles))
+{
+}
+
+TCoreRichTextServices::~TCoreRichTextServices() = default;
+
+TVLReportRichView& TCoreRichTextServices::View()
+{
+    return *m_View;
+}
+
+void TCoreRichTextServices::RegisterHandlers(std::vector<TDispatcherToken>& tokens)
+{
+    tokens.push_back(Disp_CompCleanStylesOfRVStream().Register(this, &TCoreRichTextServices::CleanRichTextStyles));
+    tokens.push_back(Disp_CompRVGetCSS().Register(this, &TCoreRichTextServices::GetRichTextCSS));
+    tokens.push_back(Disp_CompRVGetHTML().Register(this, &TCoreRichTextServices::GetRichTextHTML));
+    tokens.push_back(Disp_CompText2RV().Register(this, &TCoreRichTextServices::TextToRichText));
+}
+
+void TCoreRichTextServices::ResetRichTextStyles()
+{
+    m_Styles.Reset();
+}
+
+int TCoreRichTextServices::FindOrAddTextStyle(const TRTTextStyle& style)
+{
+    return m_Styles.FindOrAddText(style);
+}
+
+int TCoreRichTextServices::FindOrAddParaStyle(const TRTParaStyle& style)
+{
+    return m_Styles.FindOrAddPara(style);
+}
+
+void TCoreRichTextServices::CleanRichTextStyles(TRichTextSender /*sender*/, QBuffer* stream)
+{
+    // An empty stream is an empty text and stays empty.
+    if (!stream || stream->data().isEmpty())
+        return;
+    auto read = ReadRichTextStream(stream->data());
+    // An unreadable text is never rewritten: a save gives its bytes back unchanged.
+    if (read) {
+        TRTStyleSheet table = m_Styles;
+        table.Reset();
+        if (read->HasStyles)
+            MergeStyles(table, read->Styles, read->Document);
+        const TRTStyleSheet used = CompactStyles(table, read->Document);
+        ReplaceBufferData(*stream, WriteRichTextStream(read->Document, &used));
+    }
+    stream->seek(0);
+}
+
+void TCoreRichTextServices::GetRichTextCSS(TVEComponent* page, const QList<TVEComponent*>& /*textComponents*/,
+                                           QString& css)
+{
+    css.clear();
+    m_View->Clear();
+    ResetRichTextStyles();
+    if (auto* base = dynamic_cast<TCoreComponentBase*>(page))
+        base->PrepareContent(m_View.get());
+    m_View->Clear();
+    css = RichTextCSS(m_Styles, FontHooks());
+}
+
+void TCoreRichTextServices::GetRichTextHTML(TRichTextSender /*sender*/, QBuffer* stream, const QString& path,
+                                            QString& html)
+{
+    html.clear();
+    if (!stream)
+        return;
+    stream->seek(0);
+    auto read = ReadRichTextStream(stream->readAll());
+    stream->seek(0);
+    if (!read)
+        return;
+    if (read->HasStyles)
+        MergeStyles(m_Styles, read->Styles, read->Document);
+    ClampStyleNumbers(read->Document, int(m_Styles.TextStyles.size()), int(m_Styles.ParaStyles.size()));
+    TRTWebHooks hooks = FontHooks();
+    if (!path.isEmpty())
+        hooks.SavePicture = [this, &path](const TRTPicture& picture) { return SavePicture(path, picture); };
+    html = RichTextBodyHTML(read->Document, m_Styles, hooks);
+}
+
+QString TCoreRichTextServices::SavePicture(const QString& folder, const TRTPicture& picture)
+{
+    QString extension;
+    switch (PictureFormat(picture.Bytes)) {
+    case TRTPictureFormat::Png: extension = QStringLiteral(".png"); break;
+    case TRTPictureFormat::Jpeg: extension = QStringLiteral(".jpg"); break;
+    case TRTPictureFormat::Gif: extension = QStringLiteral(".gif"); break;
+    default:
+        if (OnWarning)
+            OnWarning(Tr("Unsupported File Format in HTML Export."));
+        return QString();
+    }
+    const QString images = folder + QStringLiteral("/images");
+    if (!QDir().mkpath(images))
+        throw EVLFileError(QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(images)).toStdString());
+    // The first free number: pictures of an earlier export into the same folder stay.
+    QString name;
+    for (int n = 1;; ++n) {
+        name = QStringLiteral("imgText%1%2").arg(n).arg(extension);
+        if (!QFileInfo::exists(images + u'/' + name))
+            break;
+    }
+    QSaveFile file(images + u'/' + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(picture.Bytes) != picture.Bytes.size() || !file.commit())
+        throw EVLFileError(QStringLiteral("Cannot write the picture %1: %2.")
+                               .arg(QDir::toNativeSeparators(file.fileName()), file.errorString())
+                               .toStdString());
+    return QStringLiteral("images/") + name;
+}
+
+void TCoreRichTextServices::TextToRichText(TRichTextSender component, const QString& text, const QString& alignment,
+                                           const QString& fontName, int size, std::uint32_t color, bool bold,
+                                           bool italic)
+{
+    TRTParaStyle para;
+    // The comparison is exact: "Center" gives left.
+    if (alignment == u"justify")
+        para.Alignment = TRTAlignment::Justify;
+    else if (alignment == u"center")
+        para.Alignment = TRTAlignment::Center;
+    else if (alignment == u"right")
+        para.Alignment = TRTAlignment::Right;
+    para.SpaceAfter = 5;
+    const int paraNumber = FindOrAddParaStyle(para);
+    TRTTextStyle style;
+    style.FontName = fontName;
+    style.Size = std::clamp(size, RTMinFontSize, RTMaxFontSize);
+    style.Color = 0xFF000000u | ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+    style.Bold = bold;
+    style.Italic = italic;
+    const int textNumber = FindOrAddTextStyle(style);
+
+    TRTDocument document;
+    document.Blocks.emplace_back(TRTParagraph{paraNumber, {TRTRun{textNumber, text, {}}}});
+    const TRTStyleSheet used = CompactStyles(m_Styles, document);
+    const QByteArray bytes = WriteRichTextStream(document, &used);
+    if (auto* const* sender = std::get_if<TVEComponent*>(&component)) {
+        if (auto* textComponent = dynamic_cast<TVEComponentText*>(*sender)) {
+            textComponent->ReplaceRichText(bytes);
+        }
+    } else if (auto* const* action = std::get_if<TVLAction*>(&component)) {
+        if (auto* textAction = dynamic_cast<TVLActionText*>(*action))
+            ReplaceBufferData(textAction->RVStream(), bytes);
+    }
+}
+
+QStringList UnreadableRichTexts(TVEComponent& root)
+{
+    QStringList names;
+    TVEComponentList all(false);
+    root.GetChildren(all, true);
+    for (TVEComponent* component : all) {
+        if (auto* text = dynamic_cast<TVEComponentText*>(component); text && !text->RichTextReadable())
+            names << text->Name();
+    }
+    return names;
+}

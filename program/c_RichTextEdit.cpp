@@ -1,0 +1,608 @@
+#include "c_RichTextEdit.h"
+
+#include "RichTextBridge.h"
+#include "RichTextTags.h"
+#include "VEAssert.h"
+#include "VEScopeGuard.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QUrl>
+
+namespace {
+
+int StyleNumber(const QTextFormat& format, int fallback = 0)
+{
+    return format.hasProperty(RTPropTextStyle) ? format.intProperty(RTPropTextStyle) : fallback;
+}
+
+// The text of a selection without the object characters of pictures.
+QString PlainText(QString text)
+{
+    text.remove(QChar::ObjectReplacementCharacter);
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+// Calls Visit with every fragment that overlaps [Start, End), clipped to it.
+void ForEachFragment(const QTextDocument& document, int start, int end,
+                     const std::function<void(const QTextFragment&, int from, int to)>& visit)
+{
+    for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = fragment.position();
+            const int to = from + fragment.length();
+            if (to <= start || from >= end)
+                continue;
+            visit(fragment, std::max(from, start), std::min(to, end));
+        }
+    }
+}
+
+QTextFragment FragmentAt(const QTextDocument& document, int position)
+{
+    const QTextBlock block = document.findBlock(position);
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().contains(position))
+            return it.fragment();
+    return {};
+}
+
+} // namespace
+
+TRichTextEdit::TRichTextEdit(QWidget* parent) : QTextEdit(parent), m_Styles(TRTStyleSheet::Initial())
+{
+    setAcceptRichText(true);
+    setTabChangesFocus(false);
+    ClearText();
+}
+
+void TRichTextEdit::LoadDocument(const TRTDocument& document, const TRTStyleSheet& styles)
+{
+    m_Styles = styles;
+    if (m_Styles.TextStyles.empty() || m_Styles.ParaStyles.empty()) {
+        const TRTStyleSheet initial = TRTStyleSheet::Initial();
+        if (m_Styles.TextStyles.empty())
+            m_Styles.TextStyles = initial.TextStyles;
+        if (m_Styles.ParaStyles.empty())
+            m_Styles.ParaStyles = initial.ParaStyles;
+    }
+    const int margin = TextMargin();
+    // Built apart from the editor: a document with a layout attached lays out after every insert.
+    auto* fresh = new QTextDocument(this);
+    fresh->setDefaultTextOption(this->document()->defaultTextOption());
+    ToQTextDocument(document, m_Styles, *fresh);
+    // The control deletes a document it made itself; ours are children of the editor.
+    QPointer<QTextDocument> old = this->document();
+    setDocument(fresh);
+    if (old && old->parent() == this)
+        delete old;
+    if (document.IsEmpty()) {
+        QTextCursor cursor(this->document());
+        QTextBlockFormat block = ParaStyleFormat(m_Styles.Para(0));
+        block.setProperty(RTPropParaStyle, 0);
+        cursor.setBlockFormat(block);
+        cursor.setBlockCharFormat(FormatOfStyle(0));
+    }
+    SetTextMargin(margin);
+    QTextCursor start(this->document());
+    setTextCursor(start);
+    setCurrentCharFormat(FormatOfStyle(StyleNumber(start.charFormat(), 0)));
+    this->document()->clearUndoRedoStacks();
+    this->document()->setModified(false);
+}
+
+void TRichTextEdit::ClearText()
+{
+    TRTStyleSheet styles = m_Styles;
+    styles.Reset();
+    LoadDocument({}, styles);
+}
+
+TRTStream TRichTextEdit::SaveDocument() const
+{
+    TRTStream stream;
+    stream.HasStyles = true;
+    TRTStyleSheet styles = m_Styles;
+    stream.Document = FromQTextDocument(*document(), styles);
+    stream.Styles = CompactStyles(styles, stream.Document);
+    return stream;
+}
+
+QByteArray TRichTextEdit::SaveStream() const
+{
+    const TRTStream stream = SaveDocument();
+    return WriteRichTextStream(stream.Document, &stream.Styles);
+}
+
+int TRichTextEdit::TextMargin() const
+{
+    return qRound(document()->documentMargin());
+}
+
+void TRichTextEdit::SetTextMargin(int margin)
+{
+    document()->setDocumentMargin(std::max(0, margin));
+    viewport()->update();
+}
+
+QColor TRichTextEdit::MarginColor()
+{
+    return QColor(0xE4, 0xE8, 0xF0);
+}
+
+int TRichTextEdit::CurrentTextStyleNo() const
+{
+    const QTextCharFormat format = currentCharFormat();
+    const int number = StyleNumber(format, 0);
+    return number >= 0 && size_t(number) < m_Styles.TextStyles.size() ? number : 0;
+}
+
+int TRichTextEdit::CurrentParaStyleNo() const
+{
+    const QTextBlockFormat format = textCursor().blockFormat();
+    const int number = format.hasProperty(RTPropParaStyle) ? format.intProperty(RTPropParaStyle) : 0;
+    return number >= 0 && size_t(number) < m_Styles.ParaStyles.size() ? number : 0;
+}
+
+void TRichTextEdit::SetSelection(int anchor, int position)
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(std::clamp(anchor, 0, document()->characterCount() - 1));
+    cursor.setPosition(std::clamp(position, 0, document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+bool TRichTextEdit::UndoRecordedStep(int before, int after)
+{
+    if (after <= before || document()->availableUndoSteps() != after)
+        return false;
+    undo();
+    return true;
+}
+
+void TRichTextEdit::SetCurrentTextStyle(int number)
+{
+    // QTextEdit would give a selection the format: the selected text keeps its own.
+    if (textCursor().hasSelection())
+        return;
+    setCurrentCharFormat(FormatOfStyle(number));
+}
+
+int TRichTextEdit::FindTextStyle(const TRTTextStyle& style, int given)
+{
+    if (given >= 0 && size_t(given) < m_Styles.TextStyles.size() && m_Styles.TextStyles[size_t(given)] == style)
+        return given;
+    return m_Styles.FindOrAddText(style);
+}
+
+int TRichTextEdit::FindParaStyle(const TRTParaStyle& style, int given)
+{
+    if (given >= 0 && size_t(given) < m_Styles.ParaStyles.size() && m_Styles.ParaStyles[size_t(given)] == style)
+        return given;
+    return m_Styles.FindOrAddPara(style);
+}
+
+QTextCharFormat TRichTextEdit::FormatOfStyle(int number, const QString& tag) const
+{
+    const TRTTextStyle& style = m_Styles.Text(number);
+    QTextCharFormat format = TextStyleFormat(style);
+    format.setProperty(RTPropTextStyle, number);
+    if (!tag.isEmpty())
+        format.setProperty(RTPropTag, tag);
+    if (style.Jump)
+        format.setAnchorHref(LinkFromTag(tag).Address);
+    return format;
+}
+
+void TRichTextEdit::ConvertTextStyles(const std::function<void(TRTTextStyle&, int given)>& change)
+{
+    // A link's next style: the style the text had before it became a link.
+    const auto withNext = [this](QTextCharFormat format, const QTextCharFormat& old, int given, int number) {
+        if (m_Styles.Text(number).Jump)
+            format.setProperty(RTPropNextStyle, old.hasProperty(RTPropNextStyle) ? old.intProperty(RTPropNextStyle) : given);
+        return format;
+    };
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) {
+        const int given = CurrentTextStyleNo();
+        TRTTextStyle style = m_Styles.Text(given);
+        change(style, given);
+        const int number = FindTextStyle(style, given);
+        setCurrentCharFormat(withNext(FormatOfStyle(number), currentCharFormat(), given, number));
+        return;
+    }
+    struct TPiece { int From; int To; QTextCharFormat Format; };
+    std::vector<TPiece> pieces;
+    ForEachFragment(*document(), cursor.selectionStart(), cursor.selectionEnd(),
+                    [&](const QTextFragment& fragment, int from, int to) {
+                        // A character format over a picture would make it plain text.
+                        if (!fragment.charFormat().isImageFormat())
+                            pieces.push_back({from, to, fragment.charFormat()});
+                    });
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    auto guard = MakeScopeGuard([&edit] { edit.endEditBlock(); });
+    for (const TPiece& piece : pieces) {
+        const int given = StyleNumber(piece.Format);
+        TRTTextStyle style = m_Styles.Text(given);
+        change(style, given);
+        const int number = FindTextStyle(style, given);
+        QTextCursor range(document());
+        range.setPosition(piece.From);
+        range.setPosition(piece.To, QTextCursor::KeepAnchor);
+        range.setCharFormat(withNext(FormatOfStyle(number, piece.Format.stringProperty(RTPropTag)), piece.Format, given, number));
+    }
+}
+
+void TRichTextEdit::ConvertParaStyles(const std::function<void(TRTParaStyle&)>& change)
+{
+    const QTextCursor cursor = textCursor();
+    const QTextBlock last = document()->findBlock(cursor.selectionEnd());
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    auto guard = MakeScopeGuard([&edit] { edit.endEditBlock(); });
+    for (QTextBlock block = document()->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
+        const QTextBlockFormat old = block.blockFormat();
+        const int given = old.hasProperty(RTPropParaStyle) ? old.intProperty(RTPropParaStyle) : 0;
+        TRTParaStyle style = m_Styles.Para(given);
+        change(style);
+        const int number = FindParaStyle(style, given);
+        QTextBlockFormat format = ParaStyleFormat(m_Styles.Para(number));
+        format.setProperty(RTPropParaStyle, number);
+        QTextCursor(block).setBlockFormat(format);
+        if (block == last)
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hyperlinks
+
+bool TRichTextEdit::SelectLinkAt(int position, QString& tag)
+{
+    const QTextFragment fragment = FragmentAt(*document(), position);
+    if (!fragment.isValid() || fragment.charFormat().isImageFormat() ||
+        !m_Styles.Text(StyleNumber(fragment.charFormat())).Jump)
+        return false;
+    QTextCursor cursor(document());
+    cursor.setPosition(fragment.position());
+    cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    tag = fragment.charFormat().stringProperty(RTPropTag);
+    return true;
+}
+
+bool TRichTextEdit::SelectPictureAt(int position, QString& tag)
+{
+    const QTextFragment fragment = FragmentAt(*document(), position);
+    if (!fragment.isValid() || !fragment.charFormat().isImageFormat())
+        return false;
+    QTextCursor cursor(document());
+    cursor.setPosition(position);
+    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    tag = fragment.charFormat().stringProperty(RTPropTag);
+    return true;
+}
+
+THyperlinkInfo TRichTextEdit::GetHyperlinkInfo()
+{
+    THyperlinkInfo info;
+    info.Style = m_Styles.Text(0);
+    if (!textCursor().hasSelection()) {
+        const int position = textCursor().position();
+        const QTextBlock block = document()->findBlock(position);
+        const int blockStart = block.position();
+        const int blockEnd = blockStart + block.length() - 1;
+        QString tag;
+        // The caret's own piece, then the one just before it on the same line.
+        const bool found = (position < blockEnd && SelectLinkAt(position, tag)) ||
+                           (position > blockStart && SelectLinkAt(position - 1, tag));
+        if (!found) {
+            if ((position < blockEnd && SelectPictureAt(position, tag)) ||
+                (position > blockStart && SelectPictureAt(position - 1, tag)))
+                info.Kind = TKoHyperTextEditor::kohteImageOnly;
+            else
+                info.Kind = TKoHyperTextEditor::kohteAddText;
+        }
+    }
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) {
+        info.Kind = TKoHyperTextEditor::kohteAddText;
+        return info;
+    }
+    bool first = true;
+    bool firstIsText = false;
+    int firstStyle = 0;
+    ForEachFragment(*document(), cursor.selectionStart(), cursor.selectionEnd(),
+                    [&](const QTextFragment& fragment, int, int) {
+                        const QString tag = fragment.charFormat().stringProperty(RTPropTag);
+                        if (first) {
+                            info.Tag = tag;
+                            firstIsText = !fragment.charFormat().isImageFormat();
+                            firstStyle = StyleNumber(fragment.charFormat());
+                            first = false;
+                        } else if (tag != info.Tag) {
+                            info.Tag.clear();
+                        }
+                    });
+    if (!info.Tag.isEmpty() && firstIsText)
+        info.Style = m_Styles.Text(firstStyle);
+    info.Text = PlainText(cursor.selectedText());
+    if (info.Text.isEmpty() && info.Kind != TKoHyperTextEditor::kohteAddText)
+        info.Text = QStringLiteral("\"This is a hotspot hyperlink\"");
+    return info;
+}
+
+std::pair<int, int> TRichTextEdit::GetTaggableRange() const
+{
+    const QTextCursor cursor = textCursor();
+    return {cursor.selectionStart(), cursor.selectionEnd()};
+}
+
+void TRichTextEdit::SetSelectionTags(const QString& tag)
+{
+    const auto [start, end] = GetTaggableRange();
+    if (start == end)
+        return;
+    struct TPiece { int From; int To; QTextCharFormat Format; };
+    std::vector<TPiece> pieces;
+    ForEachFragment(*document(), start, end, [&](const QTextFragment& fragment, int from, int to) {
+        pieces.push_back({from, to, fragment.charFormat()});
+    });
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    auto guard = MakeScopeGuard([&edit] { edit.endEditBlock(); });
+    for (const TPiece& piece : pieces) {
+        QTextCursor range(document());
+        range.setPosition(piece.From);
+        range.setPosition(piece.To, QTextCursor::KeepAnchor);
+        if (piece.Format.isImageFormat()) {
+            QTextImageFormat image = piece.Format.toImageFormat();
+            image.setProperty(RTPropClickable, !tag.isEmpty());
+            if (tag.isEmpty())
+                image.clearProperty(RTPropTag);
+            else
+                image.setProperty(RTPropTag, tag);
+            range.setCharFormat(image);
+        } else {
+            QTextCharFormat format = FormatOfStyle(StyleNumber(piece.Format), tag);
+            if (piece.Format.hasProperty(RTPropNextStyle))
+                format.setProperty(RTPropNextStyle, piece.Format.property(RTPropNextStyle));
+            range.setCharFormat(format);
+        }
+    }
+}
+
+QString TRichTextEdit::RemoveLineBreaks(const QString& text)
+{
+    QString result = text;
+    result.remove(QLatin1Char('\r'));
+    result.remove(QLatin1Char('\n'));
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pictures
+
+void TRichTextEdit::InsertPicture(const QByteArray& bytes)
+{
+    const TRTPictureFormat kind = PictureFormat(bytes);
+    if (kind != TRTPictureFormat::Png && kind != TRTPictureFormat::Jpeg && kind != TRTPictureFormat::Gif)
+        throw EVEError("The file is not a JPEG, GIF or PNG picture.");
+    if (bytes.size() > RTMaxPictureBytes)
+        throw EVEError("The picture is too large.");
+    const QSize size = PictureHeaderSize(bytes);
+    if (!size.isValid() || size.isEmpty())
+        throw EVEError("The picture cannot be read or is too large.");
+    const QImage image = DecodePicture(bytes);
+    if (image.isNull())
+        throw EVEError("The picture cannot be read or is too large.");
+    const QString name = QStringLiteral("rtins:%1").arg(++m_PictureCounter);
+    document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(size.width());
+    format.setHeight(size.height());
+    format.setProperty(RTPropPictureBytes, bytes);
+    format.setProperty(RTPropClickable, false);
+    textCursor().insertImage(format);
+}
+
+void TRichTextEdit::InsertPictureFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EVEError(QStringLiteral("The file \"%1\" cannot be read.").arg(fileName).toStdString());
+    if (file.size() > RTMaxPictureBytes)
+        throw EVEError("The picture is too large.");
+    InsertPicture(file.readAll());
+}
+
+void TRichTextEdit::NameNewPictures(int from, int to)
+{
+    std::vector<std::pair<int, QTextImageFormat>> images;
+    ForEachFragment(*document(), from, to, [&](const QTextFragment& fragment, int start, int end) {
+        if (fragment.charFormat().isImageFormat())
+            for (int i = start; i < end; ++i)
+                images.emplace_back(i, fragment.charFormat().toImageFormat());
+    });
+    for (auto& [position, format] : images) {
+        const QString name = QStringLiteral("rtins:%1").arg(++m_PictureCounter);
+        document()->addResource(QTextDocument::ImageResource, QUrl(name),
+                                DecodePicture(format.property(RTPropPictureBytes).toByteArray()));
+        format.setName(name);
+        QTextCursor range(document());
+        range.setPosition(position);
+        range.setPosition(position + 1, QTextCursor::KeepAnchor);
+        range.setCharFormat(format);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clipboard
+
+QMimeData* TRichTextEdit::createMimeDataFromSelection() const
+{
+    auto* mime = new QMimeData;
+    const QTextDocumentFragment fragment = textCursor().selection();
+    QTextDocument copy;
+    QTextCursor(&copy).insertFragment(fragment);
+    TRTStyleSheet styles = m_Styles;
+    TRTDocument document = FromQTextDocument(copy, styles);
+    const TRTStyleSheet used = CompactStyles(styles, document);
+    mime->setData(QString::fromLatin1(RichTextMimeType), WriteRichTextStream(document, &used));
+    mime->setText(PlainText(fragment.toPlainText()));
+    return mime;
+}
+
+bool TRichTextEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasFormat(QString::fromLatin1(RichTextMimeType)) || source->hasText() || source->hasImage();
+}
+
+void TRichTextEdit::insertFromMimeData(const QMimeData* source)
+{
+    try {
+        PasteMime(source);
+    } catch (const std::exception& e) {
+        if (OnError)
+            OnError(QString::fromStdString(e.what()));
+    }
+}
+
+void TRichTextEdit::PasteMime(const QMimeData* source)
+{
+    const QString ownType = QString::fromLatin1(RichTextMimeType);
+    if (source->hasFormat(ownType)) {
+        QString error;
+        if (const auto stream = ReadRichTextStream(source->data(ownType), &error)) {
+            InsertDocument(*stream);
+            return;
+        }
+    }
+    if (source->hasImage() && !source->hasText()) {
+        const QImage image = qvariant_cast<QImage>(source->imageData());
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (image.isNull() || !image.save(&buffer, "PNG"))
+            throw EVEError("The picture on the clipboard cannot be read.");
+        InsertPicture(bytes);
+        return;
+    }
+    if (source->hasText()) {
+        // Other programs' rich text arrives as plain text in the current style.
+        LeaveLinkAtEnd();
+        QString text = source->text();
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        textCursor().insertText(text, FormatOfStyle(CurrentTextStyleNo()));
+        ensureCursorVisible();
+    }
+}
+
+void TRichTextEdit::InsertDocument(const TRTStream& stream)
+{
+    TRTDocument document = stream.Document;
+    if (stream.HasStyles)
+        MergeStyles(m_Styles, stream.Styles, document);
+    else
+        ClampStyleNumbers(document, int(m_Styles.TextStyles.size()), int(m_Styles.ParaStyles.size()));
+    QTextDocument copy;
+    ToQTextDocument(document, m_Styles, copy);
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    auto guard = MakeScopeGuard([&cursor] { cursor.endEditBlock(); });
+    cursor.removeSelectedText();
+    const int from = cursor.position();
+    cursor.insertFragment(QTextDocumentFragment(&copy));
+    NameNewPictures(from, cursor.position());
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Typing and painting
+
+void TRichTextEdit::LeaveLinkAtEnd()
+{
+    const QTextCursor cursor = textCursor();
+    if (cursor.hasSelection())
+        return;
+    const QTextCharFormat format = currentCharFormat();
+    if (format.isImageFormat() || !format.hasProperty(RTPropTextStyle)) {
+        setCurrentCharFormat(FormatOfStyle(0));
+        return;
+    }
+    if (!m_Styles.Text(StyleNumber(format)).Jump)
+        return;
+    const QTextBlock block = cursor.block();
+    const bool atBlockEnd = cursor.position() >= block.position() + block.length() - 1;
+    if (!atBlockEnd) {
+        const QTextFragment next = FragmentAt(*document(), cursor.position());
+        if (next.isValid() && next.charFormat() == format)
+            return;
+    }
+    const int nextStyle = format.hasProperty(RTPropNextStyle) ? format.intProperty(RTPropNextStyle) : 0;
+    setCurrentCharFormat(FormatOfStyle(m_Styles.Text(nextStyle).Jump ? 0 : nextStyle));
+}
+
+void TRichTextEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->text().isEmpty() && event->text().at(0).isPrint())
+        LeaveLinkAtEnd();
+    QTextEdit::keyPressEvent(event);
+}
+
+void TRichTextEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty())
+        LeaveLinkAtEnd();
+    QTextEdit::inputMethodEvent(event);
+}
+
+void TRichTextEdit::SetShowMargins(bool value)
+{
+    m_ShowMargins = value;
+    viewport()->update();
+}
+
+void TRichTextEdit::paintEvent(QPaintEvent* event)
+{
+    QTextEdit::paintEvent(event);
+    if (!m_ShowMargins)
+        return;
+    // The margin bands show the component's padding, in the scrolled coordinates of the text.
+    QPainter painter(viewport());
+    const int margin = TextMargin();
+    const int dx = -horizontalScrollBar()->value();
+    const int dy = -verticalScrollBar()->value();
+    const int width = qRound(document()->size().width());
+    const int height = std::max(qRound(document()->size().height()), viewport()->height() - dy);
+    const QColor band = MarginColor();
+    painter.fillRect(QRect(dx, dy, margin, height), band);
+    if (!horizontalScrollBar()->isVisible())
+        painter.fillRect(QRect(dx + width - margin, dy, margin, height), band);
+    painter.fillRect(QRect(dx, dy, width, margin), band);
+    painter.fillRect(QRect(dx, dy + height - margin, width, margin), band);
+    QPen pen(palette().color(QPalette::Mid), 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawLine(dx + margin, dy, dx + margin, dy + height);
+    painter.drawLine(dx + width - margin, dy, dx + width - margin, dy + height);
+    painter.drawLine(dx, dy + margin, dx + width, dy + margin);
+    painter.drawLine(dx, dy + height - margin, dx + width, dy + height - margin);
+}

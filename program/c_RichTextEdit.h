@@ -1,0 +1,122 @@
+#pragma once
+
+// The rich-text editor's editing control: a QTextEdit over the rich-text bridge that owns the
+// editor's style sheet. Every format it gives text carries a style number of that sheet; character
+// and paragraph commands copy the style, change the copy and find or append it. It also owns the
+// hyperlink operations, the picture insertion and the clipboard form of its own copies.
+
+#include "RichTextStream.h"
+
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <functional>
+
+// The clipboard type of the editor's own copies: a stored rich-text stream.
+inline constexpr char RichTextMimeType[] = "application/x-velmora-richtext";
+
+// On a link's format: the style that text typed at the link's end takes (the link's former style).
+constexpr int RTPropNextStyle = QTextFormat::UserProperty + 0x5300;
+
+// What the hyperlink dialog is opened on (Kind of TFormHyperTextEditor).
+enum class TKoHyperTextEditor { kohteHyperLink, kohteAddText, kohteImageOnly };
+
+struct THyperlinkInfo
+{
+    QString Text;
+    QString Tag;
+    TRTTextStyle Style;
+    TKoHyperTextEditor Kind = TKoHyperTextEditor::kohteHyperLink;
+};
+
+class TRichTextEdit : public QTextEdit
+{
+    Q_OBJECT
+public:
+    explicit TRichTextEdit(QWidget* parent = nullptr);
+
+    TRTStyleSheet& Styles() { return m_Styles; }
+    const TRTStyleSheet& Styles() const { return m_Styles; }
+
+    // Replaces the text and the sheet; clears the undo history and the modified flag.
+    void LoadDocument(const TRTDocument& document, const TRTStyleSheet& styles);
+    // Empties the text, keeping the sheet's first entries, as a fresh editor.
+    void ClearText();
+    // The edited text with exactly the styles it uses (the editor's own sheet is left as it is).
+    TRTStream SaveDocument() const;
+    // The stored stream of the edited text.
+    QByteArray SaveStream() const;
+
+    // The one margin of all four sides, in pixels.
+    int TextMargin() const;
+    void SetTextMargin(int margin);
+    // The band colour of the margins and the ruler.
+    static QColor MarginColor();
+
+    int CurrentTextStyleNo() const;
+    int CurrentParaStyleNo() const;
+    const TRTTextStyle& CurrentTextStyle() const { return m_Styles.Text(CurrentTextStyleNo()); }
+    const TRTParaStyle& CurrentParaStyle() const { return m_Styles.Para(CurrentParaStyleNo()); }
+    void SetSelection(int anchor, int position);
+    // Undoes the last step when it is the one a command recorded: the undo count went from Before
+    // to After and nothing came since. Returns whether it undid.
+    bool UndoRecordedStep(int before, int after);
+    // Makes a style number the one typed text takes.
+    void SetCurrentTextStyle(int number);
+
+    // Changes the text style of every piece of text in the selection (pictures left out), or the
+    // current style without a selection: one undo step. Change gets a copy of the style.
+    void ConvertTextStyles(const std::function<void(TRTTextStyle&, int given)>& change);
+    // The same over the paragraph styles of the selected paragraphs.
+    void ConvertParaStyles(const std::function<void(TRTParaStyle&)>& change);
+    // The first style equal to Style, Given first, then in order; appended when none is equal.
+    int FindTextStyle(const TRTTextStyle& style, int given = 0);
+    int FindParaStyle(const TRTParaStyle& style, int given = 0);
+    // The character format of a style number, with an item's tag.
+    QTextCharFormat FormatOfStyle(int number, const QString& tag = QString()) const;
+
+    // Hyperlinks.
+    THyperlinkInfo GetHyperlinkInfo();
+    // Selects the link the fragment at Position belongs to; its tag, or nothing when it is no link.
+    bool SelectLinkAt(int position, QString& tag);
+    bool SelectPictureAt(int position, QString& tag);
+    // Gives every piece of text and picture of the selection the tag; a picture becomes clickable
+    // with a tag and plain without one. Pieces touched only at their edge are left out.
+    void SetSelectionTags(const QString& tag);
+    // The selection as [start, end), normalised.
+    std::pair<int, int> GetTaggableRange() const;
+    static QString RemoveLineBreaks(const QString& text);
+
+    // Inserts picture bytes at the caret; raises EVEError when they are no readable JPEG, GIF or
+    // PNG within the size limits.
+    void InsertPicture(const QByteArray& bytes);
+    void InsertPictureFile(const QString& fileName);
+
+    // Paints the margin bands and dotted margin lines (on by default).
+    void SetShowMargins(bool value);
+    bool RulerLocked() const { return m_RulerLocked; }
+    void SetRulerLocked(bool value) { m_RulerLocked = value; }
+
+    // A failure inside a Qt handler of the control (paste): the message for the user.
+    std::function<void(const QString&)> OnError;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    // Typed text at a link's end takes the link's next style instead of the link.
+    void LeaveLinkAtEnd();
+    void InsertDocument(const TRTStream& stream);
+    void PasteMime(const QMimeData* source);
+    void NameNewPictures(int from, int to);
+
+    TRTStyleSheet m_Styles;
+    int m_PictureCounter = 0;
+    bool m_ShowMargins = true;
+    bool m_RulerLocked = false;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+// The "Font" dialog: edits a private copy of one text style, shows it in a sample and applies it to
+// the editor's selection as one undo step; Apply may be pressed again, Cancel takes it back.
+
+#include "RichTextStyles.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QTextEdit;
+class TColorBox;
+class TRichTextEdit;
+
+class TfrmText : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmText(QWidget* parent = nullptr);
+
+    // Works on the editor's text style StyleNo, for the editor's present selection.
+    void SetUp(int styleNo, TRichTextEdit& editor);
+    void Apply();
+    // Takes the last Apply back: its undo step (only one it recorded), then the saved styles.
+    void Revert();
+
+    const TRTTextStyle& WorkingStyle() const { return m_Working; }
+    QComboBox& FamilyBox() const { return *m_Family; }
+    QComboBox& SizeBox() const { return *m_Size; }
+    QCheckBox& BoldBox() const { return *m_Bold; }
+    QCheckBox& ItalicBox() const { return *m_Italic; }
+    QCheckBox& UnderlineBox() const { return *m_Underline; }
+    QCheckBox& StrikeBox() const { return *m_Strike; }
+    TColorBox& ColorBox() const { return *m_Color; }
+    TColorBox& BackColorBox() const { return *m_BackColor; }
+    QTextEdit& Sample() const { return *m_Sample; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
+
+private:
+    void FillControls();
+    void UpdateSample();
+    // The size box's text taken as the working size (10 when it is no number); false when refused.
+    bool TakeSize(bool refuseBadText);
+    void ChooseFont();
+
+    TRichTextEdit* m_Editor = nullptr;
+    TRTStyleSheet m_SavedStyles;
+    TRTTextStyle m_Working;
+    bool m_Applied = false;
+    bool m_Updating = false;
+    int m_UndoStepsBefore = 0;
+    int m_UndoStepsAfter = 0;
+    int m_SelAnchor = 0;
+    int m_SelPosition = 0;
+    int m_StyleNo = 0;
+
+    QComboBox* m_Family;
+    QComboBox* m_Size;
+    QCheckBox* m_Bold;
+    QCheckBox* m_Italic;
+    QCheckBox* m_Underline;
+    QCheckBox* m_Strike;
+    TColorBox* m_Color;
+    TColorBox* m_BackColor;
+    QTextEdit* m_Sample;
+};

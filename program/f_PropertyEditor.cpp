@@ -1,0 +1,803 @@
+#include "f_PropertyEditor.h"
+
+#include "CoreComponentBase.h"
+#include "CoreComponentLoad.h"
+#include "CoreComponentsCheck.h"
+#include "CoreComponentsWebForm.h"
+#include "CoreItemDescription.h"
+#include "CoreLibrary.h"
+#include "CoreServices.h"
+#include "CoreUndoRedoActions.h"
+#include "VisualEditor.h"
+#include "c_VLPropertiesView.h"
+#include "c_VLPropertyItemClasses.h"
+#include "c_VLPropertyItemDisplay.h"
+#include "f_Main.h"
+#include "u_IniFile.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString NoneEntry = QStringLiteral("--- NONE ---");
+const QString RootID = QStringLiteral("0");
+const QString TagName = QStringLiteral("Name");
+const QString TagGroupName = QStringLiteral("GroupName");
+const QString TagFormName = QStringLiteral("FormName");
+const QString TagIterations = QStringLiteral("IterationsCount");
+const QString TagExpertLayout = QStringLiteral("esExpertLayout");
+const QString UntitledTitle = QStringLiteral("Untitled Document");
+constexpr int DockWidth = 190;
+
+bool IsAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+// Sign and decimal digits with blanks around; nothing else, nothing beyond 32 bits.
+bool ParseInteger(const QString& text, qint64& value)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+    if (!form.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    value = text.trimmed().toLongLong(&ok, 10);
+    return ok && value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+QString EditorTagString(const TVLItemDescription& description)
+{
+    const auto* editor = dynamic_cast<const TVLEditorItemDescription*>(&description);
+    if (!editor || dynamic_cast<const TVLLayoutExpertEditor*>(&description))
+        return {};
+    switch (editor->EditorTag()) {
+    case VLEditorTag::TextEditor:
+        return QStringLiteral("esTextEditor");
+    case VLEditorTag::ValuesEditor:
+        return QStringLiteral("esValuesEditor");
+    case VLEditorTag::LongStringEditor:
+        return QStringLiteral("esLongStringEditor");
+    default:
+        return {};
+    }
+}
+
+bool IsLibraryRow(const TCustomPropertyItem& row)
+{
+    return dynamic_cast<const TVLLibraryItem*>(&row) != nullptr;
+}
+
+} // namespace
+
+TForm_PE::TForm_PE(TForm_Main& main, QWidget* parent)
+    : QDockWidget(tr("Properties"), parent), m_Main(main), m_Editor(main.VisualEditor()),
+      m_Descriptions(std::make_unique<TVLItemDescriptionList>())
+{
+    setObjectName(QString::fromLatin1(ToolWindowNames::PropertyEditor));
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+
+    // Docked left or right at 190 pixels at first.
+    class TBody : public QWidget
+    {
+    public:
+        using QWidget::QWidget;
+        QSize sizeHint() const override { return QSize(DockWidth, 400); }
+    };
+    auto* body = new TBody(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    // The component chooser goes here.
+    m_ChooserPlace = new QWidget(body);
+    m_ChooserPlace->setObjectName(QStringLiteral("ChooserPlace"));
+    m_ChooserPlace->setLayout(new QVBoxLayout);
+    m_ChooserPlace->layout()->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_ChooserPlace);
+
+    m_PageControl = new QTabWidget(body);
+    m_PageControl->setObjectName(QStringLiteral("PageControl"));
+    m_PageControl->setDocumentMode(true);
+    m_PropertiesView = new TPropertiesView(m_PageControl);
+    m_PropertiesView->setObjectName(QStringLiteral("PropertiesView"));
+    m_PageControl->addTab(m_PropertiesView, tr("Properties"));
+    // The events list goes on this sheet.
+    m_EventsSheet = new QWidget(m_PageControl);
+    m_EventsSheet->setObjectName(QStringLiteral("EventsSheet"));
+    m_PageControl->addTab(m_EventsSheet, tr("Events"));
+    layout->addWidget(m_PageControl, 1);
+    setWidget(body);
+
+    m_PropertiesView->OnEdit = [this](TCustomPropertyItem& row, const QString& value, bool& accept) {
+        bool handled = false;
+        Guarded([&] {
+            PropertyValueChanged(row, value, accept);
+            handled = true;
+        });
+        // A failed write keeps the old value in the grid.
+        if (!handled)
+            accept = false;
+    };
+    m_PropertiesView->OnExecute = [this](TCustomPropertyItem& row) { Guarded([&] { OpenPropertyEditor(row); }); };
+    m_PropertiesView->OnToolbarClick = [this](TCustomPropertyItem& row, int buttonIndex) {
+        Guarded([&] { PropertyToolbarClick(row, buttonIndex); });
+    };
+
+    if (TCoreServices::Exists())
+        m_LibListToken = TCoreServices::Instance().Dispatchers().LibListUpdated.Register(this, &TForm_PE::LibListUpdated);
+}
+
+TForm_PE::~TForm_PE()
+{
+    m_LibListToken.Reset();
+    // The grid's rows go before the descriptions they were made from.
+    m_PropertiesView->OnEdit = nullptr;
+    m_PropertiesView->OnExecute = nullptr;
+    m_PropertiesView->OnToolbarClick = nullptr;
+}
+
+void TForm_PE::Guarded(const std::function<void()>& handler)
+{
+    m_Main.RunCommand(handler);
+}
+
+void TForm_PE::ShowMessage(QMessageBox::Icon icon, const QString& text)
+{
+    QMessageBox box(icon, icon == QMessageBox::Warning ? tr("Warning") : tr("Error"), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Update bracket, splitter, configuration
+
+void TForm_PE::BeginUpdate()
+{
+    ++m_UpdateCount;
+}
+
+void TForm_PE::EndUpdate()
+{
+    VE_ASSERT(m_UpdateCount > 0, "Unpaired TForm_PE.EndUpdate");
+    --m_UpdateCount;
+}
+
+int TForm_PE::GetSplitterPosition() const
+{
+    return m_PropertiesView ? m_PropertiesView->SplitterPosition() : 0;
+}
+
+void TForm_PE::SetSplitterPosition(int value)
+{
+    if (m_PropertiesView && m_PropertiesView->SplitterPosition() != value)
+        m_PropertiesView->SetSplitterPosition(value);
+}
+
+void TForm_PE::LoadSettings(const TIniFile& file)
+{
+    SetSplitterPosition(file.ReadInteger(QStringLiteral("PropertiesView"), QStringLiteral("SplitterPosition"),
+                                         TPropertiesView::DefaultSplitterPosition));
+}
+
+void TForm_PE::SaveSettings(TIniFile& file) const
+{
+    file.WriteInteger(QStringLiteral("PropertiesView"), QStringLiteral("SplitterPosition"), GetSplitterPosition());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+bool TForm_PE::PageShown() const
+{
+    return m_Editor.Selection().GetCount() == 0;
+}
+
+QString TForm_PE::ShownID() const
+{
+    return PageShown() ? RootID : m_Editor.Selection().GetComponent(0).ID();
+}
+
+std::vector<TVEComponent*> TForm_PE::SelectedComponents() const
+{
+    // Taken once before writing: a write may not change the selection under the loop.
+    const TVESelection& selection = m_Editor.Selection();
+    std::vector<TVEComponent*> components;
+    components.reserve(std::size_t(selection.GetCount()));
+    for (int i = 0; i < selection.GetCount(); ++i)
+        components.push_back(&selection.GetComponent(i));
+    return components;
+}
+
+void TForm_PE::Refresh()
+{
+    // The chooser's entry and the events list are refreshed here once they exist.
+    RebuildProperties();
+}
+
+void TForm_PE::RebuildProperties()
+{
+    m_Descriptions->Clear();
+    const TVESelection& selection = m_Editor.Selection();
+    if (PageShown()) {
+        if (auto* page = dynamic_cast<TCoreComponentBase*>(m_Editor.Container()))
+            page->FillItemDescriptions(*m_Descriptions);
+    } else {
+        for (int i = 0; i < selection.GetCount(); ++i) {
+            if (auto* component = dynamic_cast<TCoreComponentBase*>(&selection.GetComponent(i)))
+                component->FillItemDescriptions(*m_Descriptions);
+        }
+        if (selection.GetCount() > 1)
+            KeepCommonDescriptions(selection.GetCount());
+    }
+    m_Descriptions->SortByCategory();
+    FillProperties();
+}
+
+void TForm_PE::KeepCommonDescriptions(int selectedCount)
+{
+    // Indexed by property name and kind instead of comparing every description with every other.
+    using TKey = QPair<QString, int>;
+    const auto keyOf = [](const TVLItemDescription& d) { return TKey(d.PropertyName(), int(d.EditorKind())); };
+    QHash<TKey, int> counts;
+    for (int i = 0; i < m_Descriptions->Count(); ++i)
+        ++counts[keyOf(m_Descriptions->GetItem(i))];
+    // Walking from the last: the last description of a property that allows several is kept.
+    std::vector<const TVLItemDescription*> kept;
+    QSet<TKey> taken;
+    for (int i = m_Descriptions->Count() - 1; i >= 0; --i) {
+        const TVLItemDescription& d = m_Descriptions->GetItem(i);
+        const TKey key = keyOf(d);
+        if (!d.MultiSelect() || counts.value(key) != selectedCount || taken.contains(key))
+            continue;
+        taken.insert(key);
+        kept.push_back(&d);
+    }
+    auto common = std::make_unique<TVLItemDescriptionList>();
+    for (const TVLItemDescription* d : kept)
+        common->Add(m_Descriptions->Extract(d));
+    m_Descriptions = std::move(common);
+}
+
+void TForm_PE::FillProperties()
+{
+    auto update = UpdateGuard();
+    m_HeightRow = m_LeftRow = m_TopRow = m_WidthRow = nullptr;
+    m_FixedListRows.clear();
+    m_GroupListRows.clear();
+    m_ImageRows.clear();
+    m_FlashRows.clear();
+    m_PropertiesView->setUpdatesEnabled(false);
+    auto repaint = MakeScopeGuard([this] { m_PropertiesView->setUpdatesEnabled(true); });
+    m_PropertiesView->Clear();
+
+    // The value lists are the same for every row of a kind.
+    std::optional<QStringList> formNames, groupNames, imageNames, flashNames;
+    for (int i = 0; i < m_Descriptions->Count(); ++i) {
+        const TVLItemDescription& description = m_Descriptions->GetItem(i);
+        std::unique_ptr<TCustomPropertyItem> made = CreateRow(description);
+        if (!made)
+            continue;
+        TCustomPropertyItem* parent = ParentRowOf(description);
+        TCustomPropertyItem* row = parent ? parent->AddSubItem(std::move(made)) : m_PropertiesView->AddItem(std::move(made));
+        switch (description.EditorKind()) {
+        case TVLItemEditorKind::FixedList:
+            if (!formNames)
+                formNames = FormNames();
+            static_cast<TComboBoxItem*>(row)->SetLines(*formNames);
+            m_FixedListRows.push_back(row);
+            break;
+        case TVLItemEditorKind::EditableList:
+            if (!groupNames)
+                groupNames = GroupNames();
+            static_cast<TComboBoxItem*>(row)->SetLines(*groupNames);
+            m_GroupListRows.push_back(row);
+            break;
+        case TVLItemEditorKind::LibraryImage:
+            if (!imageNames)
+                imageNames = LibraryNames(false);
+            static_cast<TVLLibraryItem*>(row)->SetLines(*imageNames);
+            m_ImageRows.push_back(row);
+            break;
+        case TVLItemEditorKind::LibraryFlash:
+            if (!flashNames)
+                flashNames = LibraryNames(true);
+            static_cast<TVLLibraryItem*>(row)->SetLines(*flashNames);
+            m_FlashRows.push_back(row);
+            break;
+        case TVLItemEditorKind::Integer: {
+            const QString& tag = row->TagString();
+            if (tag == QLatin1String("Height"))
+                m_HeightRow = row;
+            else if (tag == QLatin1String("Left"))
+                m_LeftRow = row;
+            else if (tag == QLatin1String("Top"))
+                m_TopRow = row;
+            else if (tag == QLatin1String("Width"))
+                m_WidthRow = row;
+            break;
+        }
+        default:
+            break;
+        }
+        ReadRowValue(*row);
+        if (TitleRuleHolds(*row))
+            row->SetCaptionColor(Qt::red);
+    }
+    m_PropertiesView->ExpandAll();
+}
+
+TCustomPropertyItem* TForm_PE::ParentRowOf(const TVLItemDescription& description)
+{
+    TCustomPropertyItem* parent = nullptr;
+    if (description.Category().isEmpty())
+        return parent;
+    for (const QString& part : description.Category().split(QLatin1Char(','))) {
+        TCustomPropertyItem* found = nullptr;
+        const int count = parent ? parent->SubItemCount() : m_PropertiesView->ItemCount();
+        for (int i = 0; i < count && !found; ++i) {
+            TCustomPropertyItem* row = parent ? parent->SubItem(i) : m_PropertiesView->Item(i);
+            if (row->Caption() == part)
+                found = row;
+        }
+        if (!found && !part.isEmpty()) {
+            auto category = std::make_unique<TTextualItem>(part);
+            category->SetReadOnly(true);
+            found = parent ? parent->AddSubItem(std::move(category)) : m_PropertiesView->AddItem(std::move(category));
+        }
+        if (found)
+            parent = found;
+    }
+    return parent;
+}
+
+std::unique_ptr<TCustomPropertyItem> TForm_PE::CreateRow(const TVLItemDescription& description)
+{
+    const QString& caption = description.Caption();
+    std::unique_ptr<TCustomPropertyItem> row;
+    bool tagged = true;
+    switch (description.EditorKind()) {
+    case TVLItemEditorKind::Alignment: {
+        auto bar = std::make_unique<TVLAlignmentItem>(caption);
+        bar->SetAllowAllUp(false);
+        bar->SetGrouped(true);
+        bar->SetShowText(true);
+        row = std::move(bar);
+        break;
+    }
+    case TVLItemEditorKind::Binary: {
+        const auto* binary = dynamic_cast<const TVLBinaryItemDescription*>(&description);
+        if (!binary)
+            return nullptr;
+        if (binary->UsePictures()) {
+            auto bar = std::make_unique<TToolbarItem>(caption);
+            const auto picture = [](const QImage* image) { return image ? QPixmap::fromImage(*image) : QPixmap(); };
+            bar->AddButton(binary->FalseText(), picture(binary->FalsePicture()));
+            bar->AddButton(binary->TrueText(), picture(binary->TruePicture()));
+            bar->SetAllowAllUp(false);
+            bar->SetGrouped(true);
+            bar->SetShowText(true);
+            row = std::move(bar);
+        } else {
+            auto check = std::make_unique<TVLCheckBoxItem>(caption);
+            check->SetTextKind(tkCustom);
+            check->SetFalseText(binary->FalseText());
+            check->SetTrueText(binary->TrueText());
+            row = std::move(check);
+        }
+        break;
+    }
+    case TVLItemEditorKind::BorderStyle:
+        row = std::make_unique<TVLBorderStyleItem>(caption);
+        break;
+    case TVLItemEditorKind::Color: {
+        auto color = std::make_unique<TColorItem>(caption);
+        color->SetShowPreview(true);
+        row = std::move(color);
+        break;
+    }
+    case TVLItemEditorKind::EditorButton: {
+        auto execute = std::make_unique<TExecuteItem>(caption);
+        execute->SetGlyph(PropertyPicture(u"BTNOPEN"));
+        execute->SetListOnly(true);
+        execute->SetEmptyValue(tr("Open Editor"));
+        QFont font;
+        font.setItalic(true);
+        execute->SetValueFont(font);
+        execute->SetValueColor(Qt::gray);
+        execute->SetTagString(EditorTagString(description));
+        tagged = false;
+        row = std::move(execute);
+        break;
+    }
+    case TVLItemEditorKind::FontName: {
+        auto font = std::make_unique<TFontNameItem>(caption);
+        font->SetStyle(cbDropDownList);
+        font->SetShowPreview(true);
+        row = std::move(font);
+        break;
+    }
+    case TVLItemEditorKind::FontStyle: {
+        // The buttons' captions are the elements of the font style set as the property reads it.
+        auto bar = std::make_unique<TToolbarItem>(caption);
+        bar->AddButton(QStringLiteral("bold"), PropertyPicture(u"FONTSTYLEBOLD"));
+        bar->AddButton(QStringLiteral("italic"), PropertyPicture(u"FONTSTYLEITALIC"));
+        bar->SetAllowAllUp(true);
+        bar->SetGrouped(false);
+        bar->SetShowText(true);
+        row = std::move(bar);
+        break;
+    }
+    case TVLItemEditorKind::FixedList: {
+        auto list = std::make_unique<TComboBoxItem>(caption);
+        list->SetStyle(cbDropDownList);
+        row = std::move(list);
+        break;
+    }
+    case TVLItemEditorKind::EditableList: {
+        auto list = std::make_unique<TComboBoxItem>(caption);
+        list->SetStyle(cbDropDown);
+        row = std::move(list);
+        break;
+    }
+    case TVLItemEditorKind::LibraryImage: {
+        auto library = std::make_unique<TVLLibraryItem>(caption);
+        if (const auto* image = dynamic_cast<const TVLImageLocItemDescription*>(&description))
+            library->SetShowButtonReset(image->ShowResetButton());
+        library->SetStyle(cbDropDownList);
+        row = std::move(library);
+        break;
+    }
+    case TVLItemEditorKind::Integer: {
+        auto spin = std::make_unique<TSpinItem>(caption);
+        if (const auto* integer = dynamic_cast<const TVLIntegerItemDescription*>(&description)) {
+            spin->SetMax(integer->MaxValue());
+            spin->SetMin(integer->MinValue());
+        }
+        row = std::move(spin);
+        break;
+    }
+    case TVLItemEditorKind::RepeatMode: {
+        auto bar = std::make_unique<TVLRepeatModeItem>(caption);
+        bar->SetAllowAllUp(false);
+        bar->SetGrouped(true);
+        bar->SetShowText(true);
+        row = std::move(bar);
+        break;
+    }
+    case TVLItemEditorKind::LibraryFlash: {
+        auto library = std::make_unique<TVLLibraryItem>(caption);
+        library->SetShowPreview(false);
+        library->SetShowButtonReset(false);
+        library->SetStyle(cbDropDownList);
+        row = std::move(library);
+        break;
+    }
+    case TVLItemEditorKind::Text:
+        row = std::make_unique<TTextualItem>(caption);
+        break;
+    case TVLItemEditorKind::LayoutExpert: {
+        auto bar = std::make_unique<TToolbarItem>(caption);
+        tagged = false;
+        const auto* layout = dynamic_cast<const TVLLayoutExpertEditor*>(&description);
+        if (layout && layout->EditorTag() == VLEditorTag::ExpertLayout) {
+            if (layout->ShowResetButton())
+                bar->AddButton(QStringLiteral("ButtonReset"), PropertyPicture(u"BTNRESETSIZE"));
+            bar->SetAllowAllUp(false);
+            bar->SetGrouped(false);
+            bar->SetShowText(false);
+            bar->SetAlignment(baRightJustify);
+            bar->SetTagString(TagExpertLayout);
+        }
+        row = std::move(bar);
+        break;
+    }
+    default:
+        return nullptr;
+    }
+    if (tagged)
+        row->SetTagString(description.PropertyName());
+    // Identity is the page's own business.
+    if (description.PropertyName() == QLatin1String("ID"))
+        row->SetReadOnly(true);
+    return row;
+}
+
+QString TForm_PE::RowValueOf(const TCustomPropertyItem& row, const QString& stored) const
+{
+    if (!IsLibraryRow(row))
+        return stored;
+    if (!TCoreServices::Exists() || stored.isEmpty())
+        return {};
+    const TLibItem* item = GlobalLibrary().FindByID(stored);
+    return item ? item->GetFileName() : QString();
+}
+
+void TForm_PE::ReadRowValue(TCustomPropertyItem& row)
+{
+    // Rows whose tag names no property (editor buttons, the layout expert) read nothing.
+    const QString stored = row.TagString().isEmpty() || row.TagString().startsWith(QLatin1String("es"))
+        ? QString()
+        : m_Editor.GetCompProperty(ShownID(), row.TagString());
+    row.SetValue(RowValueOf(row, stored));
+}
+
+bool TForm_PE::TitleRuleHolds(const TCustomPropertyItem& row) const
+{
+    return PageShown() && row.TagString() == QLatin1String("Title") && row.Value() == UntitledTitle;
+}
+
+QStringList TForm_PE::FormNames() const
+{
+    QStringList names{NoneEntry};
+    TVEComponentList forms(false);
+    if (TVEComponent* root = m_Editor.Container())
+        root->CollectComponents(&TVEComponentForm::StaticClassInfo(), forms);
+    for (TVEComponent* form : forms)
+        names << form->Name();
+    return names;
+}
+
+QStringList TForm_PE::GroupNames() const
+{
+    QStringList names{NoneEntry};
+    QSet<QString> seen{NoneEntry.toLower()};
+    TVEComponentList radios(false);
+    if (TVEComponent* root = m_Editor.Container())
+        root->CollectComponents(&TVEComponentRadioButton::StaticClassInfo(), radios);
+    for (TVEComponent* radio : radios) {
+        const QString group = m_Editor.GetCompProperty(radio->ID(), TagGroupName);
+        if (!group.isEmpty() && !seen.contains(group.toLower())) {
+            seen.insert(group.toLower());
+            names << group;
+        }
+    }
+    return names;
+}
+
+QStringList TForm_PE::LibraryNames(bool flash) const
+{
+    QStringList names;
+    if (!TCoreServices::Exists())
+        return names;
+    std::vector<TLibItem*> items;
+    GlobalLibrary().Filter(flash ? &TLibFlash::StaticClassInfo() : &TLibImage::StaticClassInfo(), items);
+    for (const TLibItem* item : items)
+        names << item->GetFileName();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void TForm_PE::RefreshLibraryRows(bool flash)
+{
+    auto update = UpdateGuard();
+    const QStringList names = LibraryNames(flash);
+    for (TCustomPropertyItem* row : flash ? m_FlashRows : m_ImageRows) {
+        static_cast<TVLLibraryItem*>(row)->SetLines(names);
+        ReadRowValue(*row);
+    }
+}
+
+void TForm_PE::RefreshGroupNameRows()
+{
+    const QStringList names = GroupNames();
+    for (TCustomPropertyItem* row : m_GroupListRows)
+        static_cast<TComboBoxItem*>(row)->SetLines(names);
+}
+
+void TForm_PE::LibListUpdated(QObject* /*sender*/)
+{
+    RefreshLibraryRows(false);
+    RefreshLibraryRows(true);
+}
+
+void TForm_PE::UpdatePositionItems()
+{
+    if (PageShown() || IsUpdating())
+        return;
+    auto update = UpdateGuard();
+    const QString id = m_Editor.Selection().GetComponent(0).ID();
+    for (TCustomPropertyItem* row : {m_HeightRow, m_LeftRow, m_TopRow, m_WidthRow})
+        if (row)
+            row->SetValue(m_Editor.GetCompProperty(id, row->TagString()));
+}
+
+void TForm_PE::OpenDefaultEditor(TVEComponent& component)
+{
+    const auto* page = dynamic_cast<const TCoreComponentBase*>(&component);
+    if (!page || page->MainPropertyName().isEmpty())
+        return;
+    if (TCustomPropertyItem* row = m_PropertiesView->FindItemByTag(page->MainPropertyName())) {
+        const bool editorButton = dynamic_cast<TExecuteItem*>(row) && !IsLibraryRow(*row);
+        if (editorButton)
+            OpenPropertyEditor(*row);
+        else
+            m_PropertiesView->SetSelectedItem(row);
+    }
+    m_PageControl->setCurrentWidget(m_PropertiesView);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Edits
+
+bool TForm_PE::ValidateName(const QString& text, const QString& propertyName)
+{
+    const bool isName = propertyName == TagName;
+    if (text.isEmpty()) {
+        if (isName)
+            ShowMessage(QMessageBox::Warning,
+                        tr("A component's name can't be empty: the component's name hasn't been changed."));
+        return false;
+    }
+    if (!isName && text == NoneEntry)
+        return true;
+    if (!IsAsciiLetter(text.front())) {
+        ShowMessage(QMessageBox::Critical,
+                    isName ? tr("Component's name needs to begin with an alphabetical character. The property's "
+                                "value has not been changed.")
+                           : tr("A group name needs to begin with an alphabetical character. The property's value "
+                                "has not been changed."));
+        return false;
+    }
+    // Names become HTML ids, CSS classes and script function names: the load's own rule.
+    if (!IsValidComponentName(text)) {
+        ShowMessage(QMessageBox::Critical,
+                    isName ? tr("Component's name contains illegal characters. The property's value has not been "
+                                "changed.")
+                           : tr("A group name contains illegal characters. The property's value has not been "
+                                "changed."));
+        return false;
+    }
+    return true;
+}
+
+bool TForm_PE::ValidateInteger(const QString& text, const TCustomPropertyItem& row)
+{
+    qint64 value = 0;
+    if (!ParseInteger(text, value)) {
+        ShowMessage(QMessageBox::Critical,
+                    QLatin1Char('"') + text + QLatin1Char('"')
+                        + tr(" is not a valid integer value. The property's value has not been changed."));
+        return false;
+    }
+    const auto* spin = dynamic_cast<const TSpinItem*>(&row);
+    if (!spin)
+        return true;
+    if ((value > spin->Max() && spin->Max() > 0) || value < spin->Min()) {
+        ShowMessage(QMessageBox::Critical, tr("Value must be between %1 and %2. The property's value has not been "
+                                              "changed.")
+                                               .arg(spin->Min())
+                                               .arg(spin->Max()));
+        return false;
+    }
+    return true;
+}
+
+void TForm_PE::ApplyRowValue(const QString& componentID, TCustomPropertyItem& row, const QString& value)
+{
+    if (IsLibraryRow(row)) {
+        const TLibItem* item = TCoreServices::Exists() ? GlobalLibrary().FindByFileName(value) : nullptr;
+        if (!item) {
+            row.SetValue(QString());
+            return;
+        }
+        m_Editor.SetCompProperty(componentID, row.TagString(), item->ID(), true);
+        row.SetValue(item->GetFileName());
+        return;
+    }
+    m_Editor.SetCompProperty(componentID, row.TagString(), value, true);
+    // What the component holds now: a refused or clamped value shows as stored.
+    row.SetValue(m_Editor.GetCompProperty(componentID, row.TagString()));
+}
+
+void TForm_PE::ApplyToComponent(TVEComponent& component, TCustomPropertyItem& row, const QString& value)
+{
+    auto* page = dynamic_cast<TCoreComponentBase*>(&component);
+    TVLValueContainer* values = page && row.TagString() == TagIterations ? page->GetValueContainer() : nullptr;
+    if (!values) {
+        ApplyRowValue(component.ID(), row, value);
+        return;
+    }
+    // The iterations carry actions: the values before the change are kept with the step.
+    TVLValueContainer before(values->Value());
+    before.Assign(*values);
+    ApplyRowValue(component.ID(), row, value);
+    if (TVLValueContainer* now = page->GetValueContainer())
+        m_Editor.AddUndoAction(std::make_unique<TUndoCompValuesChange>(m_Editor, component.ID(), before, *now));
+}
+
+void TForm_PE::PropertyValueChanged(TCustomPropertyItem& row, const QString& value, bool& accept)
+{
+    if (IsUpdating())
+        return;
+    auto update = UpdateGuard();
+    const QString& tag = row.TagString();
+    QString text = value;
+    if (tag == TagGroupName && text.isEmpty())
+        text = NoneEntry;
+    if ((tag == TagName || tag == TagGroupName) && !ValidateName(text, tag)) {
+        accept = false;
+        return;
+    }
+    if (dynamic_cast<TSpinItem*>(&row) && !ValidateInteger(text, row)) {
+        accept = false;
+        return;
+    }
+
+    TVESelection& selection = m_Editor.Selection();
+    if (PageShown()) {
+        auto group = m_Editor.UndoGroupGuard();
+        ApplyRowValue(RootID, row, text);
+        row.SetCaptionColor(TitleRuleHolds(row) ? QColor(Qt::red) : QColor());
+    } else if (selection.GetCount() > 1) {
+        auto group = m_Editor.UndoGroupGuard();
+        auto editorUpdate = m_Editor.UpdateGuard();
+        for (TVEComponent* component : SelectedComponents())
+            ApplyToComponent(*component, row, text);
+    } else {
+        auto group = m_Editor.UndoGroupGuard();
+        TVEComponent& component = selection.GetComponent(0);
+        const bool formRenamed = tag == TagName && dynamic_cast<TVEComponentForm*>(&component);
+        const QString oldName = component.Name();
+        ApplyToComponent(component, row, text);
+        if (formRenamed && row.Value() != oldName)
+            RenameFormReferences(row.Value(), oldName);
+    }
+    if (tag == TagGroupName && std::find(m_GroupListRows.begin(), m_GroupListRows.end(), &row) != m_GroupListRows.end())
+        RefreshGroupNameRows();
+}
+
+void TForm_PE::RenameFormReferences(const QString& newName, const QString& oldName)
+{
+    auto group = m_Editor.UndoGroupGuard();
+    auto editorUpdate = m_Editor.UpdateGuard();
+    TVEComponent* root = m_Editor.Container();
+    if (!root)
+        return;
+    TVEComponentList all(false);
+    root->GetChildren(all, true);
+    for (TVEComponent* component : all)
+        if (m_Editor.GetCompProperty(component->ID(), TagFormName) == oldName)
+            m_Editor.SetCompProperty(component->ID(), TagFormName, newName, true);
+}
+
+void TForm_PE::SetOnSelection(TCustomPropertyItem& row, const QString& value)
+{
+    if (PageShown()) {
+        row.SetValue(m_Editor.SetCompProperty(RootID, row.TagString(), value, true));
+        return;
+    }
+    auto group = m_Editor.UndoGroupGuard();
+    auto editorUpdate = m_Editor.UpdateGuard();
+    QString result = value;
+    for (TVEComponent* component : SelectedComponents())
+        result = m_Editor.SetCompProperty(component->ID(), row.TagString(), value, true);
+    row.SetValue(result);
+}
+
+void TForm_PE::PropertyToolbarClick(TCustomPropertyItem& row, int /*buttonIndex*/)
+{
+    if (IsUpdating())
+        return;
+    auto update = UpdateGuard();
+    // The layout expert comes with the special editors.
+    if (row.TagString() == TagExpertLayout || row.TagString().isEmpty())
+        return;
+    SetOnSelection(row, row.Value());
+}
+
+void TForm_PE::OpenPropertyEditor(TCustomPropertyItem& row)
+{
+    if (IsUpdating())
+        return;
+    auto update = UpdateGuard();
+    // The rich-text, long-text and values editors and the library's file choosers come with the
+    // special editors; the clear button empties the property.
+    auto* library = dynamic_cast<TVLLibraryItem*>(&row);
+    if (library && library->ButtonClicked() == 2) {
+        SetOnSelection(row, QString());
+        row.SetValue(QString());
+    }
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+// The property editor: the dockable "Properties" window with the inspector grid over the page or
+// the selected components.
+
+#include "CoreDispatcher.h"
+#include "VEScopeGuard.h"
+#include "u_Configuration.h"
+
+#include <QDockWidget>
+#include <QMessageBox>
+
+#include <memory>
+#include <vector>
+
+class QTabWidget;
+class TCustomPropertyItem;
+class TForm_Main;
+class TPropertiesView;
+class TVEComponent;
+class TVLItemDescription;
+class TVLItemDescriptionList;
+class TVisualEditorDev;
+
+// The "Properties" tool window. Shows the rows that the selected page components (or the page,
+// when nothing is selected) describe, checks what the user types and writes every edit through the
+// editor's property access as one undo step over the whole selection. Owns the descriptions of the
+// rows shown; keeps no component pointers: rows carry property names and the components are found
+// through the selection at each edit. The chooser's place and the "Events" sheet are filled by the
+// component chooser.
+class TForm_PE : public QDockWidget, public TVLConfigurableWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_PE(TForm_Main& main, QWidget* parent = nullptr);
+    ~TForm_PE() override;
+
+    // ---- called by the main window
+
+    // Rebuilds the rows for the page or the selection.
+    void Refresh();
+    // Height, Left, Top and Width of the first selected component into their rows.
+    void UpdatePositionItems();
+    // Selects the row of the component's main property (an editor-button row runs its editor),
+    // then shows the "Properties" sheet.
+    void OpenDefaultEditor(TVEComponent& component);
+    // 0 when there is no grid.
+    int GetSplitterPosition() const;
+    void SetSplitterPosition(int value);
+    // The library's list changed: the picture and Flash rows take the new names.
+    void LibListUpdated(QObject* sender);
+
+    // ---- the update bracket; the grid's notifications are ignored inside it
+
+    void BeginUpdate();
+    // Unpaired: assertion "Unpaired TForm_PE.EndUpdate", the count stays 0.
+    void EndUpdate();
+    bool IsUpdating() const { return m_UpdateCount > 0; }
+    [[nodiscard]] auto UpdateGuard()
+    {
+        BeginUpdate();
+        return MakeScopeGuard([this] { EndUpdate(); });
+    }
+
+    // ---- configuration
+
+    void LoadSettings(const TIniFile& file) override;
+    void SaveSettings(TIniFile& file) const override;
+
+    // ---- the grid's handlers
+
+    // OnEdit: checks the text, then writes it to the page or to every selected component.
+    void PropertyValueChanged(TCustomPropertyItem& row, const QString& value, bool& accept);
+    // OnExecute: an editor-button or library row's button.
+    void OpenPropertyEditor(TCustomPropertyItem& row);
+    // OnToolbarClick: the tool bar's new state written like an edit.
+    void PropertyToolbarClick(TCustomPropertyItem& row, int buttonIndex);
+
+    // True when Text may be stored as a Name or GroupName; otherwise the message has been shown.
+    bool ValidateName(const QString& text, const QString& propertyName);
+    // True when Text is an integer within the row's limits; otherwise the message has been shown.
+    bool ValidateInteger(const QString& text, const TCustomPropertyItem& row);
+    // Every field whose FormName reads OldName takes NewName, as one undo step.
+    void RenameFormReferences(const QString& newName, const QString& oldName);
+
+    // ---- state
+
+    TPropertiesView* PropertiesView() const { return m_PropertiesView; }
+    QTabWidget* PageControl() const { return m_PageControl; }
+    QWidget* ChooserPlace() const { return m_ChooserPlace; }
+    QWidget* EventsSheet() const { return m_EventsSheet; }
+    const TVLItemDescriptionList& Descriptions() const { return *m_Descriptions; }
+    const std::vector<TCustomPropertyItem*>& FixedListRows() const { return m_FixedListRows; }
+    const std::vector<TCustomPropertyItem*>& GroupListRows() const { return m_GroupListRows; }
+    const std::vector<TCustomPropertyItem*>& ImageRows() const { return m_ImageRows; }
+    const std::vector<TCustomPropertyItem*>& FlashRows() const { return m_FlashRows; }
+    TCustomPropertyItem* HeightRow() const { return m_HeightRow; }
+    TCustomPropertyItem* LeftRow() const { return m_LeftRow; }
+    TCustomPropertyItem* TopRow() const { return m_TopRow; }
+    TCustomPropertyItem* WidthRow() const { return m_WidthRow; }
+
+private:
+    // Nothing selected: the rows are the page's.
+    bool PageShown() const;
+    // The ID of the component whose values the rows show: the page's or the first selected one's.
+    QString ShownID() const;
+    std::vector<TVEComponent*> SelectedComponents() const;
+    void RebuildProperties();
+    // The descriptions that every selected component has and allows for several, once each.
+    void KeepCommonDescriptions(int selectedCount);
+    void FillProperties();
+    TCustomPropertyItem* ParentRowOf(const TVLItemDescription& description);
+    std::unique_ptr<TCustomPropertyItem> CreateRow(const TVLItemDescription& description);
+    // The value the row shows for the stored text (a library row: the item's display name).
+    QString RowValueOf(const TCustomPropertyItem& row, const QString& stored) const;
+    void ReadRowValue(TCustomPropertyItem& row);
+    bool TitleRuleHolds(const TCustomPropertyItem& row) const;
+    void ApplyRowValue(const QString& componentID, TCustomPropertyItem& row, const QString& value);
+    // ApplyRowValue for one component, with the timer's iterations kept for undo.
+    void ApplyToComponent(TVEComponent& component, TCustomPropertyItem& row, const QString& value);
+    // Writes Value to the page or every selected component; the row shows the result.
+    void SetOnSelection(TCustomPropertyItem& row, const QString& value);
+    QStringList FormNames() const;
+    QStringList GroupNames() const;
+    QStringList LibraryNames(bool flash) const;
+    // The picture (or Flash) rows take the library's names and show their values again.
+    void RefreshLibraryRows(bool flash);
+    void RefreshGroupNameRows();
+    void ShowMessage(QMessageBox::Icon icon, const QString& text);
+    // Runs a grid handler; an exception is shown instead of reaching the event loop.
+    void Guarded(const std::function<void()>& handler);
+
+    TForm_Main& m_Main;
+    TVisualEditorDev& m_Editor;
+    QWidget* m_ChooserPlace = nullptr;
+    QTabWidget* m_PageControl = nullptr;
+    TPropertiesView* m_PropertiesView = nullptr;
+    QWidget* m_EventsSheet = nullptr;
+    std::unique_ptr<TVLItemDescriptionList> m_Descriptions;
+    std::vector<TCustomPropertyItem*> m_FixedListRows;
+    std::vector<TCustomPropertyItem*> m_GroupListRows;
+    std::vector<TCustomPropertyItem*> m_ImageRows;
+    std::vector<TCustomPropertyItem*> m_FlashRows;
+    TCustomPropertyItem* m_HeightRow = nullptr;
+    TCustomPropertyItem* m_LeftRow = nullptr;
+    TCustomPropertyItem* m_TopRow = nullptr;
+    TCustomPropertyItem* m_WidthRow = nullptr;
+    int m_UpdateCount = 0;
+    TDispatcherToken m_LibListToken;
+};

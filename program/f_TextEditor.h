@@ -1,0 +1,168 @@
+#pragma once
+
+// The modal "Text Editor": edits one rich text of the caller's stream, with a menu bar, movable
+// tool bars, the ruler of the text's one margin, the character, paragraph and hyperlink dialogs.
+// Made once, hidden, loaded before each use; keeps its tool bars' places under "TBTextEdt".
+
+#include "RichTextTags.h"
+#include "c_RichTextEdit.h"
+#include "u_Configuration.h"
+
+#include <QDialog>
+#include <QMessageBox>
+
+#include <functional>
+#include <map>
+
+class QBoxLayout;
+class QBuffer;
+class QComboBox;
+class QMainWindow;
+class QPushButton;
+class QTextEdit;
+class QToolBar;
+class TColorButton;
+class TColorMenu;
+class TTextRuler;
+
+// Opens the help file at a context of the rich-text windows (nothing without a running program).
+void OpenRichTextHelp(int context);
+
+// The read-only " Sample " of the font and paragraph dialogs, added to Layout.
+QTextEdit* AddStyleSample(QDialog& dialog, QBoxLayout& layout, int height);
+// Their "OK", "Cancel" and "Apply" buttons and F1: OK applies and closes, Cancel reverts and closes.
+void AddStyleDialogButtons(QDialog& dialog, QBoxLayout& layout, int helpContext, bool okDefault,
+                           const std::function<void()>& apply, const std::function<void()>& revert);
+
+class TfrmTextEditor : public QDialog, public TVLConfigurableWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmTextEditor(QWidget* parent = nullptr);
+    ~TfrmTextEditor() override;
+
+    // Loads the caller's stream (not owned) with its margin; MarginEditable false locks the ruler
+    // until the window is left. Clears the undo history and the modified flag.
+    void LoadRichText(QBuffer* stream, bool marginEditable, int margin);
+    // The margin given by the caller; after OK the text's margin.
+    int Margin() const { return m_Margin; }
+
+    TRichTextEdit& Editor() const { return *m_Editor; }
+    TTextRuler& Ruler() const { return *m_Ruler; }
+    QAction* Action(const QString& name) const;
+    QComboBox& FontBox() const { return *m_FontBox; }
+    QComboBox& SizeBox() const { return *m_SizeBox; }
+    TColorMenu& ColorMenu() const { return *m_ColorMenu; }
+    TColorButton& ColorButton(int target) const;
+    QPushButton& OKButton() const { return *m_OK; }
+    QPushButton& CancelButton() const { return *m_Cancel; }
+    QMainWindow& Inner() const { return *m_Main; }
+    QMenu& PopupMenu() const { return *m_PopupMenu; }
+
+    void LoadSettings(const TIniFile& file) override;
+    void SaveSettings(TIniFile& file) const override;
+
+    // The colour target of the shared drop-down: 7 paragraph background, 10 text, 11 text background.
+    void PrepareColorMenu(int target);
+    void ApplyColor(TRTColor color);
+
+    // Seams: messages, the close question and the picture file question (tests answer them).
+    std::function<void(const QString&)> OnMessage;
+    std::function<QMessageBox::StandardButton()> OnCloseQuestion;
+    std::function<QString()> OnChoosePicture;
+
+    // The editor's link writer for HTML: what a tag links to.
+    static TRTLink WriteHyperlink(const QString& tag) { return LinkFromTag(tag); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    QAction* MakeAction(const QString& name, const QString& caption, const QKeySequence& shortcut,
+                        void (TfrmTextEditor::*handler)());
+    void BuildActions();
+    void BuildMenus();
+    void BuildToolBars();
+    // Runs a handler, showing its failure's message.
+    void Run(const std::function<void()>& handler);
+    void ShowMessage(const QString& text);
+
+    void CurTextStyleChanged();
+    void CurParaStyleChanged();
+    void UpdateActions();
+    void ListFonts(const TRTStyleSheet& styles);
+
+    void ToggleText(QAction* action, bool TRTTextStyle::*flag);
+    void Align(QAction* action, TRTAlignment alignment);
+    void FontNameChosen(const QString& name);
+    void SizeChosen(const QString& text);
+    void SizeTyped();
+    void ApplySize(int size);
+
+    void DoOK();
+    void UnlockRuler();
+    // The close question; returns whether the window may close.
+    bool CloseQuery();
+
+    void ActionBoldExecute();
+    void ActionItalicExecute();
+    void ActionUnderlineExecute();
+    void ActionStrikethroughExecute();
+    void ActionAlignLeftExecute();
+    void ActionAlignCenterExecute();
+    void ActionAlignRightExecute();
+    void ActionAlignJustifyExecute();
+    void ActionIndentExecute();
+    void ActionUnIndentExecute();
+    void ActionTextColorExecute();
+    void ActionTextBackColorExecute();
+    void ActionParaBackColorExecute();
+    void ActionCutExecute();
+    void ActionCopyExecute();
+    void ActionPasteExecute();
+    void ActionUndoExecute();
+    void ActionRedoExecute();
+    void ActionSelectAllExecute();
+    void ActionClearTextExecute();
+    void ActionFontExecute();
+    void ActionParagrExecute();
+    void ActionAddImageExecute();
+    void ActionHyperTextExecute();
+    void ActionShowSpecialCharExecute();
+    void ActionHelpTextEditorExecute();
+    void ActionPageSetupExecute();
+    void ActionPrintExecute();
+
+    QMainWindow* m_Main;
+    TRichTextEdit* m_Editor;
+    TTextRuler* m_Ruler;
+    QComboBox* m_FontBox = nullptr;
+    QComboBox* m_SizeBox = nullptr;
+    TColorMenu* m_ColorMenu = nullptr;
+    TColorButton* m_TextColorButton = nullptr;
+    TColorButton* m_TextBackColorButton = nullptr;
+    TColorButton* m_ParaBackColorButton = nullptr;
+    QPushButton* m_OK;
+    QPushButton* m_Cancel;
+    QMenu* m_PopupMenu = nullptr;
+    QMenu* m_ToolbarsMenu = nullptr;
+    std::map<QString, QAction*> m_Actions;
+    std::unique_ptr<class QPrinter> m_Printer;
+
+    bool m_FontNameReady = true;
+    int m_ColorTarget = 10;
+    int m_CloseState = 0;
+    TRTColor m_ChosenColor = RTBlack;
+    TRTColor m_DefaultColor = RTBlack;
+    TRTColor m_ParaBackColor = RTNoColor;
+    TRTColor m_TextBackColor = RTNoColor;
+    TRTColor m_TextColor = RTNoColor;
+    int m_FontSizeValue = 10;
+    int m_Margin = 0;
+    QBuffer* m_EditedStream = nullptr;
+    bool m_MarginEditable = true;
+    // Whether the stored bytes could not be read (the text opened empty).
+    bool m_Unreadable = false;
+};

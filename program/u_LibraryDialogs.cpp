@@ -1,0 +1,111 @@
+#include "u_LibraryDialogs.h"
+
+#include "CoreBitmapUtils.h"
+#include "CoreLibrary.h"
+#include "VEGraphic.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+
+TLibraryDialogs TLibraryDialogs::WithDefaults() const
+{
+    TLibraryDialogs result = *this;
+    if (!result.OpenItemFile)
+        result.OpenItemFile = [](QWidget* parent, const QString& filter) {
+            return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+        };
+    if (!result.SaveItemFile)
+        result.SaveItemFile = [](QWidget* parent, const QString& defaultSuffix, const QString& fileName,
+                                 const QString& filter) {
+            QFileDialog dialog(parent);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.setDefaultSuffix(defaultSuffix);
+            dialog.setNameFilter(filter);
+            dialog.selectFile(fileName);
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return QString();
+            return dialog.selectedFiles().constFirst();
+        };
+    return result;
+}
+
+QString LibraryPictureFilter()
+{
+    return QStringLiteral("All (*.jpg *.jpeg *.gif *.png);;JPEG Image File (*.jpg *.jpeg);;GIF Image File (*.gif);;"
+                          "PNG Image File (*.png)");
+}
+
+QString LibraryFlashFilter()
+{
+    return QStringLiteral("Flash File (*.swf)");
+}
+
+QString LibraryExportFilter(const QString& extention)
+{
+    return QStringLiteral("*%1 Files (*%1)").arg(extention);
+}
+
+void CheckLibraryFile(const TLibItem& item, const QString& path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.fileName().contains(u'.') ? info.fileName().mid(info.fileName().lastIndexOf(u'.'))
+                                                          : QString();
+    if (!IsLibraryExtention(suffix, false))
+        throw EVLLibraryError(QStringLiteral("The file \"%1\" cannot be added to the library: its extension must be a "
+                                             "dot followed by 1 to 10 letters or digits.")
+                                  .arg(info.fileName())
+                                  .toStdString());
+    if (!dynamic_cast<const TLibImage*>(&item) || !CoreBitmapUtils::GraphicClassFromExt(suffix.toLower()))
+        return;
+    try {
+        TVEGraphic::LoadFromFile(path);
+    } catch (const EVEError& e) {
+        std::string reason = e.what();
+        if (!reason.empty() && reason.back() != '.')
+            reason += '.';
+        throw EVLLibraryError(reason + " The library is unchanged.");
+    }
+}
+
+void LoadLibraryFile(TLibItem& item, const QString& path)
+{
+    CheckLibraryFile(item, path);
+    const bool inLibrary = item.Library() && item.Library()->FindByID(item.ID()) == &item;
+    try {
+        item.LoadFromFile(path, true);
+    } catch (...) {
+        if (!inLibrary && !item.FileName().isEmpty())
+            QFile::remove(item.FileName());
+        throw;
+    }
+}
+
+bool CopyFileReplacing(const QString& source, const QString& target, QString& error)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        error = in.errorString();
+        return false;
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        error = out.errorString();
+        return false;
+    }
+    while (!in.atEnd()) {
+        const QByteArray buffer = in.read(1 << 20);
+        if (in.error() != QFileDevice::NoError || out.write(buffer) != buffer.size()) {
+            error = in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (!out.commit()) {
+        error = out.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,150 @@
+// The action editor with actions in its list, and the font and border dialogs, on a real X server
+// (run under xvfb-run). The screenshots are kept beside the test as artefacts to look at. Drags with
+// the mouse are tried here too: the offscreen platform returns from a drag at once.
+
+#include "ActionEditorFixture.h"
+
+#include "CoreComponentsForm.h"
+#include "CoreComponentsList.h"
+#include "f_ActionBorders.h"
+#include "f_ActionFont.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QSet>
+#include <QTimer>
+#include <QWindow>
+
+#ifndef VELMORA_ARTEFACTS
+#error "VELMORA_ARTEFACTS names the folder of the screenshots"
+#endif
+
+namespace {
+
+QString Keep(QWidget& window, const char* name)
+{
+    const QPixmap shot = window.screen()->grabWindow(window.winId());
+    const QString file = QStringLiteral(VELMORA_ARTEFACTS "/") + QString::fromLatin1(name);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    EXPECT_TRUE(shot.save(file, "PNG")) << file.toStdString();
+    std::printf("screenshot kept in %s\n", qPrintable(file));
+    return file;
+}
+
+int DistinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+bool Shows(QWidget& window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    QTest::qWait(200);
+    return true;
+}
+
+} // namespace
+
+TEST_F(ActionEditorFixture, ScreenshotsOfTheEditorAndTheFontAndBorderDialogs)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    TVEComponentButton& button = Add<TVEComponentButton>();
+    TVEComponentComboBox& combo = Add<TVEComponentComboBox>(100, 10);
+    combo.Values().AddValue(QStringLiteral("Red"));
+    const std::vector<QString> ids = LoadFive(button, QStringLiteral("OnClick"));
+
+    TForm_ActionEditor& dialog = Open(button, QStringLiteral("OnClick"));
+    ASSERT_TRUE(Shows(dialog));
+    dialog.ExpandAll();
+    SelectRows(dialog, {1});
+    dialog.activateWindow();
+    dialog.ActionsTree()->setFocus();
+    QTest::qWait(200);
+    const QImage editor = QImage(Keep(dialog, "action-editor.png"));
+    EXPECT_GT(DistinctColours(editor), 40);
+    // The rows: grey and white bands, the selected one in the focused selection colour.
+    QTreeWidget& list = *dialog.ActionsTree();
+    const QPoint origin = list.viewport()->mapTo(&dialog, QPoint(0, 0));
+    const auto pixelAt = [&](int row) {
+        const QRect rect = list.visualItemRect(list.topLevelItem(row));
+        return QColor(editor.pixel(origin + QPoint(rect.right() - 3, rect.top() + 3)));
+    };
+    EXPECT_EQ(pixelAt(0), QColor(238, 238, 238));
+    EXPECT_EQ(pixelAt(1), list.hasFocus() ? QColor(189, 205, 249) : QColor(219, 219, 219));
+    EXPECT_EQ(pixelAt(3), QColor(255, 255, 255));
+
+    TFormActionFont font(&dialog);
+    font.SetAction(static_cast<TVLActionFont*>(Library().FindAction(ids[3])));
+    ASSERT_TRUE(Shows(font));
+    EXPECT_GT(DistinctColours(QImage(Keep(font, "action-font.png"))), 10);
+    font.close();
+
+    TFormActionBorders borders(&dialog);
+    borders.SetAction(static_cast<TVLActionBorder*>(Library().FindAction(ids[1])));
+    ASSERT_TRUE(Shows(borders));
+    EXPECT_GT(DistinctColours(QImage(Keep(borders, "action-borders.png"))), 10);
+    borders.close();
+    dialog.BtnCancelClick();
+}
+
+// Drags with the mouse through the window, as the platform delivers it: the drag's own loop gets
+// the moves and the release. False when that loop never ran.
+bool DragWithTheMouse(QWidget& dialog, const QPoint& from, const QPoint& to)
+{
+    QWindow* window = dialog.windowHandle();
+    bool fired = false;
+    QTimer::singleShot(100, [&] {
+        fired = true;
+        QTest::mouseMove(window, to - QPoint(0, 1));
+        QTimer::singleShot(100, [&] {
+            QTest::mouseMove(window, to);
+            QTimer::singleShot(100, [&] { QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to); });
+        });
+    });
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 3; ++step)
+        QTest::mouseMove(window, from + QPoint(step * 10, 0));
+    QTest::qWait(500);
+    return fired;
+}
+
+TEST_F(ActionEditorFixture, KindsAndRowsDraggedWithTheMouseLandWhereTheyAreDropped)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    TVEComponentButton& button = Add<TVEComponentButton>();
+    LoadFive(button, QStringLiteral("OnClick"));
+    TForm_ActionEditor& dialog = Open(button, QStringLiteral("OnClick"));
+    ASSERT_TRUE(Shows(dialog));
+    dialog.ExpandAll();
+    QTreeWidget& kinds = *dialog.ComponentsTree();
+    QTreeWidget& list = *dialog.ActionsTree();
+    const auto rowEdge = [&](int row, bool top) {
+        const QRect rect = list.visualItemRect(list.topLevelItem(row));
+        return list.viewport()->mapTo(&dialog, QPoint(20, top ? rect.top() + 3 : rect.bottom() - 3));
+    };
+
+    // A kind onto the upper edge of the third row.
+    QTreeWidgetItem* visibility = Kind(dialog, "Button1", "Visibility");
+    const QPoint kind = kinds.viewport()->mapTo(&dialog, kinds.visualItemRect(visibility).center());
+    EXPECT_TRUE(DragWithTheMouse(dialog, kind, rowEdge(2, true)));
+    EXPECT_EQ(Kinds(Refs(dialog.WorkingActions())),
+              (QStringList{"BackColor", "Border", "Visibility", "Caption", "Font", "Position"}));
+
+    // The last row onto the upper edge of the first.
+    SelectRows(dialog, {5});
+    EXPECT_TRUE(DragWithTheMouse(dialog, rowEdge(5, true) + QPoint(0, 12), rowEdge(0, true)));
+    EXPECT_EQ(Kinds(Refs(dialog.WorkingActions())),
+              (QStringList{"Position", "BackColor", "Border", "Visibility", "Caption", "Font"}));
+    EXPECT_EQ(Rows(dialog), Refs(dialog.WorkingActions()));
+}

@@ -1,0 +1,381 @@
+// The clipboard of the main window: Cut, Copy and Paste through the commands and the keys, the
+// paste's naming, IDs, target and actions, its undo as one step, hostile data on the clipboard,
+// Paste following the clipboard, and the caption a new button, edit or memo takes.
+
+#include "ClipboardFixture.h"
+
+#include "CoreComponentLoad.h"
+#include "CoreComponentsPanel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTableWidget>
+
+namespace {
+
+QString ClipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+} // namespace
+
+TEST_F(ClipboardFixture, APanelAndItsSelectedChildCopyAsThePanelAloneWithTheChildInside)
+{
+    auto& panel = AddComponent<TVEComponentPanel>(QStringLiteral("Box"), 10, 10);
+    const QString childID = Editor().AddComponentAt(panel.ID(), &TVEComponentButton::StaticClassInfo(), {5, 5}, true);
+    Editor().SelectComponent(panel.ID(), true);
+    Editor().SelectComponent(childID, true);
+
+    Key(Qt::Key_C, Qt::ControlModifier);
+
+    ASSERT_EQ(Editor().Selection().GetCount(), 1);
+    EXPECT_EQ(&Editor().Selection().GetComponent(0), &panel);
+    TVLXMLDocument doc;
+    QByteArray data = ClipboardBytes();
+    ASSERT_TRUE(data.endsWith('\0'));
+    EXPECT_FALSE(data.startsWith("<?xml"));
+    EXPECT_EQ(data.count('\n'), 0);
+    data.chop(1);
+    doc.LoadFromBytes(data);
+    EXPECT_EQ(doc.Root().Attribute(QStringLiteral("FileVersion")), QStringLiteral("1.4"));
+    const std::vector<TVLXMLElement> list = doc.Root().FirstChildElement().ChildElements();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Name(), QStringLiteral("TVEComponentPanel"));
+    EXPECT_EQ(data.count("<TVEComponentButton"), 1);
+    const TVLXMLElement actions = doc.Root().FirstChildElement().NextSiblingElement();
+    EXPECT_EQ(actions.Name(), QStringLiteral("TVLActionContainer"));
+    EXPECT_EQ(actions.Attribute(QStringLiteral("DstCmp")), QStringLiteral("nil"));
+    EXPECT_TRUE(IsComponentIDForm(actions.Attribute(QStringLiteral("ID"))));
+}
+
+TEST_F(ClipboardFixture, CutThenPasteKeepsTheIDsWithNewNamesAndASecondPasteGetsNewIDs)
+{
+    auto& button = AddComponent<TVEComponentButton>(QStringLiteral("Buy"), 10, 10);
+    const QString id = button.ID();
+    Editor().SelectComponent(id, true);
+    const int undoBefore = UndoCount();
+
+    Trigger("EditCut");
+    EXPECT_EQ(Page().Children().Count(), 0);
+    EXPECT_EQ(UndoCount(), undoBefore + 1) << "Cut is one undo step";
+    Trigger("EditPaste");
+    ASSERT_EQ(Page().Children().Count(), 1);
+    EXPECT_EQ(Page().Children()[0]->ID(), id);
+    EXPECT_EQ(Page().Children()[0]->Name(), QStringLiteral("Button1"));
+    EXPECT_EQ(Editor().GetCompProperty(id, QStringLiteral("Left")), QStringLiteral("10"));
+
+    Trigger("EditPaste");
+    ASSERT_EQ(Page().Children().Count(), 2);
+    EXPECT_NE(Page().Children()[1]->ID(), id);
+    EXPECT_EQ(Page().Children()[1]->Name(), QStringLiteral("Button2"));
+    ExpectUniqueIDs();
+}
+
+TEST_F(ClipboardFixture, CutUndoPasteLeavesEveryIDOfTheTreeUnique)
+{
+    auto& panel = AddComponent<TVEComponentPanel>(QStringLiteral("Box"), 10, 10);
+    Editor().AddComponentAt(panel.ID(), &TVEComponentEdit::StaticClassInfo(), {5, 5}, true);
+    Editor().SelectComponent(panel.ID(), true);
+    Trigger("EditCut");
+    Trigger("EditUndo");
+    ASSERT_EQ(Page().Children().Count(), 1);
+    Editor().SelectNone(true);
+    Trigger("EditPaste");
+    EXPECT_EQ(Page().Children().Count(), 2);
+    EXPECT_EQ(CountComponents(Page()), 5);
+    ExpectUniqueIDs();
+}
+
+TEST_F(ClipboardFixture, OnlyASinglySelectedPanelReceivesThePaste)
+{
+    auto& source = AddComponent<TVEComponentEdit>(QStringLiteral("Source"), 3, 4);
+    Editor().SelectComponent(source.ID(), true);
+    Trigger("EditCopy");
+
+    struct TCase
+    {
+        const char* Name;
+        bool SelectPanel;
+        bool SelectButton;
+        bool IntoPanel;
+    };
+    const TCase cases[] = {
+        {"the panel alone", true, false, true},
+        {"a button alone", false, true, false},
+        {"the panel and a button", true, true, false},
+        {"nothing", false, false, false},
+    };
+    auto& panel = AddComponent<TVEComponentPanel>(QStringLiteral("Box"), 100, 100);
+    auto& button = AddComponent<TVEComponentButton>(QStringLiteral("Go"), 400, 100);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Editor().SelectNone(true);
+        if (c.SelectPanel)
+            Editor().SelectComponent(panel.ID(), true);
+        if (c.SelectButton)
+            Editor().SelectComponent(button.ID(), true);
+        const int inPanel = panel.Children().Count();
+        const int inPage = Page().Children().Count();
+        Trigger("EditPaste");
+        EXPECT_EQ(panel.Children().Count(), inPanel + (c.IntoPanel ? 1 : 0));
+        EXPECT_EQ(Page().Children().Count(), inPage + (c.IntoPanel ? 0 : 1));
+        ASSERT_EQ(Editor().Selection().GetCount(), 1);
+        const TVEComponent& pasted = Editor().Selection().GetComponent(0);
+        EXPECT_EQ(pasted.Parent(), c.IntoPanel ? static_cast<TVEComponent*>(&panel) : &Page());
+        EXPECT_EQ(pasted.Left(), 3);
+        EXPECT_EQ(pasted.Parent()->Children()[pasted.Parent()->Children().Count() - 1], &pasted) << "on top";
+    }
+}
+
+TEST_F(ClipboardFixture, PastedActionsGetNewIDsUsedByThePastedEventsAndTheOriginalsStay)
+{
+    auto& button = AddComponent<TVEComponentButton>(QStringLiteral("Go"), 10, 10);
+    auto& message = *Page().ActionLibrary().AddAction<TVLActionMessage>(QString());
+    message.SetNewMessage(QStringLiteral("hello"));
+    // Referred to twice: written twice, both references end on one copy.
+    Bind(button, "OnClick", message);
+    Bind(button, "OnMouseOver", message);
+    auto& color = *Page().ActionLibrary().AddAction<TVLActionBackColor>(QStringLiteral("Go"));
+    Bind(button, "OnClick", color);
+    Editor().SelectComponent(button.ID(), true);
+    Trigger("EditCopy");
+    EXPECT_EQ(ClipboardBytes().count("<TVLActionMessage"), 2);
+
+    Trigger("EditPaste");
+    ASSERT_EQ(Page().Children().Count(), 2);
+    auto& pasted = dynamic_cast<TVEComponentButton&>(*Page().Children()[1]);
+    EXPECT_EQ(References(button), (QStringList{message.ID(), color.ID(), message.ID()}));
+    const QStringList refs = References(pasted);
+    ASSERT_EQ(refs.size(), 3);
+    EXPECT_EQ(refs[0], refs[2]);
+    for (const QString& id : refs) {
+        EXPECT_NE(id, message.ID());
+        EXPECT_NE(id, color.ID());
+        EXPECT_NE(Page().ActionLibrary().FindAction(id), nullptr);
+    }
+    EXPECT_EQ(dynamic_cast<TVLActionMessage*>(Page().ActionLibrary().FindAction(refs[0]))->NewMessage(),
+              QStringLiteral("hello"));
+    // The pasted action keeps aiming at the name it had.
+    EXPECT_EQ(Page().ActionLibrary().FindAction(refs[1])->DstCmp(), QStringLiteral("Go"));
+    // Three copied actions joined the library: the duplicate stays until unreferenced actions go.
+    EXPECT_EQ(Page().ActionLibrary().Actions().Count(), 5);
+}
+
+TEST_F(ClipboardFixture, OneUndoRemovesTheWholePasteAndRedoRestoresItWithTheSameReferences)
+{
+    auto& panel = AddComponent<TVEComponentPanel>(QStringLiteral("Box"), 10, 10);
+    const QString childID = Editor().AddComponentAt(panel.ID(), &TVEComponentButton::StaticClassInfo(), {5, 5}, true);
+    auto& child = dynamic_cast<TVEComponentButton&>(Editor().GetComponentByID(childID));
+    auto& message = *Page().ActionLibrary().AddAction<TVLActionMessage>(QString());
+    Bind(child, "OnClick", message);
+    Bind(panel, "OnClick", message);
+    Editor().SelectComponent(panel.ID(), true);
+    Trigger("EditCopy");
+    Editor().SelectNone(true);
+    Trigger("EditPaste");
+    ASSERT_EQ(Page().Children().Count(), 2);
+    const QStringList pastedTree = Tree(*Page().Children()[1]);
+    const int undoAfter = UndoCount();
+
+    Trigger("EditUndo");
+    EXPECT_EQ(Page().Children().Count(), 1);
+    EXPECT_EQ(CountComponents(Page()), 3);
+    Trigger("EditRedo");
+    ASSERT_EQ(Page().Children().Count(), 2);
+    EXPECT_EQ(Tree(*Page().Children()[1]), pastedTree);
+    EXPECT_EQ(UndoCount(), undoAfter);
+    ExpectUniqueIDs();
+}
+
+TEST_F(ClipboardFixture, KeysCopyOnlyWithCtrlAloneAndLeaveTextFieldsTheirOwn)
+{
+    auto& button = AddComponent<TVEComponentButton>(QStringLiteral("Go"), 10, 10);
+    Editor().SelectComponent(button.ID(), true);
+    auto* tool = JoinTestWindow(*m_Main, ToolWindowNames::PropertyEditor);
+    auto* grid = new QTableWidget(1, 1, tool);
+    tool->setWidget(grid);
+    grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("cell text")));
+    tool->show();
+
+    struct TCase
+    {
+        const char* Name;
+        bool InCell;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        bool CopiesComponents;
+    };
+    const TCase cases[] = {
+        {"plain C on the surface", false, Qt::Key_C, {}, false},
+        {"Shift+C on the surface", false, Qt::Key_C, Qt::ShiftModifier, false},
+        {"Ctrl+Shift+C on the surface", false, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, false},
+        {"plain V on the surface", false, Qt::Key_V, {}, false},
+        {"Ctrl+C on the surface", false, Qt::Key_C, Qt::ControlModifier, true},
+        {"Ctrl+C in a cell editor", true, Qt::Key_C, Qt::ControlModifier, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QWidget* target = &Editor();
+        if (c.InCell) {
+            grid->setFocus();
+            grid->setCurrentCell(0, 0);
+            grid->editItem(grid->item(0, 0));
+            auto* editor = grid->findChild<QLineEdit*>();
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            target = editor;
+        }
+        target->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), target);
+        const int count = Page().Children().Count();
+        QTest::keyClick(target, c.Key, c.Modifiers);
+        EXPECT_EQ(HasComponents(), c.CopiesComponents);
+        if (c.InCell)
+            EXPECT_EQ(ClipboardText(), QStringLiteral("cell text"));
+        else if (!c.CopiesComponents)
+            EXPECT_EQ(ClipboardText(), QStringLiteral("before"));
+        EXPECT_EQ(Page().Children().Count(), count);
+        EXPECT_EQ(button.Name(), QStringLiteral("Go")) << "nothing typed anywhere";
+    }
+    // Ctrl+X and Ctrl+V on the surface cut and paste.
+    Editor().setFocus();
+    QTest::keyClick(&Editor(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Page().Children().Count(), 0);
+    QTest::keyClick(&Editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Page().Children().Count(), 1);
+}
+
+TEST_F(ClipboardFixture, PasteFollowsTheClipboardFromTheFirstShow)
+{
+    QAction* paste = m_Main->Action(QStringLiteral("EditPaste"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("text only"));
+    EXPECT_FALSE(paste->isEnabled());
+    auto& button = AddComponent<TVEComponentButton>(QStringLiteral("Go"), 10, 10);
+    Editor().SelectComponent(button.ID(), true);
+    Trigger("EditCopy");
+    EXPECT_TRUE(paste->isEnabled());
+
+    // A window shown while the clipboard holds components starts with Paste enabled.
+    m_Main.reset();
+    TForm_Main& second = StartProject();
+    new TMainClipboardCommands(second);
+    EXPECT_TRUE(second.Action(QStringLiteral("EditPaste"))->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(second.Action(QStringLiteral("EditPaste"))->isEnabled());
+}
+
+// Hostile data under the program's type: where the paste fails the page and its history stay as
+// they were, with a message; every case ends in bounded time.
+TEST_F(ClipboardFixture, HostileDataNeverChangesThePageHalfway)
+{
+    auto& kept = AddComponent<TVEComponentButton>(QStringLiteral("Kept"), 10, 10);
+    Editor().SelectComponent(kept.ID(), true);
+    Trigger("EditCopy");
+    const QByteArray good = ClipboardBytes();
+    Editor().SelectNone(false);
+    const QByteArray goodList = good.mid(good.indexOf("<ComponentList>") + 15,
+                                         good.indexOf("</ComponentList>") - good.indexOf("<ComponentList>") - 15);
+
+    QByteArray nested;
+    for (int i = 0; i < 100000; ++i)
+        nested += "<TVEComponentPanel Width=\"10\" Height=\"10\"><ComponentList>";
+    const QByteArray missingAction = "<VelmoraFile PropFormat=\"attr\"><ComponentList><TVEComponentButton Width=\"50\" Height=\"20\">"
+                                     "<TVLEventContainer><EventList><TVLEvent Name=\"OnClick\"><ActionList>"
+                                     "<TVLActionID ActionID=\"{00000000-0000-0000-0000-000000000001}\"/>"
+                                     "</ActionList></TVLEvent></EventList></TVLEventContainer>"
+                                     "</TVEComponentButton></ComponentList></VelmoraFile>";
+    struct TCase
+    {
+        const char* Name;
+        QByteArray Data;
+        const char* Message; // empty: pastes without a message
+        int Pasted;
+    };
+    const TCase cases[] = {
+        {"over 64 MiB", QByteArray(ClipboardData::MaxSize + 2, ' '), "the data is larger than 64 MiB", 0},
+        {"100,000 nested panels", "<VelmoraFile PropFormat=\"attr\"><ComponentList>" + nested, "could not be pasted", 0},
+        {"not XML", "components, surely", "could not be pasted", 0},
+        {"another root", "<WebPage><ComponentList>" + goodList + "</ComponentList></WebPage>", "could not be pasted", 0},
+        {"unknown class names only", "<VelmoraFile PropFormat=\"attr\"><ComponentList><TVEComponentWebPage/><TBogus Width=\"5\"/>"
+                                     "</ComponentList></VelmoraFile>", "", 0},
+        {"a width of 10^9 after good components",
+         "<VelmoraFile PropFormat=\"attr\"><ComponentList>" + goodList + goodList +
+             "<TVEComponentButton Width=\"1000000000\" Height=\"20\"/></ComponentList></VelmoraFile>",
+         "Width", 0},
+        {"a reference to an action the data does not carry", missingAction, "", 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QStringList treeBefore = Tree(Page());
+        const int childrenBefore = Page().Children().Count();
+        const int undoBefore = UndoCount();
+        const int redoBefore = RedoCount();
+        const int actionsBefore = Page().ActionLibrary().Actions().Count();
+        PutOnClipboard(c.Data);
+        BoxRecorder().Clear();
+        QElapsedTimer timer;
+        timer.start();
+        Trigger("EditPaste");
+        EXPECT_LT(timer.elapsed(), 20000);
+        if (*c.Message) {
+            ASSERT_EQ(Boxes().size(), 1);
+            EXPECT_TRUE(Boxes()[0].startsWith(QStringLiteral("The components on the clipboard could not be pasted: ")))
+                << Boxes()[0].toStdString();
+            EXPECT_TRUE(Boxes()[0].contains(QLatin1String(c.Message))) << Boxes()[0].toStdString();
+        } else {
+            EXPECT_TRUE(Boxes().isEmpty());
+        }
+        if (c.Pasted == 0) {
+            EXPECT_EQ(Tree(Page()), treeBefore);
+            EXPECT_EQ(UndoCount(), undoBefore);
+            EXPECT_EQ(RedoCount(), redoBefore);
+        } else {
+            EXPECT_EQ(Page().Children().Count(), childrenBefore + c.Pasted);
+            // The reference stays; the export leaves it out.
+            auto& pasted = dynamic_cast<TCoreComponentBase&>(*Page().Children()[Page().Children().Count() - 1]);
+            EXPECT_EQ(References(pasted), QStringList{QStringLiteral("{00000000-0000-0000-0000-000000000001}")});
+            const QString html = PageExportText(Page(), QString());
+            EXPECT_FALSE(html.contains(QLatin1String("00000000-0000-0000-0000-000000000001")));
+            Trigger("EditUndo");
+        }
+        EXPECT_EQ(Page().ActionLibrary().Actions().Count(), actionsBefore);
+        ExpectUniqueIDs();
+    }
+}
+
+TEST_F(ClipboardFixture, OnlyComponentsTheUserAddsTakeTheirNameAsCaption)
+{
+    DropFromPalette(QPoint(20, 20), QStringLiteral("Button"));
+    ASSERT_EQ(Page().Children().Count(), 1);
+    const QString id = Page().Children()[0]->ID();
+    EXPECT_EQ(Editor().GetCompProperty(id, QStringLiteral("Caption")), QStringLiteral("Button1"));
+    Editor().SetCompProperty(id, QStringLiteral("Caption"), QStringLiteral("Buy"), true);
+
+    Editor().SelectNone(true);
+    Editor().SelectComponent(id, true);
+    Trigger("EditDelete");
+    Trigger("EditUndo");
+    EXPECT_EQ(Editor().GetCompProperty(id, QStringLiteral("Caption")), QStringLiteral("Buy"));
+    Trigger("EditRedo");
+    Trigger("EditUndo");
+    EXPECT_EQ(Editor().GetCompProperty(id, QStringLiteral("Caption")), QStringLiteral("Buy"));
+
+    // Pasted and read components keep theirs too.
+    Editor().SelectComponent(id, true);
+    Trigger("EditCopy");
+    Trigger("EditPaste");
+    ASSERT_EQ(Page().Children().Count(), 2);
+    EXPECT_EQ(Editor().GetCompProperty(Page().Children()[1]->ID(), QStringLiteral("Caption")), QStringLiteral("Buy"));
+
+    for (const char* kind : {"Edit", "Memo"}) {
+        DropFromPalette(QPoint(300, 300), QString::fromLatin1(kind));
+        const TVEComponent& added = *Page().Children()[Page().Children().Count() - 1];
+        EXPECT_EQ(Editor().GetCompProperty(added.ID(), QStringLiteral("Caption")), added.Name()) << kind;
+    }
+}

@@ -1,0 +1,95 @@
+// The text editor and its font and paragraph dialogs on a real X server (run under xvfb-run), with
+// a formatted text. The screenshots are kept beside the test as artefacts to look at.
+
+#include "TextEditorFixture.h"
+
+#include "f_FontEditor.h"
+#include "f_ParagraphEditor.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QSet>
+#include <QTextEdit>
+#include <QToolBar>
+
+#ifndef VELMORA_SCREENSHOT_FOLDER
+#error "VELMORA_SCREENSHOT_FOLDER names where the screenshots go"
+#endif
+
+namespace {
+
+int DistinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+QImage Keep(QWidget& widget, const char* name)
+{
+    QDir().mkpath(QStringLiteral(VELMORA_SCREENSHOT_FOLDER));
+    const QImage image = widget.grab().toImage();
+    image.save(QStringLiteral(VELMORA_SCREENSHOT_FOLDER "/") + QString::fromLatin1(name));
+    return image;
+}
+
+using TextEditorScreenshot = TextEditorFixture;
+
+TEST_F(TextEditorScreenshot, ShowsFormattedTextRulerToolBarsAndTheDialogs)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    TRTStyleSheet sheet = Sheet();
+    TRTTextStyle red;
+    red.Color = 0xFFCC0000u;
+    red.Size = 16;
+    red.Italic = true;
+    red.Standard = false;
+    sheet.TextStyles.push_back(red);
+    TRTTextStyle link;
+    link.Jump = true;
+    link.Underline = true;
+    link.Color = 0xFF0000FFu;
+    link.Standard = false;
+    sheet.TextStyles.push_back(link);
+    sheet.ParaStyles[2].BackColor = 0xFFFFF2CCu;
+    TRTDocument doc = MixedDocument(2);
+    doc.Blocks.emplace_back(TRTParagraph{0, {TRTRun{2, QStringLiteral("Large red italic, "), {}},
+                                             TRTRun{3, QStringLiteral("a link"), QStringLiteral("blank,https://example.org/")},
+                                             TRTRun{0, QStringLiteral(" and plain text that runs on to show the wrapping "
+                                                                      "between the margins of the text."), {}}}});
+    doc.Blocks.emplace_back(TRTParagraph{1, {TRTRun{1, QStringLiteral("Indented bold paragraph."), {}}}});
+    Load(doc, sheet, true, 12);
+    Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    Select(0, 0);
+    QTest::qWait(100);
+    const QImage editor = Keep(Window(), "text-editor.png");
+    EXPECT_GT(DistinctColours(editor), 40);
+    EXPECT_EQ(Window().Inner().findChildren<QToolBar*>().size(), 2);
+    for (QToolBar* bar : Window().Inner().findChildren<QToolBar*>())
+        EXPECT_TRUE(bar->isVisible());
+
+    TfrmText font(&Window());
+    Select(6, 10);
+    font.SetUp(Editor().CurrentTextStyleNo(), Editor());
+    font.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&font));
+    QTest::qWait(50);
+    EXPECT_GT(DistinctColours(Keep(font, "font-dialog.png")), 10);
+    font.close();
+
+    TfrmParagraph paragraph(&Window());
+    Select(30, 30);
+    paragraph.SetUp(Editor().CurrentParaStyleNo(), Editor());
+    paragraph.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&paragraph));
+    QTest::qWait(50);
+    EXPECT_GT(DistinctColours(Keep(paragraph, "paragraph-dialog.png")), 10);
+}
+
+} // namespace

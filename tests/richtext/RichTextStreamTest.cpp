@@ -1,0 +1,183 @@
+#include "RichTextStream.h"
+
+#include "RichTextFixtures.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Data = QStringLiteral(VELMORA_TEST_DATA);
+
+QByteArray FixtureStream()
+{
+    const TRTStyleSheet styles = FixtureStyles();
+    return WriteRichTextStream(FixtureDocument(Data), &styles);
+}
+
+// Writes the actual bytes beside the build when asked, so that a changed form can be reviewed.
+void UpdateWhenAsked(const QString& name, const QByteArray& bytes)
+{
+    if (qEnvironmentVariableIsSet("VELMORA_UPDATE_GOLDEN")) {
+        QFile file(Data + QStringLiteral("/richtext/") + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+}
+
+void PutU32(QByteArray& bytes, qsizetype at, quint32 value) { qToLittleEndian(value, bytes.data() + at); }
+
+QByteArray Header(quint16 version, quint16 flags)
+{
+    QByteArray bytes("VLRT");
+    char b[2];
+    qToLittleEndian(version, b);
+    bytes.append(b, 2);
+    qToLittleEndian(flags, b);
+    bytes.append(b, 2);
+    return bytes;
+}
+
+QByteArray U32(quint32 v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    return QByteArray(b, 4);
+}
+
+// A prepared stream of one paragraph holding one picture with these bytes.
+QByteArray PictureStream(const QByteArray& picture)
+{
+    QByteArray bytes = Header(1, 0) + U32(1) + QByteArray(1, '\0') + U32(0) + U32(1);
+    bytes += QByteArray(1, '\1') + QByteArray("\x0A\x00\x06\x00\x00", 5) + U32(0) + U32(quint32(picture.size())) + picture;
+    return bytes;
+}
+
+// Tables nested Depth deep, each one cell holding the next.
+QByteArray NestedTables(int depth)
+{
+    QByteArray bytes = Header(1, 0);
+    for (int i = 0; i < depth; ++i) {
+        bytes += U32(1) + QByteArray(1, '\1');
+        bytes += QByteArray("\x01\x00\x01\x00\x00\x01", 6) + U32(0xFF000000u) + U32(0) + QByteArray(1, '\2');
+        bytes += U32(0) + QByteArray(1, '\0') + QByteArray(2, '\0');
+    }
+    bytes += U32(0);
+    return bytes;
+}
+
+} // namespace
+
+TEST(RichTextStream, FixtureIsPinnedByteForByteAndReadsBackUnchanged)
+{
+    const QByteArray bytes = FixtureStream();
+    UpdateWhenAsked(QStringLiteral("fixture.vlrt"), bytes);
+    EXPECT_EQ(bytes, RichTextFixtureFile(Data, QStringLiteral("fixture.vlrt")));
+    EXPECT_EQ(FixtureStream(), bytes) << "the same text gives the same bytes";
+
+    QString error;
+    const auto stream = ReadRichTextStream(bytes, &error);
+    ASSERT_TRUE(stream.has_value()) << error.toStdString();
+    EXPECT_TRUE(stream->HasStyles);
+    EXPECT_EQ(stream->Styles, FixtureStyles());
+    EXPECT_EQ(stream->Document, FixtureDocument(Data));
+
+    // A prepared stream carries no tables and keeps its numbers as they are.
+    TRTDocument doc;
+    doc.Blocks.emplace_back(FixtureParagraph(9, {TRTRun{12, QStringLiteral("x"), {}}}));
+    const auto prepared = ReadRichTextStream(WriteRichTextStream(doc, nullptr));
+    ASSERT_TRUE(prepared.has_value());
+    EXPECT_FALSE(prepared->HasStyles);
+    EXPECT_EQ(prepared->Document, doc);
+
+    // An empty stream is an empty text.
+    const auto empty = ReadRichTextStream(QByteArray());
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->Document.IsEmpty());
+}
+
+TEST(RichTextStream, UnknownNumbersReadAsZeroAndValuesAreClamped)
+{
+    TRTStyleSheet styles = TRTStyleSheet::Initial();
+    styles.TextStyles[0].Size = 5000;
+    styles.TextStyles[0].Color = 0x00123456u;        // a text colour is always opaque
+    styles.ParaStyles[0].LineSpacing = 9999;
+    styles.ParaStyles[0].FirstIndent = -70000;
+    TRTDocument doc;
+    doc.Blocks.emplace_back(FixtureParagraph(3, {TRTRun{-2, QStringLiteral("a"), {}}, TRTRun{1, QStringLiteral("b"), {}}}));
+    const auto stream = ReadRichTextStream(WriteRichTextStream(doc, &styles));
+    ASSERT_TRUE(stream.has_value());
+    EXPECT_EQ(stream->Styles.TextStyles[0].Size, RTMaxFontSize);
+    EXPECT_EQ(stream->Styles.TextStyles[0].Color, 0xFF123456u);
+    EXPECT_EQ(stream->Styles.ParaStyles[0].LineSpacing, 400);
+    EXPECT_EQ(stream->Styles.ParaStyles[0].FirstIndent, -1000);
+    const auto& paragraph = std::get<TRTParagraph>(stream->Document.Blocks[0]);
+    EXPECT_EQ(paragraph.Style, 0);
+    EXPECT_EQ(std::get<TRTRun>(paragraph.Items[0]).Style, 0);
+    EXPECT_EQ(std::get<TRTRun>(paragraph.Items[1]).Style, 0);
+}
+
+TEST(RichTextStream, HostileStreamsReadAsUnreadable)
+{
+    const QByteArray fixture = FixtureStream();
+    QByteArray hugeCount = Header(1, 0) + U32(0xFFFFFFF0u);
+    QByteArray longString = fixture;
+    PutU32(longString, 12, 0x7FFFFFFF);                // the first text style's name length
+    QByteArray bigPicture = RichTextFixtureFile(Data, QStringLiteral("blue.jpg"));
+    // The frame header (SOF0) claims 60000 x 60000 pixels.
+    const qsizetype sof = bigPicture.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    qToBigEndian<quint16>(60000, bigPicture.data() + sof + 5);
+    qToBigEndian<quint16>(60000, bigPicture.data() + sof + 7);
+    QByteArray bigBitmap = RichTextFixtureFile(Data, QStringLiteral("green.bmp"));
+    PutU32(bigBitmap, 18, 60000);
+    PutU32(bigBitmap, 22, 60000);
+    QByteArray extraFlags = fixture;
+    extraFlags[6] = 3;
+    QByteArray badKind = Header(1, 0) + U32(1) + QByteArray(1, '\7');
+    // Line breaks take one byte each: more of them than a text may hold in memory.
+    QByteArray manyParts = Header(1, 0) + U32(1) + QByteArray(1, '\0') + U32(0) + U32(quint32(RTMaxParts) + 1) +
+                           QByteArray(RTMaxParts + 1, '\2');
+    QByteArray hugeTable = Header(1, 0) + U32(1) + QByteArray(1, '\1') + QByteArray("\xFF\xFF\xFF\xFF", 4);
+
+    struct TCase
+    {
+        const char* what;
+        QByteArray bytes;
+    };
+    const TCase cases[] = {
+        {"another program's rich text", QByteArray("{\\rtf1\\ansi Hello}")},
+        {"an older rich-text pack's stream", QByteArray("-8 1 3\r\n0 1 0 0 0 0\r\nText1\r\n")},
+        {"foreign bytes after the magic", QByteArray("VLRT") + QByteArray(64, '\xEE')},
+        {"a newer version", Header(2, 0) + U32(0)},
+        {"unknown flags", extraFlags},
+        {"bytes after the text", fixture + QByteArray(1, '\0')},
+        {"a block count beyond the data", hugeCount},
+        {"a string longer than the data", longString},
+        {"an unknown block kind", badKind},
+        {"a table of 65535 x 65535 cells", hugeTable},
+        {"more blocks, items and cells than a text may hold", manyParts},
+        {"tables nested too deep", NestedTables(RTMaxNesting + 2)},
+        {"a JPEG claiming 60000 x 60000", PictureStream(bigPicture)},
+        {"a bitmap claiming 60000 x 60000", PictureStream(bigBitmap)},
+        {"picture bytes no reader knows", PictureStream(QByteArray("<svg onload=alert(1)>"))},
+        {"too large", QByteArray("VLRT") + QByteArray(RTMaxStreamBytes, '\0')},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        EXPECT_FALSE(ReadRichTextStream(c.bytes, &error).has_value());
+        EXPECT_FALSE(error.isEmpty());
+    }
+    // Nesting up to the cap reads, as does a picture within the limits.
+    EXPECT_TRUE(ReadRichTextStream(NestedTables(RTMaxNesting)).has_value());
+    EXPECT_TRUE(ReadRichTextStream(PictureStream(RichTextFixtureFile(Data, QStringLiteral("blue.jpg")))).has_value());
+
+    // Every truncation of the fixture is refused.
+    for (qsizetype n = 1; n < fixture.size(); ++n) {
+        if (ReadRichTextStream(fixture.left(n)).has_value())
+            ADD_FAILURE() << "a stream cut after " << n << " bytes was read";
+    }
+}

@@ -1,0 +1,122 @@
+#include "RichTextWeb.h"
+
+#include "CoreUtils.h"
+#include "RichTextFixtures.h"
+
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Data = QStringLiteral(VELMORA_TEST_DATA);
+
+// Pictures named as an export names them; fonts through the page's CSS font names.
+struct TTestHooks
+{
+    QMap<QString, int> Numbers;
+    QStringList Written;
+    TRTWebHooks Hooks;
+
+    TTestHooks()
+    {
+        Hooks.FontFamily = CSSFontFamily;
+        Hooks.SavePicture = [this](const TRTPicture& picture) {
+            static const char* const ext[] = {"", ".png", ".jpg", ".gif", ""};
+            const QString e = QLatin1String(ext[int(PictureFormat(picture.Bytes))]);
+            if (e.isEmpty())
+                return QString();
+            Written << e;
+            return QStringLiteral("images/imgText%1%2").arg(++Numbers[e]).arg(e);
+        };
+    }
+};
+
+void ExpectGolden(const QString& name, const QString& actual)
+{
+    const QString path = Data + QStringLiteral("/richtext/") + name;
+    if (qEnvironmentVariableIsSet("VELMORA_UPDATE_GOLDEN")) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(actual.toUtf8());
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    EXPECT_EQ(actual.toStdString(), QString::fromUtf8(file.readAll()).toStdString()) << name.toStdString();
+}
+
+} // namespace
+
+TEST(RichTextWeb, FixtureTextsGiveTheGoldenStyleSheetAndBody)
+{
+    TTestHooks hooks;
+    ExpectGolden(QStringLiteral("fixture.css"), RichTextCSS(FixtureStyles(), hooks.Hooks));
+    ExpectGolden(QStringLiteral("fixture.html"), RichTextBodyHTML(FixtureDocument(Data), FixtureStyles(), hooks.Hooks));
+    EXPECT_EQ(hooks.Written, (QStringList{QStringLiteral(".png"), QStringLiteral(".jpg"), QStringLiteral(".gif")}));
+    ExpectGolden(QStringLiteral("hostile.css"), RichTextCSS(HostileStyles(), hooks.Hooks));
+    ExpectGolden(QStringLiteral("hostile.html"), RichTextBodyHTML(HostileDocument(), HostileStyles(), hooks.Hooks));
+}
+
+TEST(RichTextWeb, HostileTextStaysInItsPlace)
+{
+    TTestHooks hooks;
+    const QString css = RichTextCSS(HostileStyles(), hooks.Hooks);
+    const QString html = RichTextBodyHTML(HostileDocument(), HostileStyles(), hooks.Hooks);
+    EXPECT_FALSE(css.contains(QStringLiteral("</style")));
+    EXPECT_FALSE(css.contains(u'<'));
+    EXPECT_FALSE(html.contains(QStringLiteral("<script")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<b>")));
+    EXPECT_FALSE(html.contains(QChar(1)));
+    // Every attribute is one the writer makes, and targets are _blank or _self only.
+    static const QRegularExpression attribute(QStringLiteral(R"( ([a-z-]+)=")"));
+    for (auto it = attribute.globalMatch(html); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        EXPECT_TRUE(QStringList({"class", "href", "target", "width", "height", "border", "src", "style"}).contains(name))
+            << name.toStdString();
+    }
+    static const QRegularExpression target(QStringLiteral(R"re(target="([^"]*)")re"));
+    for (auto it = target.globalMatch(html); it.hasNext();) {
+        const QString value = it.next().captured(1);
+        EXPECT_TRUE(value == QLatin1String("_blank") || value == QLatin1String("_self")) << value.toStdString();
+    }
+    EXPECT_TRUE(html.contains(QStringLiteral("href=\"javascript:alert(3)\"")))
+        << "the address is kept as typed, escaped";
+}
+
+TEST(RichTextWeb, BlanksBreaksAndEmptyParagraphs)
+{
+    TRTStyleSheet styles = TRTStyleSheet::Initial();
+    struct TCase
+    {
+        const char* what;
+        std::vector<TRTItem> items;
+        QString html;
+    };
+    const TCase cases[] = {
+        {"single blanks stay", {TRTRun{0, QStringLiteral("a b c"), {}}}, QStringLiteral("<span class=\"rvts0\">a b c</span>")},
+        {"leading, repeated and trailing blanks",
+         {TRTRun{0, QStringLiteral("  a  b "), {}}},
+         QStringLiteral("<span class=\"rvts0\">&nbsp;&nbsp;a &nbsp;b&nbsp;</span>")},
+        {"a blank before the next run is not trailing",
+         {TRTRun{0, QStringLiteral("a "), {}}, TRTRun{0, QStringLiteral("b"), {}}},
+         QStringLiteral("<span class=\"rvts0\">a </span><span class=\"rvts0\">b</span>")},
+        {"blanks around a break",
+         {TRTRun{0, QStringLiteral("a "), {}}, TRTBreak{}, TRTRun{0, QStringLiteral(" b"), {}}},
+         QStringLiteral("<span class=\"rvts0\">a&nbsp;</span><br><span class=\"rvts0\">&nbsp;b</span>")},
+        {"an empty paragraph keeps its height", {TRTRun{0, QString(), {}}},
+         QStringLiteral("<span class=\"rvts0\"><br></span>")},
+        {"no items at all", {}, QStringLiteral("<br>")},
+        {"a picture without a file has no src", {TRTPicture{QByteArray("BM"), 3, 4, {}, false}},
+         QStringLiteral("<img width=\"3\" height=\"4\" border=\"0\">")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRTDocument doc;
+        doc.Blocks.emplace_back(TRTParagraph{0, c.items});
+        TTestHooks hooks;
+        EXPECT_EQ(RichTextBodyHTML(doc, styles, hooks.Hooks),
+                  QStringLiteral("<p class=\"rvps0\">") + c.html + QStringLiteral("</p>\r\n"));
+    }
+}
