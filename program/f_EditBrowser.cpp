@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QVBoxLayout>
 
 namespace
@@ -31,15 +33,45 @@ auto Guarded(QWidget* owner, F handler)
 
 namespace BrowserExecutable {
 
-QString Choose(QWidget* parent, const QString& filterCaption)
+namespace {
+
+// Keeps the folders and the files that may be run. Qt's own permission filter cannot say this: asked
+// for executable entries only, it hides every readable one, that is everything.
+class TExecutableFilter : public QSortFilterProxyModel
 {
-    // Programs here carry no extension: the filter takes every name and the listing keeps only
-    // the files that may be run.
-    QFileDialog dialog(parent);
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(sourceRow, 0, sourceParent));
+        return info.isDir() || (info.isFile() && info.isExecutable());
+    }
+};
+
+} // namespace
+
+void Prepare(QFileDialog& dialog, const QString& filterCaption)
+{
+    // Programs here carry no extension: the filter takes every name and the listing keeps only the
+    // folders and the files that may be run. The listing is Qt's own, since a desktop's dialog would
+    // not apply it.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(filterCaption + QStringLiteral(" (*)"));
-    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
+    dialog.setProxyModel(new TExecutableFilter(&dialog));
+}
+
+QString Choose(QWidget* parent, const QString& filterCaption)
+{
+    QFileDialog dialog(parent);
+    Prepare(dialog, filterCaption);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QCheckBox;
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,8 +21,11 @@ enum class TBrowserRole { Neither = 0, Primary = 1, Secondary = 2 };
 
 namespace BrowserExecutable {
 
-// The desktop's open dialog for one executable, listing only folders and executable files under
-// the filter caption given ("<caption> (*)"); an empty text when cancelled.
+// Makes the dialog Qt's open dialog for one executable, listing only folders and executable files
+// under the filter caption given ("<caption> (*)").
+void Prepare(QFileDialog& dialog, const QString& filterCaption);
+
+// Runs that dialog; the chosen path, or an empty text when cancelled.
 QString Choose(QWidget* parent, const QString& filterCaption);
 
 // True when the path names an executable file; otherwise tells the user so and returns false.

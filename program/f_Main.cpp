@@ -15,7 +15,6 @@
 #include "f_SaveLoad.h"
 #include "f_ViewExported.h"
 #include "u_Configuration.h"
-#include "u_ProjectFile.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -222,12 +221,14 @@ void TForm_Main::FormCloseQuery(bool& canClose)
         if (!m_VisualEditor->Modified())
             return;
         switch (AskYesNoCancel(tr("Do you want to save the modifications made to the currently opened file ?"))) {
-        case QMessageBox::Yes:
-            PurgeUnusedActions(*m_VisualEditor);
+        case QMessageBox::Yes: {
+            m_SavingToClose = true;
+            auto done = MakeScopeGuard([this] { m_SavingToClose = false; });
             SaveForQuestion(*m_VisualEditor);
             // A cancelled name dialog or a failed save keeps the program, and the page, alive.
             canClose = !m_VisualEditor->Modified();
             break;
+        }
         case QMessageBox::No:
             break;
         default:
@@ -298,11 +299,6 @@ bool TForm_Main::AskSaveCurrentFile(TVisualEditorDev& editor)
     default:
         return false;
     }
-}
-
-void TForm_Main::PurgeUnusedActions(TVisualEditorDev& editor)
-{
-    PurgeUnusedPageActions(editor);
 }
 
 void TForm_Main::FileExitExecute()

@@ -214,7 +214,7 @@ void TMainProjectCommands::VisualEditorSaveFileProcess(TVisualEditorDev& sender,
 {
     if (&sender != &m_Main.VisualEditor())
         return;
-    SaveProjectFile(sender, fileName);
+    SaveProjectFile(sender, fileName, m_Main.SavingToClose());
 }
 
 void TMainProjectCommands::VisualEditorLoadFileProcess(TVisualEditorDev& sender, const QString& fileName, bool& cancel)

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -206,16 +207,31 @@ void TVLConfiguration::ApplyDefaultLayout()
         m_MainForm.resizeDocks({palette}, {PaletteDockedWidth}, Qt::Horizontal);
 }
 
+namespace {
+
+// Only an entry with a name and an executable makes a preview line; a damaged count or a missing
+// entry gives none.
+bool IsUsableBrowser(const QString& name, const QString& fileName)
+{
+    return !name.trimmed().isEmpty() && !fileName.trimmed().isEmpty();
+}
+
+} // namespace
+
 void TVLConfiguration::LoadBrowsers(const TIniFile& file)
 {
     TBrowserContainer& browsers = m_MainForm.Browsers();
     const int count = std::min(file.ReadInteger(SectionBrowserList, QStringLiteral("BrowserCount"), 0),
                                CoreBrowsers::MaxBrowserCount);
+    int loaded = 0;
     for (int i = 0; i < count; ++i) {
         const QString index = QString::number(i);
-        TBrowser* browser = browsers.Add(std::make_unique<TBrowser>(
-            file.ReadString(SectionBrowserList, QStringLiteral("BrowserName") + index, QStringLiteral("none")),
-            file.ReadString(SectionBrowserList, QStringLiteral("BrowserFileName") + index, QStringLiteral("none"))));
+        const QString name = file.ReadString(SectionBrowserList, QStringLiteral("BrowserName") + index, {});
+        const QString fileName = file.ReadString(SectionBrowserList, QStringLiteral("BrowserFileName") + index, {});
+        if (!IsUsableBrowser(name, fileName))
+            continue;
+        TBrowser* browser = browsers.Add(std::make_unique<TBrowser>(name, fileName));
+        ++loaded;
         const TBrowserShortCut shortCut = CoreBrowsers::TextToShortCut(
             file.ReadString(SectionBrowserList, QStringLiteral("BrowserShortCut") + index, {}));
         if (shortCut == TBrowserShortCut::F12)
@@ -223,7 +239,7 @@ void TVLConfiguration::LoadBrowsers(const TIniFile& file)
         else if (shortCut == TBrowserShortCut::CtrlF12)
             browsers.SetCtrlF12Browser(browser);
     }
-    if (count >= 1)
+    if (loaded >= 1)
         return;
     const QString path = m_DefaultBrowserLookup ? m_DefaultBrowserLookup() : CoreBrowsers::GetDefaultBrowserPath();
     if (path.isEmpty())
@@ -294,14 +310,17 @@ void TVLConfiguration::SaveBrowsers(TIniFile& file) const
 {
     file.EraseSection(SectionBrowserList);
     const TBrowserList& list = m_MainForm.Browsers().List();
-    file.WriteInteger(SectionBrowserList, QStringLiteral("BrowserCount"), list.Count());
-    for (int i = 0; i < list.Count(); ++i) {
-        const TBrowser* browser = list.GetItem(i);
+    std::vector<const TBrowser*> usable;
+    for (int i = 0; i < list.Count(); ++i)
+        if (IsUsableBrowser(list.GetItem(i)->Name(), list.GetItem(i)->FileName()))
+            usable.push_back(list.GetItem(i));
+    file.WriteInteger(SectionBrowserList, QStringLiteral("BrowserCount"), int(usable.size()));
+    for (size_t i = 0; i < usable.size(); ++i) {
         const QString index = QString::number(i);
-        file.WriteString(SectionBrowserList, QStringLiteral("BrowserName") + index, browser->Name());
-        file.WriteString(SectionBrowserList, QStringLiteral("BrowserFileName") + index, browser->FileName());
+        file.WriteString(SectionBrowserList, QStringLiteral("BrowserName") + index, usable[i]->Name());
+        file.WriteString(SectionBrowserList, QStringLiteral("BrowserFileName") + index, usable[i]->FileName());
         file.WriteString(SectionBrowserList, QStringLiteral("BrowserShortCut") + index,
-                         CoreBrowsers::ShortCutToText(browser->ShortCut()));
+                         CoreBrowsers::ShortCutToText(usable[i]->ShortCut()));
     }
 }
 

@@ -149,7 +149,7 @@ QString ProjectFile::ArchiveComment()
     return QStringLiteral("Velmora Project File (%1)").arg(QLatin1String(VelmoraSettings::WebSiteUrl));
 }
 
-void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName)
+void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName, bool purgeUnusedActions)
 {
     TProgressScope progress(&editor, QT_TRANSLATE_NOOP("ProjectFile",
         "Velmora is currently saving to the VLP file you selected. Please wait while the process is running."));
@@ -166,7 +166,7 @@ void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName)
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Saving webpage"), 2, 3);
     TVLXMLDocument doc;
-    SavePageDocument(editor, doc);
+    SavePageDocument(editor, doc, purgeUnusedActions);
     doc.SaveToFile(work + QLatin1String(ProjectFile::WebPageEntry));
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Saving terminating"), 3, 3);
@@ -237,7 +237,11 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
                 throw EVLXMLError("The project holds no \"WebPage.xml\".");
             TVLXMLDocument doc;
             doc.LoadFromFile(path);
-            LoadPageDocument(editor, doc);
+            const QStringList unknownKinds = LoadPageDocument(editor, doc);
+            // What the next save would drop without a word: the user hears of it now.
+            if (!unknownKinds.isEmpty())
+                result.Warnings += Tr("Components of a kind this version does not know were left out of the page: %1.")
+                                       .arg(unknownKinds.join(QStringLiteral(", ")));
         } catch (const std::exception& e) {
             return fail(TProjectOpenFailure::pofWebPage, Tr("Invalid WebPage File."), QString::fromUtf8(e.what()));
         }

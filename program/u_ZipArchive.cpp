@@ -198,9 +198,9 @@ void CreateZipFromFolder(const QString& folder, const QString& target, const QSt
             zip_discard(archive);
     });
     auto fail = [&](const QString& what) {
-        QString reason = QString::fromUtf8(zip_strerror(archive));
-        if (!sink.m_Reason.isEmpty())
-            reason += QStringLiteral(" (") + sink.m_Reason + QLatin1Char(')');
+        // The sink's own reason is the real cause; libzip's text for it would end in "Success",
+        // since the failure carries no system error number.
+        const QString reason = sink.m_Reason.isEmpty() ? QString::fromUtf8(zip_strerror(archive)) : sink.m_Reason;
         throw EZipError(SaveFailure(target, what.isEmpty() ? reason : what + QStringLiteral(": ") + reason), reason);
     };
 

@@ -62,7 +62,12 @@ void TVEComponentList::Insert(int index, std::unique_ptr<TVEComponent> component
     VE_ASSERT(m_OwnsObjects, "A list that does not own its components takes them by pointer");
     VE_ASSERT(component != nullptr, "A component list cannot hold an empty entry");
     VE_ASSERT(index >= 0 && index <= Count(), "Component list index out of range");
-    m_Items.insert(m_Items.begin() + index, TItem(component.release(), TDeleter{true}));
+    TVEComponent* raw = component.release();
+    m_Items.insert(m_Items.begin() + index, TItem(raw, TDeleter{true}));
+    raw->m_ListIndex = index;
+    // Those after it moved up by one; an append keeps every index.
+    if (m_IndexedUpTo >= index)
+        m_IndexedUpTo = index == Count() - 1 ? Count() : index;
 }
 
 void TVEComponentList::Insert(int index, TVEComponent* component)
@@ -80,8 +85,12 @@ std::unique_ptr<TVEComponent> TVEComponentList::Extract(TVEComponent* component)
         return nullptr;
     TItem item = std::move(m_Items[size_t(index)]);
     m_Items.erase(m_Items.begin() + index);
+    m_IndexedUpTo = std::min(m_IndexedUpTo, index);
     TVEComponent* raw = item.release();
-    return m_OwnsObjects ? std::unique_ptr<TVEComponent>(raw) : nullptr;
+    if (!m_OwnsObjects)
+        return nullptr;
+    raw->m_ListIndex = -1;
+    return std::unique_ptr<TVEComponent>(raw);
 }
 
 void TVEComponentList::Remove(TVEComponent* component)
@@ -97,12 +106,16 @@ void TVEComponentList::Delete(int index)
     // Out of the list first, so that the list is consistent while the component is destroyed.
     TItem item = std::move(m_Items[size_t(index)]);
     m_Items.erase(m_Items.begin() + index);
+    m_IndexedUpTo = std::min(m_IndexedUpTo, index);
+    if (m_OwnsObjects && item)
+        item->m_ListIndex = -1;
 }
 
 void TVEComponentList::Clear()
 {
     std::vector<TItem> items;
     items.swap(m_Items);
+    m_IndexedUpTo = 0;
     while (!items.empty())
         items.pop_back();
 }
@@ -114,10 +127,49 @@ void TVEComponentList::Move(int from, int to)
         std::rotate(m_Items.begin() + from, m_Items.begin() + from + 1, m_Items.begin() + to + 1);
     else if (from > to)
         std::rotate(m_Items.begin() + to, m_Items.begin() + from, m_Items.begin() + from + 1);
+    m_IndexedUpTo = std::min(m_IndexedUpTo, std::min(from, to));
+}
+
+void TVEComponentList::Arrange(const std::vector<TVEComponent*>& order)
+{
+    VE_ASSERT(int(order.size()) == Count(), "An arrangement must hold every item once");
+    // Every index is known before the items move out.
+    if (m_OwnsObjects && m_IndexedUpTo < Count())
+        NumberFrom(m_IndexedUpTo);
+    std::vector<TItem> arranged;
+    arranged.reserve(order.size());
+    for (TVEComponent* c : order) {
+        const int index = IndexOf(c);
+        VE_ASSERT(index >= 0 && m_Items[size_t(index)], "An arrangement must hold every item once");
+        arranged.push_back(std::move(m_Items[size_t(index)]));
+    }
+    m_Items.swap(arranged);
+    m_IndexedUpTo = 0;
+    if (m_OwnsObjects)
+        NumberFrom(0);
+}
+
+void TVEComponentList::NumberFrom(int index) const
+{
+    for (int i = index; i < Count(); ++i)
+        m_Items[size_t(i)]->m_ListIndex = i;
+    m_IndexedUpTo = Count();
 }
 
 int TVEComponentList::IndexOf(const TVEComponent* component) const
 {
+    if (m_OwnsObjects && component) {
+        const int hint = component->m_ListIndex;
+        const auto holds = [this, component](int i) { return i >= 0 && i < Count() && m_Items[size_t(i)].get() == component; };
+        if (holds(hint))
+            return hint;
+        if (m_IndexedUpTo < Count()) {
+            NumberFrom(m_IndexedUpTo);
+            if (holds(component->m_ListIndex))
+                return component->m_ListIndex;
+        }
+        return -1;
+    }
     // From the top: what was added last (a paste, the steps an undo takes back) is met first.
     for (size_t i = m_Items.size(); i-- > 0;) {
         if (m_Items[i].get() == component)
@@ -141,7 +193,7 @@ TVEComponent* TVEComponentList::FindByName(const QString& name) const
 const TVEComponentClassInfo& TVEComponent::StaticClassInfo()
 {
     static const TVEComponentClassInfo info(TrtClassBuilder<TVEComponent, TVEPersistent>("TVEComponent")
-        .Property("ID", &TVEComponent::m_ID)
+        .Property("ID", &TVEComponent::m_ID, &TVEComponent::SetIDChecked)
         .Property("Name", &TVEComponent::m_Name, &TVEComponent::SetName)
         .Property("Visible", &TVEComponent::m_Visible).Default(true)
         .Property("Width", &TVEComponent::m_Width, &TVEComponent::SetWidth)
@@ -336,15 +388,9 @@ void TVEComponent::SetZOrder(int value)
 
 int TVEComponent::GetZOrder() const
 {
-    if (!m_Parent)
-        return 0;
-    // Where it was last found (or added): a save or copy of every sibling asks each one in turn,
-    // and a search each time would grow with the square of their number.
-    const TVEComponentList& siblings = m_Parent->m_Children;
-    if (m_ZOrderHint >= 0 && m_ZOrderHint < siblings.Count() && siblings[m_ZOrderHint] == this)
-        return m_ZOrderHint;
-    m_ZOrderHint = siblings.IndexOf(this);
-    return m_ZOrderHint;
+    // The children list keeps each child's index: a save or copy of every sibling asks each one in
+    // turn without a search.
+    return m_Parent ? m_Parent->m_Children.IndexOf(this) : 0;
 }
 
 void TVEComponent::GetChildren(TVEComponentList& list, bool recursive)
@@ -429,7 +475,6 @@ TVEComponent& TVEComponent::AddChild(std::unique_ptr<TVEComponent> component)
     TVEComponent& child = *component;
     m_Children.Add(std::move(component));
     child.m_Parent = this;
-    child.m_ZOrderHint = m_Children.Count() - 1;
     return child;
 }
 
@@ -530,6 +575,15 @@ void TVEFreshNames::MakeUniqueName(TVEComponent& component)
         ++numbers.Next;
     numbers.Used.insert(numbers.Next);
     component.m_Name = typeName + QString::number(numbers.Next);
+}
+
+void TVEComponent::SetIDChecked(const QString& id)
+{
+    if (id == m_ID || !IsGUIDString(id))
+        return;
+    if (GetRoot()->FindByID(id))
+        return;
+    m_ID = id;
 }
 
 void TVEComponent::SetName(const QString& value)

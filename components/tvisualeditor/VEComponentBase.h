@@ -114,13 +114,21 @@ public:
     void Clear();
     // Moves the item at index From to index To; the others shift.
     void Move(int from, int to);
+    // Puts the items in the order given, which holds each of them once.
+    void Arrange(const std::vector<TVEComponent*>& order);
     int IndexOf(const TVEComponent* component) const;
     // The first item whose Name equals Name exactly (case-sensitive), or nullptr.
     TVEComponent* FindByName(const QString& name) const;
 
 private:
+    // An owning list keeps each item's index in the item (a component is in one owning list at
+    // most: its parent's children), so that IndexOf, and with it the z-order, costs no scan.
+    // Items below m_IndexedUpTo carry their exact index; the others are numbered again on demand.
+    void NumberFrom(int index) const;
+
     bool m_OwnsObjects;
     std::vector<TItem> m_Items;
+    mutable int m_IndexedUpTo = 0;
 };
 
 // A node of the component tree: knows its parent, owns its children (index 0 painted first), carries
@@ -187,6 +195,8 @@ public:
     void AddChild(TVEComponent& component);
     // Destroys the component with its subtree when it is one of the children.
     void RemoveChild(TVEComponent* component);
+    // Gives the children the paint order given, which holds each of them once.
+    void ArrangeChildren(const std::vector<TVEComponent*>& order) { m_Children.Arrange(order); }
 
     TVERect GetBoundsRect() const;
     TVERect GetAbsoluteBounds() const;
@@ -206,6 +216,9 @@ public:
 
     const QString& ID() const { return m_ID; }
     void SetID(const QString& id) { m_ID = id; }
+    // The stored "ID" property's writer: keeps the ID unless the text is a GUID that no other
+    // component of the tree holds, so that a write by name never makes two components one.
+    void SetIDChecked(const QString& id);
     const QString& Name() const { return m_Name; }
     bool Visible() const { return m_Visible; }
     void SetVisible(bool value) { m_Visible = value; }
@@ -216,6 +229,7 @@ public:
 
 protected:
     friend class TVEFreshNames;
+    friend class TVEComponentList;
 
     bool HasConstrainingParent() const;
     bool NoConstraints() const { return m_State.Contains(vcsNoConstraints); }
@@ -229,14 +243,14 @@ protected:
     TVERect m_SavedBounds;
     TVEComponentStates m_State;
     int m_Top = 0;
-    // The index among the siblings where the component was last seen; checked before it is used.
-    mutable int m_ZOrderHint = -1;
     bool m_Visible = true;
     TVisualEditorDev* m_Editor;
     int m_Width = 0;
 
 private:
     static inline quint64 s_DestroyedCount = 0;
+    // Its index in the owning list that holds it (kept by that list).
+    mutable int m_ListIndex = -1;
 };
 
 // Fresh names for a run of components added to one tree, as MakeUniqueName gives them: the first

@@ -57,19 +57,18 @@ int MulDiv(int a, int b, int c)
 {
     if (c == 0)
         return -1;
+    // Both magnitudes are at most 2^31, so the product fits in 64 bits.
     const uint64_t product = Magnitude(a) * Magnitude(b);
     const uint64_t divisor = Magnitude(c);
-    if (2 * (product >> 32) >= divisor)
-        return -1;
     uint64_t q = product / divisor;
     const uint64_t r = product % divisor;
     if (divisor - r <= r)
         ++q;
-    // The high-word test above lets a few quotients of 2^31 and more through; they would wrap.
-    if (q > 0x7FFFFFFFu)
-        return -1;
+    // A negative quotient reaches -2^31, a positive one 2^31 - 1; beyond that it would wrap.
     const bool negative = ((a < 0) != (b < 0)) != (c < 0);
-    return negative ? -static_cast<int>(q) : static_cast<int>(q);
+    if (q > (negative ? 0x80000000u : 0x7FFFFFFFu))
+        return -1;
+    return negative ? static_cast<int>(-static_cast<int64_t>(q)) : static_cast<int>(q);
 }
 
 namespace {

@@ -42,6 +42,8 @@ void TUndoCompAddDel::Execute()
     TUndoRedoAction::Execute();
     if (m_DeleteOnExecute) {
         // The copy follows whatever happened to the component since it was recorded.
+        // Its z-order is read: components restored by the same step take their places first.
+        m_Editor.PlaceRestoredComponents();
         TVEComponent& c = m_Editor.GetComponentByID(m_CompID);
         Record(c);
         m_Editor.DeleteComponent(c.ID(), false);
@@ -74,6 +76,8 @@ QString TUndoCompChangeProperty::GetCaption() const
 void TUndoCompChangeProperty::Execute()
 {
     TUndoRedoAction::Execute();
+    // A written z-order must meet every sibling in its place.
+    m_Editor.PlaceRestoredComponents();
     TVEComponent& c = m_Editor.GetComponentByID(m_CompID);
     const QString oldName = c.Name();
     {
@@ -88,6 +92,8 @@ void TUndoCompChangeProperty::Execute()
             return;
         TrtProperty(c, m_PropName).SetValue(m_OldValue);
     }
+    // A step that changed the ID finds the component by the ID it has now.
+    m_CompID = c.ID();
     // Listeners that follow a component by name (actions aimed at it) follow undo and redo too.
     if (m_PropName.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
         m_Editor.CompNameChanged(c, oldName);

@@ -14,6 +14,8 @@
 
 // A new GUID in registry form: "{" + 8-4-4-4-12 upper-case hexadecimal digits + "}" (38 characters).
 QString NewGUIDString();
+// True for a text in exactly that form.
+bool IsGUIDString(const QString& id);
 
 // Names of the tree compare without regard to case everywhere (lookups, uniqueness, renames).
 bool VESameName(const QString& a, const QString& b);

@@ -192,12 +192,102 @@ TVEComponent& TVisualEditorDev::RestoreComponent(const QString& parentID, TVECom
     auto update = UpdateGuard();
     // The host hears of the component only once it carries its own ID, name and place again.
     return DoAddComponent(GetComponentByID(parentID), componentClass, {0, 0}, {50, 50}, false, false,
-                          [&snapshot, zOrder](TVEComponent& c) {
+                          [this, &snapshot, zOrder](TVEComponent& c) {
                               c.Assign(snapshot);
-                              // Added on top: only a lower index moves it (and costs a search).
-                              if (zOrder < c.Parent()->Children().Count() - 1)
+                              const int siblingsBefore = c.Parent()->Children().Count() - 1;
+                              if (m_PlacingLater > 0)
+                                  m_WaitingPlaces.push_back({c.Parent(), &c, zOrder, siblingsBefore});
+                              // Added on top: only a lower index moves it.
+                              else if (zOrder < siblingsBefore)
                                   c.SetZOrder(zOrder);
                           });
+}
+
+namespace {
+
+// Slots 0 .. N-1, each free or taken; finds the k-th free one in logarithmic time.
+class TFreeSlots
+{
+public:
+    explicit TFreeSlots(int count) : m_Tree(size_t(count) + 1, 0)
+    {
+        for (int i = 1; i <= count; ++i) {
+            m_Tree[size_t(i)] += 1;
+            const int up = i + (i & -i);
+            if (up <= count)
+                m_Tree[size_t(up)] += m_Tree[size_t(i)];
+        }
+        m_Top = 1;
+        while (m_Top * 2 <= count)
+            m_Top *= 2;
+    }
+
+    // Takes the free slot with K free slots before it (0-based) and returns its index.
+    int TakeNth(int k)
+    {
+        int position = 0;
+        for (int step = m_Top; step > 0; step /= 2) {
+            const int next = position + step;
+            if (next < int(m_Tree.size()) && m_Tree[size_t(next)] <= k) {
+                position = next;
+                k -= m_Tree[size_t(next)];
+            }
+        }
+        // Position is the last slot (1-based) with at most K free at or before it; the next is ours.
+        for (int i = position + 1; i < int(m_Tree.size()); i += i & -i)
+            m_Tree[size_t(i)] -= 1;
+        return position;
+    }
+
+private:
+    std::vector<int> m_Tree;
+    int m_Top = 1;
+};
+
+} // namespace
+
+void TVisualEditorDev::PlaceRestoredComponents()
+{
+    if (m_WaitingPlaces.empty())
+        return;
+    std::vector<TWaitingPlace> waiting;
+    waiting.swap(m_WaitingPlaces);
+    // Each parent's restorations in their order.
+    std::vector<TVEComponent*> parents;
+    QHash<TVEComponent*, std::vector<const TWaitingPlace*>> byParent;
+    for (const TWaitingPlace& place : waiting) {
+        auto& list = byParent[place.Parent];
+        if (list.empty())
+            parents.push_back(place.Parent);
+        list.push_back(&place);
+    }
+    for (TVEComponent* parent : parents) {
+        const std::vector<const TWaitingPlace*>& places = byParent[parent];
+        const TVEComponentList& children = parent->Children();
+        const int count = children.Count();
+        // Restoring R components one after the other, each inserted at its index among the
+        // siblings it had then, ends as this: the last one sits at its index, the one before it at
+        // its index among the slots the later ones left, and so on; the others keep their order.
+        std::vector<TVEComponent*> order(size_t(count), nullptr);
+        QSet<const TVEComponent*> restored;
+        TFreeSlots free(count);
+        for (auto it = places.rbegin(); it != places.rend(); ++it) {
+            const TWaitingPlace& place = **it;
+            const int index = std::clamp(place.ZOrder, 0, place.SiblingsBefore);
+            order[size_t(free.TakeNth(index))] = place.Component;
+            restored.insert(place.Component);
+        }
+        size_t slot = 0;
+        for (TVEComponent* child : children) {
+            if (restored.contains(child))
+                continue;
+            while (order[slot])
+                ++slot;
+            order[slot] = child;
+        }
+        parent->ArrangeChildren(order);
+    }
+    Redraw();
 }
 
 TVEComponent& TVisualEditorDev::DoAddComponent(TVEComponent& parent, TVEComponentClass componentClass,
@@ -207,6 +297,9 @@ TVEComponent& TVisualEditorDev::DoAddComponent(TVEComponent& parent, TVEComponen
     VE_ASSERT(componentClass != nullptr, "A component class is needed to add a component");
     VE_ASSERT(m_Container != nullptr, "The editor has no root container");
     auto update = UpdateGuard();
+    // Only restorations wait for their place; anything else finds every order as it should be.
+    if (makeName)
+        PlaceRestoredComponents();
     TVEComponent& target = parent.IsContainer() ? parent : *m_Container;
     TVEComponent& c = target.AddChild(componentClass->Create(this));
     if (makeName) {
@@ -250,6 +343,7 @@ void TVisualEditorDev::DeleteComponent(TVEComponent& component, bool recordUndo)
     if (component.IsRoot())
         throw EVEError("Internal Error: top-most container can't be deleted.");
     auto update = UpdateGuard();
+    PlaceRestoredComponents();
     TVEComponentList list(false);
     component.GetChildren(list, true);
     auto group = UndoGroupGuard();
@@ -366,14 +460,25 @@ void TVisualEditorDev::CompNameChanged(TVEComponent& component, const QString& o
 // ---------------------------------------------------------------------------------------------
 // Undo and redo
 
+auto TVisualEditorDev::ReplayGuard()
+{
+    // Components restored by the replay take their z-order places together at its end.
+    ++m_ReplayDepth;
+    ++m_PlacingLater;
+    return MakeScopeGuard([this] {
+        if (--m_PlacingLater == 0)
+            PlaceRestoredComponents();
+        --m_ReplayDepth;
+    });
+}
+
 void TVisualEditorDev::Undo()
 {
     if (!CanUndo())
         return;
     auto update = UpdateGuard();
     m_Modified = true;
-    ++m_ReplayDepth;
-    auto replay = MakeScopeGuard([this] { --m_ReplayDepth; });
+    auto replay = ReplayGuard();
     UndoRedo().Undo();
 }
 
@@ -383,16 +488,14 @@ void TVisualEditorDev::Redo()
         return;
     auto update = UpdateGuard();
     m_Modified = true;
-    ++m_ReplayDepth;
-    auto replay = MakeScopeGuard([this] { --m_ReplayDepth; });
+    auto replay = ReplayGuard();
     UndoRedo().Redo();
 }
 
 void TVisualEditorDev::CancelUndoGroup()
 {
     auto update = UpdateGuard();
-    ++m_ReplayDepth;
-    auto replay = MakeScopeGuard([this] { --m_ReplayDepth; });
+    auto replay = ReplayGuard();
     UndoRedo().CancelGroup();
 }
 

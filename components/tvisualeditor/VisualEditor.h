@@ -16,11 +16,13 @@
 #include "VEUndoRedo.h"
 #include "VisualEditorBase.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TVEIDIndex;
 class TVisualEditorDev;
@@ -118,21 +120,30 @@ public:
     bool Add(TVEComponent& component);
     // Takes the component out and removes vcsSelected; one not selected is an assertion failure.
     bool Remove(TVEComponent& component);
-    int GetCount() const { return m_Items.Count(); }
+    int GetCount() const { return int(m_SlotOf.size()); }
     TVEComponent& GetComponent(int index) const;
-    bool Contains(const TVEComponent& component) const { return m_Members.contains(&component); }
+    bool Contains(const TVEComponent& component) const { return m_SlotOf.contains(&component); }
     // The most recently selected component, or nullptr.
-    TVEComponent* Last() const { return m_Items.IsEmpty() ? nullptr : m_Items[m_Items.Count() - 1]; }
-    const TVEComponentList& Items() const { return m_Items; }
+    TVEComponent* Last() const { return m_Slots.empty() ? nullptr : m_Slots.back(); }
+    const TVEComponentList& Items() const;
     TVisualEditorDev& Editor() const { return m_Editor; }
     // SortByLeft, SortByTop or SortByZOrder, ascending; equal keys keep their order, so that the
     // commands built on it give the same result every time. Other keys do nothing.
     void Sort(int kind);
 
 private:
+    // Packs the slots and numbers them again.
+    void Compact();
+
     TVisualEditorDev& m_Editor;
-    TVEComponentList m_Items{false};
-    QSet<const TVEComponent*> m_Members;
+    // The selected components in order, with a hole (nullptr) where one was taken out, so that
+    // unselecting in any order costs no search or shift; never ends in a hole.
+    std::vector<TVEComponent*> m_Slots;
+    QHash<const TVEComponent*, size_t> m_SlotOf;
+    size_t m_Holes = 0;
+    // The list Items() hands out, made again after a change.
+    mutable TVEComponentList m_Items{false};
+    mutable bool m_ItemsStale = false;
 };
 
 // The editor control. The host wires its events, then calls EnsureContainer (or NewFile) to get the
@@ -196,6 +207,11 @@ public:
     // copies) under ParentID at the given z-order index, then announces it. Records nothing.
     TVEComponent& RestoreComponent(const QString& parentID, TVEComponentClass componentClass,
                                    const TVEComponent& snapshot, int zOrder);
+    // During an undo or a redo, restored components wait on top of their siblings and take their
+    // z-order places all together when the step ends (or before anything else that reads or
+    // changes an order), so that thousands restored through one container cost one pass over it
+    // instead of one shift each. Puts the waiting ones in place now.
+    void PlaceRestoredComponents();
     // Deletes the component with its subtree, descendants first (OnBeforeDeleteComp for each); the
     // selected ones leave the selection before they are destroyed. The root: EVEError
     // "Internal Error: top-most container can't be deleted." and nothing changes.
@@ -387,6 +403,8 @@ protected:
     TVEEditState m_EditState = esIdle;
 
 private:
+    // Marks a replay of recorded steps (ReplayingHistory) and places what it restored at its end.
+    auto ReplayGuard();
     // Creates, places and announces a component; MakeName false leaves naming to Prepare, which runs
     // after the bounds are set and before the announcement.
     TVEComponent& DoAddComponent(TVEComponent& parent, TVEComponentClass componentClass, const TPoint& position,
@@ -433,4 +451,14 @@ private:
     QString m_MouseComponentID;
     QString m_MouseContainerID;
     quint64 m_MouseStamp = 0;
+    // Restored components waiting for their z-order place (see PlaceRestoredComponents).
+    struct TWaitingPlace
+    {
+        TVEComponent* Parent;
+        TVEComponent* Component;
+        int ZOrder;
+        int SiblingsBefore;
+    };
+    std::vector<TWaitingPlace> m_WaitingPlaces;
+    int m_PlacingLater = 0;
 };

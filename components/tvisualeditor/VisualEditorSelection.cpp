@@ -33,8 +33,9 @@ TVESelection::TVESelection(TVisualEditorDev& editor) : m_Editor(editor)
 bool TVESelection::Add(TVEComponent& component)
 {
     VE_ASSERT(!Contains(component), "[Selection Add] Component already existing in the selection");
-    m_Items.Add(&component);
-    m_Members.insert(&component);
+    m_SlotOf.insert(&component, m_Slots.size());
+    m_Slots.push_back(&component);
+    m_ItemsStale = true;
     component.SetState(component.State() + vcsSelected);
     return true;
 }
@@ -42,39 +43,64 @@ bool TVESelection::Add(TVEComponent& component)
 bool TVESelection::Remove(TVEComponent& component)
 {
     VE_ASSERT(Contains(component), "[Selection Remove] Component doesn't exist in selection");
-    // Unselecting goes mostly from the last to the first: search from the end.
-    for (int i = m_Items.Count() - 1; i >= 0; --i) {
-        if (m_Items[i] == &component) {
-            m_Items.Delete(i);
-            break;
-        }
+    const size_t slot = m_SlotOf.take(&component);
+    m_Slots[slot] = nullptr;
+    ++m_Holes;
+    while (!m_Slots.empty() && !m_Slots.back()) {
+        m_Slots.pop_back();
+        --m_Holes;
     }
-    m_Members.remove(&component);
+    if (m_Holes > m_Slots.size() / 2)
+        Compact();
+    m_ItemsStale = true;
     component.SetState(component.State() - vcsSelected);
     return true;
+}
+
+void TVESelection::Compact()
+{
+    std::erase(m_Slots, nullptr);
+    m_Holes = 0;
+    for (size_t i = 0; i < m_Slots.size(); ++i)
+        m_SlotOf[m_Slots[i]] = i;
+}
+
+const TVEComponentList& TVESelection::Items() const
+{
+    if (m_ItemsStale) {
+        m_Items.Clear();
+        for (TVEComponent* c : m_Slots)
+            if (c)
+                m_Items.Add(c);
+        m_ItemsStale = false;
+    }
+    return m_Items;
 }
 
 TVEComponent& TVESelection::GetComponent(int index) const
 {
     VE_ASSERT(index >= 0 && index < GetCount(), "[Selection GetComponent] Component index is too high");
-    return *m_Items[index];
+    return *Items()[index];
 }
 
 void TVESelection::Sort(int kind)
 {
     if (kind != SortByLeft && kind != SortByTop && kind != SortByZOrder)
         return;
+    Compact();
     // Keys are taken once: a z-order is a search among the siblings.
     std::vector<std::pair<qint64, TVEComponent*>> keyed;
-    keyed.reserve(size_t(m_Items.Count()));
-    for (TVEComponent* c : m_Items) {
+    keyed.reserve(m_Slots.size());
+    for (TVEComponent* c : m_Slots) {
         const qint64 key = kind == SortByLeft ? c->Left() : kind == SortByTop ? c->Top() : c->GetZOrder();
         keyed.emplace_back(key, c);
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    m_Items.Clear();
-    for (const auto& item : keyed)
-        m_Items.Add(item.second);
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        m_Slots[i] = keyed[i].second;
+        m_SlotOf[m_Slots[i]] = i;
+    }
+    m_ItemsStale = true;
 }
 
 // ---------------------------------------------------------------------------------------------

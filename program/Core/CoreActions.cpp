@@ -127,6 +127,7 @@ TVLAction* TVLActionList::Add(std::unique_ptr<TVLAction> action)
     VE_ASSERT(action != nullptr, "An action list cannot hold an empty entry");
     VE_ASSERT(!IsListed(action.get()), "An action is listed twice");
     TVLAction* added = action.get();
+    added->m_ListStamp = ++m_NextStamp;
     m_Items.push_back(std::move(action));
     // Appended last, so last of its ID too.
     m_ByID[added->ID()].append(added);
@@ -178,10 +179,14 @@ void TVLActionList::IDChanged(TVLAction* action, const QString& oldID)
         same.append(action);
         return;
     }
-    // Another action holds that ID already: keep the list order among them.
-    const int index = Position(action);
-    auto before = std::find_if(same.begin(), same.end(),
-                               [this, index](const TVLAction* other) { return Position(other) > index; });
+    // Another action holds that ID already: keep the list order among them. The stamps give it
+    // without a scan; a file's duplicates are read one after the other, so the action goes last.
+    if (same.last()->m_ListStamp < action->m_ListStamp) {
+        same.append(action);
+        return;
+    }
+    auto before = std::upper_bound(same.begin(), same.end(), action->m_ListStamp,
+                                   [](quint64 stamp, const TVLAction* other) { return stamp < other->m_ListStamp; });
     same.insert(before, action);
 }
 
@@ -212,6 +217,30 @@ void TVLActionList::DeleteByID(const QString& id)
 {
     if (TVLAction* action = FindByID(id))
         Remove(action);
+}
+
+int TVLActionList::RemoveIf(const std::function<bool(const TVLAction&)>& doomed)
+{
+    // Out of the list first, all in one pass, so that the list is whole while they are destroyed.
+    std::vector<std::unique_ptr<TVLAction>> gone;
+    auto kept = m_Items.begin();
+    for (auto& item : m_Items) {
+        if (doomed(*item))
+            gone.push_back(std::move(item));
+        else
+            *kept++ = std::move(item);
+    }
+    m_Items.erase(kept, m_Items.end());
+    if (gone.empty())
+        return 0;
+    // The index is made again from what stays: one pass, also when many shared an ID.
+    m_ByID.clear();
+    for (const auto& item : m_Items)
+        m_ByID[item->ID()].append(item.get());
+    const int count = int(gone.size());
+    while (!gone.empty())
+        gone.pop_back();
+    return count;
 }
 
 void TVLActionList::Clear()
@@ -359,17 +388,23 @@ void CollectReferencedIDs(const TVLActionIDList& references, QSet<QString>& ids)
 }
 } // namespace
 
+void TVLActionContainer::SaveReferencedToXML(TVLXMLDocument& document, TVLXMLElement parent, TPropFormat propFormat,
+                                             quint8 mode, const TVLActionIDList& refs)
+{
+    QSet<QString> referenced;
+    CollectReferencedIDs(refs, referenced);
+    TVLXMLElement own = TVLXMLWriter::Write(*this, document, parent, propFormat);
+    if (!own)
+        own = parent.AppendElement(ClassName());
+    for (int i = 0; i < m_Actions->Count(); ++i)
+        if (referenced.contains(m_Actions->GetItem(i)->ID()))
+            m_Actions->GetItem(i)->SaveToXML(document, own, propFormat, mode);
+}
+
 void TVLActionContainer::PurgeUnusedActions(const TVLActionIDList& refs)
 {
     // One set of the referenced IDs rather than a search of every reference for each action.
     QSet<QString> referenced;
     CollectReferencedIDs(refs, referenced);
-    QStringList unused;
-    for (int i = 0; i < m_Actions->Count(); ++i) {
-        const QString& id = m_Actions->GetItem(i)->ID();
-        if (!referenced.contains(id))
-            unused.append(id);
-    }
-    for (const QString& id : unused)
-        DeleteAction(id);
+    m_Actions->RemoveIf([&referenced](const TVLAction& action) { return !referenced.contains(action.ID()); });
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -92,12 +93,15 @@ protected:
 
 private:
     friend class TVLActionContainer;
+    friend class TVLActionList;
 
     QString m_Event;
     QString m_DstCmp;
     QString m_Name;
     QString m_ID;
     TVLActionContainer* m_Container = nullptr;
+    // Given by the list that holds the action (its order of joining).
+    quint64 m_ListStamp = 0;
 };
 
 // An owning list of actions with an index by ID (a page's export finds every referenced action by
@@ -123,6 +127,9 @@ public:
     void DeleteByID(const QString& id);
     // Destroys every action, last first.
     void Clear();
+    // Destroys every action for which Doomed says so, in one pass; the others keep their order.
+    // Returns how many went.
+    int RemoveIf(const std::function<bool(const TVLAction&)>& doomed);
 
 private:
     friend class TVLAction;
@@ -137,6 +144,9 @@ private:
     std::vector<std::unique_ptr<TVLAction>> m_Items;
     // The actions of each ID in list order; more than one only when a file held the same ID twice.
     QHash<QString, QVarLengthArray<TVLAction*, 1>> m_ByID;
+    // Stamps the actions in the order they join the list; since the list only appends, comparing
+    // stamps compares list positions without a scan.
+    quint64 m_NextStamp = 0;
 };
 
 // An action that owns a list of actions: the page's library and the clipboard's container. Its own
@@ -181,6 +191,10 @@ public:
     void PurgeRemovedActions(const TVLActionIDContainer& newRefs, const TVLActionIDContainer& oldRefs);
     // Deletes every action that no reference in Refs (nested containers included) names.
     void PurgeUnusedActions(const TVLActionIDList& refs);
+    // SaveToXML with only the actions a reference in Refs names: the purge of unused actions
+    // applied to the written copy, the container itself left as it is.
+    void SaveReferencedToXML(TVLXMLDocument& document, TVLXMLElement parent, TPropFormat propFormat, quint8 mode,
+                             const TVLActionIDList& refs);
 
 private:
     std::unique_ptr<TVLActionList> m_Actions;

@@ -542,8 +542,11 @@ void TCoreComponentBase::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement el
                 const TVLXMLElement list = TVLXMLReader::FindElement(element, QStringLiteral("ComponentList"));
                 for (const TVLXMLElement& childElement : list.ChildElements()) {
                     const TVEComponentClass componentClass = ComponentClassFromName(childElement.Name());
-                    if (!componentClass)
+                    if (!componentClass) {
+                        if (TCoreLoadSession* session = TCoreLoadSession::Current())
+                            session->AddUnknownKind(childElement.Name());
                         continue;
+                    }
                     AddLoadedChild(componentClass).LoadFromXML(doc, childElement, false, loadID, loadName);
                 }
             }

@@ -34,11 +34,6 @@ bool IsAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-bool IsUpperHexDigit(QChar c)
-{
-    return IsAsciiDigit(c) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-}
-
 void RetargetActions(TVLActionContainer& actions, const std::vector<TCoreLoadRename>& renames)
 {
     for (int i = 0; i < actions.Actions().Count(); ++i) {
@@ -78,14 +73,7 @@ bool IsValidComponentName(const QString& name)
 
 bool IsComponentIDForm(const QString& id)
 {
-    if (id.size() != 38 || id[0] != QLatin1Char('{') || id[37] != QLatin1Char('}'))
-        return false;
-    for (int i = 1; i < 37; ++i) {
-        const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
-        if (dash ? id[i] != QLatin1Char('-') : !IsUpperHexDigit(id[i]))
-            return false;
-    }
-    return true;
+    return IsGUIDString(id);
 }
 
 bool SetterInteger(const QString& text, qint64& value)
@@ -198,6 +186,12 @@ TCoreLoadSession* TCoreLoadSession::Current()
     return CurrentSession();
 }
 
+void TCoreLoadSession::AddUnknownKind(const QString& className)
+{
+    if (!m_UnknownKinds.contains(className))
+        m_UnknownKinds.append(className);
+}
+
 void TCoreLoadSession::RetargetActions(TVLActionContainer& actions) const
 {
     ::RetargetActions(actions, m_Renames);
@@ -229,6 +223,8 @@ void TCoreTreeLoad::TScope::Finish()
         return;
     m_Load->m_Finished = true;
     m_Load->RunChecks();
+    for (size_t i = 0; i < m_Load->m_Deferred.size(); ++i)
+        m_Load->m_Deferred[i].second->Run();
 }
 
 TCoreTreeLoad* TCoreTreeLoad::Current()

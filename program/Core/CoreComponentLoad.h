@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TCoreComponentBase;
@@ -107,8 +108,14 @@ public:
     static TCoreLoadSession* Current();
     void AddRename(const TCoreLoadRename& rename) { m_Renames.push_back(rename); }
 
+    // The stored class names of components left out because no kind of that name is registered,
+    // each once, in reading order; the reader tells the user.
+    void AddUnknownKind(const QString& className);
+    const QStringList& UnknownKinds() const { return m_UnknownKinds; }
+
 private:
     std::vector<TCoreLoadRename> m_Renames;
+    QStringList m_UnknownKinds;
     TCoreLoadSession* m_Outer;
 };
 
@@ -150,6 +157,25 @@ public:
     // The read running, or nullptr.
     static TCoreTreeLoad* Current();
 
+    // Work a kind leaves to the end of the read: a rule that would walk the page for every
+    // component read runs once, after the identity checks (also after a failed read).
+    class TDeferred
+    {
+    public:
+        virtual ~TDeferred() = default;
+        virtual void Run() = 0;
+    };
+    // The work of type T under Key, made on first use.
+    template <typename T>
+    T& Deferred(const void* key)
+    {
+        for (auto& [owner, work] : m_Deferred)
+            if (owner == key)
+                return static_cast<T&>(*work);
+        m_Deferred.emplace_back(key, std::make_unique<T>());
+        return static_cast<T&>(*m_Deferred.back().second);
+    }
+
 private:
     struct TRecord
     {
@@ -166,6 +192,7 @@ private:
     std::vector<TRecord> m_Records;
     std::unordered_map<const TCoreComponentBase*, size_t> m_RecordIndex;
     TVEFreshNames m_FreshNames;
+    std::vector<std::pair<const void*, std::unique_ptr<TDeferred>>> m_Deferred;
     int m_Depth = 0;
     bool m_Finished = false;
 };

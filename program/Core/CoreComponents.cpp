@@ -197,11 +197,11 @@ void TVLValueContainer::CollectActionIDs(TVLActionIDList& list) const
         m_Values.GetItem(i)->CollectActionIDs(list);
 }
 
-TVLActionIDContainer* TVLValueContainer::ActionsOfValue(const QString& value)
+TVLActionIDContainer* TVLValueContainer::ActionsOfValue(const QString& value, const QHash<QString, TVLValue*>* byText)
 {
     if (value.isEmpty() || value == Value())
         return &BoundActions();
-    TVLValue* found = FindValue(value);
+    TVLValue* found = byText ? byText->value(value, nullptr) : FindValue(value);
     return found ? &found->BoundActions() : nullptr;
 }
 
@@ -254,6 +254,30 @@ TVLValue* TVLValueContainer::FindValue(const QString& value) const
         }
     }
     return nullptr;
+}
+
+namespace {
+
+void IndexValues(const TVLValueList& values, QHash<QString, TVLValue*>& index)
+{
+    for (int i = 0; i < values.Count(); ++i) {
+        TVLValue* entry = values.GetItem(i);
+        // The first in FindValue's order wins.
+        if (!index.contains(entry->Value()))
+            index.insert(entry->Value(), entry);
+        if (const auto* nested = dynamic_cast<const TVLValueContainer*>(entry))
+            IndexValues(nested->Values(), index);
+    }
+}
+
+} // namespace
+
+QHash<QString, TVLValue*> TVLValueContainer::ValuesByText() const
+{
+    QHash<QString, TVLValue*> index;
+    index.reserve(m_Values.Count());
+    IndexValues(m_Values, index);
+    return index;
 }
 
 TVLValueClass ValueClassFromName(const QString& className)

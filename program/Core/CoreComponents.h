@@ -11,6 +11,7 @@
 #include "clRTTI.h"
 
 #include <QFont>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -107,9 +108,12 @@ public:
     int Count() const { return m_Values.Count(); }
     // Depth first in list order, comparing exactly; the container's own Value is never compared.
     TVLValue* FindValue(const QString& value) const;
+    // What FindValue gives for every text held, made in one walk (for a writer that asks for each).
+    QHash<QString, TVLValue*> ValuesByText() const;
     // The references a value list's event runs for Value: the list's own for an empty text or the
-    // list's own Value, else those of the first value of that text; nullptr when none.
-    TVLActionIDContainer* ActionsOfValue(const QString& value);
+    // list's own Value, else those of the first value of that text (looked up in ByText when given);
+    // nullptr when none.
+    TVLActionIDContainer* ActionsOfValue(const QString& value, const QHash<QString, TVLValue*>* byText = nullptr);
 
     TVLValueList& Values() { return m_Values; }
     const TVLValueList& Values() const { return m_Values; }

@@ -2,16 +2,20 @@
 
 #include "CoreActionsUtils.h"
 #include "CoreBitmapUtils.h"
+#include "CoreComponentLoad.h"
 #include "CoreItemDescription_Utils.h"
 #include "CoreScriptGenerator.h"
 #include "CoreUtils.h"
 #include "VEBitmap.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -253,10 +257,49 @@ void TVEComponentRadioButton::SetGroupName(const QString& value)
     ApplyGroupRule();
 }
 
+// The group rule of a whole read, applied once at its end: in each group where the read checked a
+// button, the last one it checked stays checked and every other checked button of that group in
+// the tree is unchecked, as checking them one after the other would leave them.
+class TVEComponentRadioButton::TGroupsAfterRead : public TCoreTreeLoad::TDeferred
+{
+public:
+    void Add(TVEComponentRadioButton& button) { m_Checked[button.GetRoot()].push_back(&button); }
+
+    void Run() override
+    {
+        for (auto it = m_Checked.cbegin(); it != m_Checked.cend(); ++it) {
+            TVEComponentList buttons(false);
+            it.key()->CollectComponents(&StaticClassInfo(), buttons);
+            // Only buttons still in the tree count (a failed read may have lost some).
+            QSet<const TVEComponent*> present;
+            for (const TVEComponent* c : buttons)
+                present.insert(c);
+            QHash<QString, const TVEComponentRadioButton*> kept;
+            for (const TVEComponentRadioButton* button : it.value())
+                if (present.contains(button) && button->m_Checked && button->m_GroupName != NoneName)
+                    kept.insert(button->m_GroupName, button);
+            for (TVEComponent* c : buttons) {
+                auto* button = static_cast<TVEComponentRadioButton*>(c);
+                const auto winner = kept.constFind(button->m_GroupName);
+                if (button->m_Checked && winner != kept.cend() && winner.value() != button)
+                    button->m_Checked = false;
+            }
+        }
+    }
+
+private:
+    QHash<TVEComponent*, std::vector<TVEComponentRadioButton*>> m_Checked;
+};
+
 void TVEComponentRadioButton::ApplyGroupRule()
 {
     if (m_GroupName == NoneName || !m_Checked)
         return;
+    // A read resolves the groups once at its end instead of walking the page for every button.
+    if (TCoreTreeLoad* load = TCoreTreeLoad::Current()) {
+        load->Deferred<TGroupsAfterRead>(&StaticClassInfo()).Add(*this);
+        return;
+    }
     TVEComponentList buttons(false);
     GetRoot()->CollectComponents(&StaticClassInfo(), buttons);
     // From the last to the first: the group holds at most one other checked button.

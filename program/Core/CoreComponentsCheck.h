@@ -80,6 +80,8 @@ public:
     QString FormResetStatement() const override;
 
 private:
+    class TGroupsAfterRead;
+
     void ApplyGroupRule();
 
     QString m_FormName = QStringLiteral("--- NONE ---");

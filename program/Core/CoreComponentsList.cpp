@@ -9,6 +9,7 @@
 #include "VEBitmap.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -218,15 +219,16 @@ void TVEComponentSelectBase::WriteScript(TScriptGenerator& generator, const TVEC
         own.WriteScript(generator, basePath);
         // Each list once: a value that finds the list's own actions ("Anything", an empty text) or
         // those of an earlier value of the same text would run them a second time.
-        std::vector<const TVLActionIDContainer*> written{&own};
+        // One index of the texts and a set of the lists written keep this linear in the options.
+        QSet<const TVLActionIDContainer*> written{&own};
+        const QHash<QString, TVLValue*> byText = m_Values->ValuesByText();
         const TVLValueList& values = m_Values->Values();
         for (int i = 0; i < values.Count(); ++i) {
             const QString& text = values.GetItem(i)->Value();
-            TVLActionIDContainer* actions = GetActionsFromEventStr(ChangeEventName(), text);
-            if (!actions || actions->ActionList().Count() == 0 ||
-                std::find(written.begin(), written.end(), actions) != written.end())
+            TVLActionIDContainer* actions = m_Values->ActionsOfValue(text, &byText);
+            if (!actions || actions->ActionList().Count() == 0 || written.contains(actions))
                 continue;
-            written.push_back(actions);
+            written.insert(actions);
             generator.AddLine(QStringLiteral("if (getObject(\"") + Name() + QStringLiteral("\").value == \"") +
                               EscapeText(OptionValue(text), true) + QStringLiteral("\")"));
             generator.BeginBlock(true);

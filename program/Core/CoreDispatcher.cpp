@@ -2,12 +2,36 @@
 
 #include "CoreServices.h"
 
+#include <algorithm>
+
 namespace DispatcherDetail {
 
 void TEntryList::Remove(std::size_t index)
 {
-    Entries[index]->Active = false;
-    Entries.erase(Entries.begin() + std::ptrdiff_t(index));
+    TEntry& entry = *Entries[index];
+    if (!entry.Active)
+        return;
+    entry.Active = false;
+    ++Inactive;
+    const auto [first, last] = ByReceiver.equal_range(entry.Receiver);
+    for (auto it = first; it != last; ++it)
+        if (it->second == entry.ID) {
+            ByReceiver.erase(it);
+            break;
+        }
+    if (Inactive * 2 > Entries.size()) {
+        std::erase_if(Entries, [](const std::shared_ptr<TEntry>& entry) { return !entry->Active; });
+        Inactive = 0;
+    }
+}
+
+std::ptrdiff_t TEntryList::Find(std::uint64_t id) const
+{
+    const auto it = std::lower_bound(Entries.begin(), Entries.end(), id,
+                                     [](const std::shared_ptr<TEntry>& entry, std::uint64_t key) { return entry->ID < key; });
+    if (it == Entries.end() || (*it)->ID != id || !(*it)->Active)
+        return -1;
+    return it - Entries.begin();
 }
 
 } // namespace DispatcherDetail
@@ -39,12 +63,8 @@ TDispatcherToken::~TDispatcherToken()
 void TDispatcherToken::Reset()
 {
     if (const auto list = m_List.lock()) {
-        for (std::size_t i = 0; i < list->Entries.size(); ++i) {
-            if (list->Entries[i]->ID == m_EntryID) {
-                list->Remove(i);
-                break;
-            }
-        }
+        if (const std::ptrdiff_t index = list->Find(m_EntryID); index >= 0)
+            list->Remove(std::size_t(index));
     }
     m_List.reset();
     m_EntryID = 0;
@@ -52,11 +72,8 @@ void TDispatcherToken::Reset()
 
 bool TDispatcherToken::IsRegistered() const
 {
-    if (const auto list = m_List.lock()) {
-        for (const auto& entry : list->Entries)
-            if (entry->ID == m_EntryID)
-                return true;
-    }
+    if (const auto list = m_List.lock())
+        return list->Find(m_EntryID) >= 0;
     return false;
 }
 
@@ -73,11 +90,22 @@ TCoreDispatcher::~TCoreDispatcher()
 
 int TCoreDispatcher::FindEntry(const void* receiver, const DispatcherDetail::TCodeBase& code) const
 {
-    const auto& entries = m_Entries->Entries;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i]->Receiver == receiver && entries[i]->Code->Same(code))
-            return int(i);
+    const auto [first, last] = m_Entries->ByReceiver.equal_range(receiver);
+    for (auto it = first; it != last; ++it) {
+        const std::ptrdiff_t index = m_Entries->Find(it->second);
+        if (index >= 0 && m_Entries->Entries[std::size_t(index)]->Code->Same(code))
+            return int(index);
+    }
     return -1;
+}
+
+int TCoreDispatcher::ActiveBefore(int index) const
+{
+    int count = 0;
+    for (int i = 0; i < index; ++i)
+        if (m_Entries->Entries[std::size_t(i)]->Active)
+            ++count;
+    return count;
 }
 
 TDispatcherToken TCoreDispatcher::AddEntry(void* receiver, std::unique_ptr<DispatcherDetail::TCodeBase> code)
@@ -87,6 +115,7 @@ TDispatcherToken TCoreDispatcher::AddEntry(void* receiver, std::unique_ptr<Dispa
     entry->Receiver = receiver;
     entry->Code = std::move(code);
     m_Entries->Entries.push_back(entry);
+    m_Entries->ByReceiver.emplace(receiver, entry->ID);
     return TDispatcherToken(m_Entries, entry->ID);
 }
 

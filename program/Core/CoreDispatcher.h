@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -35,12 +36,21 @@ struct TEntry
     bool Active = true; // false once unregistered, also while a Fire still holds the entry
 };
 
+// The registrations in the order made (IDs ascending). An unregistered entry stays, inactive,
+// until the inactive ones outnumber the others: thousands of receivers leaving in any order then
+// cost no search and no shift each.
 struct TEntryList
 {
     std::vector<std::shared_ptr<TEntry>> Entries;
     std::uint64_t NextID = 1;
+    std::size_t Inactive = 0;
+    // The IDs of each receiver's active entries, so that a registration is found without a scan.
+    std::unordered_multimap<const void*, std::uint64_t> ByReceiver;
 
     void Remove(std::size_t index);
+    // The index of the active entry with that ID, or -1.
+    std::ptrdiff_t Find(std::uint64_t id) const;
+    std::size_t ActiveCount() const { return Entries.size() - Inactive; }
 };
 
 } // namespace DispatcherDetail
@@ -78,10 +88,13 @@ public:
     TCoreDispatcher(const TCoreDispatcher&) = delete;
     TCoreDispatcher& operator=(const TCoreDispatcher&) = delete;
 
-    int Count() const { return int(m_Entries->Entries.size()); }
+    int Count() const { return int(m_Entries->ActiveCount()); }
 
 protected:
+    // The entry's index in the list (unregistered entries may still sit before it), or -1.
     int FindEntry(const void* receiver, const DispatcherDetail::TCodeBase& code) const;
+    // How many active entries come before the list index.
+    int ActiveBefore(int index) const;
     TDispatcherToken AddEntry(void* receiver, std::unique_ptr<DispatcherDetail::TCodeBase> code);
     void DeleteEntry(int index);
     // The entries as they stand when a Fire starts: later registrations wait for the next Fire,
@@ -140,7 +153,8 @@ public:
     {
         if (!receiver || !method)
             return -1;
-        return FindEntry(static_cast<C*>(receiver), TMemberCode<C>(method));
+        const int index = FindEntry(static_cast<C*>(receiver), TMemberCode<C>(method));
+        return index < 0 ? -1 : ActiveBefore(index);
     }
 
 protected:

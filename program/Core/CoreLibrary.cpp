@@ -539,7 +539,13 @@ bool TVLLibrary::CopyFiles(const QString& folder, bool byName) const
     const QString base = CanonicalFolder(folder);
     if (base.isEmpty())
         return false;
+    // A sub-folder is made only when a file goes there: no empty "flash" beside a page without movies.
     for (const QString& subFolder : {ImagesFolder, FlashFolder}) {
+        const bool needed = std::any_of(m_Items.begin(), m_Items.end(), [&subFolder](const auto& item) {
+            return !item->LoadFromURL() && NoSlash(item->GetSubFolder(false)) == subFolder;
+        });
+        if (!needed)
+            continue;
         QDir(base).mkdir(subFolder);
         if (!IsRealSubFolder(base, subFolder))
             result = false;

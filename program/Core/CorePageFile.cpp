@@ -20,20 +20,29 @@ TCoreComponentBase& PageOf(TVisualEditorDev& editor)
 
 } // namespace
 
-void SavePageDocument(TVisualEditorDev& editor, TVLXMLDocument& doc)
+void SavePageDocument(TVisualEditorDev& editor, TVLXMLDocument& doc, bool purgeUnusedActions)
 {
     TCoreComponentBase& page = PageOf(editor);
     TVLXMLElement root = doc.CreateRoot(QLatin1String(CorePageFile::RootElement));
     root.SetAttribute(QStringLiteral("FileVersion"), QLatin1String(CorePageFile::FileVersion));
     page.SaveToXML(doc, root, fmtAttr, 2);
-    if (TVLActionLibrary* library = page.PageActionLibrary())
+    TVLActionLibrary* library = page.PageActionLibrary();
+    if (!library)
+        return;
+    if (purgeUnusedActions) {
+        TVLActionIDList references(false);
+        page.CollectActionIDs(references);
+        library->SaveReferencedToXML(doc, root, fmtAttr, 2, references);
+    } else {
         library->SaveToXML(doc, root, fmtAttr, 2);
+    }
 }
 
-void LoadPageDocument(TVisualEditorDev& editor, const TVLXMLDocument& doc)
+QStringList LoadPageDocument(TVisualEditorDev& editor, const TVLXMLDocument& doc)
 {
     TCoreComponentBase& page = PageOf(editor);
     const TVLXMLElement root = doc.Root();
+    QStringList unknownKinds;
     {
         TCoreLoadSession session;
         while (page.Children().Count() > 0)
@@ -50,8 +59,10 @@ void LoadPageDocument(TVisualEditorDev& editor, const TVLXMLDocument& doc)
                 library->LoadFromXML(doc, element, false);
             session.RetargetActions(*library);
         }
+        unknownKinds = session.UnknownKinds();
     }
     PurgeUnusedPageActions(editor);
+    return unknownKinds;
 }
 
 void PurgeUnusedPageActions(TVisualEditorDev& editor)

@@ -305,6 +305,30 @@ TEST_F(Library, EmptyLibraryWritesNothing)
     EXPECT_TRUE(QDir(Path("project")).isEmpty());
 }
 
+TEST_F(Library, OnlyTheSubFoldersThatReceiveFilesAreMade)
+{
+    // Pictures and a movie loaded from the web: nothing goes to "flash", so it is not made.
+    AddFromFile<TLibImage>(SourcePicture(QStringLiteral("photo.png"), SolidImage(1, 1, 0xFF000000)));
+    auto* remote = Lib().Add(std::make_unique<TLibFlash>(&Lib()));
+    remote->SetLoadFromURL(true);
+    remote->SetURL(QStringLiteral("http://example.invalid/m.swf"));
+    ASSERT_TRUE(remote->TrySetFileName(QStringLiteral("m.swf")));
+    for (const bool byName : {true, false}) {
+        SCOPED_TRACE(byName ? "export" : "project");
+        const QString folder = Path(byName ? "export" : "project");
+        Lib().Save(folder, !byName, byName);
+        EXPECT_TRUE(QFileInfo(folder + "/images").isDir());
+        EXPECT_FALSE(QFileInfo::exists(folder + "/flash"));
+    }
+
+    // A movie alone: no "images".
+    Lib().Clear();
+    AddFromFile<TLibFlash>(SourceFile(QStringLiteral("movie.swf"), "FWS"));
+    EXPECT_TRUE(Lib().Save(Path("movies"), false, true));
+    EXPECT_TRUE(QFileInfo::exists(Path("movies/flash/movie.swf")));
+    EXPECT_FALSE(QFileInfo::exists(Path("movies/images")));
+}
+
 TEST_F(Library, ProjectByIDExportByNameAndWebReferences)
 {
     TLibImage* photo = AddFromFile<TLibImage>(SourcePicture(QStringLiteral("photo.png"), SolidImage(2, 2, 0xFF00FF00)));

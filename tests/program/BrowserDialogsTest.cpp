@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -704,6 +706,43 @@ TEST_F(EditBrowserDialog, OpenTakesOnlyAnExecutable)
 // ---------------------------------------------------------------------------------------------
 // The desktop's open dialog, when no chooser is given
 
+TEST(BrowserFileChooser, ListsTheFoldersAndProgramsOfAFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    MakeFile(dir, QStringLiteral("netsurf"), true);
+    MakeFile(dir, QStringLiteral("readme.txt"), false);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("plugins")));
+
+    // The chooser's own dialog, shown without a loop of its own, so that nothing waits on it.
+    QFileDialog files;
+    BrowserExecutable::Prepare(files, QStringLiteral("Browser Exe"));
+    auto* model = files.findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    bool loaded = false;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &files, [&](const QString& path) {
+        loaded = loaded || QFileInfo(path) == QFileInfo(dir.path());
+    });
+    files.setDirectory(dir.path());
+    files.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000));
+
+    // What the user sees in the folder: its sub-folder and the program, not the text file.
+    auto* view = files.findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->model(), nullptr);
+    const auto shown = [&] {
+        QStringList names;
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        names.sort();
+        return names;
+    };
+    QTest::qWaitFor([&] { return shown().size() >= 2; }, 2000);
+    EXPECT_EQ(shown(), QStringList({"netsurf", "plugins"}));
+    files.close();
+}
+
 TEST(BrowserFileChooser, BothDialogsOfferExecutablesUnderTheirOwnCaption)
 {
     QTemporaryDir dir;
@@ -720,8 +759,14 @@ TEST(BrowserFileChooser, BothDialogsOfferExecutablesUnderTheirOwnCaption)
                 return;
             }
             EXPECT_EQ(files->nameFilters(), QStringList({filter}));
-            EXPECT_TRUE(files->filter().testFlag(QDir::Executable));
             EXPECT_EQ(files->fileMode(), QFileDialog::ExistingFile);
+            // Should the dialog not take the file (or stop at a message), the test ends anyway.
+            QTimer::singleShot(3000, files, [files] {
+                ADD_FAILURE() << "the open dialog did not take the program";
+                if (QWidget* other = QApplication::activeModalWidget(); other && other != files)
+                    other->close();
+                files->reject();
+            });
             files->setDirectory(dir.path());
             files->selectFile(program);
             static_cast<QDialog*>(files)->accept();

@@ -113,9 +113,13 @@ TEST_F(Configuration, ReadsGridAndBrowsersAsTheFileSays)
         {"only F12 and Ctrl+F12 are shortcuts",
          "[BrowserList]\nBrowserCount=3\n" + entry(0, "a", "Ctrl+S") + entry(1, "b", "Ctrl+F12") + entry(2, "c", "F5"), {},
          {"a|/usr/bin/a|", "b|/usr/bin/b|Ctrl+F12", "c|/usr/bin/c|", "F12=", "Ctrl+F12=b"}, true, true},
-        {"missing entries read as none",
+        {"a missing entry makes no browser",
          "[BrowserList]\nBrowserCount=2\n" + entry(0, "a", ""), {},
-         {"a|/usr/bin/a|", "none|none|", "F12=", "Ctrl+F12="}, true, true},
+         {"a|/usr/bin/a|", "F12=", "Ctrl+F12="}, true, true},
+        {"an entry without a name or a path makes no browser",
+         "[BrowserList]\nBrowserCount=3\nBrowserName0=a\nBrowserFileName1=/usr/bin/b\nBrowserName2= \nBrowserFileName2=/usr/bin/c\n"
+             + entry(3, "d", "F12"),
+         "/usr/bin/epiphany", {"epiphany|/usr/bin/epiphany|F12", "F12=epiphany", "Ctrl+F12="}, true, true},
         {"no entries: the desktop's browser", "[BrowserList]\nBrowserCount=0\n", "/opt/web/Browser.bin",
          {"Browser.bin|/opt/web/Browser.bin|F12", "F12=Browser.bin", "Ctrl+F12="}, true, true},
         {"a count that is no number", "[BrowserList]\nBrowserCount=lots\n", "/usr/bin/epiphany",
@@ -136,10 +140,28 @@ TEST_F(Configuration, ReadsGridAndBrowsersAsTheFileSays)
     }
 }
 
-TEST_F(Configuration, ABrowserCountBeyondReasonIsCapped)
+TEST_F(Configuration, ADamagedBrowserCountMakesOnlyTheRealEntriesAndSavesOnlyThem)
 {
-    TForm_Main& main = StartOn("[BrowserList]\nBrowserCount=2000000000\n");
-    EXPECT_EQ(main.Browsers().List().Count(), CoreBrowsers::MaxBrowserCount);
+    TForm_Main& main = StartOn("[BrowserList]\nBrowserCount=2000000000\nBrowserName0=Web\nBrowserFileName0=/usr/bin/web\n"
+                               "BrowserName7=Late\nBrowserFileName7=/usr/bin/late\nBrowserShortCut7=F12\n");
+    EXPECT_EQ(BrowsersOf(main.Browsers()),
+              QStringList({"Web|/usr/bin/web|", "Late|/usr/bin/late|F12", "F12=Late", "Ctrl+F12="}));
+    QStringList lines;
+    for (QAction* action : main.findChildren<QAction*>())
+        if (action->objectName().startsWith(QStringLiteral("PreviewBrowser")))
+            lines.append(action->text());
+    lines.sort();
+    EXPECT_EQ(lines, QStringList({"Preview in Late", "Preview in Web"}));
+
+    // An entry without a path (as an older list may hold) is not written either.
+    main.Browsers().Add(std::make_unique<TBrowser>(QStringLiteral("Lost"), QString()));
+    main.Configuration().Save();
+    const QString text = QString::fromUtf8(ReadTestFile(ConfigFile()));
+    EXPECT_TRUE(text.contains(QStringLiteral("[BrowserList]\nBrowserCount=2\n"
+                                             "BrowserName0=Web\nBrowserFileName0=/usr/bin/web\nBrowserShortCut0=\n"
+                                             "BrowserName1=Late\nBrowserFileName1=/usr/bin/late\nBrowserShortCut1=F12\n")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Lost"))) << text.toStdString();
 }
 
 TEST_F(Configuration, SavesItsKeysAndKeepsTheRestOfTheFile)

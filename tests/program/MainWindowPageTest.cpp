@@ -192,7 +192,7 @@ TEST_F(MainWindowPage, ADropPlacesTheKindInTheContainerUnderThePointAsOneStep)
     EXPECT_FALSE(enter.isAccepted()) << "only palette lines are taken";
 }
 
-TEST_F(MainWindowPage, ClosingWithYesDropsTheActionsNoComponentRefersTo)
+TEST_F(MainWindowPage, ClosingWithYesSavesWithoutTheActionsNoComponentRefersToButKeepsThem)
 {
     WriteTestFile(ConfigFile(), "");
     TForm_Main& main = StartProgram();
@@ -204,16 +204,17 @@ TEST_F(MainWindowPage, ClosingWithYesDropsTheActionsNoComponentRefersTo)
     dynamic_cast<TCoreComponentBase&>(editor.GetComponentByID(button))
         .Events().FindEvent(QStringLiteral("OnClick"))->InsertActionID(&TVLActionID::StaticClassInfo(), used->ID(), 0);
     const QString usedID = used->ID();
-    int saved = -1;
+    bool purging = false;
     editor.OnSaveFileNeedName = [](TVisualEditorDev&, QString& name, bool&) { name = QStringLiteral("/x/page.vlp"); };
-    editor.OnSaveFileProcess = [&](TVisualEditorDev&, const QString&, bool&) { saved = library.Actions().Count(); };
+    editor.OnSaveFileProcess = [&](TVisualEditorDev&, const QString&, bool&) { purging = main.SavingToClose(); };
 
     TModalDriver driver;
     TSeenBox seen;
     driver.OnNext(Answer(seen, QMessageBox::Yes));
     EXPECT_TRUE(main.close());
 
-    EXPECT_EQ(saved, 1) << "purged before the save";
-    ASSERT_EQ(library.Actions().Count(), 1);
+    EXPECT_TRUE(purging) << "the save of the close question leaves the unused actions out";
+    EXPECT_FALSE(main.SavingToClose());
+    ASSERT_EQ(library.Actions().Count(), 2) << "the page keeps them";
     EXPECT_EQ(library.Actions().GetItem(0)->ID(), usedID);
 }

@@ -160,6 +160,53 @@ INSTANTIATE_TEST_SUITE_P(
                       TQuestionCase{"OpenYes", "FileOpen", QMessageBox::Yes, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The window's close question with Yes: the save leaves out the actions nothing refers to, but the
+// page keeps them, so a cancelled name dialog or a failed save loses nothing an undo brings back.
+TEST_F(ProjectCommands, TheCloseQuestionsPurgeActsOnTheSavedFileNeverOnThePage)
+{
+    StartProject();
+    BuildPage();
+    TVEComponent* go = ThePage().FindByName(QStringLiteral("Go"));
+    ASSERT_NE(go, nullptr);
+    Editor().DeleteComponent(go->ID(), true);
+    const int actions = ThePage().ActionLibrary().Actions().Count();
+    ASSERT_EQ(actions, 3);
+    WriteTestFile(Path(QStringLiteral("plain")), "a file, not a folder");
+    const struct
+    {
+        const char* name;
+        QString saveName;
+    } kept[] = {{"name dialog cancelled", QString()}, {"save failed", Path(QStringLiteral("plain/site.vlp"))}};
+    for (const auto& c : kept) {
+        SCOPED_TRACE(c.name);
+        m_SaveName = c.saveName;
+        BoxRecorder().Answer({QMessageBox::Yes});
+        EXPECT_FALSE(m_Main->close());
+        EXPECT_TRUE(Editor().Modified());
+        EXPECT_EQ(ThePage().ActionLibrary().Actions().Count(), actions);
+    }
+
+    // Undo brings the button back with its actions: the page exports.
+    Editor().Undo();
+    ASSERT_NE(ThePage().FindByName(QStringLiteral("Go")), nullptr);
+    QString exported;
+    EXPECT_NO_THROW(exported = PageExportText(ThePage(), QString()));
+    EXPECT_TRUE(exported.contains(QStringLiteral("clicked")));
+
+    // A save that goes ahead (to the name the failed one kept) writes only the referenced actions;
+    // the page still holds every one.
+    const QString project = Path(QStringLiteral("plain/site.vlp"));
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("plain"))));
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("plain"))));
+    m_SaveName = project;
+    BoxRecorder().Answer({QMessageBox::Yes});
+    EXPECT_TRUE(m_Main->close());
+    const QByteArray xml = TZipReader(project).ReadEntry(QStringLiteral("WebPage.xml"));
+    EXPECT_FALSE(xml.contains(m_UnusedActionID.toUtf8()));
+    EXPECT_TRUE(xml.contains("clicked"));
+    EXPECT_EQ(ThePage().ActionLibrary().Actions().Count(), actions);
+}
+
 TEST_F(ProjectCommands, CancelledDialogsChangeNothing)
 {
     StartProject();

@@ -234,6 +234,20 @@ const QByteArray PageWithButton =
     "<ComponentList><TVEComponentButton Name=\"Kept\" Width=\"100\" Height=\"30\" ZOrder=\"0\" Visibility=\"visible\"/></ComponentList>"
     "</TVEComponentWebPage></VelmoraFile>";
 
+// A page with a button and two components of kinds no build knows, one of them twice and one
+// nested in a panel.
+const QByteArray PageWithUnknownKinds =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VelmoraFile FileVersion=\"1.4\" PropFormat=\"attr\">"
+    "<TVEComponentWebPage Name=\"WebPage\" Width=\"800\" Height=\"600\" ZOrder=\"0\" Visibility=\"visible\">"
+    "<ComponentList><TVEComponentButton Name=\"Kept\" Width=\"100\" Height=\"30\" ZOrder=\"0\" Visibility=\"visible\"/>"
+    "<TVEComponentHologram Name=\"Ghost\"/><TVEComponentHologram Name=\"Ghost2\"/>"
+    "<TVEComponentPanel Name=\"Box\" Width=\"200\" Height=\"200\"><ComponentList><TVEComponentTheremin Name=\"Sound\"/>"
+    "</ComponentList></TVEComponentPanel></ComponentList>"
+    "</TVEComponentWebPage></VelmoraFile>";
+
+const QString UnknownKindsWarning = QStringLiteral(
+    "Components of a kind this version does not know were left out of the page: TVEComponentHologram, TVEComponentTheremin.");
+
 // An archive of a page whose library lists one picture made of 1 GiB of zeros; built once.
 const QByteArray& GiBPictureArchive()
 {
@@ -371,6 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
         THostileCase{"LibraryNotXml", Entries({{"WebPage.xml", PageWithButton}, {"library.xml", "not < xml"}}), {LibraryFailure}, 0},
         THostileCase{"NoPageElementOpensEmpty", Entries({{"WebPage.xml", "<VelmoraFile PropFormat=\"attr\"/>"}}), {}, 0, true},
         THostileCase{"PlainPageOpens", MadeBytes(&ValidProject), {}, 1, true},
+        THostileCase{"UnknownKindsAreNamed", Entries({{"WebPage.xml", PageWithUnknownKinds}}), {UnknownKindsWarning}, 2, true},
         THostileCase{"MissingFile", [](const QString&, const QString&) {}, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -427,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
                         [](ProjectFiles& t) {
                             QFile::setPermissions(t.Path(QStringLiteral("projects")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
                         },
-                        "Could not save the file"},
+                        "site.vlp\": Permission denied"},
         TFailedSaveCase{"UnreadableLibraryFile",
                         [](ProjectFiles&) {
                             QFile::setPermissions(GlobalLibrary().FindByFileName(QStringLiteral("photo.png"))->FileName(), {});
@@ -437,6 +452,20 @@ INSTANTIATE_TEST_SUITE_P(
                         [](ProjectFiles&) { QFile::remove(GlobalLibrary().FindByFileName(QStringLiteral("movie.swf"))->FileName()); },
                         "\"movie.swf\" could not be copied"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProjectFiles, ASaveIntoAFolderThatIsAFileNamesTheRealCause)
+{
+    StartProject();
+    BuildPage();
+    WriteTestFile(Path(QStringLiteral("plain")), "not a folder");
+    const QString project = Path(QStringLiteral("plain/site.vlp"));
+    SaveAs(project);
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes().constFirst().contains(QStringLiteral("\"%1\": Not a directory").arg(QDir::toNativeSeparators(project))))
+        << Boxes().constFirst().toStdString();
+    EXPECT_FALSE(Boxes().constFirst().contains(QLatin1String("Success"))) << Boxes().constFirst().toStdString();
+    EXPECT_TRUE(Editor().Modified());
+}
 
 // ---------------------------------------------------------------------------------------------
 // A save killed at any moment

@@ -12,6 +12,8 @@ TEST(VEAssert, CarriesMessageFileAndLine)
         EXPECT_EQ(e.Message(), "Unpaired EndGroup call");
         EXPECT_NE(e.File().find("VEAssertTest.cpp"), std::string::npos);
         EXPECT_GT(e.Line(), 0);
+        // What the user reads names the unit and line, never the build machine's folders.
+        EXPECT_EQ(std::string(e.what()), "Unpaired EndGroup call (VEAssertTest.cpp, line " + std::to_string(e.Line()) + ")");
     }
 }
 

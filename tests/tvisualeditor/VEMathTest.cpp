@@ -22,9 +22,12 @@ TEST(VEMath, MulDivRoundsHalvesAwayFromZeroAndReportsOverflow)
         {-7, 1, 2, -4},   {0, 123, 7, 0},   {100, 100, 3, 3333},
         // The product needs 64 bits, the quotient fits.
         {2000000000, 2000000000, 2000000000, 2000000000},
-        // Quotients of 2^31 and more do not fit.
+        // Positive quotients of 2^31 and more do not fit; -2^31 does, below it nothing.
         {65536, 32768, 1, -1},            {65536, 65536, 1, -1},             {2147483647, 2, 1, -1},
-        {-2147483647 - 1, 1, 1, -1},      {2147483647, 1, 1, 2147483647},
+        {-2147483647 - 1, -1, 1, -1},     {2147483647, 1, 1, 2147483647},
+        {-2147483647 - 1, 1, 1, -2147483647 - 1},  {-2147483647 - 1, 2, 2, -2147483647 - 1},
+        {65536, 32768, -1, -2147483647 - 1},       {-65536, 65536, 2, -2147483647 - 1},
+        {-65536, 32769, 1, -1},           {-2147483647 - 1, 3, 2, -1},
     };
     for (const TMulDivCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.A << " * " << c.B << " / " << c.C);

@@ -70,6 +70,43 @@ TEST_F(Editor, LookupFollowsComponentsAddedRenumberedOrDestroyedBehindTheEditor)
     EXPECT_EQ(C(m_A).Name(), "A");
 }
 
+TEST_F(Editor, AnIDWrittenByNameMustBeAGUIDThatNoOtherComponentHolds)
+{
+    const QString a = C(m_A).ID();
+    const struct
+    {
+        const char* name;
+        QString id;
+    } refused[] = {
+        {"no GUID", QStringLiteral("A")},
+        {"lower case", NewGUIDString().toLower()},
+        {"no braces", NewGUIDString().mid(1, 36)},
+        {"held by a sibling", C(m_B).ID()},
+        {"held by a child of a panel", C(m_P1).ID()},
+        {"held by the root", Root().ID()},
+        {"empty", QString()},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(m_Editor->SetCompProperty(m_A, "ID", c.id, true), a);
+        EXPECT_EQ(C(m_A).ID(), a);
+        EXPECT_EQ(C(m_A).Name(), "A");
+    }
+    EXPECT_EQ(UndoCount(), 0);
+
+    // A fresh GUID is taken, found by the editor and undone like any property.
+    const QString fresh = NewGUIDString();
+    EXPECT_EQ(m_Editor->SetCompProperty(m_A, "ID", fresh, true), fresh);
+    EXPECT_EQ(C(fresh).Name(), "A");
+    EXPECT_THROW(C(a), EVEError);
+    m_Editor->Undo();
+    EXPECT_EQ(C(a).Name(), "A");
+    m_Editor->Redo();
+    EXPECT_EQ(C(fresh).Name(), "A");
+    m_Editor->Undo();
+    EXPECT_EQ(C(a).Name(), "A");
+}
+
 TEST(EditorContainer, EnsureContainerAsksTheHostForClassAndRoot)
 {
     TVisualEditorDev editor;
