@@ -1,9 +1,10 @@
 // The page export on pages of 1,000 and 10,000 components of every placeable kind that exports
 // (button, edit, memo, check box, radio button, combo box, list box, timer, image, flash movie,
-// inline frame and panel in turn, and ten forms), each with events or values carrying actions, beside one
+// inline frame, panel and text in turn, and ten forms), each with events or values carrying actions, beside one
 // plain write of the same bytes (the floor); prints the times, the ratio to the floor and the growth
 // factor for 10× the components (target: at most 12) at the end.
 
+#include "BenchPage.h"
 #include "CoreActionID.h"
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsCheck.h"
@@ -11,9 +12,11 @@
 #include "CoreComponentsList.h"
 #include "CoreComponentsMedia.h"
 #include "CoreComponentsPanel.h"
+#include "CoreComponentsText.h"
 #include "CoreComponentsTimer.h"
 #include "CoreComponentsWebForm.h"
 #include "CoreLibrary.h"
+#include "CoreRichTextServices.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
 #include "CoreWebPage.h"
@@ -34,6 +37,7 @@
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace
 {
@@ -71,8 +75,19 @@ const TBenchLibrary& BenchLibrary()
     return library;
 }
 
+// The run's one rich-text service, as the program's main window owns one: the Texts' style sheet
+// and HTML come from its handlers, which every page's export calls.
+TCoreRichTextServices* g_RichText = nullptr;
+
+TCoreRichTextServices& RichText()
+{
+    if (!g_RichText)
+        throw std::logic_error("no rich-text services");
+    return *g_RichText;
+}
+
 // The kinds other than the form, in the order they repeat on the page.
-constexpr int KindCount = 12;
+constexpr int KindCount = 13;
 // Forms per page, each closing its tenth of the page whose fields belong to it. A fixed number, as on
 // a real page: every form looks through the whole page for its fields.
 constexpr int FormCount = 10;
@@ -85,21 +100,21 @@ public:
     explicit TBenchPage(int count)
     {
         RegisterComponentKinds();
-        m_Editor.OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) {
-            type = &TVEComponentWebPage::StaticClassInfo();
-        };
-        m_Editor.OnCreateContainer = [](TVisualEditorDev& owner, std::unique_ptr<TVEComponent>& container) {
-            container = std::make_unique<TVEComponentWebPage>(&owner);
-        };
-        m_Editor.EnsureContainer();
+        SetUpWebPageEditor(m_Editor);
         for (int i = 0; i < count; ++i)
             AddComponent(i, count);
     }
 
-    TVEComponentWebPage& Page() { return static_cast<TVEComponentWebPage&>(*m_Editor.Container()); }
+    TVEComponentWebPage& Page() { return RootPage(m_Editor); }
 
-    void Export(const QString& file) { ExportPage(Page(), file); }
-    QString Text() { return PageExportText(Page(), QString()); }
+    void Export(const QString& file)
+    {
+        WithEditorShown(m_Editor, [&] { ExportPage(Page(), file); });
+    }
+    QString Text()
+    {
+        return WithEditorShown(m_Editor, [&] { return PageExportText(Page(), QString()); });
+    }
 
 private:
     TVLActionLibrary& Library() { return Page().ActionLibrary(); }
@@ -149,16 +164,7 @@ private:
     template <typename T>
     T& Place(const QString& name)
     {
-        auto component = std::make_unique<T>(&m_Editor);
-        T& placed = *component;
-        const int index = Page().Children().Count();
-        placed.SetName(name);
-        if (placed.Name() != name)
-            throw std::logic_error("the name was refused");
-        placed.SetLeft(10 + (index % 40) * 110);
-        placed.SetTop(10 + (index / 40) * 40);
-        Page().AddChild(std::move(component));
-        return placed;
+        return PlaceOnPage<T>(m_Editor, name, Page().Children().Count());
     }
 
     // A select of kind T with three values, each choosing its own action, and an action on every change.
@@ -268,13 +274,24 @@ private:
             Place<TVEComponentIFrame>(name).m_Location = QStringLiteral("frame%1.html?from=bench").arg(number);
             break;
         }
-        default: {
+        case 11: {
             auto& panel = Place<TVEComponentPanel>(name);
             auto* border = Action<TVLActionBorder>(name);
             border->SetNewColor(QStringLiteral("#FF0000"));
             auto* location = Action<TVLActionLocation>(QStringLiteral("Control%1").arg(number - 1));
             location->SetURL(QStringLiteral("next.html?panel=%1").arg(number));
             Bind(panel, "OnClick", {border, BackColor(name, QStringLiteral("#CCCCCC")), location});
+            break;
+        }
+        default: {
+            // A Text showing its name as when placed; a click replaces it by a line of its own.
+            auto& text = Place<TVEComponentText>(name);
+            RichText().TextToRichText(static_cast<TVEComponent*>(&text), name, QString(), QStringLiteral("Arial"), 10, 0,
+                                      false, false);
+            auto* fill = Action<TVLActionText>(name);
+            RichText().TextToRichText(static_cast<TVLAction*>(fill), QStringLiteral("Filled by %1").arg(number),
+                                      QStringLiteral("center"), QStringLiteral("Arial"), 12, 0xFF, true, false);
+            Bind(text, "OnClick", {fill});
             break;
         }
         }
@@ -360,6 +377,9 @@ public:
         if (!exported.open(QIODevice::ReadOnly))
             throw std::runtime_error("the export wrote no file");
         m_Bytes = exported.readAll();
+        // The thirteenth component is a Text: its own text and its action's were written.
+        if (!m_Bytes.contains(">Control13</span>") || !m_Bytes.contains("Filled by 13"))
+            throw std::runtime_error("the Texts or their Text actions were not exported");
         m_Result.Bytes = m_Bytes.size();
     }
 
@@ -399,6 +419,10 @@ int main(int argc, char** argv)
     if (!runFolder.isValid())
         throw std::runtime_error("no temporary folder for the run");
     TCoreServices services(TRunFolderPlaces{runFolder.path(), runFolder.path(), runFolder.path()});
+    TCoreRichTextServices richText;
+    std::vector<TDispatcherToken> richTextTokens;
+    richText.RegisterHandlers(richTextTokens);
+    g_RichText = &richText;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
