@@ -1,8 +1,8 @@
 // The page export on pages of 1,000 and 10,000 components of every placeable kind that exports
 // (button, edit, memo, check box, radio button, combo box, list box, timer, image, flash movie,
-// inline frame, panel and text in turn, and ten forms), each with events or values carrying actions, beside one
-// plain write of the same bytes (the floor); prints the times, the ratio to the floor and the growth
-// factor for 10× the components (target: at most 12) at the end.
+// inline frame, panel and text in turn, and ten forms), each with events or values carrying
+// actions, beside one plain write of the same bytes (the floor); prints the best and median times,
+// the ratio to the floor and the growth factor for 10× the components (target: at most 12) at the end.
 
 #include "BenchPage.h"
 #include "CoreActionID.h"
@@ -33,7 +33,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -306,30 +305,6 @@ QTemporaryDir& Folder()
     return folder;
 }
 
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// Wall and processor time of one call.
-struct TTimes
-{
-    double Wall = 1e9;
-    double Cpu = 1e9;
-};
-
-template <typename F>
-TTimes Time(F&& work)
-{
-    QElapsedTimer timer;
-    const double cpu = ThreadSeconds();
-    timer.start();
-    work();
-    return {double(timer.nsecsElapsed()) / 1e9, ThreadSeconds() - cpu};
-}
-
 void PlainWrite(const QByteArray& bytes, const QString& file)
 {
     QFile out(file);
@@ -357,14 +332,7 @@ void BM_PlainWrite(benchmark::State& state)
 }
 BENCHMARK(BM_PlainWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-struct TMeasure
-{
-    TTimes Export;
-    TTimes Plain;
-    qint64 Bytes = 0;
-};
-
-// One page size: its page, its exported bytes and the best times so far.
+// One page size: its page, its exported bytes and the times of its runs.
 class TMeasuredPage
 {
 public:
@@ -380,32 +348,32 @@ public:
         // The thirteenth component is a Text: its own text and its action's were written.
         if (!m_Bytes.contains(">Control13</span>") || !m_Bytes.contains("Filled by 13"))
             throw std::runtime_error("the Texts or their Text actions were not exported");
-        m_Result.Bytes = m_Bytes.size();
     }
 
     void Run()
     {
-        const TTimes exportTime = Time([this] { m_Page.Export(m_File); });
-        const TTimes plainTime = Time([this] { PlainWrite(m_Bytes, m_PlainFile); });
-        m_Result.Export = {std::min(m_Result.Export.Wall, exportTime.Wall), std::min(m_Result.Export.Cpu, exportTime.Cpu)};
-        m_Result.Plain = {std::min(m_Result.Plain.Wall, plainTime.Wall), std::min(m_Result.Plain.Cpu, plainTime.Cpu)};
+        Export.Time([this] { m_Page.Export(m_File); });
+        Plain.Time([this] { PlainWrite(m_Bytes, m_PlainFile); });
     }
 
-    const TMeasure& Result() const { return m_Result; }
+    qint64 Bytes() const { return m_Bytes.size(); }
+
+    TBenchTimes Export;
+    TBenchTimes Plain;
 
 private:
     TBenchPage m_Page;
     QString m_File;
     QString m_PlainFile;
     QByteArray m_Bytes;
-    TMeasure m_Result;
 };
 
-void Report(int count, const TMeasure& measure)
+void Report(int count, const TMeasuredPage& page)
 {
-    std::printf("export %6d: %8.2f ms wall, %8.2f ms cpu, %5.1f MB; plain write %6.2f ms wall: %5.1f× the floor\n",
-                count, measure.Export.Wall * 1e3, measure.Export.Cpu * 1e3, double(measure.Bytes) / 1e6,
-                measure.Plain.Wall * 1e3, measure.Export.Wall / measure.Plain.Wall);
+    std::printf("export %6d: best %8.2f ms wall, %8.2f ms cpu; median %8.2f ms wall, %8.2f ms cpu; %5.1f MB; "
+                "plain write %6.2f ms wall: %5.1f× the floor\n",
+                count, page.Export.BestWall(), page.Export.BestCpu(), page.Export.MedianWall(), page.Export.MedianCpu(),
+                double(page.Bytes()) / 1e6, page.Plain.BestWall(), page.Export.BestWall() / page.Plain.BestWall());
 }
 } // namespace
 
@@ -427,20 +395,19 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    // Best of eleven runs, the two sizes taking turns so that a busy spell of the machine weighs on
-    // both alike.
-    TMeasuredPage smallPage(1000);
-    TMeasuredPage largePage(10000);
+    // Eleven runs, the two sizes taking turns so that a busy spell of the machine weighs on both alike.
+    TMeasuredPage small(1000);
+    TMeasuredPage large(10000);
     for (int run = 0; run < 11; ++run) {
-        smallPage.Run();
-        largePage.Run();
+        small.Run();
+        large.Run();
     }
-    const TMeasure& small = smallPage.Result();
-    const TMeasure& large = largePage.Result();
     std::printf("\n");
     Report(1000, small);
     Report(10000, large);
-    std::printf("growth factor for 10× the components: %.2f wall, %.2f cpu (target: at most 12)\n",
-                large.Export.Wall / small.Export.Wall, large.Export.Cpu / small.Export.Cpu);
+    std::printf("growth factor for 10× the components: best %.2f wall, %.2f cpu; median %.2f wall, %.2f cpu "
+                "(target: at most 12)\n",
+                large.Export.BestWall() / small.Export.BestWall(), large.Export.BestCpu() / small.Export.BestCpu(),
+                large.Export.MedianWall() / small.Export.MedianWall(), large.Export.MedianCpu() / small.Export.MedianCpu());
     return 0;
 }
