@@ -1,12 +1,13 @@
-// Text components on pages of 500 and 5,000 (three paragraphs of mixed styles with a link, a colour
-// of their own, and a Text action each): rendering every text for the design surface (after a resize, and from its
-// stream) against QTextDocument's own layout and drawing of the same texts into images of the same
-// size (the floor, documents built before); the repaint of a 1920x1080 view with the renderings
-// cached; and the export (preparing, style sheet, HTML) against QTextDocument::toHtml of the same
-// documents (the floor). Both pages stay built and take turns run by run, so that a busy spell of a
-// shared machine weighs on both alike. Prints the best and the median wall time of each, the export's
-// processor time, the ratios to the floors (target: at most 1.5), the growth for 10x the texts
-// (target: at most 12) and the repaint (target: at most 16.7 ms).
+// Text components on pages of 500 and 5,000 (three paragraphs of mixed styles with a link, a
+// colour of their own, and a Text action each): rendering every text for the design surface (after
+// a resize, and from its stream) against QTextDocument's own layout and drawing of the same texts
+// into images of the same size (the floor, documents built before); the repaint of a 1920x1080 view
+// with the renderings cached; and the export (preparing, style sheet, HTML) against
+// QTextDocument::toHtml of the same documents (the floor). Both pages stay built and take turns run
+// by run, so that a busy spell of a shared machine weighs on both alike. Prints the best and the
+// median wall time of each, the processor times of the rendering and the export, the ratios to the
+// floors (target: at most 1.5), the growth for 10x the texts (target: at most 12) and the repaint
+// (target: at most 16.7 ms). Arguments: the runs of the rendering and of the export (5 and 15).
 
 #include "BenchPage.h"
 #include "CoreActionID.h"
@@ -282,12 +283,23 @@ int main(int argc, char** argv)
     Row("repaint of the 1920x1080 view, cached", small.Repaint, large.Repaint);
     Row("export: prepare, CSS, HTML (whole page)", small.Export, large.Export);
     Row("floor: QTextDocument::toHtml", small.ExportFloor, large.ExportFloor);
+    Row("render after a resize, processor time", small.Render, large.Render, true);
+    Row("render from the stream, processor time", small.RenderFromStream, large.RenderFromStream, true);
+    Row("floor: layout and drawing, processor time", small.RenderFloor, large.RenderFloor, true);
     Row("export, processor time", small.Export, large.Export, true);
     Row("floor: toHtml, processor time", small.ExportFloor, large.ExportFloor, true);
     std::printf("render / floor (best): %.2f and %.2f; (median): %.2f and %.2f (target 1.5)\n",
                 small.Render.BestWall() / small.RenderFloor.BestWall(), large.Render.BestWall() / large.RenderFloor.BestWall(),
                 small.Render.MedianWall() / small.RenderFloor.MedianWall(),
                 large.Render.MedianWall() / large.RenderFloor.MedianWall());
+    std::printf("render / floor, processor time (best): %.2f and %.2f; (median): %.2f and %.2f\n",
+                small.Render.BestCpu() / small.RenderFloor.BestCpu(), large.Render.BestCpu() / large.RenderFloor.BestCpu(),
+                small.Render.MedianCpu() / small.RenderFloor.MedianCpu(),
+                large.Render.MedianCpu() / large.RenderFloor.MedianCpu());
+    std::printf("export / floor, processor time (best): %.2f and %.2f; (median): %.2f and %.2f\n",
+                small.Export.BestCpu() / small.ExportFloor.BestCpu(), large.Export.BestCpu() / large.ExportFloor.BestCpu(),
+                small.Export.MedianCpu() / small.ExportFloor.MedianCpu(),
+                large.Export.MedianCpu() / large.ExportFloor.MedianCpu());
     std::printf("export / floor (best): %.2f and %.2f; (median): %.2f and %.2f (target 1.5)\n",
                 small.Export.BestWall() / small.ExportFloor.BestWall(), large.Export.BestWall() / large.ExportFloor.BestWall(),
                 small.Export.MedianWall() / small.ExportFloor.MedianWall(),
