@@ -3,6 +3,7 @@
 // wall times, the growth for 10x the components (target: at most 12, with 1,000 components within
 // 100 ms) and the repaint against one 60 Hz frame (16.7 ms).
 
+#include "BenchPage.h"
 #include "CoreActionID.h"
 #include "CoreActionLibrary.h"
 #include "CoreActions_Kinds.h"
@@ -75,7 +76,7 @@ public:
     }
 
     TVisualEditorDev& Editor() { return m_Program->Form_Main().VisualEditor(); }
-    TVEComponentWebPage& Page() { return static_cast<TVEComponentWebPage&>(*Editor().Container()); }
+    TVEComponentWebPage& Page() { return RootPage(Editor()); }
     TCoreComponentBase& First() { return static_cast<TCoreComponentBase&>(*Page().Children().GetItem(0)); }
     TForm_Main& Main() { return m_Program->Form_Main(); }
 
@@ -83,11 +84,7 @@ private:
     template <typename T>
     void Place(int index)
     {
-        auto component = std::make_unique<T>(&Editor());
-        component->SetName(QStringLiteral("Control%1").arg(index + 1));
-        component->SetLeft(10 + (index % 40) * 110);
-        component->SetTop(10 + (index / 40) * 40);
-        Page().AddChild(std::move(component));
+        PlaceOnPage<T>(Editor(), QStringLiteral("Control%1").arg(index + 1), index);
     }
 
     QTemporaryDir m_Dir;

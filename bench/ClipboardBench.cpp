@@ -3,6 +3,7 @@
 // an empty page and the Undo of that paste. Prints the best of five of each with the growth for 10x
 // the components (targets: the paste of 1,000 within 100 ms; every growth at most 12).
 
+#include "BenchPage.h"
 #include "CoreActionID.h"
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsForm.h"
@@ -40,36 +41,11 @@ void Check(bool condition, const char* what)
 class TBenchEditor
 {
 public:
-    TBenchEditor()
-    {
-        m_Editor.OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) {
-            type = &TCoreComponentBase::StaticClassInfo();
-        };
-        m_Editor.OnCreateContainer = [](TVisualEditorDev& owner, std::unique_ptr<TVEComponent>& container) {
-            container = MakeWebPage(owner);
-        };
-        m_Editor.EnsureContainer();
-    }
+    TBenchEditor() { SetUpWebPageEditor(m_Editor); }
 
     TVisualEditorDev& Editor() { return m_Editor; }
-    TVEComponentWebPage& Page() { return static_cast<TVEComponentWebPage&>(*m_Editor.Container()); }
-
-    // Count buttons, built directly under the page (the editor's naming would make the set-up slow).
-    void Fill(int count)
-    {
-        TVEComponentWebPage& page = Page();
-        for (int i = 0; i < count; ++i) {
-            auto button = std::make_unique<TVEComponentButton>(&m_Editor);
-            button->SetName(QStringLiteral("Button%1").arg(i + 1));
-            button->SetLeft((i % 40) * 50);
-            button->SetTop((i / 40) * 40);
-            auto* message = page.ActionLibrary().AddAction<TVLActionMessage>(QString());
-            message->SetNewMessage(QStringLiteral("clicked %1").arg(i + 1));
-            button->Events().FindEvent(QStringLiteral("OnClick"))
-                ->InsertActionID(&TVLActionID::StaticClassInfo(), message->ID(), 0);
-            page.AddChild(std::move(button));
-        }
-    }
+    TVEComponentWebPage& Page() { return RootPage(m_Editor); }
+    void Fill(int count) { AddButtonsWithMessages(m_Editor, count, false); }
 
 private:
     TVisualEditorDev m_Editor;

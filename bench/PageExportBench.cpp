@@ -1,9 +1,10 @@
 // The page export on pages of 1,000 and 10,000 components of every placeable kind that exports
 // (button, edit, memo, check box, radio button, combo box, list box, timer, image, flash movie,
-// inline frame and panel in turn, and ten forms), each with events or values carrying actions, beside one
-// plain write of the same bytes (the floor); prints the times, the ratio to the floor and the growth
-// factor for 10× the components (target: at most 12) at the end.
+// inline frame, panel and text in turn, and ten forms), each with events or values carrying
+// actions, beside one plain write of the same bytes (the floor); prints the best and median times,
+// the ratio to the floor and the growth factor for 10× the components (target: at most 12) at the end.
 
+#include "BenchPage.h"
 #include "CoreActionID.h"
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsCheck.h"
@@ -11,9 +12,11 @@
 #include "CoreComponentsList.h"
 #include "CoreComponentsMedia.h"
 #include "CoreComponentsPanel.h"
+#include "CoreComponentsText.h"
 #include "CoreComponentsTimer.h"
 #include "CoreComponentsWebForm.h"
 #include "CoreLibrary.h"
+#include "CoreRichTextServices.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
 #include "CoreWebPage.h"
@@ -30,10 +33,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace
 {
@@ -71,8 +74,19 @@ const TBenchLibrary& BenchLibrary()
     return library;
 }
 
+// The run's one rich-text service, as the program's main window owns one: the Texts' style sheet
+// and HTML come from its handlers, which every page's export calls.
+TCoreRichTextServices* g_RichText = nullptr;
+
+TCoreRichTextServices& RichText()
+{
+    if (!g_RichText)
+        throw std::logic_error("no rich-text services");
+    return *g_RichText;
+}
+
 // The kinds other than the form, in the order they repeat on the page.
-constexpr int KindCount = 12;
+constexpr int KindCount = 13;
 // Forms per page, each closing its tenth of the page whose fields belong to it. A fixed number, as on
 // a real page: every form looks through the whole page for its fields.
 constexpr int FormCount = 10;
@@ -85,21 +99,21 @@ public:
     explicit TBenchPage(int count)
     {
         RegisterComponentKinds();
-        m_Editor.OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) {
-            type = &TVEComponentWebPage::StaticClassInfo();
-        };
-        m_Editor.OnCreateContainer = [](TVisualEditorDev& owner, std::unique_ptr<TVEComponent>& container) {
-            container = std::make_unique<TVEComponentWebPage>(&owner);
-        };
-        m_Editor.EnsureContainer();
+        SetUpWebPageEditor(m_Editor);
         for (int i = 0; i < count; ++i)
             AddComponent(i, count);
     }
 
-    TVEComponentWebPage& Page() { return static_cast<TVEComponentWebPage&>(*m_Editor.Container()); }
+    TVEComponentWebPage& Page() { return RootPage(m_Editor); }
 
-    void Export(const QString& file) { ExportPage(Page(), file); }
-    QString Text() { return PageExportText(Page(), QString()); }
+    void Export(const QString& file)
+    {
+        WithEditorShown(m_Editor, [&] { ExportPage(Page(), file); });
+    }
+    QString Text()
+    {
+        return WithEditorShown(m_Editor, [&] { return PageExportText(Page(), QString()); });
+    }
 
 private:
     TVLActionLibrary& Library() { return Page().ActionLibrary(); }
@@ -149,16 +163,7 @@ private:
     template <typename T>
     T& Place(const QString& name)
     {
-        auto component = std::make_unique<T>(&m_Editor);
-        T& placed = *component;
-        const int index = Page().Children().Count();
-        placed.SetName(name);
-        if (placed.Name() != name)
-            throw std::logic_error("the name was refused");
-        placed.SetLeft(10 + (index % 40) * 110);
-        placed.SetTop(10 + (index / 40) * 40);
-        Page().AddChild(std::move(component));
-        return placed;
+        return PlaceOnPage<T>(m_Editor, name, Page().Children().Count());
     }
 
     // A select of kind T with three values, each choosing its own action, and an action on every change.
@@ -268,13 +273,24 @@ private:
             Place<TVEComponentIFrame>(name).m_Location = QStringLiteral("frame%1.html?from=bench").arg(number);
             break;
         }
-        default: {
+        case 11: {
             auto& panel = Place<TVEComponentPanel>(name);
             auto* border = Action<TVLActionBorder>(name);
             border->SetNewColor(QStringLiteral("#FF0000"));
             auto* location = Action<TVLActionLocation>(QStringLiteral("Control%1").arg(number - 1));
             location->SetURL(QStringLiteral("next.html?panel=%1").arg(number));
             Bind(panel, "OnClick", {border, BackColor(name, QStringLiteral("#CCCCCC")), location});
+            break;
+        }
+        default: {
+            // A Text showing its name as when placed; a click replaces it by a line of its own.
+            auto& text = Place<TVEComponentText>(name);
+            RichText().TextToRichText(static_cast<TVEComponent*>(&text), name, QString(), QStringLiteral("Arial"), 10, 0,
+                                      false, false);
+            auto* fill = Action<TVLActionText>(name);
+            RichText().TextToRichText(static_cast<TVLAction*>(fill), QStringLiteral("Filled by %1").arg(number),
+                                      QStringLiteral("center"), QStringLiteral("Arial"), 12, 0xFF, true, false);
+            Bind(text, "OnClick", {fill});
             break;
         }
         }
@@ -287,30 +303,6 @@ QTemporaryDir& Folder()
 {
     static QTemporaryDir folder;
     return folder;
-}
-
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// Wall and processor time of one call.
-struct TTimes
-{
-    double Wall = 1e9;
-    double Cpu = 1e9;
-};
-
-template <typename F>
-TTimes Time(F&& work)
-{
-    QElapsedTimer timer;
-    const double cpu = ThreadSeconds();
-    timer.start();
-    work();
-    return {double(timer.nsecsElapsed()) / 1e9, ThreadSeconds() - cpu};
 }
 
 void PlainWrite(const QByteArray& bytes, const QString& file)
@@ -340,14 +332,7 @@ void BM_PlainWrite(benchmark::State& state)
 }
 BENCHMARK(BM_PlainWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-struct TMeasure
-{
-    TTimes Export;
-    TTimes Plain;
-    qint64 Bytes = 0;
-};
-
-// One page size: its page, its exported bytes and the best times so far.
+// One page size: its page, its exported bytes and the times of its runs.
 class TMeasuredPage
 {
 public:
@@ -360,32 +345,35 @@ public:
         if (!exported.open(QIODevice::ReadOnly))
             throw std::runtime_error("the export wrote no file");
         m_Bytes = exported.readAll();
-        m_Result.Bytes = m_Bytes.size();
+        // The thirteenth component is a Text: its own text and its action's were written.
+        if (!m_Bytes.contains(">Control13</span>") || !m_Bytes.contains("Filled by 13"))
+            throw std::runtime_error("the Texts or their Text actions were not exported");
     }
 
     void Run()
     {
-        const TTimes exportTime = Time([this] { m_Page.Export(m_File); });
-        const TTimes plainTime = Time([this] { PlainWrite(m_Bytes, m_PlainFile); });
-        m_Result.Export = {std::min(m_Result.Export.Wall, exportTime.Wall), std::min(m_Result.Export.Cpu, exportTime.Cpu)};
-        m_Result.Plain = {std::min(m_Result.Plain.Wall, plainTime.Wall), std::min(m_Result.Plain.Cpu, plainTime.Cpu)};
+        Export.Time([this] { m_Page.Export(m_File); });
+        Plain.Time([this] { PlainWrite(m_Bytes, m_PlainFile); });
     }
 
-    const TMeasure& Result() const { return m_Result; }
+    qint64 Bytes() const { return m_Bytes.size(); }
+
+    TBenchTimes Export;
+    TBenchTimes Plain;
 
 private:
     TBenchPage m_Page;
     QString m_File;
     QString m_PlainFile;
     QByteArray m_Bytes;
-    TMeasure m_Result;
 };
 
-void Report(int count, const TMeasure& measure)
+void Report(int count, const TMeasuredPage& page)
 {
-    std::printf("export %6d: %8.2f ms wall, %8.2f ms cpu, %5.1f MB; plain write %6.2f ms wall: %5.1f× the floor\n",
-                count, measure.Export.Wall * 1e3, measure.Export.Cpu * 1e3, double(measure.Bytes) / 1e6,
-                measure.Plain.Wall * 1e3, measure.Export.Wall / measure.Plain.Wall);
+    std::printf("export %6d: best %8.2f ms wall, %8.2f ms cpu; median %8.2f ms wall, %8.2f ms cpu; %5.1f MB; "
+                "plain write %6.2f ms wall: %5.1f× the floor\n",
+                count, page.Export.BestWall(), page.Export.BestCpu(), page.Export.MedianWall(), page.Export.MedianCpu(),
+                double(page.Bytes()) / 1e6, page.Plain.BestWall(), page.Export.BestWall() / page.Plain.BestWall());
 }
 } // namespace
 
@@ -399,24 +387,27 @@ int main(int argc, char** argv)
     if (!runFolder.isValid())
         throw std::runtime_error("no temporary folder for the run");
     TCoreServices services(TRunFolderPlaces{runFolder.path(), runFolder.path(), runFolder.path()});
+    TCoreRichTextServices richText;
+    std::vector<TDispatcherToken> richTextTokens;
+    richText.RegisterHandlers(richTextTokens);
+    g_RichText = &richText;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    // Best of eleven runs, the two sizes taking turns so that a busy spell of the machine weighs on
-    // both alike.
-    TMeasuredPage smallPage(1000);
-    TMeasuredPage largePage(10000);
+    // Eleven runs, the two sizes taking turns so that a busy spell of the machine weighs on both alike.
+    TMeasuredPage small(1000);
+    TMeasuredPage large(10000);
     for (int run = 0; run < 11; ++run) {
-        smallPage.Run();
-        largePage.Run();
+        small.Run();
+        large.Run();
     }
-    const TMeasure& small = smallPage.Result();
-    const TMeasure& large = largePage.Result();
     std::printf("\n");
     Report(1000, small);
     Report(10000, large);
-    std::printf("growth factor for 10× the components: %.2f wall, %.2f cpu (target: at most 12)\n",
-                large.Export.Wall / small.Export.Wall, large.Export.Cpu / small.Export.Cpu);
+    std::printf("growth factor for 10× the components: best %.2f wall, %.2f cpu; median %.2f wall, %.2f cpu "
+                "(target: at most 12)\n",
+                large.Export.BestWall() / small.Export.BestWall(), large.Export.BestCpu() / small.Export.BestCpu(),
+                large.Export.MedianWall() / small.Export.MedianWall(), large.Export.MedianCpu() / small.Export.MedianCpu());
     return 0;
 }

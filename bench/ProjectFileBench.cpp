@@ -3,6 +3,7 @@
 // unzipped with libzip alone and the same XML written and parsed with pugixml alone. Prints each
 // road's ratio to its floor (target: at most 2) and its growth for 10× the components (linear: 10).
 
+#include "BenchPage.h"
 #include "CoreActionID.h"
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsForm.h"
@@ -58,18 +59,12 @@ class TBenchProject
 public:
     explicit TBenchProject(int count)
     {
-        m_Editor.OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) {
-            type = &TCoreComponentBase::StaticClassInfo();
-        };
-        m_Editor.OnCreateContainer = [](TVisualEditorDev& owner, std::unique_ptr<TVEComponent>& container) {
-            container = std::make_unique<TVEComponentWebPage>(&owner);
-        };
-        m_Editor.EnsureContainer();
+        SetUpWebPageEditor(m_Editor);
         Fill(count);
     }
 
     TVisualEditorDev& Editor() { return m_Editor; }
-    TVEComponentWebPage& Page() { return static_cast<TVEComponentWebPage&>(*m_Editor.Container()); }
+    TVEComponentWebPage& Page() { return RootPage(m_Editor); }
 
     // A new empty page and library, as the Open command makes before loading.
     void Clear()
@@ -96,20 +91,7 @@ private:
             item->LoadFromFile(path, true);
             GlobalLibrary().Add(std::move(item));
         }
-        // Built directly under the page: the editor's naming would make the set-up quadratic.
-        TVEComponentWebPage& page = Page();
-        for (int i = 0; i < count; ++i) {
-            auto button = std::make_unique<TVEComponentButton>(&m_Editor);
-            button->SetName(QStringLiteral("Button%1").arg(i + 1));
-            button->SetCaption(QStringLiteral("Button %1").arg(i + 1));
-            button->SetLeft((i % 40) * 50);
-            button->SetTop((i / 40) * 40);
-            auto* message = page.ActionLibrary().AddAction<TVLActionMessage>(QString());
-            message->SetNewMessage(QStringLiteral("clicked %1").arg(i + 1));
-            button->Events().FindEvent(QStringLiteral("OnClick"))
-                ->InsertActionID(&TVLActionID::StaticClassInfo(), message->ID(), 0);
-            page.AddChild(std::move(button));
-        }
+        AddButtonsWithMessages(m_Editor, count, true);
     }
 
     TVisualEditorDev m_Editor;

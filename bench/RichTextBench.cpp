@@ -1,12 +1,15 @@
-// Text components on pages of 500 and 5,000 (three paragraphs of mixed styles with a link, and a
-// Text action each): rendering every text for the design surface (after a resize, and from its
-// stream) against QTextDocument's own layout
-// and drawing of the same texts into images of the same size (the floor, documents built before);
-// the repaint of a 1920x1080 view with the renderings cached; and the export (preparing, style
-// sheet, HTML) against QTextDocument::toHtml of the same documents (the floor). Prints the best of
-// several runs, the ratios to the floors (target: at most 1.5) and the growth for 10x the texts
-// (target: at most 12), and the repaint (target: at most 16.7 ms).
+// Text components on pages of 500 and 5,000 (three paragraphs of mixed styles with a link, a
+// colour of their own, and a Text action each): rendering every text for the design surface (after
+// a resize, and from its stream) against QTextDocument's own layout and drawing of the same texts
+// into images of the same size (the floor, documents built before); the repaint of a 1920x1080 view
+// with the renderings cached; and the export (preparing, style sheet, HTML) against
+// QTextDocument::toHtml of the same documents (the floor). Both pages stay built and take turns run
+// by run, so that a busy spell of a shared machine weighs on both alike. Prints the best and the
+// median wall time of each, the processor times of the rendering and the export, the ratios to the
+// floors (target: at most 1.5), the growth for 10x the texts (target: at most 12) and the repaint
+// (target: at most 16.7 ms). Arguments: the runs of the rendering and of the export (5 and 15).
 
+#include "BenchPage.h"
 #include "CoreActionID.h"
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsText.h"
@@ -22,14 +25,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -39,12 +41,14 @@ namespace
 constexpr int TextWidth = 200;
 constexpr int TextHeight = 80;
 
-TRTStyleSheet BenchStyles()
+// The styles of text Number: its bold run has a colour of its own, so that the export's shared
+// table grows with the page.
+TRTStyleSheet BenchStyles(int number)
 {
     TRTStyleSheet styles = TRTStyleSheet::Initial();
     TRTTextStyle bold;
     bold.Bold = true;
-    bold.Color = 0xFFC00000u;
+    bold.Color = 0xFF000000u | TRTColor(number);
     TRTTextStyle italic;
     italic.Italic = true;
     italic.FontName = QStringLiteral("Times New Roman");
@@ -74,37 +78,27 @@ TRTDocument BenchDocument(int number)
     return doc;
 }
 
-// An editor with a web page of Count texts, each with a Text action on its click aimed at the next.
+// An editor with a web page of Count texts, each with a Text action on its click aimed at the next;
+// the actions' texts come from the run's rich-text service.
 class TBenchTexts
 {
 public:
-    explicit TBenchTexts(int count)
+    TBenchTexts(TCoreRichTextServices& richText, int count)
     {
         RegisterTextKinds();
-        m_RichText.RegisterHandlers(m_Tokens);
-        m_Editor.OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) {
-            type = &TVEComponentWebPage::StaticClassInfo();
-        };
-        m_Editor.OnCreateContainer = [](TVisualEditorDev& owner, std::unique_ptr<TVEComponent>& container) {
-            container = std::make_unique<TVEComponentWebPage>(&owner);
-        };
-        m_Editor.EnsureContainer();
-        const TRTStyleSheet styles = BenchStyles();
+        SetUpWebPageEditor(m_Editor);
         for (int i = 0; i < count; ++i) {
-            auto component = std::make_unique<TVEComponentText>(&m_Editor);
-            TVEComponentText& text = *component;
-            text.SetName(QStringLiteral("Text%1").arg(i + 1));
-            text.SetLeft(10 + (i % 10) * (TextWidth + 10));
-            text.SetTop(10 + (i / 10) * (TextHeight + 10));
+            auto& text = PlaceOnPage<TVEComponentText>(m_Editor, QStringLiteral("Text%1").arg(i + 1), i,
+                                                       TBenchGrid{10, TextWidth + 10, TextHeight + 10, 10});
             text.SetWidth(TextWidth);
             text.SetHeight(TextHeight);
             const TRTDocument doc = BenchDocument(i + 1);
+            const TRTStyleSheet styles = BenchStyles(i + 1);
             text.SetRVText(QString::fromLatin1(WriteRichTextStream(doc, &styles).toBase64()));
-            Page().AddChild(std::move(component));
             m_Texts.push_back(&text);
             m_Documents.push_back(doc);
             auto* action = Page().ActionLibrary().AddAction<TVLActionText>(QStringLiteral("Text%1").arg((i + 1) % count + 1));
-            m_RichText.TextToRichText(static_cast<TVLAction*>(action), QStringLiteral("Clicked %1").arg(i + 1),
+            richText.TextToRichText(static_cast<TVLAction*>(action), QStringLiteral("Clicked %1").arg(i + 1),
                                       QStringLiteral("center"), QStringLiteral("Arial"), 12, 0xFF, true, false);
             TVLEvent* click = text.Events().FindEvent(QStringLiteral("OnClick"));
             click->InsertActionID(&TVLActionID::StaticClassInfo(), action->ID(), 0);
@@ -112,129 +106,145 @@ public:
         }
     }
 
-    TVEComponentWebPage& Page() { return static_cast<TVEComponentWebPage&>(*m_Editor.Container()); }
+    TVEComponentWebPage& Page() { return RootPage(m_Editor); }
     const std::vector<TVEComponentText*>& Texts() const { return m_Texts; }
     const std::vector<TRTDocument>& Documents() const { return m_Documents; }
     const std::vector<TRTDocument>& ActionDocuments() const { return m_ActionDocuments; }
 
     QString Export()
     {
-        return PageExportText(Page(), QString());
+        return WithEditorShown(m_Editor, [this] { return PageExportText(Page(), QString()); });
     }
 
 private:
-    TCoreRichTextServices m_RichText;
-    std::vector<TDispatcherToken> m_Tokens;
     TVisualEditorDev m_Editor;
     std::vector<TVEComponentText*> m_Texts;
     std::vector<TRTDocument> m_Documents;
     std::vector<TRTDocument> m_ActionDocuments;
 };
 
-double Best(int runs, const std::function<void()>& work)
+// One page of texts with its floors and the times of its runs.
+class TMeasuredTexts
 {
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+public:
+    TMeasuredTexts(TCoreRichTextServices& richText, int count)
+        : m_Page(richText, count), m_Image(TextWidth, TextHeight, QImage::Format_ARGB32_Premultiplied)
+    {
+        m_Buffer.SetSize(TextWidth, TextHeight);
+        m_View.SetSize(1920, 1080);
+        // The floor's documents: the texts' own, prebuilt; for the export also the actions'.
+        m_Image.setDotsPerMeterX(RTDotsPerMeter);
+        m_Image.setDotsPerMeterY(RTDotsPerMeter);
+        for (size_t i = 0; i < m_Page.Documents().size(); ++i) {
+            auto document = std::make_unique<QTextDocument>();
+            document->documentLayout()->setPaintDevice(&m_Image);
+            document->setDocumentMargin(5);
+            ToQTextDocument(m_Page.Documents()[i], BenchStyles(int(i) + 1), *document);
+            m_TextDocuments.push_back(std::move(document));
+        }
+        const TRTStyleSheet actionStyles = TRTStyleSheet::Initial();
+        for (const TRTDocument& doc : m_Page.ActionDocuments()) {
+            auto document = std::make_unique<QTextDocument>();
+            ToQTextDocument(doc, actionStyles, *document);
+            m_ActionDocuments.push_back(std::move(document));
+        }
     }
-    return best;
-}
-
-struct TFigures
-{
-    double Render = 0;
-    double RenderFromStream = 0;
-    double RenderFloor = 0;
-    double Repaint = 0;
-    double Export = 0;
-    double ExportFloor = 0;
-};
-
-TFigures Measure(int count, int runs)
-{
-    TBenchTexts page(count);
-    TFigures f;
-    TVEBitmap buffer;
-    buffer.SetSize(TextWidth, TextHeight);
 
     // Each text rendered as the design surface renders it after a resize: laid out again at the new
     // width, drawn and blended. The widths alternate so that every run lays out.
-    int run = 0;
-    auto renderAll = [&] {
-        ++run;
-        for (TVEComponentText* text : page.Texts()) {
-            text->SetWidth(TextWidth - run % 2);
+    void RenderAll()
+    {
+        ++m_Run;
+        for (TVEComponentText* text : m_Page.Texts()) {
+            text->SetWidth(TextWidth - m_Run % 2);
             text->SetNeedsRender();
-            buffer.Clear(0xFFFFFFFF);
-            text->Paint(buffer, TVERect{0, 0, TextWidth, TextHeight}, 0, 0);
+            m_Buffer.Clear(0xFFFFFFFF);
+            text->Paint(m_Buffer, TVERect{0, 0, TextWidth, TextHeight}, 0, 0);
         }
-    };
-    f.Render = Best(runs, renderAll);
-    // The same from the stream (as after an edit or a change of the margins): read and built again.
-    f.RenderFromStream = Best(runs, [&] {
-        for (TVEComponentText* text : page.Texts())
-            text->SetMargins(5 + run % 2);
-        renderAll();
-    });
-    if (page.Texts().back()->NeedsRender())
-        throw std::logic_error("the texts were not rendered");
-
-    // The floor: the same texts as prebuilt QTextDocuments, laid out again and drawn.
-    const TRTStyleSheet styles = BenchStyles();
-    QImage image(TextWidth, TextHeight, QImage::Format_ARGB32_Premultiplied);
-    image.setDotsPerMeterX(RTDotsPerMeter);
-    image.setDotsPerMeterY(RTDotsPerMeter);
-    std::vector<std::unique_ptr<QTextDocument>> documents;
-    for (const TRTDocument& doc : page.Documents()) {
-        auto document = std::make_unique<QTextDocument>();
-        document->documentLayout()->setPaintDevice(&image);
-        document->setDocumentMargin(5);
-        ToQTextDocument(doc, styles, *document);
-        documents.push_back(std::move(document));
+        if (m_Page.Texts().back()->NeedsRender())
+            throw std::logic_error("the texts were not rendered");
     }
-    f.RenderFloor = Best(runs, [&] {
-        for (auto& document : documents) {
-            image.fill(Qt::transparent);
-            QPainter painter(&image);
-            document->markContentsDirty(0, document->characterCount());
-            document->setTextWidth(TextWidth);
-            document->drawContents(&painter);
-        }
-    });
 
-    // A repaint of the 1920x1080 view with every rendering cached.
-    TVEBitmap view;
-    view.SetSize(1920, 1080);
-    const TVERect viewRect{0, 0, 1920, 1080};
-    view.Clear(0xFFFFFFFF);
-    page.Page().PaintTree(view, page.Page().GetClientArea(), viewRect);
-    f.Repaint = Best(runs, [&] {
-        view.Clear(0xFFFFFFFF);
-        page.Page().PaintTree(view, page.Page().GetClientArea(), viewRect);
-    });
+    void RunRender()
+    {
+        Render.Time([this] { RenderAll(); });
+        // The same from the stream (as after an edit or a change of the margins): read and built again.
+        RenderFromStream.Time([this] {
+            for (TVEComponentText* text : m_Page.Texts())
+                text->SetMargins(5 + m_MarginRun % 2);
+            ++m_MarginRun;
+            RenderAll();
+        });
+        // The floor: the prebuilt documents laid out again and drawn.
+        RenderFloor.Time([this] {
+            for (auto& document : m_TextDocuments) {
+                m_Image.fill(Qt::transparent);
+                QPainter painter(&m_Image);
+                document->markContentsDirty(0, document->characterCount());
+                document->setTextWidth(TextWidth);
+                document->drawContents(&painter);
+            }
+        });
+        // A repaint of the 1920x1080 view with every rendering cached (the first one renders).
+        const TVERect viewRect{0, 0, 1920, 1080};
+        auto repaint = [&] {
+            m_View.Clear(0xFFFFFFFF);
+            m_Page.Page().PaintTree(m_View, m_Page.Page().GetClientArea(), viewRect);
+        };
+        repaint();
+        Repaint.Time(repaint);
+    }
 
     // The export in memory against toHtml of the texts' and the actions' documents.
-    f.Export = Best(runs, [&] {
-        if (page.Export().isEmpty())
-            throw std::logic_error("nothing exported");
-    });
-    const TRTStyleSheet actionStyles = TRTStyleSheet::Initial();
-    for (const TRTDocument& doc : page.ActionDocuments()) {
-        auto document = std::make_unique<QTextDocument>();
-        ToQTextDocument(doc, actionStyles, *document);
-        documents.push_back(std::move(document));
+    void RunExport()
+    {
+        Export.Time([this] {
+            if (m_Page.Export().isEmpty())
+                throw std::logic_error("nothing exported");
+        });
+        if (!m_Checked) {
+            // The texts and the actions' texts are in the page.
+            const QString page = m_Page.Export();
+            if (!page.contains(QLatin1String(">mixed</span>")) || !page.contains(QLatin1String("Clicked 1")))
+                throw std::logic_error("the texts or the Text actions were not exported");
+            m_Checked = true;
+        }
+        ExportFloor.Time([this] {
+            qsizetype size = 0;
+            for (const auto* documents : {&m_TextDocuments, &m_ActionDocuments})
+                for (const auto& document : *documents)
+                    size += document->toHtml().size();
+            if (size == 0)
+                throw std::logic_error("no HTML");
+        });
     }
-    f.ExportFloor = Best(runs, [&] {
-        qsizetype size = 0;
-        for (auto& document : documents)
-            size += document->toHtml().size();
-        if (size == 0)
-            throw std::logic_error("no HTML");
-    });
-    return f;
+
+    TBenchTimes Render;
+    TBenchTimes RenderFromStream;
+    TBenchTimes RenderFloor;
+    TBenchTimes Repaint;
+    TBenchTimes Export;
+    TBenchTimes ExportFloor;
+
+private:
+    TBenchTexts m_Page;
+    TVEBitmap m_Buffer;
+    TVEBitmap m_View;
+    QImage m_Image;
+    std::vector<std::unique_ptr<QTextDocument>> m_TextDocuments;
+    std::vector<std::unique_ptr<QTextDocument>> m_ActionDocuments;
+    int m_Run = 0;
+    int m_MarginRun = 1;
+    bool m_Checked = false;
+};
+
+void Row(const char* what, const TBenchTimes& small, const TBenchTimes& large, bool cpu = false)
+{
+    const double a = cpu ? small.BestCpu() : small.BestWall();
+    const double b = cpu ? large.BestCpu() : large.BestWall();
+    const double c = cpu ? small.MedianCpu() : small.MedianWall();
+    const double d = cpu ? large.MedianCpu() : large.MedianWall();
+    std::printf("%-44s %9.2f %9.2f %7.1f %9.2f %9.2f %7.1f\n", what, a, b, b / a, c, d, d / c);
 }
 } // namespace
 
@@ -247,22 +257,59 @@ int main(int argc, char** argv)
     if (!runFolder.isValid())
         throw std::runtime_error("no temporary folder for the run");
     TCoreServices services(TRunFolderPlaces{runFolder.path(), runFolder.path(), runFolder.path()});
-    const TFigures small = Measure(500, 5);
-    const TFigures large = Measure(5000, 3);
-    std::printf("%-44s %10s %10s %8s\n", "milliseconds (best run)", "500", "5,000", "growth");
-    auto row = [](const char* what, double a, double b) {
-        std::printf("%-44s %10.2f %10.2f %8.1f\n", what, a, b, b / a);
-    };
-    row("render every text after a resize", small.Render, large.Render);
-    row("render every text from its stream", small.RenderFromStream, large.RenderFromStream);
-    row("floor: QTextDocument layout and drawing", small.RenderFloor, large.RenderFloor);
-    row("repaint of the 1920x1080 view, cached", small.Repaint, large.Repaint);
-    row("export: prepare, CSS, HTML (whole page)", small.Export, large.Export);
-    row("floor: QTextDocument::toHtml", small.ExportFloor, large.ExportFloor);
-    std::printf("render / floor: %.2f and %.2f (target 1.5); export / floor: %.2f and %.2f (target 1.5)\n",
-                small.Render / small.RenderFloor, large.Render / large.RenderFloor, small.Export / small.ExportFloor,
-                large.Export / large.ExportFloor);
-    std::printf("repaint: %.2f ms and %.2f ms (target 16.7); export growth for 10x: %.1f (target 12)\n", small.Repaint,
-                large.Repaint, large.Export / small.Export);
+    // Runs may be given: richtext_bench [render runs] [export runs].
+    const int renderRuns = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int exportRuns = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+    // One rich-text service for the run, as the program's main window owns one.
+    TCoreRichTextServices richText;
+    std::vector<TDispatcherToken> tokens;
+    richText.RegisterHandlers(tokens);
+    TMeasuredTexts small(richText, 500);
+    TMeasuredTexts large(richText, 5000);
+    for (int run = 0; run < renderRuns; ++run) {
+        small.RunRender();
+        large.RunRender();
+    }
+    for (int run = 0; run < exportRuns; ++run) {
+        small.RunExport();
+        large.RunExport();
+    }
+    std::printf("milliseconds; best of %d runs (render) and %d runs (export), and their median\n", renderRuns,
+                exportRuns);
+    std::printf("%-44s %9s %9s %7s %9s %9s %7s\n", "", "best 500", "5,000", "growth", "median", "5,000", "growth");
+    Row("render every text after a resize", small.Render, large.Render);
+    Row("render every text from its stream", small.RenderFromStream, large.RenderFromStream);
+    Row("floor: QTextDocument layout and drawing", small.RenderFloor, large.RenderFloor);
+    Row("repaint of the 1920x1080 view, cached", small.Repaint, large.Repaint);
+    Row("export: prepare, CSS, HTML (whole page)", small.Export, large.Export);
+    Row("floor: QTextDocument::toHtml", small.ExportFloor, large.ExportFloor);
+    Row("render after a resize, processor time", small.Render, large.Render, true);
+    Row("render from the stream, processor time", small.RenderFromStream, large.RenderFromStream, true);
+    Row("floor: layout and drawing, processor time", small.RenderFloor, large.RenderFloor, true);
+    Row("export, processor time", small.Export, large.Export, true);
+    Row("floor: toHtml, processor time", small.ExportFloor, large.ExportFloor, true);
+    std::printf("render / floor (best): %.2f and %.2f; (median): %.2f and %.2f (target 1.5)\n",
+                small.Render.BestWall() / small.RenderFloor.BestWall(), large.Render.BestWall() / large.RenderFloor.BestWall(),
+                small.Render.MedianWall() / small.RenderFloor.MedianWall(),
+                large.Render.MedianWall() / large.RenderFloor.MedianWall());
+    std::printf("render / floor, processor time (best): %.2f and %.2f; (median): %.2f and %.2f\n",
+                small.Render.BestCpu() / small.RenderFloor.BestCpu(), large.Render.BestCpu() / large.RenderFloor.BestCpu(),
+                small.Render.MedianCpu() / small.RenderFloor.MedianCpu(),
+                large.Render.MedianCpu() / large.RenderFloor.MedianCpu());
+    std::printf("export / floor, processor time (best): %.2f and %.2f; (median): %.2f and %.2f\n",
+                small.Export.BestCpu() / small.ExportFloor.BestCpu(), large.Export.BestCpu() / large.ExportFloor.BestCpu(),
+                small.Export.MedianCpu() / small.ExportFloor.MedianCpu(),
+                large.Export.MedianCpu() / large.ExportFloor.MedianCpu());
+    std::printf("export / floor (best): %.2f and %.2f; (median): %.2f and %.2f (target 1.5)\n",
+                small.Export.BestWall() / small.ExportFloor.BestWall(), large.Export.BestWall() / large.ExportFloor.BestWall(),
+                small.Export.MedianWall() / small.ExportFloor.MedianWall(),
+                large.Export.MedianWall() / large.ExportFloor.MedianWall());
+    std::printf("export growth for 10x (best, median): %.1f and %.1f wall, %.1f and %.1f processor (target 12); "
+                "the floor's: %.1f and %.1f wall\n",
+                large.Export.BestWall() / small.Export.BestWall(), large.Export.MedianWall() / small.Export.MedianWall(),
+                large.Export.BestCpu() / small.Export.BestCpu(), large.Export.MedianCpu() / small.Export.MedianCpu(),
+                large.ExportFloor.BestWall() / small.ExportFloor.BestWall(),
+                large.ExportFloor.MedianWall() / small.ExportFloor.MedianWall());
+    std::printf("repaint (best): %.2f ms and %.2f ms (target 16.7)\n", small.Repaint.BestWall(), large.Repaint.BestWall());
     return 0;
 }

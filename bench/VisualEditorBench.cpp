@@ -9,6 +9,7 @@
 // operations are checked first; at the end tables give the times in milliseconds and how they grow
 // with the number of components.
 
+#include "BenchPage.h"
 #include "CoreBitmapUtils.h"
 #include "CoreComponents.h"
 #include "CoreComponentsPanel.h"
@@ -171,13 +172,7 @@ struct TMixedPage
         RegisterComponentKinds();
         Kinds = LeafKinds();
         Editor.SetBorderStyle(bsNone);
-        Editor.OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) {
-            type = &TVEComponentWebPage::StaticClassInfo();
-        };
-        Editor.OnCreateContainer = [](TVisualEditorDev& owner, std::unique_ptr<TVEComponent>& container) {
-            container = std::make_unique<TVEComponentWebPage>(&owner);
-        };
-        Editor.EnsureContainer();
+        SetUpWebPageEditor(Editor);
 
         QImage tile(16, 16, QImage::Format_ARGB32);
         tile.fill(QColor(230, 230, 250));

@@ -2,6 +2,8 @@
 
 #include "RichTextDocument.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -36,6 +38,67 @@ int FindOrAdd(std::vector<T>& table, const T& style)
     table.push_back(style);
     table.back().Standard = false;
     return int(table.size()) - 1;
+}
+
+// Hashes of the fields that equality compares.
+std::size_t StyleHash(const TRTTextStyle& s)
+{
+    return qHashMulti(0, s.FontName, s.Size, s.Color, s.BackColor, s.Bold, s.Italic, s.Underline, s.StrikeOut, s.Jump,
+                      s.HoverColor, s.HoverBackColor);
+}
+
+std::size_t StyleHash(const TRTParaStyle& s)
+{
+    return qHashMulti(0, int(s.Alignment), s.SpaceBefore, s.SpaceAfter, s.LeftIndent, s.RightIndent, s.FirstIndent,
+                      s.LineSpacing, s.BackColor, int(s.BorderStyle), s.BorderWidth, s.BorderColor, s.BorderPadding);
+}
+
+template <class T>
+int IndexedFindOrAdd(std::vector<T>& table, std::unordered_multimap<std::size_t, int>& index, const T& style)
+{
+    const std::size_t hash = StyleHash(style);
+    // The first equal style, as the search of the table finds it.
+    int found = -1;
+    const auto [begin, end] = index.equal_range(hash);
+    for (auto it = begin; it != end; ++it)
+        if ((found < 0 || it->second < found) && table[size_t(it->second)] == style)
+            found = it->second;
+    if (found >= 0)
+        return found;
+    table.push_back(style);
+    table.back().Standard = false;
+    const int number = int(table.size()) - 1;
+    index.emplace(hash, number);
+    return number;
+}
+
+template <class T>
+void IndexAll(const std::vector<T>& table, std::unordered_multimap<std::size_t, int>& index)
+{
+    index.clear();
+    for (size_t i = 0; i < table.size(); ++i)
+        index.emplace(StyleHash(table[i]), int(i));
+}
+
+template <class Sheet>
+void MergeInto(Sheet& target, const TRTStyleSheet& source, TRTDocument& document)
+{
+    // Each source style is looked up once, however often the text uses it.
+    std::unordered_map<int, int> text, para;
+    ForEachStyleNumber(
+        document,
+        [&](int& n) {
+            const auto [it, added] = text.try_emplace(n, 0);
+            if (added)
+                it->second = target.FindOrAddText(source.Text(n));
+            n = it->second;
+        },
+        [&](int& n) {
+            const auto [it, added] = para.try_emplace(n, 0);
+            if (added)
+                it->second = target.FindOrAddPara(source.Para(n));
+            n = it->second;
+        });
 }
 
 template <class T>
@@ -107,22 +170,39 @@ void TRTStyleSheet::Reset()
 
 void MergeStyles(TRTStyleSheet& target, const TRTStyleSheet& source, TRTDocument& document)
 {
-    // Each source style is looked up once, however often the text uses it.
-    std::unordered_map<int, int> text, para;
-    ForEachStyleNumber(
-        document,
-        [&](int& n) {
-            const auto [it, added] = text.try_emplace(n, 0);
-            if (added)
-                it->second = target.FindOrAddText(source.Text(n));
-            n = it->second;
-        },
-        [&](int& n) {
-            const auto [it, added] = para.try_emplace(n, 0);
-            if (added)
-                it->second = target.FindOrAddPara(source.Para(n));
-            n = it->second;
-        });
+    MergeInto(target, source, document);
+}
+
+void MergeStyles(TRTIndexedStyleSheet& target, const TRTStyleSheet& source, TRTDocument& document)
+{
+    MergeInto(target, source, document);
+}
+
+TRTIndexedStyleSheet::TRTIndexedStyleSheet(TRTStyleSheet sheet) : m_Sheet(std::move(sheet))
+{
+    Rebuild();
+}
+
+int TRTIndexedStyleSheet::FindOrAddText(const TRTTextStyle& style)
+{
+    return IndexedFindOrAdd(m_Sheet.TextStyles, m_Texts, style);
+}
+
+int TRTIndexedStyleSheet::FindOrAddPara(const TRTParaStyle& style)
+{
+    return IndexedFindOrAdd(m_Sheet.ParaStyles, m_Paras, style);
+}
+
+void TRTIndexedStyleSheet::Reset()
+{
+    m_Sheet.Reset();
+    Rebuild();
+}
+
+void TRTIndexedStyleSheet::Rebuild()
+{
+    IndexAll(m_Sheet.TextStyles, m_Texts);
+    IndexAll(m_Sheet.ParaStyles, m_Paras);
 }
 
 TRTStyleSheet CompactStyles(const TRTStyleSheet& styles, TRTDocument& document)

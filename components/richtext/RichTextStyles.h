@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 struct TRTDocument;
@@ -88,8 +89,32 @@ struct TRTStyleSheet
     bool operator==(const TRTStyleSheet& other) const = default;
 };
 
+// A sheet with an index of its styles by value, so that find-equal-or-append stays constant-time
+// on the large shared table of an export (a search of the whole table per style would grow with
+// the square of the page). The sheet changes only through it.
+class TRTIndexedStyleSheet
+{
+public:
+    explicit TRTIndexedStyleSheet(TRTStyleSheet sheet);
+
+    const TRTStyleSheet& Sheet() const { return m_Sheet; }
+    // As TRTStyleSheet's: the first equal style's number, or a copy appended with Standard false.
+    int FindOrAddText(const TRTTextStyle& style);
+    int FindOrAddPara(const TRTParaStyle& style);
+    void Reset();
+
+private:
+    void Rebuild();
+
+    TRTStyleSheet m_Sheet;
+    // Style hash to the numbers of the styles with that hash.
+    std::unordered_multimap<std::size_t, int> m_Texts;
+    std::unordered_multimap<std::size_t, int> m_Paras;
+};
+
 // Renumbers Document, whose numbers refer to Source, onto Target, finding or appending each style it uses.
 void MergeStyles(TRTStyleSheet& target, const TRTStyleSheet& source, TRTDocument& document);
+void MergeStyles(TRTIndexedStyleSheet& target, const TRTStyleSheet& source, TRTDocument& document);
 // The sheet of exactly the styles Document uses, in their former order; Document is renumbered.
 TRTStyleSheet CompactStyles(const TRTStyleSheet& styles, TRTDocument& document);
 // Replaces every style number that Styles does not hold by 0.

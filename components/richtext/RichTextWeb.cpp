@@ -1,5 +1,7 @@
 #include "RichTextWeb.h"
 
+#include <vector>
+
 namespace {
 
 QString Color(TRTColor c)
@@ -9,24 +11,30 @@ QString Color(TRTColor c)
 
 QString Px(int v) { return QString::number(v) + QLatin1String("px"); }
 
-// Text and attribute values: markup characters as entities, control characters dropped.
+// Appends one character of a text or attribute value: markup characters as entities, control
+// characters dropped. False when nothing was appended.
+bool AppendEscaped(QString& out, QChar c)
+{
+    switch (c.unicode()) {
+    case u'&': out += QLatin1String("&amp;"); return true;
+    case u'<': out += QLatin1String("&lt;"); return true;
+    case u'>': out += QLatin1String("&gt;"); return true;
+    case u'"': out += QLatin1String("&quot;"); return true;
+    case u'\'': out += QLatin1String("&#39;"); return true;
+    default:
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+        out += c;
+        return true;
+    }
+}
+
 QString Escape(const QString& text)
 {
     QString result;
     result.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&': result += QLatin1String("&amp;"); break;
-        case u'<': result += QLatin1String("&lt;"); break;
-        case u'>': result += QLatin1String("&gt;"); break;
-        case u'"': result += QLatin1String("&quot;"); break;
-        case u'\'': result += QLatin1String("&#39;"); break;
-        default:
-            if (c.unicode() >= 0x20 && c.unicode() != 0x7F && c != QChar::LineSeparator &&
-                c != QChar::ParagraphSeparator)
-                result += c;
-        }
-    }
+    for (const QChar c : text)
+        AppendEscaped(result, c);
     return result;
 }
 
@@ -96,11 +104,8 @@ private:
                 const bool trailing = i > lastNonBlank && !followedByText;
                 m_Out += m_LineStart || m_AfterBlank || trailing ? QLatin1String("&nbsp;") : QLatin1String(" ");
                 m_AfterBlank = true;
-            } else {
-                const QString escaped = Escape(QString(c));
-                m_Out += escaped;
-                if (!escaped.isEmpty())
-                    m_AfterBlank = false;
+            } else if (AppendEscaped(m_Out, c)) {
+                m_AfterBlank = false;
             }
             m_LineStart = false;
         }
@@ -137,11 +142,13 @@ private:
         const auto& items = paragraph.Items;
         if (items.empty())
             m_Out += QLatin1String("<br>");
+        // For each item: whether content follows it before the next break or the paragraph's end.
+        std::vector<bool> followedAt(items.size(), false);
+        for (size_t i = items.size(); i-- > 1;)
+            followedAt[i - 1] = !std::holds_alternative<TRTBreak>(items[i]) && (HasContent(items[i]) || followedAt[i]);
         for (size_t i = 0; i < items.size(); ++i) {
             if (const auto* run = std::get_if<TRTRun>(&items[i])) {
-                bool followed = false;
-                for (size_t j = i + 1; j < items.size() && !std::holds_alternative<TRTBreak>(items[j]); ++j)
-                    followed = followed || HasContent(items[j]);
+                const bool followed = followedAt[i];
                 const QString cls = TextStyleClass(run->Style);
                 const TRTLink target = m_Styles.Text(run->Style).Jump ? Link(run->Tag) : TRTLink();
                 const bool link = !target.Address.isEmpty();

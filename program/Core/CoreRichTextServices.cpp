@@ -20,7 +20,7 @@
 class TCoreRichTextServices::TView : public TVLReportRichView
 {
 public:
-    explicit TView(TRTStyleSheet& styles) : m_Styles(styles) {}
+    explicit TView(TRTIndexedStyleSheet& styles) : m_Styles(styles) {}
 
     void Clear() override { m_Content.Blocks.clear(); }
 
@@ -32,7 +32,8 @@ public:
         if (read->HasStyles)
             MergeStyles(m_Styles, read->Styles, read->Document);
         else
-            ClampStyleNumbers(read->Document, int(m_Styles.TextStyles.size()), int(m_Styles.ParaStyles.size()));
+            ClampStyleNumbers(read->Document, int(m_Styles.Sheet().TextStyles.size()),
+                              int(m_Styles.Sheet().ParaStyles.size()));
         auto& blocks = read->Document.Blocks;
         blocks.insert(blocks.end(), std::make_move_iterator(m_Content.Blocks.begin()),
                       std::make_move_iterator(m_Content.Blocks.end()));
@@ -42,7 +43,7 @@ public:
     void SaveStream(QIODevice& stream) override { stream.write(WriteRichTextStream(m_Content, nullptr)); }
 
 private:
-    TRTStyleSheet& m_Styles;
+    TRTIndexedStyleSheet& m_Styles;
     TRTDocument m_Content;
 };
 
@@ -105,8 +106,13 @@ void TCoreRichTextServices::CleanRichTextStyles(TRichTextSender /*sender*/, QBuf
     auto read = ReadRichTextStream(stream->data());
     // An unreadable text is never rewritten: a save gives its bytes back unchanged.
     if (read) {
-        TRTStyleSheet table = m_Styles;
-        table.Reset();
+        // The shared table as a reset leaves it, without copying what a reset drops.
+        TRTStyleSheet table;
+        const TRTStyleSheet& shared = m_Styles.Sheet();
+        if (!shared.TextStyles.empty())
+            table.TextStyles.push_back(shared.TextStyles.front());
+        if (!shared.ParaStyles.empty())
+            table.ParaStyles.push_back(shared.ParaStyles.front());
         if (read->HasStyles)
             MergeStyles(table, read->Styles, read->Document);
         const TRTStyleSheet used = CompactStyles(table, read->Document);
@@ -124,7 +130,7 @@ void TCoreRichTextServices::GetRichTextCSS(TVEComponent* page, const QList<TVECo
     if (auto* base = dynamic_cast<TCoreComponentBase*>(page))
         base->PrepareContent(m_View.get());
     m_View->Clear();
-    css = RichTextCSS(m_Styles, FontHooks());
+    css = RichTextCSS(m_Styles.Sheet(), FontHooks());
 }
 
 void TCoreRichTextServices::GetRichTextHTML(TRichTextSender /*sender*/, QBuffer* stream, const QString& path,
@@ -140,11 +146,12 @@ void TCoreRichTextServices::GetRichTextHTML(TRichTextSender /*sender*/, QBuffer*
         return;
     if (read->HasStyles)
         MergeStyles(m_Styles, read->Styles, read->Document);
-    ClampStyleNumbers(read->Document, int(m_Styles.TextStyles.size()), int(m_Styles.ParaStyles.size()));
+    const TRTStyleSheet& styles = m_Styles.Sheet();
+    ClampStyleNumbers(read->Document, int(styles.TextStyles.size()), int(styles.ParaStyles.size()));
     TRTWebHooks hooks = FontHooks();
     if (!path.isEmpty())
         hooks.SavePicture = [this, &path](const TRTPicture& picture) { return SavePicture(path, picture); };
-    html = RichTextBodyHTML(read->Document, m_Styles, hooks);
+    html = RichTextBodyHTML(read->Document, styles, hooks);
 }
 
 QString TCoreRichTextServices::SavePicture(const QString& folder, const TRTPicture& picture)
@@ -201,7 +208,7 @@ void TCoreRichTextServices::TextToRichText(TRichTextSender component, const QStr
 
     TRTDocument document;
     document.Blocks.emplace_back(TRTParagraph{paraNumber, {TRTRun{textNumber, text, {}}}});
-    const TRTStyleSheet used = CompactStyles(m_Styles, document);
+    const TRTStyleSheet used = CompactStyles(m_Styles.Sheet(), document);
     const QByteArray bytes = WriteRichTextStream(document, &used);
     if (auto* const* sender = std::get_if<TVEComponent*>(&component)) {
         if (auto* textComponent = dynamic_cast<TVEComponentText*>(*sender)) {

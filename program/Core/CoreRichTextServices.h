@@ -49,7 +49,7 @@ public:
     int FindOrAddTextStyle(const TRTTextStyle& style);
     int FindOrAddParaStyle(const TRTParaStyle& style);
 
-    const TRTStyleSheet& Styles() const { return m_Styles; }
+    const TRTStyleSheet& Styles() const { return m_Styles.Sheet(); }
     TVLReportRichView& View();
     // Shows a warning to the user (the main window's message box); without it warnings are dropped.
     std::function<void(const QString&)> OnWarning;
@@ -59,7 +59,7 @@ private:
     // The picture's address below "images/" once written into Folder, or empty.
     QString SavePicture(const QString& folder, const TRTPicture& picture);
 
-    TRTStyleSheet m_Styles;
+    TRTIndexedStyleSheet m_Styles;
     std::unique_ptr<TView> m_View;
 };
 

@@ -108,6 +108,65 @@ TEST(RichTextStyles, FindOrAddTakesTheFirstEqualStyleOrAppendsANonStandardCopy)
     EXPECT_EQ(&sheet.Para(-1), &sheet.ParaStyles[0]);
 }
 
+// The indexed sheet of an export's shared table answers exactly as the plain sheet's search: the
+// first equal style, or a non-standard copy appended; after a reset and through merges alike.
+TEST(RichTextStyles, IndexedSheetFindsAndAppendsAsThePlainSheet)
+{
+    TRTStyleSheet start = TRTStyleSheet::Initial();
+    TRTTextStyle bold;
+    bold.Bold = true;
+    start.TextStyles.push_back(bold);
+    start.TextStyles.push_back(bold); // two equal styles: the first one wins
+    TRTStyleSheet plain = start;
+    TRTIndexedStyleSheet indexed(start);
+
+    std::vector<TRTTextStyle> texts;
+    for (int i = 0; i < 40; ++i) {
+        TRTTextStyle s;
+        s.Name = QStringLiteral("s%1").arg(i); // names do not count
+        s.Size = 8 + i % 5;
+        s.Color = 0xFF000000u + TRTColor(i % 7);
+        s.Bold = i % 3 == 0;
+        s.Jump = i % 11 == 0;
+        s.FontName = i % 2 ? QStringLiteral("Arial") : QStringLiteral("Times New Roman");
+        texts.push_back(s);
+    }
+    std::vector<TRTParaStyle> paras;
+    for (int i = 0; i < 20; ++i) {
+        TRTParaStyle p;
+        p.Alignment = TRTAlignment(i % 4);
+        p.SpaceAfter = i % 6;
+        p.BorderStyle = TRTBorderStyle(i % 3);
+        paras.push_back(p);
+    }
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round ? "after a reset" : "first");
+        for (size_t i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(indexed.FindOrAddText(texts[i]), plain.FindOrAddText(texts[i]));
+        }
+        for (size_t i = 0; i < paras.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(indexed.FindOrAddPara(paras[i]), plain.FindOrAddPara(paras[i]));
+        }
+        EXPECT_EQ(indexed.FindOrAddText(bold), plain.FindOrAddText(bold));
+        EXPECT_EQ(indexed.Sheet(), plain);
+        indexed.Reset();
+        plain.Reset();
+        EXPECT_EQ(indexed.Sheet(), plain);
+    }
+
+    const TRTStyleSheet fixture = FixtureStyles();
+    TRTDocument plainDoc = FixtureDocument(QStringLiteral(VELMORA_TEST_DATA));
+    TRTDocument indexedDoc = plainDoc;
+    for (int merge = 0; merge < 2; ++merge) {
+        MergeStyles(plain, fixture, plainDoc);
+        MergeStyles(indexed, fixture, indexedDoc);
+    }
+    EXPECT_EQ(indexed.Sheet(), plain);
+    EXPECT_EQ(indexedDoc, plainDoc);
+}
+
 TEST(RichTextStyles, MergeRenumbersOntoTheTargetAndCompactionKeepsExactlyTheUsedStyles)
 {
     const TRTStyleSheet fixture = FixtureStyles();
