@@ -31,7 +31,7 @@ void AddButtonsWithMessages(TVisualEditorDev& editor, int count, bool captions)
         auto& button = PlaceOnPage<TVEComponentButton>(editor, QStringLiteral("Button%1").arg(i + 1), first + i,
                                                        TBenchGrid{40, 50, 40, 0});
         if (captions)
-            button.m_Caption = QStringLiteral("Button %1").arg(i + 1);
+            button.SetCaption(QStringLiteral("Button %1").arg(i + 1));
         auto* message = page.ActionLibrary().AddAction<TVLActionMessage>(QString());
         message->SetNewMessage(QStringLiteral("clicked %1").arg(i + 1));
         button.Events().FindEvent(QStringLiteral("OnClick"))->InsertActionID(&TVLActionID::StaticClassInfo(), message->ID(), 0);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "CoreActionLibrary.h"
+#include "CoreServices.h"
+#include "VEScopeGuard.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
 
@@ -23,7 +25,10 @@ TVEComponentWebPage& RootPage(TVisualEditorDev& editor);
 template <typename F>
 auto WithEditorShown(TVisualEditorDev& editor, F&& work)
 {
-    const TVLActionLibraryLookupScope shown(TVLActionLibraryLookup{[&editor] { return &editor; }});
+    TCoreServices& services = TCoreServices::Instance();
+    TVisualEditorDev* const former = services.MainEditor();
+    services.RegisterMainEditor(&editor);
+    const auto restore = MakeScopeGuard([&services, former] { services.RegisterMainEditor(former); });
     return work();
 }
 

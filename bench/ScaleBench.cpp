@@ -50,8 +50,17 @@ public:
             container = std::make_unique<TVEComponentWebPage>(&owner);
         };
         m_Editor.EnsureContainer();
-        m_Scope = std::make_unique<TVLActionLibraryLookupScope>(TVLActionLibraryLookup{[this] { return &m_Editor; }});
+        TCoreServices::Instance().RegisterMainEditor(&m_Editor);
     }
+
+    ~TBenchPage()
+    {
+        if (TCoreServices::Instance().MainEditor() == &m_Editor)
+            TCoreServices::Instance().RegisterMainEditor(nullptr);
+    }
+
+    TBenchPage(const TBenchPage&) = delete;
+    TBenchPage& operator=(const TBenchPage&) = delete;
 
     TVisualEditorDev& Editor() { return m_Editor; }
     TVEComponentWebPage& Page() { return static_cast<TVEComponentWebPage&>(*m_Editor.Container()); }
@@ -78,7 +87,6 @@ public:
 
 private:
     TVisualEditorDev m_Editor;
-    std::unique_ptr<TVLActionLibraryLookupScope> m_Scope;
 };
 
 // One road: Prepare builds its input of a size outside the timing and returns the timed work.
