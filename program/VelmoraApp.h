@@ -19,6 +19,7 @@ class TVLActionLibraryLookupScope;
 class TVisualEditorDev;
 class TForm_Library;
 class Tform_ComponentList;
+class QUrl;
 class TfrmTextEditor;
 
 // What a start needs to know; RunVelmora fills it from the system, tests with their own places.
@@ -31,6 +32,8 @@ struct TVelmoraStartup
     QString ProjectArgument;
     // Ends the program at once ("&Exit"); empty: QCoreApplication::exit(0).
     std::function<void()> Terminate;
+    // Opens web pages and the help file; empty: the desktop's handler.
+    std::function<bool(const QUrl&)> UrlOpener;
 };
 
 // One run of the program: owns the run's shared services (folders, dispatchers, the action
