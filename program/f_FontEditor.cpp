@@ -79,18 +79,11 @@ TfrmText::TfrmText(QWidget* parent) : QDialog(parent)
     m_Spacing->setRange(0, RTMaxCharSpacing);
     spacingForm->addRow(tr("Space :"), m_Spacing);
     auto* kindRow = new QHBoxLayout;
-    m_Condensed = new QToolButton(spacingGroup);
-    m_Condensed->setObjectName(QStringLiteral("spBtnCondensed"));
-    m_Condensed->setText(tr("Condensed"));
-    m_Expanded = new QToolButton(spacingGroup);
-    m_Expanded->setObjectName(QStringLiteral("spdBtnExpensed"));
-    m_Expanded->setText(tr("Expensed"));
     auto* kind = new QButtonGroup(this);
-    for (QToolButton* button : {m_Condensed, m_Expanded}) {
-        button->setCheckable(true);
-        kind->addButton(button);
-        kindRow->addWidget(button);
-    }
+    m_Condensed = MakeToggleButton(spacingGroup, "spBtnCondensed", tr("Condensed"), kind);
+    m_Expanded = MakeToggleButton(spacingGroup, "spdBtnExpensed", tr("Expensed"), kind);
+    kindRow->addWidget(m_Condensed);
+    kindRow->addWidget(m_Expanded);
     m_Expanded->setChecked(true);
     kindRow->addStretch();
     spacingForm->addRow(tr("Kind :"), kindRow);

@@ -50,11 +50,7 @@ TfrmParagraph::TfrmParagraph(QWidget* parent) : QDialog(parent)
     const char* alignNames[] = {"spdBtnALeft", "spdBtnACenter", "spdBtnARight", "spdBtnAJustify"};
     const QString alignCaptions[] = {tr("Align Left"), tr("Center"), tr("Align Right"), tr("Justify")};
     for (int i = 0; i < 4; ++i) {
-        m_Align[i] = new QToolButton(alignGroup);
-        m_Align[i]->setObjectName(QString::fromLatin1(alignNames[i]));
-        m_Align[i]->setText(alignCaptions[i]);
-        m_Align[i]->setCheckable(true);
-        alignButtons->addButton(m_Align[i], i);
+        m_Align[i] = MakeToggleButton(alignGroup, alignNames[i], alignCaptions[i], alignButtons);
         alignLayout->addWidget(m_Align[i]);
     }
     m_Align[0]->setChecked(true);
@@ -90,17 +86,9 @@ TfrmParagraph::TfrmParagraph(QWidget* parent) : QDialog(parent)
     m_BorderColor = new TColorBox(tr("&Automatic"), RTBlack, borderGroup);
     m_BorderColor->setObjectName(QStringLiteral("colCmboBorderColor"));
     m_BorderWidth = MakeSpin(borderGroup, "spEdtBorderWidth", 0, 255);
-    m_StyleNone = new QToolButton(borderGroup);
-    m_StyleNone->setObjectName(QStringLiteral("spdBtnStyleNone"));
-    m_StyleNone->setText(tr("None"));
-    m_StyleSingle = new QToolButton(borderGroup);
-    m_StyleSingle->setObjectName(QStringLiteral("spdBtnStyleSingle"));
-    m_StyleSingle->setText(tr("Single"));
     auto* styleButtons = new QButtonGroup(this);
-    for (QToolButton* button : {m_StyleNone, m_StyleSingle}) {
-        button->setCheckable(true);
-        styleButtons->addButton(button);
-    }
+    m_StyleNone = MakeToggleButton(borderGroup, "spdBtnStyleNone", tr("None"), styleButtons);
+    m_StyleSingle = MakeToggleButton(borderGroup, "spdBtnStyleSingle", tr("Single"), styleButtons);
     m_StyleNone->setChecked(true);
     border->addWidget(new QLabel(tr("Color :"), borderGroup), 0, 0);
     border->addWidget(m_BorderColor, 0, 1, 1, 3);
@@ -127,11 +115,7 @@ TfrmParagraph::TfrmParagraph(QWidget* parent) : QDialog(parent)
     const char* sideNames[] = {"spdBtnBorderTop", "spdBtnBorderBottom", "spdBtnBorderLeft", "spdBtnBorderRight"};
     const QString sideCaptions[] = {tr("Top"), tr("Bottom"), tr("Left"), tr("Right")};
     for (int i = 0; i < 4; ++i) {
-        m_Sides[i] = new QToolButton(this);
-        m_Sides[i]->setObjectName(QString::fromLatin1(sideNames[i]));
-        m_Sides[i]->setText(sideCaptions[i]);
-        m_Sides[i]->setToolTip(sideCaptions[i]);
-        m_Sides[i]->setCheckable(true);
+        m_Sides[i] = MakeToggleButton(this, sideNames[i], sideCaptions[i]);
         m_Sides[i]->setChecked(true);
         sideRow->addWidget(m_Sides[i]);
         connect(m_Sides[i], &QToolButton::toggled, this, [this, i](bool on) {

@@ -619,54 +619,28 @@ void TfrmTextEditor::UpdateActions()
 
 void TfrmTextEditor::ToggleText(QAction* action, bool TRTTextStyle::*flag)
 {
+    // QAction flips its check before triggered: the state it had before is the current style's.
+    action->setChecked(!action->isChecked());
     // The command follows the current style's state: checked means every piece loses it.
     const bool value = !action->isChecked();
     m_Editor->ConvertTextStyles([flag, value](TRTTextStyle& style, int) { style.*flag = value; });
     CurTextStyleChanged();
 }
 
-// QAction flips its check before triggered; the handlers read the state it had before.
-void TfrmTextEditor::ActionBoldExecute()
-{
-    QAction* action = Action("ActionBold");
-    action->setChecked(!action->isChecked());
-    ToggleText(action, &TRTTextStyle::Bold);
-}
+void TfrmTextEditor::ActionBoldExecute() { ToggleText(Action("ActionBold"), &TRTTextStyle::Bold); }
 
-void TfrmTextEditor::ActionItalicExecute()
-{
-    QAction* action = Action("ActionItalic");
-    action->setChecked(!action->isChecked());
-    ToggleText(action, &TRTTextStyle::Italic);
-}
+void TfrmTextEditor::ActionItalicExecute() { ToggleText(Action("ActionItalic"), &TRTTextStyle::Italic); }
 
-void TfrmTextEditor::ActionUnderlineExecute()
-{
-    QAction* action = Action("ActionUnderline");
-    action->setChecked(!action->isChecked());
-    ToggleText(action, &TRTTextStyle::Underline);
-}
+void TfrmTextEditor::ActionUnderlineExecute() { ToggleText(Action("ActionUnderline"), &TRTTextStyle::Underline); }
 
 void TfrmTextEditor::ActionStrikethroughExecute()
 {
-    QAction* action = Action("ActionStrikethrough");
-    action->setChecked(!action->isChecked());
-    ToggleText(action, &TRTTextStyle::StrikeOut);
+    ToggleText(Action("ActionStrikethrough"), &TRTTextStyle::StrikeOut);
 }
 
-void TfrmTextEditor::ActionOverlineExecute()
-{
-    QAction* action = Action("ActionOverline");
-    action->setChecked(!action->isChecked());
-    ToggleText(action, &TRTTextStyle::Overline);
-}
+void TfrmTextEditor::ActionOverlineExecute() { ToggleText(Action("ActionOverline"), &TRTTextStyle::Overline); }
 
-void TfrmTextEditor::ActionAllCapsExecute()
-{
-    QAction* action = Action("ActionAllCaps");
-    action->setChecked(!action->isChecked());
-    ToggleText(action, &TRTTextStyle::AllCaps);
-}
+void TfrmTextEditor::ActionAllCapsExecute() { ToggleText(Action("ActionAllCaps"), &TRTTextStyle::AllCaps); }
 
 void TfrmTextEditor::Align(QAction* action, TRTAlignment alignment)
 {

@@ -5,6 +5,7 @@
 #include "f_TextEditor.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -58,6 +60,17 @@ void AddStyleDialogButtons(QDialog& dialog, QBoxLayout& layout, int helpContext,
     QObject::connect(applyButton, &QPushButton::clicked, &dialog, [apply] { apply(); });
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
     QObject::connect(help, &QShortcut::activated, &dialog, [helpContext] { OpenRichTextHelp(helpContext); });
+}
+
+QToolButton* MakeToggleButton(QWidget* parent, const char* name, const QString& caption, QButtonGroup* group)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setCheckable(true);
+    if (group)
+        group->addButton(button, int(group->buttons().size()));
+    return button;
 }
 
 void ShowStyleSample(QTextEdit& sample, const TRTDocument& content, const TRTStyleSheet& styles, bool wholeWidth)

@@ -9,7 +9,10 @@
 
 class QBoxLayout;
 class QDialog;
+class QButtonGroup;
 class QTextEdit;
+class QToolButton;
+class QWidget;
 class TRichTextEdit;
 
 // The read-only " Sample " of a dialog, Height pixels high, added to Layout.
@@ -20,6 +23,9 @@ void ShowStyleSample(QTextEdit& sample, const TRTDocument& content, const TRTSty
 // "OK", "Cancel" and "Apply" and F1 (Help at HelpContext): OK applies and closes, Cancel reverts and closes.
 void AddStyleDialogButtons(QDialog& dialog, QBoxLayout& layout, int helpContext, bool okDefault,
                            const std::function<void()>& apply, const std::function<void()>& revert);
+
+// A checkable tool button named Name with Caption; it joins Group (exclusive) when there is one.
+QToolButton* MakeToggleButton(QWidget* parent, const char* name, const QString& caption, QButtonGroup* group = nullptr);
 
 // The Apply and Revert of one dialog over the editor it was set up for.
 
