@@ -14,13 +14,11 @@
 #include <functional>
 #include <map>
 
-class QBoxLayout;
 class QBuffer;
 class QComboBox;
 class QMainWindow;
 class QPrinter;
 class QPushButton;
-class QTextEdit;
 class QToolBar;
 class TColorButton;
 class TColorMenu;
@@ -28,7 +26,6 @@ class TTextRuler;
 
 // Opens the help file at a context of the rich-text windows (nothing without a running program).
 void OpenRichTextHelp(int context);
-
 
 class TfrmTextEditor : public QDialog, public TVLConfigurableWindow
 {

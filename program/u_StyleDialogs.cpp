@@ -105,7 +105,6 @@ void ShowStyleSample(QTextEdit& sample, const TRTDocument& content, const TRTSty
     qtable->setFormat(format);
 }
 
-
 void TStyleApplication::SetUp(TRichTextEdit& editor)
 {
     m_Editor = &editor;
