@@ -47,6 +47,7 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
     setup.ExecutableFolder = startup.ExecutableFolder;
     setup.ProjectArgument = startup.ProjectArgument;
     setup.Terminate = startup.Terminate;
+    setup.UrlOpener = startup.UrlOpener;
     setup.RootContainerFactory = &MakeWebPage;
     setup.CompBaseClass = &TCoreComponentBase::StaticClassInfo();
 

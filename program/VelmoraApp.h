@@ -18,6 +18,7 @@ class TVLActionLibrary;
 class TVisualEditorDev;
 class TForm_Library;
 class Tform_ComponentList;
+class QUrl;
 class TfrmTextEditor;
 
 // What a start needs to know; RunVelmora fills it from the system, tests with their own places.
@@ -30,6 +31,8 @@ struct TVelmoraStartup
     QString ProjectArgument;
     // Ends the program at once ("&Exit"); empty: QCoreApplication::exit(0).
     std::function<void()> Terminate;
+    // Opens web pages and the help file; empty: the desktop's handler.
+    std::function<bool(const QUrl&)> UrlOpener;
 };
 
 // One run of the program: owns the run's shared services (folders, dispatchers, the action

@@ -1,24 +1,24 @@
 #include "f_FontEditor.h"
 
-#include "RichTextBridge.h"
 #include "c_ColorButton.h"
 #include "c_RichTextEdit.h"
-#include "f_TextEditor.h"
+#include "u_StyleDialogs.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QShortcut>
+#include <QSpinBox>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cstdlib>
 
 TfrmText::TfrmText(QWidget* parent) : QDialog(parent)
 {
@@ -64,10 +64,30 @@ TfrmText::TfrmText(QWidget* parent) : QDialog(parent)
     m_Underline->setObjectName(QStringLiteral("cbUnderline"));
     m_Strike = new QCheckBox(tr("Strikethrough"), effectsGroup);
     m_Strike->setObjectName(QStringLiteral("cbStrikethrough"));
+    m_Overline = new QCheckBox(tr("Overline"), effectsGroup);
+    m_Overline->setObjectName(QStringLiteral("cbOverline"));
     effectsLayout->addWidget(m_Underline);
     effectsLayout->addWidget(m_Strike);
+    effectsLayout->addWidget(m_Overline);
     row->addWidget(effectsGroup);
     layout->addLayout(row);
+
+    auto* spacingGroup = new QGroupBox(tr(" Character Spacing "), this);
+    auto* spacingForm = new QFormLayout(spacingGroup);
+    m_Spacing = new QSpinBox(spacingGroup);
+    m_Spacing->setObjectName(QStringLiteral("spedtCharSpace"));
+    m_Spacing->setRange(0, RTMaxCharSpacing);
+    spacingForm->addRow(tr("Space :"), m_Spacing);
+    auto* kindRow = new QHBoxLayout;
+    auto* kind = new QButtonGroup(this);
+    m_Condensed = MakeToggleButton(spacingGroup, "spBtnCondensed", tr("Condensed"), kind);
+    m_Expanded = MakeToggleButton(spacingGroup, "spdBtnExpensed", tr("Expensed"), kind);
+    kindRow->addWidget(m_Condensed);
+    kindRow->addWidget(m_Expanded);
+    m_Expanded->setChecked(true);
+    kindRow->addStretch();
+    spacingForm->addRow(tr("Kind :"), kindRow);
+    layout->addWidget(spacingGroup);
 
     auto* colorGroup = new QGroupBox(tr(" Colors "), this);
     auto* colorForm = new QFormLayout(colorGroup);
@@ -102,6 +122,9 @@ TfrmText::TfrmText(QWidget* parent) : QDialog(parent)
     flag(m_Italic, &TRTTextStyle::Italic);
     flag(m_Underline, &TRTTextStyle::Underline);
     flag(m_Strike, &TRTTextStyle::StrikeOut);
+    flag(m_Overline, &TRTTextStyle::Overline);
+    connect(m_Spacing, &QSpinBox::valueChanged, this, [this] { TakeSpacing(); });
+    connect(kind, &QButtonGroup::buttonClicked, this, [this] { TakeSpacing(); });
     m_Color->Changed = [this](TRTColor color) {
         m_Working.Color = color;
         UpdateSample();
@@ -115,17 +138,22 @@ TfrmText::TfrmText(QWidget* parent) : QDialog(parent)
 
 void TfrmText::SetUp(int styleNo, TRichTextEdit& editor)
 {
-    m_Editor = &editor;
-    m_SavedStyles = editor.Styles();
+    m_Application.SetUp(editor);
     m_StyleNo = styleNo;
     m_Working = editor.Styles().Text(styleNo);
     if (m_Family->findText(m_Working.FontName) < 0 && !m_Working.FontName.isEmpty())
         m_Family->addItem(m_Working.FontName);
     UpdateSample();
     FillControls();
-    const QTextCursor cursor = editor.textCursor();
-    m_SelAnchor = cursor.anchor();
-    m_SelPosition = cursor.position();
+}
+
+void TfrmText::TakeSpacing()
+{
+    if (m_Updating)
+        return;
+    const int value = std::max(m_Spacing->value(), 0);
+    m_Working.CharSpacing = m_Condensed->isChecked() ? -value : value;
+    UpdateSample();
 }
 
 void TfrmText::FillControls()
@@ -139,6 +167,9 @@ void TfrmText::FillControls()
     m_Italic->setChecked(m_Working.Italic);
     m_Underline->setChecked(m_Working.Underline);
     m_Strike->setChecked(m_Working.StrikeOut);
+    m_Overline->setChecked(m_Working.Overline);
+    m_Spacing->setValue(std::abs(m_Working.CharSpacing));
+    (m_Working.CharSpacing >= 0 ? m_Expanded : m_Condensed)->setChecked(true);
     m_Updating = false;
 }
 
@@ -152,7 +183,7 @@ void TfrmText::UpdateSample()
     TRTParagraph paragraph;
     paragraph.Items.emplace_back(TRTRun{0, tr("AaBbYyZz"), QString()});
     document.Blocks.emplace_back(std::move(paragraph));
-    ToQTextDocument(document, sheet, *m_Sample->document());
+    ShowStyleSample(*m_Sample, document, sheet, false);
 }
 
 bool TfrmText::TakeSize(bool refuseBadText)
@@ -200,6 +231,7 @@ void TfrmText::ChooseFont()
     start.setItalic(m_Working.Italic);
     start.setUnderline(m_Working.Underline);
     start.setStrikeOut(m_Working.StrikeOut);
+    start.setOverline(m_Working.Overline);
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, start, this);
     if (!ok)
@@ -210,6 +242,7 @@ void TfrmText::ChooseFont()
     m_Working.Italic = font.italic();
     m_Working.Underline = font.underline();
     m_Working.StrikeOut = font.strikeOut();
+    m_Working.Overline = font.overline();
     if (m_Family->findText(m_Working.FontName) < 0)
         m_Family->addItem(m_Working.FontName);
     FillControls();
@@ -218,28 +251,20 @@ void TfrmText::ChooseFont()
 
 void TfrmText::Apply()
 {
-    if (!m_Editor)
-        return;
-    Revert();
-    m_UndoStepsBefore = m_Editor->document()->availableUndoSteps();
     const TRTTextStyle working = m_Working;
-    m_Editor->ConvertTextStyles([&working](TRTTextStyle& style, int) { style = working; });
-    m_UndoStepsAfter = m_Editor->document()->availableUndoSteps();
-    m_Applied = true;
+    m_Application.Apply([&working](TRichTextEdit& editor) {
+        editor.ConvertTextStyles([&working](TRTTextStyle& style, int) { style = working; });
+    });
 }
 
 void TfrmText::Revert()
 {
-    if (!m_Applied || !m_Editor)
+    if (!m_Application.Revert())
         return;
-    // Only a step this dialog recorded is undone; without one the user's own last edit stays.
-    m_Editor->UndoRecordedStep(m_UndoStepsBefore, m_UndoStepsAfter);
-    m_UndoStepsAfter = m_UndoStepsBefore;
-    m_Editor->Styles() = m_SavedStyles;
-    m_Editor->SetSelection(m_SelAnchor, m_SelPosition);
-    if (m_SelAnchor == m_SelPosition)
-        m_Editor->SetCurrentTextStyle(m_StyleNo);
-    m_Editor->viewport()->update();
+    TRichTextEdit& editor = *m_Application.Editor();
+    if (m_Application.SelectionWasEmpty())
+        editor.SetCurrentTextStyle(m_StyleNo);
+    editor.viewport()->update();
 }
 
 void TfrmText::reject()

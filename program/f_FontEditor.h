@@ -4,12 +4,15 @@
 // the editor's selection as one undo step; Apply may be pressed again, Cancel takes it back.
 
 #include "RichTextStyles.h"
+#include "u_StyleDialogs.h"
 
 #include <QDialog>
 
 class QCheckBox;
 class QComboBox;
+class QSpinBox;
 class QTextEdit;
+class QToolButton;
 class TColorBox;
 class TRichTextEdit;
 
@@ -32,6 +35,10 @@ public:
     QCheckBox& ItalicBox() const { return *m_Italic; }
     QCheckBox& UnderlineBox() const { return *m_Underline; }
     QCheckBox& StrikeBox() const { return *m_Strike; }
+    QCheckBox& OverlineBox() const { return *m_Overline; }
+    QSpinBox& SpacingBox() const { return *m_Spacing; }
+    QToolButton& CondensedButton() const { return *m_Condensed; }
+    QToolButton& ExpandedButton() const { return *m_Expanded; }
     TColorBox& ColorBox() const { return *m_Color; }
     TColorBox& BackColorBox() const { return *m_BackColor; }
     QTextEdit& Sample() const { return *m_Sample; }
@@ -47,15 +54,12 @@ private:
     bool TakeSize(bool refuseBadText);
     void ChooseFont();
 
-    TRichTextEdit* m_Editor = nullptr;
-    TRTStyleSheet m_SavedStyles;
+    // The spacing field's value with the sign its Condensed and Expensed buttons give it.
+    void TakeSpacing();
+
+    TStyleApplication m_Application;
     TRTTextStyle m_Working;
-    bool m_Applied = false;
     bool m_Updating = false;
-    int m_UndoStepsBefore = 0;
-    int m_UndoStepsAfter = 0;
-    int m_SelAnchor = 0;
-    int m_SelPosition = 0;
     int m_StyleNo = 0;
 
     QComboBox* m_Family;
@@ -64,6 +68,10 @@ private:
     QCheckBox* m_Italic;
     QCheckBox* m_Underline;
     QCheckBox* m_Strike;
+    QCheckBox* m_Overline;
+    QSpinBox* m_Spacing;
+    QToolButton* m_Condensed;
+    QToolButton* m_Expanded;
     TColorBox* m_Color;
     TColorBox* m_BackColor;
     QTextEdit* m_Sample;

@@ -1,28 +1,27 @@
 #include "f_ParagraphEditor.h"
 
-#include "RichTextBridge.h"
 #include "c_ColorButton.h"
 #include "c_RichTextEdit.h"
-#include "f_TextEditor.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
 enum { OffLeft, OffTop, OffRight, OffBottom };
+
+const TRTBorderSide Sides[] = {RTSideTop, RTSideBottom, RTSideLeft, RTSideRight};
 
 } // namespace
 
@@ -51,11 +50,7 @@ TfrmParagraph::TfrmParagraph(QWidget* parent) : QDialog(parent)
     const char* alignNames[] = {"spdBtnALeft", "spdBtnACenter", "spdBtnARight", "spdBtnAJustify"};
     const QString alignCaptions[] = {tr("Align Left"), tr("Center"), tr("Align Right"), tr("Justify")};
     for (int i = 0; i < 4; ++i) {
-        m_Align[i] = new QToolButton(alignGroup);
-        m_Align[i]->setObjectName(QString::fromLatin1(alignNames[i]));
-        m_Align[i]->setText(alignCaptions[i]);
-        m_Align[i]->setCheckable(true);
-        alignButtons->addButton(m_Align[i], i);
+        m_Align[i] = MakeToggleButton(alignGroup, alignNames[i], alignCaptions[i], alignButtons);
         alignLayout->addWidget(m_Align[i]);
     }
     m_Align[0]->setChecked(true);
@@ -91,17 +86,9 @@ TfrmParagraph::TfrmParagraph(QWidget* parent) : QDialog(parent)
     m_BorderColor = new TColorBox(tr("&Automatic"), RTBlack, borderGroup);
     m_BorderColor->setObjectName(QStringLiteral("colCmboBorderColor"));
     m_BorderWidth = MakeSpin(borderGroup, "spEdtBorderWidth", 0, 255);
-    m_StyleNone = new QToolButton(borderGroup);
-    m_StyleNone->setObjectName(QStringLiteral("spdBtnStyleNone"));
-    m_StyleNone->setText(tr("None"));
-    m_StyleSingle = new QToolButton(borderGroup);
-    m_StyleSingle->setObjectName(QStringLiteral("spdBtnStyleSingle"));
-    m_StyleSingle->setText(tr("Single"));
     auto* styleButtons = new QButtonGroup(this);
-    for (QToolButton* button : {m_StyleNone, m_StyleSingle}) {
-        button->setCheckable(true);
-        styleButtons->addButton(button);
-    }
+    m_StyleNone = MakeToggleButton(borderGroup, "spdBtnStyleNone", tr("None"), styleButtons);
+    m_StyleSingle = MakeToggleButton(borderGroup, "spdBtnStyleSingle", tr("Single"), styleButtons);
     m_StyleNone->setChecked(true);
     border->addWidget(new QLabel(tr("Color :"), borderGroup), 0, 0);
     border->addWidget(m_BorderColor, 0, 1, 1, 3);
@@ -123,6 +110,23 @@ TfrmParagraph::TfrmParagraph(QWidget* parent) : QDialog(parent)
     layout->addWidget(borderGroup);
 
     m_Sample = AddStyleSample(*this, *layout, 110);
+    // The sample's buttons of the border sides, under it.
+    auto* sideRow = new QHBoxLayout;
+    const char* sideNames[] = {"spdBtnBorderTop", "spdBtnBorderBottom", "spdBtnBorderLeft", "spdBtnBorderRight"};
+    const QString sideCaptions[] = {tr("Top"), tr("Bottom"), tr("Left"), tr("Right")};
+    for (int i = 0; i < 4; ++i) {
+        m_Sides[i] = MakeToggleButton(this, sideNames[i], sideCaptions[i]);
+        m_Sides[i]->setChecked(true);
+        sideRow->addWidget(m_Sides[i]);
+        connect(m_Sides[i], &QToolButton::toggled, this, [this, i](bool on) {
+            if (m_Updating)
+                return;
+            m_Working.BorderSides = on ? m_Working.BorderSides | Sides[i] : m_Working.BorderSides & ~Sides[i];
+            UpdateSample();
+        });
+    }
+    sideRow->addStretch();
+    layout->addLayout(sideRow);
     AddStyleDialogButtons(*this, *layout, 5003, true, [this] { Apply(); }, [this] { Revert(); });
 
     connect(alignButtons, &QButtonGroup::idClicked, this, [this](int id) {
@@ -206,15 +210,16 @@ void TfrmParagraph::SetOffsets(int value, bool toSample)
     m_Updating = false;
 }
 
+QToolButton& TfrmParagraph::SideButton(TRTBorderSide side) const
+{
+    return *m_Sides[std::find(std::begin(Sides), std::end(Sides), side) - std::begin(Sides)];
+}
+
 void TfrmParagraph::SetUp(int styleNo, TRichTextEdit& editor)
 {
-    m_Editor = &editor;
-    m_SavedStyles = editor.Styles();
+    m_Application.SetUp(editor);
     m_Working = editor.Styles().Para(styleNo);
     FillControls();
-    const QTextCursor cursor = editor.textCursor();
-    m_SelAnchor = cursor.anchor();
-    m_SelPosition = cursor.position();
 }
 
 void TfrmParagraph::FillControls()
@@ -239,6 +244,8 @@ void TfrmParagraph::FillControls()
     m_BorderColor->SetColor(m_Working.BorderColor);
     m_BorderWidth->setValue(m_Working.BorderWidth);
     m_Working.BorderWidth = Quarter(m_Working.BorderWidth);
+    for (int i = 0; i < 4; ++i)
+        m_Sides[i]->setChecked(m_Working.BorderSides & Sides[i]);
     // The text keeps one padding for the four sides: they start equal.
     m_SameForAll->setChecked(true);
     m_Updating = false;
@@ -291,27 +298,18 @@ void TfrmParagraph::UpdateSample()
         paragraph.Items.emplace_back(TRTRun{i == 1 ? 0 : 1, texts[i], QString()});
         document.Blocks.emplace_back(std::move(paragraph));
     }
-    ToQTextDocument(document, sheet, *m_Sample->document());
+    ShowStyleSample(*m_Sample, document, sheet, true);
 }
 
 void TfrmParagraph::Apply()
 {
-    if (!m_Editor)
-        return;
-    Revert();
     const TRTParaStyle applied = AppliedStyle();
-    m_UndoStepsBefore = m_Editor->document()->availableUndoSteps();
-    m_Editor->ConvertParaStyles([&applied](TRTParaStyle& style) { style = applied; });
-    m_UndoStepsAfter = m_Editor->document()->availableUndoSteps();
-    m_Applied = true;
+    m_Application.Apply([&applied](TRichTextEdit& editor) {
+        editor.ConvertParaStyles([&applied](TRTParaStyle& style) { style = applied; });
+    });
 }
 
 void TfrmParagraph::Revert()
 {
-    if (!m_Applied || !m_Editor)
-        return;
-    m_Editor->UndoRecordedStep(m_UndoStepsBefore, m_UndoStepsAfter);
-    m_UndoStepsAfter = m_UndoStepsBefore;
-    m_Editor->Styles() = m_SavedStyles;
-    m_Editor->SetSelection(m_SelAnchor, m_SelPosition);
+    m_Application.Revert();
 }

@@ -4,6 +4,7 @@
 // and applies it to the selected paragraphs as one undo step; Cancel takes the last Apply back.
 
 #include "RichTextStyles.h"
+#include "u_StyleDialogs.h"
 
 #include <QDialog>
 
@@ -46,6 +47,8 @@ public:
     QToolButton& AlignButton(TRTAlignment alignment) const { return *m_Align[int(alignment)]; }
     QToolButton& StyleNone() const { return *m_StyleNone; }
     QToolButton& StyleSingle() const { return *m_StyleSingle; }
+    // The sample's buttons of the drawn border sides (TRTBorderSide).
+    QToolButton& SideButton(TRTBorderSide side) const;
     TColorBox& BackColorBox() const { return *m_BackColor; }
     TColorBox& BorderColorBox() const { return *m_BorderColor; }
     QTextEdit& Sample() const { return *m_Sample; }
@@ -57,15 +60,9 @@ private:
     void LengthChanged(QSpinBox* box, int TRTParaStyle::*member);
     void OffsetChanged(QSpinBox* box);
 
-    TRichTextEdit* m_Editor = nullptr;
-    TRTStyleSheet m_SavedStyles;
+    TStyleApplication m_Application;
     TRTParaStyle m_Working;
-    bool m_Applied = false;
     bool m_Updating = false;
-    int m_UndoStepsBefore = 0;
-    int m_UndoStepsAfter = 0;
-    int m_SelAnchor = 0;
-    int m_SelPosition = 0;
 
     QToolButton* m_Align[4];
     QSpinBox* m_SpaceBefore;
@@ -78,6 +75,7 @@ private:
     QCheckBox* m_SameForAll;
     QToolButton* m_StyleNone;
     QToolButton* m_StyleSingle;
+    QToolButton* m_Sides[4]; // top, bottom, left, right
     TColorBox* m_BackColor;
     TColorBox* m_BorderColor;
     QTextEdit* m_Sample;

@@ -17,9 +17,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QGroupBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -30,7 +28,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextEdit>
 #include <QTextBlock>
 #include <QToolBar>
@@ -71,6 +68,20 @@ QIcon LetterIcon(const QString& letters, bool bold, bool italic, bool underline,
     return QIcon(image);
 }
 
+// An "O" with a line above it.
+QIcon OverlineIcon()
+{
+    QPixmap image(16, 16);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    font.setOverline(true);
+    painter.setFont(font);
+    painter.drawText(image.rect().adjusted(0, 2, 0, 0), Qt::AlignCenter, QStringLiteral("O"));
+    return QIcon(image);
+}
+
 // Lines of text aligned as the command aligns them; Shift moves the block for the indent commands.
 QIcon LinesIcon(Qt::Alignment alignment, int shift = 0)
 {
@@ -106,48 +117,6 @@ void OpenRichTextHelp(int context)
 {
     if (TVelmoraProgram* program = TVelmoraProgram::Instance())
         program->Form_Main().OpenHelp(context);
-}
-
-QTextEdit* AddStyleSample(QDialog& dialog, QBoxLayout& layout, int height)
-{
-    auto* group = new QGroupBox(QDialog::tr(" Sample "), &dialog);
-    auto* groupLayout = new QVBoxLayout(group);
-    auto* sample = new QTextEdit(group);
-    sample->setObjectName(QStringLiteral("rvSample"));
-    sample->setReadOnly(true);
-    sample->setFixedHeight(height);
-    sample->document()->setDocumentMargin(0);
-    sample->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    groupLayout->addWidget(sample);
-    layout.addWidget(group);
-    return sample;
-}
-
-void AddStyleDialogButtons(QDialog& dialog, QBoxLayout& layout, int helpContext, bool okDefault,
-                           const std::function<void()>& apply, const std::function<void()>& revert)
-{
-    auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* ok = buttons->addButton(QDialog::tr("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    QPushButton* cancel = buttons->addButton(QDialog::tr("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    QPushButton* applyButton = buttons->addButton(QDialog::tr("Apply"), QDialogButtonBox::ApplyRole);
-    applyButton->setObjectName(QStringLiteral("btnApply"));
-    for (QPushButton* button : {ok, cancel, applyButton})
-        button->setAutoDefault(false);
-    ok->setDefault(okDefault);
-    layout.addWidget(buttons);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, apply] {
-        apply();
-        dialog.done(QDialog::Accepted);
-    });
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, [&dialog, revert] {
-        revert();
-        dialog.done(QDialog::Rejected);
-    });
-    QObject::connect(applyButton, &QPushButton::clicked, &dialog, [apply] { apply(); });
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
-    QObject::connect(help, &QShortcut::activated, &dialog, [helpContext] { OpenRichTextHelp(helpContext); });
 }
 
 TfrmTextEditor::TfrmTextEditor(QWidget* parent) : QDialog(parent)
@@ -287,6 +256,9 @@ void TfrmTextEditor::BuildActions()
                          &TfrmTextEditor::ActionUnderlineExecute));
     checkable(MakeAction("ActionStrikethrough", tr("Strikethrough"), QKeySequence(Qt::CTRL | Qt::Key_S),
                          &TfrmTextEditor::ActionStrikethroughExecute));
+    checkable(MakeAction("ActionOverline", tr("OverLine"), QKeySequence(Qt::CTRL | Qt::Key_O),
+                         &TfrmTextEditor::ActionOverlineExecute));
+    checkable(MakeAction("ActionAllCaps", tr("All Caps"), {}, &TfrmTextEditor::ActionAllCapsExecute));
     checkable(MakeAction("ActionAlignLeft", tr("Align Left"), {}, &TfrmTextEditor::ActionAlignLeftExecute));
     checkable(MakeAction("ActionAlignCenter", tr("Center"), {}, &TfrmTextEditor::ActionAlignCenterExecute));
     checkable(MakeAction("ActionAlignRight", tr("Align Right"), {}, &TfrmTextEditor::ActionAlignRightExecute));
@@ -300,6 +272,8 @@ void TfrmTextEditor::BuildActions()
     Action("ActionItalic")->setIcon(LetterIcon(QStringLiteral("I"), false, true, false, false));
     Action("ActionUnderline")->setIcon(LetterIcon(QStringLiteral("U"), false, false, true, false));
     Action("ActionStrikethrough")->setIcon(LetterIcon(QStringLiteral("S"), false, false, false, true));
+    Action("ActionOverline")->setIcon(OverlineIcon());
+    Action("ActionAllCaps")->setIcon(LetterIcon(QStringLiteral("AB"), false, false, false, false));
     Action("ActionShowSpecialChar")->setIcon(LetterIcon(QStringLiteral("\u00B6"), true, false, false, false));
     Action("ActionHyperText")->setIcon(LetterIcon(QStringLiteral("www"), false, false, true, false));
     Action("ActionCut")->setIcon(QIcon::fromTheme(QStringLiteral("edit-cut"), LetterIcon(QStringLiteral("\u2702"), false, false, false, false)));
@@ -349,7 +323,8 @@ void TfrmTextEditor::BuildToolBars()
     });
     connect(m_SizeBox->lineEdit(), &QLineEdit::returnPressed, this, [this] { Run([this] { SizeTyped(); }); });
     font->addWidget(m_SizeBox);
-    for (const char* name : {"ActionBold", "ActionItalic", "ActionUnderline", "ActionStrikethrough"})
+    for (const char* name : {"ActionBold", "ActionItalic", "ActionUnderline", "ActionStrikethrough", "ActionOverline",
+                             "ActionAllCaps"})
         font->addAction(Action(QString::fromLatin1(name)));
     const auto colorButton = [this, font](const char* name, const char* action, const QString& letter) {
         auto* button = new TColorButton(font);
@@ -407,8 +382,8 @@ void TfrmTextEditor::BuildMenus()
     menu(tr("&File"), {"rvActionPageSetup", "rvActionPrint"});
     menu(tr("&Edit"), {"ActionUndo", "ActionRedo", "", "ActionCut", "ActionCopy", "ActionPaste", "", "ActionSelectAll"});
     menu(tr("&View"), {"ActionShowSpecialChar"});
-    menu(tr("&Text"), {"ActionFont", "", "ActionBold", "ActionItalic", "ActionUnderline", "ActionStrikethrough", "",
-                       "ActionTextColor", "ActionTextBackColor"});
+    menu(tr("&Text"), {"ActionFont", "", "ActionBold", "ActionItalic", "ActionUnderline", "ActionStrikethrough",
+                       "ActionOverline", "", "ActionTextColor", "ActionTextBackColor"});
     menu(tr("&Paragraph"), {"ActionParagr", "", "ActionAlignLeft", "ActionAlignCenter", "ActionAlignRight",
                             "ActionAlignJustify", "", "ActionUnIndent", "ActionIndent", "", "ActionParaBackColor"});
     menu(tr("&Insert"), {"ActionAddImage", "ActionHyperText"});
@@ -610,6 +585,8 @@ void TfrmTextEditor::CurTextStyleChanged()
     Action("ActionItalic")->setChecked(style.Italic);
     Action("ActionUnderline")->setChecked(style.Underline);
     Action("ActionStrikethrough")->setChecked(style.StrikeOut);
+    Action("ActionOverline")->setChecked(style.Overline);
+    Action("ActionAllCaps")->setChecked(style.AllCaps);
 }
 
 void TfrmTextEditor::CurParaStyleChanged()
@@ -639,40 +616,28 @@ void TfrmTextEditor::UpdateActions()
 
 void TfrmTextEditor::ToggleText(QAction* action, bool TRTTextStyle::*flag)
 {
+    // QAction flips its check before triggered: the state it had before is the current style's.
+    action->setChecked(!action->isChecked());
     // The command follows the current style's state: checked means every piece loses it.
     const bool value = !action->isChecked();
     m_Editor->ConvertTextStyles([flag, value](TRTTextStyle& style, int) { style.*flag = value; });
     CurTextStyleChanged();
 }
 
-// QAction flips its check before triggered; the handlers read the state it had before.
-void TfrmTextEditor::ActionBoldExecute()
-{
-    QAction* action = Action("ActionBold");
-    action->setChecked(!action->isChecked());
-    ToggleText(action, &TRTTextStyle::Bold);
-}
+void TfrmTextEditor::ActionBoldExecute() { ToggleText(Action("ActionBold"), &TRTTextStyle::Bold); }
 
-void TfrmTextEditor::ActionItalicExecute()
-{
-    QAction* action = Action("ActionItalic");
-    action->setChecked(!action->isChecked());
-    ToggleText(action, &TRTTextStyle::Italic);
-}
+void TfrmTextEditor::ActionItalicExecute() { ToggleText(Action("ActionItalic"), &TRTTextStyle::Italic); }
 
-void TfrmTextEditor::ActionUnderlineExecute()
-{
-    QAction* action = Action("ActionUnderline");
-    action->setChecked(!action->isChecked());
-    ToggleText(action, &TRTTextStyle::Underline);
-}
+void TfrmTextEditor::ActionUnderlineExecute() { ToggleText(Action("ActionUnderline"), &TRTTextStyle::Underline); }
 
 void TfrmTextEditor::ActionStrikethroughExecute()
 {
-    QAction* action = Action("ActionStrikethrough");
-    action->setChecked(!action->isChecked());
-    ToggleText(action, &TRTTextStyle::StrikeOut);
+    ToggleText(Action("ActionStrikethrough"), &TRTTextStyle::StrikeOut);
 }
+
+void TfrmTextEditor::ActionOverlineExecute() { ToggleText(Action("ActionOverline"), &TRTTextStyle::Overline); }
+
+void TfrmTextEditor::ActionAllCapsExecute() { ToggleText(Action("ActionAllCaps"), &TRTTextStyle::AllCaps); }
 
 void TfrmTextEditor::Align(QAction* action, TRTAlignment alignment)
 {
@@ -915,25 +880,35 @@ void TfrmTextEditor::ActionHelpTextEditorExecute()
     OpenRichTextHelp(5000);
 }
 
-void TfrmTextEditor::ActionPageSetupExecute()
+QPrinter& TfrmTextEditor::Printer()
 {
     if (!m_Printer) {
         m_Printer = std::make_unique<QPrinter>();
         m_Printer->setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
     }
-    QPageSetupDialog dialog(m_Printer.get(), this);
+    return *m_Printer;
+}
+
+void TfrmTextEditor::ActionPageSetupExecute()
+{
+    QPrinter& printer = Printer();
+    if (OnPageSetup) {
+        OnPageSetup(printer);
+        return;
+    }
+    QPageSetupDialog dialog(&printer, this);
     dialog.exec();
 }
 
 void TfrmTextEditor::ActionPrintExecute()
 {
-    if (!m_Printer) {
-        m_Printer = std::make_unique<QPrinter>();
-        m_Printer->setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
-    }
-    QPrintDialog dialog(m_Printer.get(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        m_Editor->document()->print(m_Printer.get());
+    QPrinter& printer = Printer();
+    const bool go = OnPrint ? OnPrint(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+    if (!go)
+        return;
+    m_Editor->document()->print(&printer);
+    if (printer.printerState() == QPrinter::Error)
+        throw EVEError("The text could not be printed.");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,12 +14,11 @@
 #include <functional>
 #include <map>
 
-class QBoxLayout;
 class QBuffer;
 class QComboBox;
 class QMainWindow;
+class QPrinter;
 class QPushButton;
-class QTextEdit;
 class QToolBar;
 class TColorButton;
 class TColorMenu;
@@ -27,12 +26,6 @@ class TTextRuler;
 
 // Opens the help file at a context of the rich-text windows (nothing without a running program).
 void OpenRichTextHelp(int context);
-
-// The read-only " Sample " of the font and paragraph dialogs, added to Layout.
-QTextEdit* AddStyleSample(QDialog& dialog, QBoxLayout& layout, int height);
-// Their "OK", "Cancel" and "Apply" buttons and F1: OK applies and closes, Cancel reverts and closes.
-void AddStyleDialogButtons(QDialog& dialog, QBoxLayout& layout, int helpContext, bool okDefault,
-                           const std::function<void()>& apply, const std::function<void()>& revert);
 
 class TfrmTextEditor : public QDialog, public TVLConfigurableWindow
 {
@@ -70,6 +63,10 @@ public:
     std::function<void(const QString&)> OnMessage;
     std::function<QMessageBox::StandardButton()> OnCloseQuestion;
     std::function<QString()> OnChoosePicture;
+    // The page-setup and print questions on the editor's printer (20 mm margins); true goes on.
+    // Empty: Qt's page-setup and print dialogs.
+    std::function<bool(QPrinter&)> OnPageSetup;
+    std::function<bool(QPrinter&)> OnPrint;
 
     // The editor's link writer for HTML: what a tag links to.
     static TRTLink WriteHyperlink(const QString& tag) { return LinkFromTag(tag); }
@@ -110,6 +107,8 @@ private:
     void ActionItalicExecute();
     void ActionUnderlineExecute();
     void ActionStrikethroughExecute();
+    void ActionOverlineExecute();
+    void ActionAllCapsExecute();
     void ActionAlignLeftExecute();
     void ActionAlignCenterExecute();
     void ActionAlignRightExecute();
@@ -149,7 +148,9 @@ private:
     QMenu* m_PopupMenu = nullptr;
     QMenu* m_ToolbarsMenu = nullptr;
     std::map<QString, QAction*> m_Actions;
-    std::unique_ptr<class QPrinter> m_Printer;
+    QPrinter& Printer();
+
+    std::unique_ptr<QPrinter> m_Printer;
 
     bool m_FontNameReady = true;
     int m_ColorTarget = 10;

@@ -32,6 +32,10 @@ TRTTextStyle StyleOfFormat(const QTextCharFormat& f)
     s.Italic = f.fontItalic();
     s.Underline = f.fontUnderline();
     s.StrikeOut = f.fontStrikeOut();
+    s.Overline = f.fontOverline();
+    s.AllCaps = f.fontCapitalization() == QFont::AllUppercase;
+    if (f.fontLetterSpacingType() == QFont::AbsoluteSpacing)
+        s.CharSpacing = qRound(f.fontLetterSpacing());
     s.Jump = f.isAnchor();
     s.HoverColor = f.property(RTPropHoverColor).toUInt();
     s.HoverBackColor = f.property(RTPropHoverBackColor).toUInt();
@@ -52,6 +56,7 @@ TRTParaStyle StyleOfFormat(const QTextBlockFormat& f)
     s.BorderWidth = f.hasProperty(RTPropBorderWidth) ? f.intProperty(RTPropBorderWidth) : 1;
     s.BorderColor = f.hasProperty(RTPropBorderColor) ? f.property(RTPropBorderColor).toUInt() : RTBlack;
     s.BorderPadding = f.intProperty(RTPropBorderPadding);
+    s.BorderSides = f.hasProperty(RTPropBorderSides) ? std::uint8_t(f.intProperty(RTPropBorderSides)) : RTAllSides;
     ClampStyle(s);
     // The margins hold the border's room; an edit that changed a margin changes the spacing.
     const int room = BorderRoom(s);
@@ -310,6 +315,14 @@ QTextCharFormat TextStyleFormat(const TRTTextStyle& style)
     format.setFontItalic(style.Italic);
     format.setFontUnderline(style.Underline);
     format.setFontStrikeOut(style.StrikeOut);
+    if (style.Overline)
+        format.setFontOverline(true);
+    if (style.AllCaps)
+        format.setFontCapitalization(QFont::AllUppercase);
+    if (style.CharSpacing != 0) {
+        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        format.setFontLetterSpacing(style.CharSpacing);
+    }
     format.setAnchor(style.Jump);
     if (style.HoverColor != RTNoColor)
         format.setProperty(RTPropHoverColor, style.HoverColor);
@@ -337,6 +350,8 @@ QTextBlockFormat ParaStyleFormat(const TRTParaStyle& style)
     format.setProperty(RTPropBorderWidth, style.BorderWidth);
     format.setProperty(RTPropBorderColor, style.BorderColor);
     format.setProperty(RTPropBorderPadding, style.BorderPadding);
+    if (style.BorderSides != RTAllSides)
+        format.setProperty(RTPropBorderSides, int(style.BorderSides));
     return format;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The bridge between a document with its style sheet and a QTextDocument, which edits and lays
-// out. Style numbers, tags, hover colours and paragraph borders travel as format user properties;
+// out. Style numbers, tags, hover colours and paragraph borders (with their drawn sides) travel as format user properties;
 // pictures become image resources whose original bytes are kept in their format beside them.
 
 #include "RichTextDocument.h"
@@ -26,6 +26,7 @@ enum TRTFormatProperty : int {
     RTPropClickable,                                      // bool, on an image
     RTPropCellWidth,                                      // int percent, on a table cell
     RTPropCellHeight,                                     // int pixels, on a table cell
+    RTPropBorderSides,                                    // int, on a block: TRTBorderSide bits drawn
 };
 
 // Replaces the content of Target by the document (the style sheet gives each item's formats).

@@ -4,16 +4,32 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QRegion>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
 namespace {
 
-void DrawBorder(QPainter& painter, const QRectF& outer, TRTBorderStyle style, int width, TRTColor color)
+void DrawBorder(QPainter& painter, const QRectF& outer, TRTBorderStyle style, int width, TRTColor color, int sides)
 {
-    if (width <= 0 || style == TRTBorderStyle::None)
+    if (width <= 0 || style == TRTBorderStyle::None || (sides & RTAllSides) == 0)
         return;
+    painter.save();
+    // A hidden side keeps its room; its strip is left out of the frame.
+    if ((sides & RTAllSides) != RTAllSides) {
+        QRegion visible(outer.toAlignedRect());
+        const QRect r = outer.toAlignedRect();
+        if (!(sides & RTSideTop))
+            visible -= QRect(r.left(), r.top(), r.width(), width);
+        if (!(sides & RTSideBottom))
+            visible -= QRect(r.left(), r.bottom() + 1 - width, r.width(), width);
+        if (!(sides & RTSideLeft))
+            visible -= QRect(r.left(), r.top(), width, r.height());
+        if (!(sides & RTSideRight))
+            visible -= QRect(r.right() + 1 - width, r.top(), width, r.height());
+        painter.setClipRegion(visible, Qt::IntersectClip);
+    }
     const QColor c = QColor::fromRgba(color);
     auto frame = [&](const QRectF& r, qreal w, Qt::PenStyle penStyle) {
         QPen pen(c, w, penStyle, Qt::FlatCap, Qt::MiterJoin);
@@ -33,6 +49,7 @@ void DrawBorder(QPainter& painter, const QRectF& outer, TRTBorderStyle style, in
     case TRTBorderStyle::Dotted: frame(outer, width, Qt::DotLine); break;
     default: frame(outer, width, Qt::SolidLine);
     }
+    painter.restore();
 }
 
 // The border box of a bordered paragraph: its line boxes grown by padding and border width.
@@ -59,8 +76,9 @@ void DrawParagraphBorders(QTextDocument& document, QPainter& painter)
         // The background fills the padding too, as in the browser; QTextDocument fills only the lines.
         if (format.background().style() != Qt::NoBrush)
             painter.fillRect(box, format.background());
+        const int sides = format.hasProperty(RTPropBorderSides) ? format.intProperty(RTPropBorderSides) : RTAllSides;
         DrawBorder(painter, box.adjusted(-width, -width, width, width), style, width,
-                   format.property(RTPropBorderColor).toUInt());
+                   format.property(RTPropBorderColor).toUInt(), sides);
     }
 }
 

@@ -12,7 +12,20 @@ constexpr quint16 FlagStyles = 1;
 
 enum : quint8 { BlockParagraph = 0, BlockTable = 1 };
 enum : quint8 { ItemRun = 0, ItemPicture = 1, ItemBreak = 2 };
-enum : quint8 { TextBold = 1, TextItalic = 2, TextUnderline = 4, TextStrikeOut = 8, TextJump = 16 };
+enum : quint8 {
+    TextBold = 1, TextItalic = 2, TextUnderline = 4, TextStrikeOut = 8, TextJump = 16,
+    TextOverline = 32, TextAllCaps = 64 // version 2
+};
+
+// Whether a sheet needs the fields that version 2 added.
+bool NeedsVersion2(const TRTStyleSheet& styles)
+{
+    const bool text = std::any_of(styles.TextStyles.begin(), styles.TextStyles.end(), [](const TRTTextStyle& s) {
+        return s.Overline || s.AllCaps || s.CharSpacing != 0;
+    });
+    return text || std::any_of(styles.ParaStyles.begin(), styles.ParaStyles.end(),
+                               [](const TRTParaStyle& s) { return s.BorderSides != RTAllSides; });
+}
 
 class TWriter
 {
@@ -91,7 +104,7 @@ void WriteDocument(TWriter& w, const TRTDocument& document)
     }
 }
 
-void WriteStyles(TWriter& w, const TRTStyleSheet& styles)
+void WriteStyles(TWriter& w, const TRTStyleSheet& styles, quint16 version)
 {
     w.U32(quint32(styles.TextStyles.size()));
     for (const TRTTextStyle& s : styles.TextStyles) {
@@ -102,9 +115,12 @@ void WriteStyles(TWriter& w, const TRTStyleSheet& styles)
         w.U32(s.Color);
         w.U32(s.BackColor);
         w.U8(quint8((s.Bold ? TextBold : 0) | (s.Italic ? TextItalic : 0) | (s.Underline ? TextUnderline : 0) |
-                    (s.StrikeOut ? TextStrikeOut : 0) | (s.Jump ? TextJump : 0)));
+                    (s.StrikeOut ? TextStrikeOut : 0) | (s.Jump ? TextJump : 0) |
+                    (s.Overline ? TextOverline : 0) | (s.AllCaps ? TextAllCaps : 0)));
         w.U32(s.HoverColor);
         w.U32(s.HoverBackColor);
+        if (version >= 2)
+            w.U16(quint16(qint16(s.CharSpacing)));
     }
     w.U32(quint32(styles.ParaStyles.size()));
     for (const TRTParaStyle& s : styles.ParaStyles) {
@@ -118,6 +134,8 @@ void WriteStyles(TWriter& w, const TRTStyleSheet& styles)
         w.U8(quint8(s.BorderWidth));
         w.U32(s.BorderColor);
         w.U8(quint8(s.BorderPadding));
+        if (version >= 2)
+            w.U8(s.BorderSides);
     }
 }
 
@@ -275,10 +293,11 @@ void ReadDocument(TReader& r, TRTDocument& document, int depth)
     }
 }
 
-void ReadStyles(TReader& r, TRTStyleSheet& styles)
+void ReadStyles(TReader& r, TRTStyleSheet& styles, quint16 version)
 {
-    // A text style takes at least 28 bytes, a paragraph style at least 48.
-    const quint32 texts = r.Count(28, RTMaxStyles);
+    // A text style takes at least 28 bytes, a paragraph style at least 48 (30 and 49 from version 2).
+    const bool v2 = version >= 2;
+    const quint32 texts = r.Count(v2 ? 30 : 28, RTMaxStyles);
     styles.TextStyles.resize(texts);
     for (TRTTextStyle& s : styles.TextStyles) {
         s.Name = CleanText(r.String());
@@ -293,11 +312,15 @@ void ReadStyles(TReader& r, TRTStyleSheet& styles)
         s.Underline = flags & TextUnderline;
         s.StrikeOut = flags & TextStrikeOut;
         s.Jump = flags & TextJump;
+        s.Overline = v2 && (flags & TextOverline);
+        s.AllCaps = v2 && (flags & TextAllCaps);
         s.HoverColor = r.U32();
         s.HoverBackColor = r.U32();
+        if (v2)
+            s.CharSpacing = qint16(r.U16());
         ClampStyle(s);
     }
-    const quint32 paras = r.Count(48, RTMaxStyles);
+    const quint32 paras = r.Count(v2 ? 49 : 48, RTMaxStyles);
     styles.ParaStyles.resize(paras);
     for (TRTParaStyle& s : styles.ParaStyles) {
         s.Name = CleanText(r.String());
@@ -310,6 +333,8 @@ void ReadStyles(TReader& r, TRTStyleSheet& styles)
         s.BorderWidth = r.U8();
         s.BorderColor = r.U32();
         s.BorderPadding = r.U8();
+        if (v2)
+            s.BorderSides = r.U8();
         ClampStyle(s);
     }
 }
@@ -320,10 +345,11 @@ QByteArray WriteRichTextStream(const TRTDocument& document, const TRTStyleSheet*
 {
     TWriter w;
     w.Result().append(Magic, sizeof(Magic));
-    w.U16(RTStreamVersion);
+    const quint16 version = styles && NeedsVersion2(*styles) ? 2 : 1;
+    w.U16(version);
     w.U16(styles ? FlagStyles : 0);
     if (styles)
-        WriteStyles(w, *styles);
+        WriteStyles(w, *styles, version);
     WriteDocument(w, document);
     return std::move(w.Result());
 }
@@ -345,7 +371,8 @@ std::optional<TRTStream> ReadRichTextStream(const QByteArray& bytes, QString* er
         TReader r(bytes);
         for (size_t i = 0; i < sizeof(Magic); ++i)
             r.U8();
-        if (r.U16() > RTStreamVersion)
+        const quint16 version = r.U16();
+        if (version > RTStreamVersion)
             return fail("the rich text was written by a newer version");
         const quint16 flags = r.U16();
         if (flags & ~FlagStyles)
@@ -353,7 +380,7 @@ std::optional<TRTStream> ReadRichTextStream(const QByteArray& bytes, QString* er
         TRTStream stream;
         stream.HasStyles = flags & FlagStyles;
         if (stream.HasStyles)
-            ReadStyles(r, stream.Styles);
+            ReadStyles(r, stream.Styles, version);
         ReadDocument(r, stream.Document, 0);
         if (r.Left() != 0)
             return fail(Damaged);

@@ -22,7 +22,9 @@ constexpr int RTMaxTableCells = 10000;
 // Blocks, items and cells of a whole stream together: what the reader may hold in memory.
 constexpr qsizetype RTMaxParts = 200000;
 constexpr int RTMaxNesting = 8;
-constexpr quint16 RTStreamVersion = 1;
+// Version 2 adds overline, capitals and character spacing to text styles and the drawn border sides
+// to paragraph styles; a sheet that uses none of them is still written as version 1.
+constexpr quint16 RTStreamVersion = 2;
 
 // What a stream holds. HasStyles tells a stored stream from a prepared one.
 struct TRTStream

@@ -11,14 +11,15 @@ namespace {
 
 auto TextKey(const TRTTextStyle& s)
 {
-    return std::tie(s.FontName, s.Size, s.Color, s.BackColor, s.Bold, s.Italic, s.Underline, s.StrikeOut, s.Jump,
-                    s.HoverColor, s.HoverBackColor);
+    return std::tie(s.FontName, s.Size, s.Color, s.BackColor, s.Bold, s.Italic, s.Underline, s.StrikeOut, s.Overline,
+                    s.AllCaps, s.CharSpacing, s.Jump, s.HoverColor, s.HoverBackColor);
 }
 
 auto ParaKey(const TRTParaStyle& s)
 {
     return std::tie(s.Alignment, s.SpaceBefore, s.SpaceAfter, s.LeftIndent, s.RightIndent, s.FirstIndent,
-                    s.LineSpacing, s.BackColor, s.BorderStyle, s.BorderWidth, s.BorderColor, s.BorderPadding);
+                    s.LineSpacing, s.BackColor, s.BorderStyle, s.BorderWidth, s.BorderColor, s.BorderPadding,
+                    s.BorderSides);
 }
 
 // A colour is either fully opaque or "none".
@@ -119,6 +120,7 @@ bool TRTParaStyle::operator==(const TRTParaStyle& other) const { return ParaKey(
 void ClampStyle(TRTTextStyle& s)
 {
     s.Size = std::clamp(s.Size, RTMinFontSize, RTMaxFontSize);
+    s.CharSpacing = std::clamp(s.CharSpacing, -RTMaxCharSpacing, RTMaxCharSpacing);
     s.Color = ClampColor(s.Color, false);
     s.BackColor = ClampColor(s.BackColor, true);
     s.HoverColor = ClampColor(s.HoverColor, true);
@@ -137,6 +139,7 @@ void ClampStyle(TRTParaStyle& s)
     s.BorderWidth = std::clamp(s.BorderWidth, 0, 20);
     s.BorderColor = ClampColor(s.BorderColor, false);
     s.BorderPadding = std::clamp(s.BorderPadding, 0, 100);
+    s.BorderSides &= RTAllSides;
 }
 
 TRTStyleSheet TRTStyleSheet::Initial()

@@ -18,6 +18,11 @@ constexpr TRTColor RTBlack = 0xFF000000u;
 
 constexpr int RTMinFontSize = 1;
 constexpr int RTMaxFontSize = 1638;
+constexpr int RTMaxCharSpacing = 1000;
+
+// The sides of a paragraph's border whose line is drawn (a hidden side keeps its room).
+enum TRTBorderSide : std::uint8_t { RTSideTop = 1, RTSideBottom = 2, RTSideLeft = 4, RTSideRight = 8 };
+constexpr std::uint8_t RTAllSides = RTSideTop | RTSideBottom | RTSideLeft | RTSideRight;
 
 enum class TRTAlignment : std::uint8_t { Left, Center, Right, Justify };
 enum class TRTBorderStyle : std::uint8_t { None, Solid, Double, Dashed, Dotted };
@@ -35,6 +40,9 @@ struct TRTTextStyle
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
+    bool Overline = false;
+    bool AllCaps = false;
+    int CharSpacing = 0;            // pixels added between characters (negative: condensed), ±RTMaxCharSpacing
     bool Jump = false;              // a hyperlink style: its items' tags give the address
     TRTColor HoverColor = RTNoColor;
     TRTColor HoverBackColor = RTNoColor;
@@ -59,6 +67,7 @@ struct TRTParaStyle
     int BorderWidth = 1;            // 0..20
     TRTColor BorderColor = RTBlack;
     int BorderPadding = 0;          // 0..100
+    std::uint8_t BorderSides = RTAllSides;
 
     bool operator==(const TRTParaStyle& other) const;
 };

@@ -1,5 +1,7 @@
 #include "RichTextWeb.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +50,19 @@ const char* BorderKeyword(TRTBorderStyle style)
     case TRTBorderStyle::None: break;
     }
     return "none";
+}
+
+// A hidden side keeps its width, as on the design surface, with a transparent line.
+QString HiddenSides(std::uint8_t sides)
+{
+    QString result;
+    const std::pair<std::uint8_t, const char*> names[] = {
+        {RTSideTop, "top"}, {RTSideRight, "right"}, {RTSideBottom, "bottom"}, {RTSideLeft, "left"}};
+    for (const auto& [side, name] : names) {
+        if (!(sides & side))
+            result += QLatin1String("; border-") + QLatin1String(name) + QLatin1String("-color: transparent");
+    }
+    return result;
 }
 
 const char* AlignKeyword(TRTAlignment alignment)
@@ -228,6 +243,8 @@ QString RichTextCSS(const TRTStyleSheet& styles, const TRTWebHooks& hooks)
         QStringList decoration;
         if (s.Underline)
             decoration << QStringLiteral("underline");
+        if (s.Overline)
+            decoration << QStringLiteral("overline");
         if (s.StrikeOut)
             decoration << QStringLiteral("line-through");
         const QString family = hooks.FontFamily(s.FontName);
@@ -240,8 +257,13 @@ QString RichTextCSS(const TRTStyleSheet& styles, const TRTWebHooks& hooks)
                QLatin1String("; text-decoration: ") +
                (decoration.isEmpty() ? QStringLiteral("none") : decoration.join(u' ')) +
                QLatin1String("; background-color: ") +
-               (s.BackColor == RTNoColor ? QStringLiteral("transparent") : Color(s.BackColor)) +
-               QLatin1String("; }\r\n");
+               (s.BackColor == RTNoColor ? QStringLiteral("transparent") : Color(s.BackColor)) + u';';
+        // Written only when used, so that the rules of texts without them stay as they were.
+        if (s.AllCaps)
+            css += QLatin1String(" text-transform: uppercase;");
+        if (s.CharSpacing != 0)
+            css += QLatin1String(" letter-spacing: ") + Px(std::clamp(s.CharSpacing, -RTMaxCharSpacing, RTMaxCharSpacing)) + u';';
+        css += QLatin1String(" }\r\n");
         if (s.Jump && (s.HoverColor != RTNoColor || s.HoverBackColor != RTNoColor)) {
             css += QLatin1String("a.") + cls + QLatin1String(":hover { ");
             if (s.HoverColor != RTNoColor)
@@ -260,7 +282,7 @@ QString RichTextCSS(const TRTStyleSheet& styles, const TRTWebHooks& hooks)
                QLatin1String("; padding: ") + Px(bordered ? s.BorderPadding : 0) + QLatin1String("; border: ") +
                (bordered ? Px(s.BorderWidth) + u' ' + QLatin1String(BorderKeyword(s.BorderStyle)) + u' ' + Color(s.BorderColor)
                          : QStringLiteral("none")) +
-               QLatin1String("; line-height: ") +
+               (bordered ? HiddenSides(s.BorderSides) : QString()) + QLatin1String("; line-height: ") +
                (s.LineSpacing == 100 ? QStringLiteral("normal") : QString::number(s.LineSpacing) + u'%') +
                QLatin1String("; background-color: ") +
                (s.BackColor == RTNoColor ? QStringLiteral("transparent") : Color(s.BackColor)) + QLatin1String("; }\r\n");

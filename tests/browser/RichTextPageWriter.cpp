@@ -1,7 +1,8 @@
 // Builds pages of Text components and Text actions and exports them with the program's own export
 // and rich-text services: `browser_richtext_writer <case> <output file>`. Beside the page it writes
 // <output file>.layout.json: each Text's bounds on the design surface and, for the long paragraph,
-// its number of lines there and the least room left at a line's end.
+// its number of lines there and the least room left at a line's end. Case `edited` formats a Text
+// through the program's rich-text editor window, as a user does, before the export.
 
 #include "CoreComponentsText.h"
 #include "CoreRichTextServices.h"
@@ -10,8 +11,17 @@
 #include "RichTextFixtures.h"
 #include "RichTextRender.h"
 #include "RichTextStream.h"
+#include "c_ColorButton.h"
+#include "c_RichTextEdit.h"
+#include "f_HyperTextEditor.h"
+#include "f_TextEditor.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -93,6 +103,76 @@ TRTParagraph Paragraph(int style, std::vector<TRTItem> items)
 {
     return TRTParagraph{style, std::move(items)};
 }
+
+// Selects [Anchor, Position) in the editor window's text.
+void Select(TfrmTextEditor& window, int anchor, int position)
+{
+    QTextCursor cursor(window.Editor().document());
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    window.Editor().setTextCursor(cursor);
+}
+
+// Runs "Edit Hyper Text" on the selection, answering its dialog with Address opening a new window.
+void LinkSelection(TfrmTextEditor& window, const QString& address)
+{
+    bool answered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<TFormHyperTextEditor*>(QApplication::activeModalWidget());
+        if (!dialog || answered)
+            return;
+        answered = true;
+        dialog->TargetEdit().setText(address);
+        dialog->TargetBox().setCurrentIndex(dialog->TargetBox().findText(QStringLiteral("Blank")));
+        dialog->OKButton().click();
+    });
+    poll.start(10);
+    window.Action(QStringLiteral("ActionHyperText"))->trigger();
+    if (!answered)
+        throw std::runtime_error("the hyperlink dialog did not open");
+}
+
+// Text1's plain text formatted through the editor window: "Bold" bold, "red" red, "words"
+// overlined, the second paragraph centred, "Go to " in capitals, "a link" linked to second.html in
+// a new window, a PNG after it; then OK.
+void EditThroughTheWindow(TVEComponentText& text)
+{
+    TRTStyleSheet plain = TRTStyleSheet::Initial();
+    TRTDocument doc;
+    doc.Blocks.emplace_back(Paragraph(0, {TRTRun{0, QStringLiteral("Bold and red words"), {}}}));
+    doc.Blocks.emplace_back(Paragraph(0, {TRTRun{0, QStringLiteral("Centred paragraph"), {}}}));
+    doc.Blocks.emplace_back(Paragraph(0, {TRTRun{0, QStringLiteral("Go to a link "), {}}}));
+    SetText(text, doc, plain);
+
+    TfrmTextEditor window;
+    QStringList messages;
+    window.OnMessage = [&messages](const QString& message) { messages << message; };
+    window.OnChoosePicture = [] { return Data + QStringLiteral("/richtext/red.png"); };
+    window.LoadRichText(&text.RVStream(), true, text.Margins());
+    window.show();
+    Select(window, 0, 4);
+    window.Action(QStringLiteral("ActionBold"))->trigger();
+    Select(window, 9, 12);
+    window.PrepareColorMenu(10);
+    window.ColorMenu().PickPaletteColor(0xFFFF0000u);
+    Select(window, 13, 18);
+    window.Action(QStringLiteral("ActionOverline"))->trigger();
+    Select(window, 22, 22);
+    window.Action(QStringLiteral("ActionAlignCenter"))->trigger();
+    Select(window, 37, 43);
+    window.Action(QStringLiteral("ActionAllCaps"))->trigger();
+    Select(window, 43, 49);
+    LinkSelection(window, QStringLiteral("second.html"));
+    Select(window, 50, 50);
+    window.Action(QStringLiteral("ActionAddImage"))->trigger();
+    window.OKButton().click();
+    if (!messages.isEmpty())
+        throw std::runtime_error(messages.join(u' ').toStdString());
+    // As the property editor does after OK: the component takes the stream and the margin.
+    text.SetRVText(QString::fromLatin1(text.RVStream().data().toBase64()));
+    text.SetMargins(window.Margin());
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -148,6 +228,12 @@ int main(int argc, char* argv[])
              fifth.SetMargins(8);
 
              WriteLayout(writer, outputFile, QJsonObject{{QStringLiteral("Text4"), DesignLines(fourth)}});
+         }},
+        {QStringLiteral("edited"), [](TWriterPage& writer, const QString& outputFile) {
+             RegisterTextKinds();
+             TCoreRichTextServices& services = Services(writer);
+             EditThroughTheWindow(AddText(writer, services, QStringLiteral("Text1"), 20, 20, 400, 160));
+             WriteLayout(writer, outputFile, {});
          }},
         // Texts whose content, links and font names try to leave their place, and a Text action
         // carrying such a text.

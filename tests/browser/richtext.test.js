@@ -13,10 +13,12 @@ const LIMIT = { timeout: 60000 };
 let host;
 let texts;
 let hostile;
+let edited;
 test.before(async () => {
     host = await ChromiumHost.launch();
     texts = await writePage('texts');
     hostile = await writePage('hostile');
+    edited = await writePage('edited');
 });
 test.after(async () => {
     await host?.close();
@@ -121,5 +123,43 @@ test('Hostile texts stay inert', LIMIT, () =>
         assert.deepEqual(found.targets, ['_blank', '_self', '_self', '_blank', '_self', '_self']);
         assert.equal(found.clicks, 0);
         assert.deepEqual(s.dialogs, []);
+        await s.assertNoErrors();
+    }, { host }));
+
+test('A text formatted through the editor window shows its formats, link and picture', LIMIT, () =>
+    withBrowser(async (s) => {
+        await s.open(edited);
+        const found = await s.evaluate(() => {
+            const style = (el, p) => getComputedStyle(el).getPropertyValue(p);
+            const text = document.getElementById('Text1');
+            const spans = [...text.querySelectorAll('span')];
+            const span = (words) => spans.find((el) => el.textContent === words);
+            const centred = [...text.querySelectorAll('p')].find((p) => p.textContent === 'Centred paragraph');
+            const link = [...text.querySelectorAll('a')].find((a) => a.textContent === 'a link');
+            const img = text.querySelector('img');
+            return {
+                bold: style(span('Bold'), 'font-weight'),
+                plain: style(span(' and '), 'font-weight'),
+                red: style(span('red'), 'color'),
+                black: style(span(' and '), 'color'),
+                overline: style(span('words'), 'text-decoration-line'),
+                caps: style(span('Go to '), 'text-transform'),
+                centred: centred && style(centred, 'text-align'),
+                first: style(text.querySelector('p'), 'text-align'),
+                link: link && [link.getAttribute('href'), link.getAttribute('target')],
+                picture: img && [img.getAttribute('src'), img.complete && img.naturalWidth > 0, img.offsetWidth,
+                    img.offsetHeight],
+            };
+        });
+        assert.equal(found.bold, '700');
+        assert.equal(found.plain, '400');
+        assert.equal(found.red, 'rgb(255, 0, 0)');
+        assert.equal(found.black, 'rgb(0, 0, 0)');
+        assert.equal(found.centred, 'center');
+        assert.equal(found.first, 'left');
+        assert.deepEqual(found.link, ['second.html', '_blank']);
+        assert.equal(found.overline, 'overline');
+        assert.equal(found.caps, 'uppercase');
+        assert.deepEqual(found.picture, ['images/imgText1.png', true, 12, 8]);
         await s.assertNoErrors();
     }, { host }));

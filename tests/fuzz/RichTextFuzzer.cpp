@@ -1,6 +1,6 @@
 // libFuzzer target: arbitrary bytes read as a rich-text stream. Whatever reads must write back to
 // bytes that read the same, render into a small image, and give a style sheet and body HTML made
-// only of the rules, tags and attributes the writer makes. Anything else aborts.
+// only of the rules, tags, attributes and values the writer makes. Anything else aborts.
 
 #include "CoreUtils.h"
 #include "RichTextRender.h"
@@ -68,11 +68,18 @@ void CheckCSS(const QString& css)
         R"(^(?:a\.rvts\d+:hover|\.rvts\d+|\.rvps\d+) \{ (?:[a-z-]+: (?:[^;{}<>"\\]|"(?:[^"\\<>&]|\\[0-9A-F]+ )*")+; )*\}$)"));
     static const QStringList properties{"font-family", "font-size", "color", "font-weight", "font-style",
                                         "text-decoration", "background-color", "text-align", "text-indent",
-                                        "margin", "padding", "border", "line-height"};
+                                        "margin", "padding", "border", "line-height", "text-transform",
+                                        "letter-spacing", "border-top-color", "border-right-color",
+                                        "border-bottom-color", "border-left-color"};
+    // The properties whose values are one form only.
+    static const QRegularExpression checkedValue(QStringLiteral(
+        R"((?:\{ |; )(?:text-transform: (?!uppercase;)|letter-spacing: (?!-?\d{1,4}px;)|border-[a-z]+-color: (?!transparent;)))"));
     static const QRegularExpression property(QStringLiteral(R"((?:\{ |; )([a-z-]+): )"));
     for (const QString& line : css.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
         if (!rule.match(line).hasMatch())
             Fail("a rule the writer does not make", line);
+        if (checkedValue.match(line).hasMatch())
+            Fail("a value the writer does not write", line);
         for (auto it = property.globalMatch(line); it.hasNext();) {
             const QString name = it.next().captured(1);
             if (!properties.contains(name))

@@ -1,6 +1,7 @@
 #include "TextEditorFixture.h"
 
 #include "ModalDriver.h"
+#include "RichTextBridge.h"
 #include "RichTextWeb.h"
 #include "c_ColorButton.h"
 #include "f_FontEditor.h"
@@ -15,6 +16,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QToolButton>
+#include <QAbstractTextDocumentLayout>
 
 namespace {
 
@@ -111,6 +116,75 @@ TEST_F(FontDialog, OpensFromTheTextMenuCommandAndOKApplies)
     EXPECT_TRUE(s.Styles.Text(RunAt(s, 0, 0).Style).StrikeOut);
 }
 
+TEST_F(FontDialog, SpacingShowsItsSizeWithCondensedOrExpensedAndOverlineApplies)
+{
+    TRTStyleSheet sheet = Sheet();
+    sheet.TextStyles[1].CharSpacing = -3;
+    Load(MixedDocument(), sheet);
+    Select(6, 10);
+    TfrmText dialog;
+    dialog.SetUp(Editor().CurrentTextStyleNo(), Editor());
+    EXPECT_EQ(dialog.SpacingBox().value(), 3);
+    EXPECT_TRUE(dialog.CondensedButton().isChecked());
+    EXPECT_FALSE(dialog.ExpandedButton().isChecked());
+
+    struct TStep
+    {
+        const char* what;
+        std::function<void()> act;
+        int spacing;
+    };
+    const TStep steps[] = {
+        {"Expensed makes it positive", [&] { dialog.ExpandedButton().click(); }, 3},
+        {"a new size keeps the kind", [&] { dialog.SpacingBox().setValue(7); }, 7},
+        {"Condensed makes it negative", [&] { dialog.CondensedButton().click(); }, -7},
+        {"no spacing", [&] { dialog.SpacingBox().setValue(0); }, 0},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(dialog.WorkingStyle().CharSpacing, step.spacing);
+    }
+    dialog.SpacingBox().setValue(2);
+    dialog.OverlineBox().setChecked(true);
+    // The sample shows the working style.
+    auto* cell = qobject_cast<QTextTable*>(dialog.Sample().document()->rootFrame()->childFrames().value(0));
+    ASSERT_NE(cell, nullptr);
+    QTextCursor sample = cell->cellAt(0, 0).lastCursorPosition();
+    EXPECT_TRUE(sample.charFormat().fontOverline());
+    EXPECT_EQ(sample.charFormat().fontLetterSpacing(), -2);
+    dialog.Apply();
+    const TRTStream s = Saved();
+    const TRTTextStyle& applied = s.Styles.Text(RunAt(s, 0, 1).Style);
+    EXPECT_TRUE(applied.Overline);
+    EXPECT_EQ(applied.CharSpacing, -2);
+    EXPECT_TRUE(applied.Bold);
+}
+
+TEST_F(FontDialog, TheSampleIsOneBorderlessCellCentredInTheSample)
+{
+    Load(MixedDocument());
+    TfrmText dialog;
+    dialog.SetUp(0, Editor());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.BoldBox().setChecked(true);
+    const QList<QTextFrame*> frames = dialog.Sample().document()->rootFrame()->childFrames();
+    ASSERT_EQ(frames.size(), 1);
+    auto* table = qobject_cast<QTextTable*>(frames.first());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows() * table->columns(), 1);
+    EXPECT_EQ(table->format().border(), 0);
+    EXPECT_EQ(table->format().cellPadding(), 0);
+    EXPECT_EQ(table->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("AaBbYyZz"));
+    // The cell's line stands in the middle of the sample.
+    const QRectF line = dialog.Sample().document()->documentLayout()->blockBoundingRect(
+        table->cellAt(0, 0).firstCursorPosition().block());
+    const int height = dialog.Sample().viewport()->height();
+    EXPECT_GT(line.height(), 8);
+    EXPECT_NEAR(line.top(), height - line.bottom(), 1.5) << "as much room above the cell as below it";
+}
+
 TEST(ParagraphSample, QuarterSizeRoundsAHalfToTheEvenNeighbour)
 {
     for (const auto& [value, quarter] : std::vector<std::pair<int, int>>{{10, 2}, {6, 2}, {2, 0}, {14, 4}, {40, 10}, {0, 0}}) {
@@ -150,6 +224,42 @@ TEST_F(ParagraphDialog, FieldsHoldRealValuesTheSampleAQuarter)
     EXPECT_EQ(applied.Alignment, TRTAlignment::Right);
     dialog.Revert();
     EXPECT_EQ(Editor().SaveStream(), before);
+}
+
+TEST_F(ParagraphDialog, SideButtonsShowAndSetTheDrawnBorderSides)
+{
+    TRTStyleSheet sheet = Sheet();
+    sheet.ParaStyles[1].BorderStyle = TRTBorderStyle::Solid;
+    sheet.ParaStyles[1].BorderSides = RTSideTop | RTSideLeft;
+    Load(MixedDocument(1), sheet);
+    Select(2, 2);
+    TfrmParagraph dialog;
+    dialog.SetUp(Editor().CurrentParaStyleNo(), Editor());
+    const std::pair<TRTBorderSide, bool> shown[] = {
+        {RTSideTop, true}, {RTSideBottom, false}, {RTSideLeft, true}, {RTSideRight, false}};
+    for (const auto& [side, down] : shown) {
+        SCOPED_TRACE(int(side));
+        EXPECT_EQ(dialog.SideButton(side).isChecked(), down);
+    }
+    dialog.SideButton(RTSideTop).click();
+    dialog.SideButton(RTSideRight).click();
+    EXPECT_EQ(dialog.WorkingStyle().BorderSides, RTSideLeft | RTSideRight);
+    // The sample's paragraph carries the sides it draws.
+    QTextBlock middle = dialog.Sample().document()->begin();
+    while (middle.isValid() && !middle.text().startsWith(QStringLiteral("Ut enim")))
+        middle = middle.next();
+    ASSERT_TRUE(middle.isValid());
+    EXPECT_EQ(middle.blockFormat().intProperty(RTPropBorderSides), RTSideLeft | RTSideRight);
+    dialog.Apply();
+    const TRTStream s = Saved();
+    EXPECT_EQ(s.Styles.Para(Para(s, 0).Style).BorderSides, RTSideLeft | RTSideRight);
+
+    // A fresh dialog on a plain paragraph shows every side down.
+    Select(14, 14);
+    TfrmParagraph plain;
+    plain.SetUp(Editor().CurrentParaStyleNo(), Editor());
+    for (TRTBorderSide side : {RTSideTop, RTSideBottom, RTSideLeft, RTSideRight})
+        EXPECT_TRUE(plain.SideButton(side).isChecked());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,13 +1,18 @@
 #include "TextEditorFixture.h"
 
+#include "RichTextWeb.h"
 #include "c_ColorButton.h"
 #include "c_TextRuler.h"
 #include "u_IniFile.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -48,6 +53,18 @@ TEST_F(TextEditorWindow, ConversionsFindOrAppendStylesKeepPicturesAndAreOneUndoS
              w.ColorMenu().PickPaletteColor(Red);
          },
          [&](const TRTStream& s) { allRuns(s, [](const TRTTextStyle& t) { EXPECT_EQ(t.Color, Red); }); }},
+        {"overline with the caret's style plain over the mixed selection", 0, 12, 0,
+         [](TfrmTextEditor& w) { w.Action("ActionOverline")->trigger(); },
+         [&](const TRTStream& s) { allRuns(s, [](const TRTTextStyle& t) { EXPECT_TRUE(t.Overline); }); }},
+        {"all caps keeps every other field", 0, 12, 0, [](TfrmTextEditor& w) { w.Action("ActionAllCaps")->trigger(); },
+         [&](const TRTStream& s) {
+             const TRTRun& plain = std::get<TRTRun>(Para(s, 0).Items[0]);
+             const TRTRun& bold = std::get<TRTRun>(Para(s, 0).Items[1]);
+             EXPECT_TRUE(s.Styles.Text(plain.Style).AllCaps);
+             EXPECT_TRUE(s.Styles.Text(bold.Style).AllCaps);
+             EXPECT_TRUE(s.Styles.Text(bold.Style).Bold);
+             EXPECT_FALSE(s.Styles.Text(plain.Style).Overline);
+         }},
         {"indent 250 gives 255", 1, 2, 2, [](TfrmTextEditor& w) { w.Action("ActionIndent")->trigger(); },
          [](const TRTStream& s) { EXPECT_EQ(s.Styles.Para(Para(s, 0).Style).LeftIndent, 255); }},
         {"unindent 10 gives 0", 3, 2, 2, [](TfrmTextEditor& w) { w.Action("ActionUnIndent")->trigger(); },
@@ -364,16 +381,89 @@ TEST_F(TextEditorWindow, CommandsCarryTheirCaptionsAndShortcuts)
     const std::pair<const char*, const char*> captions[] = {
         {"ActionUndo", "Ctrl+Z"}, {"ActionRedo", "Ctrl+Shift+Z"}, {"ActionSelectAll", "Ctrl+A"},
         {"ActionBold", "Ctrl+B"}, {"ActionItalic", "Ctrl+I"}, {"ActionUnderline", "Ctrl+U"},
-        {"ActionStrikethrough", "Ctrl+S"}, {"ActionHelpTextEditor", "F1"}, {"rvActionPrint", "Ctrl+P"}};
+        {"ActionStrikethrough", "Ctrl+S"}, {"ActionOverline", "Ctrl+O"}, {"ActionHelpTextEditor", "F1"},
+        {"rvActionPrint", "Ctrl+P"}};
     for (const auto& [name, keys] : captions) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Window().Action(QString::fromLatin1(name))->shortcut(), QKeySequence(QString::fromLatin1(keys)));
     }
     EXPECT_EQ(Window().Action("ActionSelectAll")->text(), QStringLiteral("Salect All"));
+    EXPECT_EQ(Window().Action("ActionOverline")->text(), QStringLiteral("OverLine"));
     QStringList popup;
     for (QAction* action : Window().PopupMenu().actions())
         popup << action->text();
     EXPECT_EQ(popup, (QStringList{"Cut", "Copy", "Paste", "", "Paragraph ...", "Font ...", "", "Edit Hyper Text"}));
+}
+
+TEST_F(TextEditorWindow, OverlineFromTheTextMenuFollowsTheCaretAndExportsItsDecoration)
+{
+    Load(MixedDocument());
+    Select(0, 5);
+    QAction* overline = nullptr;
+    for (QAction* menu : Window().Inner().menuBar()->actions())
+        if (menu->text() == QStringLiteral("&Text"))
+            for (QAction* item : menu->menu()->actions())
+                if (item->text() == QStringLiteral("OverLine"))
+                    overline = item;
+    ASSERT_NE(overline, nullptr);
+    overline->trigger();
+    const TRTStream s = Saved();
+    const TRTTextStyle& style = s.Styles.Text(std::get<TRTRun>(Para(s, 0).Items[0]).Style);
+    EXPECT_TRUE(style.Overline);
+    TRTWebHooks hooks;
+    hooks.FontFamily = [](const QString& name) { return name; };
+    EXPECT_TRUE(RichTextCSS(s.Styles, hooks).contains(QStringLiteral("text-decoration: overline;")));
+    // The toggle shows the caret's style: checked inside the overlined run, not in the bold one.
+    Select(2, 2);
+    EXPECT_TRUE(Window().Action("ActionOverline")->isChecked());
+    Select(8, 8);
+    EXPECT_FALSE(Window().Action("ActionOverline")->isChecked());
+}
+
+TEST_F(TextEditorWindow, PageSetupAndPrintWorkOnOnePrinterWithTwentyMillimetreMarginsIntoAPdf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("text.pdf"));
+    Load(MixedDocument());
+    const QByteArray before = Editor().SaveStream();
+    QStringList asked;
+    Window().OnPageSetup = [&](QPrinter& printer) {
+        asked << QStringLiteral("setup");
+        const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+        EXPECT_NEAR(margins.left(), 20, 0.01);
+        EXPECT_NEAR(margins.top(), 20, 0.01);
+        EXPECT_NEAR(margins.right(), 20, 0.01);
+        EXPECT_NEAR(margins.bottom(), 20, 0.01);
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    };
+    bool answer = false;
+    Window().OnPrint = [&](QPrinter& printer) {
+        asked << QStringLiteral("print");
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape) << "the page set up is the one printed";
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return answer;
+    };
+    // From the File menu, as the user starts them.
+    QMenu* file = nullptr;
+    for (QAction* menu : Window().Inner().menuBar()->actions())
+        if (menu->text() == QStringLiteral("&File"))
+            file = menu->menu();
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->actions().size(), 2);
+    file->actions()[0]->trigger();
+    file->actions()[1]->trigger();
+    EXPECT_FALSE(QFileInfo::exists(pdf)) << "a cancelled print question prints nothing";
+    answer = true;
+    file->actions()[1]->trigger();
+    EXPECT_EQ(asked, (QStringList{"setup", "print", "print"}));
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.read(5).startsWith("%PDF-"));
+    EXPECT_TRUE(m_Messages.isEmpty());
+    EXPECT_EQ(Editor().SaveStream(), before) << "printing changes nothing in the text";
 }
 
 } // namespace

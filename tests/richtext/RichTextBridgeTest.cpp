@@ -44,6 +44,30 @@ TEST(RichTextBridge, EveryItemKindSurvivesTheWayThroughQTextDocument)
     EXPECT_EQ(first.next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
+TEST(RichTextBridge, OverlineCapitalsSpacingAndBorderSidesTravelAsFormats)
+{
+    const TRTDocument doc = FixtureDocumentV2(Data);
+    TRTStyleSheet styles = FixtureStylesV2();
+    QTextDocument text;
+    ToQTextDocument(doc, styles, text);
+    EXPECT_EQ(FromQTextDocument(text, styles), doc);
+    EXPECT_EQ(styles, FixtureStylesV2()) << "no style was added";
+
+    const QTextBlock last = text.lastBlock();
+    EXPECT_EQ(last.blockFormat().intProperty(RTPropBorderSides), RTSideTop | RTSideLeft);
+    QTextCursor cursor(last);
+    cursor.movePosition(QTextCursor::NextCharacter); // inside "overlined, spaced"
+    const QTextCharFormat overlined = cursor.charFormat();
+    EXPECT_TRUE(overlined.fontOverline());
+    EXPECT_EQ(overlined.fontLetterSpacingType(), QFont::AbsoluteSpacing);
+    EXPECT_EQ(overlined.fontLetterSpacing(), 3);
+    cursor.setPosition(last.position() + int(QStringLiteral("overlined, spaced c").size()));
+    EXPECT_EQ(cursor.charFormat().fontCapitalization(), QFont::AllUppercase);
+    EXPECT_EQ(cursor.charFormat().fontLetterSpacing(), -2);
+    // A format without them is the plain style's.
+    EXPECT_EQ(text.begin().begin().fragment().charFormat().fontLetterSpacingType(), QFont::PercentageSpacing);
+}
+
 TEST(RichTextBridge, EditedFormatsFindOrAddTheirStyles)
 {
     TRTStyleSheet styles = TRTStyleSheet::Initial();
@@ -92,6 +116,16 @@ TEST(RichTextRender, TransparentImageAt96DpiWithTextInsideTheMarginsAndParagraph
     EXPECT_EQ(qAlpha(framed.pixel(60, 8)), 0);
     EXPECT_EQ(qBlue(framed.pixel(5, 30)), 255) << "left edge at the margin";
     EXPECT_EQ(qBlue(framed.pixel(114, 30)), 255) << "right edge at the margin";
+
+    // Border drawn on the top and left only: the other sides keep their room but show no line.
+    TRTStyleSheet sides = FixtureStylesV2();
+    TRTDocument twoSides;
+    twoSides.Blocks.emplace_back(FixtureParagraph(4, {TRTRun{0, QStringLiteral("Sides"), {}}}));
+    const QImage partly = RenderRichText(twoSides, sides, QSize(120, 60), 5);
+    EXPECT_EQ(qAlpha(partly.pixel(60, 5)), 255) << "top edge";
+    EXPECT_EQ(qAlpha(partly.pixel(5, 12)), 255) << "left edge";
+    EXPECT_EQ(OpaquePixels(partly, QRect(112, 5, 3, 30)), 0) << "no right edge";
+    EXPECT_GT(OpaquePixels(partly, QRect(10, 10, 40, 15)), 20) << "the text inside the room";
 
     // Nothing to draw in an empty text or a zero size.
     EXPECT_EQ(OpaquePixels(RenderRichText(TRTDocument{}, styles, QSize(20, 20), 5), QRect(0, 0, 20, 20)), 0);

@@ -64,6 +64,36 @@ inline TRTStyleSheet FixtureStyles()
     return sheet;
 }
 
+// The fixture's styles with the fields a newer stream adds: overline, capitals, character spacing
+// both ways and a border drawn on two sides (text styles 5 to 7, paragraph style 4).
+inline TRTStyleSheet FixtureStylesV2()
+{
+    TRTStyleSheet sheet = FixtureStyles();
+    TRTTextStyle overline;
+    overline.Overline = true;
+    overline.CharSpacing = 3;
+    TRTTextStyle caps;
+    caps.AllCaps = true;
+    caps.Underline = true;
+    caps.CharSpacing = -2;
+    TRTTextStyle all = caps;
+    all.Overline = true;
+    all.StrikeOut = true;
+    all.CharSpacing = 0;
+    for (TRTTextStyle* s : {&overline, &caps, &all}) {
+        s->Standard = false;
+        sheet.TextStyles.push_back(*s);
+    }
+    TRTParaStyle sides;
+    sides.BorderStyle = TRTBorderStyle::Solid;
+    sides.BorderWidth = 3;
+    sides.BorderPadding = 2;
+    sides.BorderSides = RTSideTop | RTSideLeft;
+    sides.Standard = false;
+    sheet.ParaStyles.push_back(sides);
+    return sheet;
+}
+
 inline TRTParagraph FixtureParagraph(int style, std::vector<TRTItem> items)
 {
     return TRTParagraph{style, std::move(items)};
@@ -111,6 +141,16 @@ inline TRTDocument FixtureDocument(const QString& dataFolder)
     doc.Blocks.emplace_back(std::move(table));
     doc.Blocks.emplace_back(FixtureParagraph(3, {
         TRTRun{4, QStringLiteral("Grüße, naïve café — 日本語 ☃ and a long justified line that wraps"), {}}}));
+    return doc;
+}
+
+// The fixture's text with a paragraph that uses the styles of FixtureStylesV2.
+inline TRTDocument FixtureDocumentV2(const QString& dataFolder)
+{
+    TRTDocument doc = FixtureDocument(dataFolder);
+    doc.Blocks.emplace_back(FixtureParagraph(4, {
+        TRTRun{5, QStringLiteral("overlined, spaced"), {}}, TRTRun{0, QStringLiteral(" "), {}},
+        TRTRun{6, QStringLiteral("capitals, condensed"), {}}, TRTRun{7, QStringLiteral(" every line"), {}}}));
     return doc;
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString Data = QStringLiteral(VELMORA_TEST_DATA);
@@ -98,6 +100,70 @@ TEST(RichTextStream, FixtureIsPinnedByteForByteAndReadsBackUnchanged)
     EXPECT_TRUE(empty->Document.IsEmpty());
 }
 
+TEST(RichTextStream, NewerStyleFieldsAreWrittenAsVersion2OnlyWhenUsed)
+{
+    // The fixture above uses none of them: it stays version 1, as every text written before.
+    EXPECT_EQ(qFromLittleEndian<quint16>(FixtureStream().constData() + 4), 1);
+
+    const TRTStyleSheet styles = FixtureStylesV2();
+    const QByteArray bytes = WriteRichTextStream(FixtureDocumentV2(Data), &styles);
+    UpdateWhenAsked(QStringLiteral("fixture-v2.vlrt"), bytes);
+    EXPECT_EQ(bytes, RichTextFixtureFile(Data, QStringLiteral("fixture-v2.vlrt")));
+    EXPECT_EQ(qFromLittleEndian<quint16>(bytes.constData() + 4), 2);
+    QString error;
+    const auto stream = ReadRichTextStream(bytes, &error);
+    ASSERT_TRUE(stream.has_value()) << error.toStdString();
+    EXPECT_EQ(stream->Styles, styles);
+    EXPECT_EQ(stream->Document, FixtureDocumentV2(Data));
+
+    // Each new field alone asks for version 2 and comes back; spacing is clamped.
+    struct TCase
+    {
+        const char* what;
+        std::function<void(TRTStyleSheet&)> apply;
+    };
+    const TCase cases[] = {
+        {"overline", [](TRTStyleSheet& s) { s.TextStyles[0].Overline = true; }},
+        {"capitals", [](TRTStyleSheet& s) { s.TextStyles[0].AllCaps = true; }},
+        {"spacing", [](TRTStyleSheet& s) { s.TextStyles[0].CharSpacing = -1000; }},
+        {"border sides", [](TRTStyleSheet& s) { s.ParaStyles[0].BorderSides = RTSideBottom; }},
+        {"no border side", [](TRTStyleSheet& s) { s.ParaStyles[0].BorderSides = 0; }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRTStyleSheet sheet = TRTStyleSheet::Initial();
+        c.apply(sheet);
+        const QByteArray written = WriteRichTextStream(TRTDocument{}, &sheet);
+        EXPECT_EQ(qFromLittleEndian<quint16>(written.constData() + 4), 2);
+        const auto read = ReadRichTextStream(written);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->Styles, sheet);
+    }
+    TRTStyleSheet wide = TRTStyleSheet::Initial();
+    wide.TextStyles[0].CharSpacing = 30000;
+    wide.ParaStyles[0].BorderSides = 0xFF;
+    const auto clamped = ReadRichTextStream(WriteRichTextStream(TRTDocument{}, &wide));
+    ASSERT_TRUE(clamped.has_value());
+    EXPECT_EQ(clamped->Styles.TextStyles[0].CharSpacing, RTMaxCharSpacing);
+    EXPECT_EQ(clamped->Styles.ParaStyles[0].BorderSides, RTAllSides);
+
+    // Version 1 knows no overline or capitals bits: an old stream's spare bits stay without meaning.
+    QByteArray old = FixtureStream();
+    const qsizetype flags = 8 + 4 + 4 + QByteArray("Font Style").size() + 1 + 4 + QByteArray("Arial").size() + 2 + 4 + 4;
+    old[flags] = char(1 | 32 | 64); // bold, and the bits version 2 gives overline and capitals
+    const auto oldRead = ReadRichTextStream(old);
+    ASSERT_TRUE(oldRead.has_value());
+    EXPECT_TRUE(oldRead->Styles.TextStyles[0].Bold);
+    EXPECT_FALSE(oldRead->Styles.TextStyles[0].Overline);
+    EXPECT_FALSE(oldRead->Styles.TextStyles[0].AllCaps);
+
+    // Every truncation of the newer form is refused.
+    for (qsizetype n = 1; n < bytes.size(); ++n) {
+        if (ReadRichTextStream(bytes.left(n)).has_value())
+            ADD_FAILURE() << "a stream cut after " << n << " bytes was read";
+    }
+}
+
 TEST(RichTextStream, UnknownNumbersReadAsZeroAndValuesAreClamped)
 {
     TRTStyleSheet styles = TRTStyleSheet::Initial();
@@ -151,7 +217,7 @@ TEST(RichTextStream, HostileStreamsReadAsUnreadable)
         {"another program's rich text", QByteArray("{\\rtf1\\ansi Hello}")},
         {"an older rich-text pack's stream", QByteArray("-8 1 3\r\n0 1 0 0 0 0\r\nText1\r\n")},
         {"foreign bytes after the magic", QByteArray("VLRT") + QByteArray(64, '\xEE')},
-        {"a newer version", Header(2, 0) + U32(0)},
+        {"a newer version", Header(RTStreamVersion + 1, 0) + U32(0)},
         {"unknown flags", extraFlags},
         {"bytes after the text", fixture + QByteArray(1, '\0')},
         {"a block count beyond the data", hugeCount},

@@ -27,6 +27,9 @@ TEST(RichTextStyles, EqualityIgnoresNameAndStandardOnly)
         {"italic", [](TRTTextStyle& s) { s.Italic = true; }, false},
         {"underline", [](TRTTextStyle& s) { s.Underline = true; }, false},
         {"strike-out", [](TRTTextStyle& s) { s.StrikeOut = true; }, false},
+        {"overline", [](TRTTextStyle& s) { s.Overline = true; }, false},
+        {"capitals", [](TRTTextStyle& s) { s.AllCaps = true; }, false},
+        {"spacing", [](TRTTextStyle& s) { s.CharSpacing = -3; }, false},
         {"jump", [](TRTTextStyle& s) { s.Jump = true; }, false},
         {"hover", [](TRTTextStyle& s) { s.HoverColor = 0xFFFF0000u; }, false},
         {"hover back", [](TRTTextStyle& s) { s.HoverBackColor = 0xFFFF0000u; }, false},
@@ -52,6 +55,7 @@ TEST(RichTextStyles, EqualityIgnoresNameAndStandardOnly)
         {"line spacing", [](TRTParaStyle& s) { s.LineSpacing = 150; }, false},
         {"border", [](TRTParaStyle& s) { s.BorderStyle = TRTBorderStyle::Dotted; }, false},
         {"border padding", [](TRTParaStyle& s) { s.BorderPadding = 1; }, false},
+        {"border sides", [](TRTParaStyle& s) { s.BorderSides = RTSideTop; }, false},
     };
     for (const TParaCase& c : paraCases) {
         SCOPED_TRACE(c.change);

@@ -55,6 +55,10 @@ TEST(RichTextWeb, FixtureTextsGiveTheGoldenStyleSheetAndBody)
     ExpectGolden(QStringLiteral("fixture.css"), RichTextCSS(FixtureStyles(), hooks.Hooks));
     ExpectGolden(QStringLiteral("fixture.html"), RichTextBodyHTML(FixtureDocument(Data), FixtureStyles(), hooks.Hooks));
     EXPECT_EQ(hooks.Written, (QStringList{QStringLiteral(".png"), QStringLiteral(".jpg"), QStringLiteral(".gif")}));
+    // Overline, capitals, spacing and hidden border sides add to their own rules only.
+    const QString v2 = RichTextCSS(FixtureStylesV2(), hooks.Hooks);
+    ExpectGolden(QStringLiteral("fixture-v2.css"), v2);
+    EXPECT_TRUE(v2.startsWith(RichTextCSS(FixtureStyles(), hooks.Hooks).section(QStringLiteral(".rvps0"), 0, 0)));
     ExpectGolden(QStringLiteral("hostile.css"), RichTextCSS(HostileStyles(), hooks.Hooks));
     ExpectGolden(QStringLiteral("hostile.html"), RichTextBodyHTML(HostileDocument(), HostileStyles(), hooks.Hooks));
 }

@@ -1,0 +1,90 @@
+#include "TestFiles.h"
+#include "VelmoraApp.h"
+#include "f_FontEditor.h"
+#include "f_HyperTextEditor.h"
+#include "f_Main.h"
+#include "f_ParagraphEditor.h"
+#include "f_TextEditor.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program on test folders with a help file beside its executable; the help it opens is recorded.
+class TextEditorHelp : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Dir.isValid());
+        QDir().mkpath(m_Dir.filePath(QStringLiteral("bin")));
+        m_HelpFile = m_Dir.filePath(QStringLiteral("bin/velmora.chm"));
+        WriteTestFile(m_HelpFile, "ITSF");
+        TVelmoraStartup startup;
+        startup.Places = {m_Dir.path(), m_Dir.filePath(QStringLiteral("bin")), m_Dir.filePath(QStringLiteral("cache"))};
+        startup.ConfigFileName = m_Dir.filePath(QStringLiteral("config/config.ini"));
+        startup.ExecutableFolder = m_Dir.filePath(QStringLiteral("bin"));
+        startup.Terminate = [] {};
+        startup.UrlOpener = [this](const QUrl& url) {
+            m_Opened << url;
+            return true;
+        };
+        m_Program = std::make_unique<TVelmoraProgram>(startup);
+    }
+
+    // Shows Window (a dialog over the shown editor, as the editor runs them), presses F1 in Target
+    // and gives the addresses opened.
+    QList<QUrl> PressF1(QWidget& window, QWidget& target)
+    {
+        m_Opened.clear();
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        target.setFocus();
+        QTest::keyClick(&target, Qt::Key_F1);
+        return m_Opened;
+    }
+
+    QTemporaryDir m_Dir;
+    QString m_HelpFile;
+    QList<QUrl> m_Opened;
+    std::unique_ptr<TVelmoraProgram> m_Program;
+};
+
+TEST_F(TextEditorHelp, F1InTheEditorAndItsDialogsOpensTheProgramsHelpFile)
+{
+    TfrmTextEditor* editor = m_Program->frmTextEditor();
+    ASSERT_NE(editor, nullptr);
+    QBuffer stream;
+    stream.open(QIODevice::ReadWrite);
+    editor->LoadRichText(&stream, true, 5);
+    const QList<QUrl> help{QUrl::fromLocalFile(m_HelpFile)};
+    EXPECT_EQ(PressF1(*editor, editor->Editor()), help) << "the editor";
+
+    TfrmText font(editor);
+    font.SetUp(0, editor->Editor());
+    EXPECT_EQ(PressF1(font, font.SizeBox()), help) << "the font dialog";
+    font.hide();
+    TfrmParagraph paragraph(editor);
+    paragraph.SetUp(0, editor->Editor());
+    EXPECT_EQ(PressF1(paragraph, paragraph.LeftIndent()), help) << "the paragraph dialog";
+    paragraph.hide();
+    TFormHyperTextEditor link(editor);
+    EXPECT_EQ(PressF1(link, link.TargetEdit()), help) << "the hyperlink dialog";
+    link.hide();
+
+    // The Help menu's command takes the same road.
+    m_Opened.clear();
+    editor->Action(QStringLiteral("ActionHelpTextEditor"))->trigger();
+    EXPECT_EQ(m_Opened, help);
+}
+
+} // namespace
