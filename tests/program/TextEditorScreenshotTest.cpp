@@ -70,7 +70,7 @@ TEST_F(TextEditorScreenshot, ShowsFormattedTextRulerToolBarsAndTheDialogs)
     QTest::qWait(100);
     const QImage editor = Keep(Window(), "text-editor.png");
     EXPECT_GT(DistinctColours(editor), 40);
-    EXPECT_EQ(Window().Inner().findChildren<QToolBar*>().size(), 2);
+    EXPECT_EQ(Window().Inner().findChildren<QToolBar*>().size(), 4);
     for (QToolBar* bar : Window().Inner().findChildren<QToolBar*>())
         EXPECT_TRUE(bar->isVisible());
 
