@@ -87,10 +87,12 @@ TSpellHighlighter::TSpellHighlighter(TSpeller& speller, QObject* parent)
 void TSpellHighlighter::Start(QTextDocument* document)
 {
     m_Cache.clear();
-    if (document == this->document())
-        rehighlight();
-    else
+    if (document != this->document())
         setDocument(document);
+    // At once rather than from the event loop: a pass that comes between two typed characters would
+    // end the typing's undo step there.
+    if (document)
+        rehighlight();
 }
 
 void TSpellHighlighter::Restart()

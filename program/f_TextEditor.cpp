@@ -508,6 +508,9 @@ void TfrmTextEditor::LoadRichText(QBuffer* stream, bool marginEditable, int marg
         m_Editor->LoadDocument({}, TRTStyleSheet::Initial());
     }
     m_Editor->SetTextMargin(margin);
+    // The margin is part of the load: it is no edit and no undo step.
+    m_Editor->document()->clearUndoRedoStacks();
+    m_Editor->document()->setModified(false);
     StartLiveSpelling();
     m_Ruler->SetMarginsAdjustable(marginEditable);
     m_Ruler->UpdateFromEditor();

@@ -31,8 +31,9 @@ TRTTable TTableCommands::DefaultSettings()
 {
     TRTTable settings;
     settings.WidthPercent = 100;
-    settings.BorderWidth = 1;
-    settings.CellBorderWidth = 1;
+    // No border widths: the size grid's cells then share exactly the whole width.
+    settings.BorderWidth = 0;
+    settings.CellBorderWidth = 0;
     settings.BorderStyle = TRTTableBorder::Lowered;
     settings.CellBorderStyle = TRTTableBorder::Raised;
     const TRTColor windowText = QPalette().color(QPalette::WindowText).rgb() | 0xFF000000u;
@@ -132,7 +133,8 @@ void TTableCommands::PrepareCells(QTextTable& table)
             if (first.blockFormat().hasProperty(RTPropParaStyle))
                 continue;
             first.setBlockFormat(para);
-            first.setBlockCharFormat(text);
+            // The first block's character format is the cell's format too: merged, not replaced.
+            first.mergeBlockCharFormat(text);
             SetCellLineHeight(cell, cell.format().intProperty(RTPropCellHeight));
         }
 }

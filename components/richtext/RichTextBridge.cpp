@@ -152,10 +152,11 @@ private:
                     continue;
                 const TRTCell& cell = table.Cells[size_t(index)];
                 QTextTableCell qcell = qtable->cellAt(r, c);
+                Write(cell.Content, qcell.firstCursorPosition());
+                // The cell's format is its first block's character format, which an empty paragraph sets.
                 QTextTableCellFormat cellFormat = qcell.format().toTableCellFormat();
                 cellFormat.merge(TableCellFormat(cell));
                 qcell.setFormat(cellFormat);
-                Write(cell.Content, qcell.firstCursorPosition());
                 SetCellLineHeight(qcell, cell.Height);
             }
         }
