@@ -118,14 +118,16 @@ bool TTableCommands::CanSplitCells() const
     return false;
 }
 
-void TTableCommands::PrepareCells(QTextTable& table)
+void TTableCommands::PrepareCells(QTextTable& table, TCellRange block)
 {
+    if (block.Rows == 0 || block.Cols == 0)
+        block = {0, 0, table.rows(), table.columns()};
     const QTextCharFormat text = m_Editor.FormatOfStyle(m_Editor.CurrentTextStyleNo());
     const int paraNumber = m_Editor.CurrentParaStyleNo();
     QTextBlockFormat para = ParaStyleFormat(m_Editor.Styles().Para(paraNumber));
     para.setProperty(RTPropParaStyle, paraNumber);
-    for (int r = 0; r < table.rows(); ++r)
-        for (int c = 0; c < table.columns(); ++c) {
+    for (int r = block.Row; r < block.Row + block.Rows; ++r)
+        for (int c = block.Col; c < block.Col + block.Cols; ++c) {
             const QTextTableCell cell = table.cellAt(r, c);
             if (cell.row() != r || cell.column() != c)
                 continue;
@@ -176,7 +178,7 @@ void TTableCommands::InsertRowsAbove()
     const TCellRange range = SelectedCells();
     TEditStep step(cursor);
     table->insertRows(range.Row, range.Rows);
-    PrepareCells(*table);
+    PrepareCells(*table, {range.Row, 0, range.Rows, table->columns()});
 }
 
 void TTableCommands::InsertRowsBelow()
@@ -188,7 +190,7 @@ void TTableCommands::InsertRowsBelow()
     const TCellRange range = SelectedCells();
     TEditStep step(cursor);
     table->insertRows(range.Row + range.Rows, range.Rows);
-    PrepareCells(*table);
+    PrepareCells(*table, {range.Row + range.Rows, 0, range.Rows, table->columns()});
 }
 
 void TTableCommands::InsertColLeft()
@@ -200,7 +202,7 @@ void TTableCommands::InsertColLeft()
     const TCellRange range = SelectedCells();
     TEditStep step(cursor);
     table->insertColumns(range.Col, range.Cols);
-    PrepareCells(*table);
+    PrepareCells(*table, {0, range.Col, table->rows(), range.Cols});
 }
 
 void TTableCommands::InsertColRight()
@@ -212,7 +214,7 @@ void TTableCommands::InsertColRight()
     const TCellRange range = SelectedCells();
     TEditStep step(cursor);
     table->insertColumns(range.Col + range.Cols, range.Cols);
-    PrepareCells(*table);
+    PrepareCells(*table, {0, range.Col + range.Cols, table->rows(), range.Cols});
 }
 
 void TTableCommands::DeleteRows()
@@ -263,7 +265,7 @@ void TTableCommands::SplitCells()
             if (cell.row() == r && cell.column() == c && (cell.rowSpan() > 1 || cell.columnSpan() > 1))
                 table->splitCell(r, c, 1, 1);
         }
-    PrepareCells(*table);
+    PrepareCells(*table, range);
 }
 
 void TTableCommands::FillColor(TRTColor color)

@@ -63,8 +63,9 @@ public:
     void ApplyProperties(const TRTTable& settings, const TRTCell& cells);
 
 private:
-    // Gives a new cell the editor's formats, so that text typed in it has the current styles.
-    void PrepareCells(QTextTable& table);
+    // Gives the new cells of the block the editor's formats, so that text typed in them has the
+    // current styles (cells prepared before are left alone). Without a block: the whole table.
+    void PrepareCells(QTextTable& table, TCellRange block = {});
 
     TRichTextEdit& m_Editor;
 };
