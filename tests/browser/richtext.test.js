@@ -13,10 +13,12 @@ const LIMIT = { timeout: 60000 };
 let host;
 let texts;
 let hostile;
+let table;
 test.before(async () => {
     host = await ChromiumHost.launch();
     texts = await writePage('texts');
     hostile = await writePage('hostile');
+    table = await writePage('table');
 });
 test.after(async () => {
     await host?.close();
@@ -121,5 +123,25 @@ test('Hostile texts stay inert', LIMIT, () =>
         assert.deepEqual(found.targets, ['_blank', '_self', '_self', '_blank', '_self', '_self']);
         assert.equal(found.clicks, 0);
         assert.deepEqual(s.dialogs, []);
+        await s.assertNoErrors();
+    }, { host }));
+
+test('A table from the size grid has rows of three equal cells at least 23 px high', LIMIT, () =>
+    withBrowser(async (s) => {
+        await s.open(table);
+        const rows = await s.evaluate(() => [...document.querySelectorAll('#Text1 tr')].map((tr) =>
+            [...tr.querySelectorAll('td')].map((td) => {
+                const box = td.getBoundingClientRect();
+                return [td.textContent.trim(), box.width, box.height];
+            })));
+        assert.equal(rows.length, 2);
+        for (const row of rows) {
+            assert.equal(row.length, 3);
+            for (const [, width, height] of row) {
+                assert.ok(Math.abs(width - row[0][1]) < 1, `equal widths: ${JSON.stringify(row)}`);
+                assert.ok(height >= 23, `height ${height}`);
+            }
+        }
+        assert.deepEqual(rows.flat().map(([text]) => text), ['w0', 'w1', 'w2', 'w3', 'w4', 'w5']);
         await s.assertNoErrors();
     }, { host }));
