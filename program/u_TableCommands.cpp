@@ -169,74 +169,58 @@ void TTableCommands::InsertTable(int rows, int cols, const TRTTable& settings, b
     m_Editor.setTextCursor(qtable->cellAt(0, 0).firstCursorPosition());
 }
 
-void TTableCommands::InsertRowsAbove()
+bool TTableCommands::OnSelectedCells(const std::function<void(QTextTable&, const TCellRange&)>& change)
 {
     QTextCursor cursor = m_Editor.textCursor();
     QTextTable* table = cursor.currentTable();
     if (!table)
-        return;
+        return false;
     const TCellRange range = SelectedCells();
     TEditStep step(cursor);
-    table->insertRows(range.Row, range.Rows);
-    PrepareCells(*table, {range.Row, 0, range.Rows, table->columns()});
+    change(*table, range);
+    return true;
+}
+
+void TTableCommands::InsertRowsAbove()
+{
+    OnSelectedCells([this](QTextTable& table, const TCellRange& range) {
+        table.insertRows(range.Row, range.Rows);
+        PrepareCells(table, {range.Row, 0, range.Rows, table.columns()});
+    });
 }
 
 void TTableCommands::InsertRowsBelow()
 {
-    QTextCursor cursor = m_Editor.textCursor();
-    QTextTable* table = cursor.currentTable();
-    if (!table)
-        return;
-    const TCellRange range = SelectedCells();
-    TEditStep step(cursor);
-    table->insertRows(range.Row + range.Rows, range.Rows);
-    PrepareCells(*table, {range.Row + range.Rows, 0, range.Rows, table->columns()});
+    OnSelectedCells([this](QTextTable& table, const TCellRange& range) {
+        table.insertRows(range.Row + range.Rows, range.Rows);
+        PrepareCells(table, {range.Row + range.Rows, 0, range.Rows, table.columns()});
+    });
 }
 
 void TTableCommands::InsertColLeft()
 {
-    QTextCursor cursor = m_Editor.textCursor();
-    QTextTable* table = cursor.currentTable();
-    if (!table)
-        return;
-    const TCellRange range = SelectedCells();
-    TEditStep step(cursor);
-    table->insertColumns(range.Col, range.Cols);
-    PrepareCells(*table, {0, range.Col, table->rows(), range.Cols});
+    OnSelectedCells([this](QTextTable& table, const TCellRange& range) {
+        table.insertColumns(range.Col, range.Cols);
+        PrepareCells(table, {0, range.Col, table.rows(), range.Cols});
+    });
 }
 
 void TTableCommands::InsertColRight()
 {
-    QTextCursor cursor = m_Editor.textCursor();
-    QTextTable* table = cursor.currentTable();
-    if (!table)
-        return;
-    const TCellRange range = SelectedCells();
-    TEditStep step(cursor);
-    table->insertColumns(range.Col + range.Cols, range.Cols);
-    PrepareCells(*table, {0, range.Col + range.Cols, table->rows(), range.Cols});
+    OnSelectedCells([this](QTextTable& table, const TCellRange& range) {
+        table.insertColumns(range.Col + range.Cols, range.Cols);
+        PrepareCells(table, {0, range.Col + range.Cols, table.rows(), range.Cols});
+    });
 }
 
 void TTableCommands::DeleteRows()
 {
-    QTextCursor cursor = m_Editor.textCursor();
-    QTextTable* table = cursor.currentTable();
-    if (!table)
-        return;
-    const TCellRange range = SelectedCells();
-    TEditStep step(cursor);
-    table->removeRows(range.Row, range.Rows);
+    OnSelectedCells([](QTextTable& table, const TCellRange& range) { table.removeRows(range.Row, range.Rows); });
 }
 
 void TTableCommands::DeleteCols()
 {
-    QTextCursor cursor = m_Editor.textCursor();
-    QTextTable* table = cursor.currentTable();
-    if (!table)
-        return;
-    const TCellRange range = SelectedCells();
-    TEditStep step(cursor);
-    table->removeColumns(range.Col, range.Cols);
+    OnSelectedCells([](QTextTable& table, const TCellRange& range) { table.removeColumns(range.Col, range.Cols); });
 }
 
 void TTableCommands::MergeCells()
@@ -270,24 +254,20 @@ void TTableCommands::SplitCells()
 
 void TTableCommands::FillColor(TRTColor color)
 {
-    QTextCursor cursor = m_Editor.textCursor();
-    QTextTable* table = cursor.currentTable();
-    if (!table)
-        return;
-    const TCellRange range = SelectedCells();
-    TEditStep step(cursor);
-    for (int r = range.Row; r < range.Row + range.Rows; ++r)
-        for (int c = range.Col; c < range.Col + range.Cols; ++c) {
-            QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c)
-                continue;
-            QTextTableCellFormat format = cell.format().toTableCellFormat();
-            if (color == RTNoColor)
-                format.clearBackground();
-            else
-                format.setBackground(QColor::fromRgba(color));
-            cell.setFormat(format);
-        }
+    OnSelectedCells([color](QTextTable& table, const TCellRange& range) {
+        for (int r = range.Row; r < range.Row + range.Rows; ++r)
+            for (int c = range.Col; c < range.Col + range.Cols; ++c) {
+                QTextTableCell cell = table.cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
+                    continue;
+                QTextTableCellFormat format = cell.format().toTableCellFormat();
+                if (color == RTNoColor)
+                    format.clearBackground();
+                else
+                    format.setBackground(QColor::fromRgba(color));
+                cell.setFormat(format);
+            }
+    });
 }
 
 void TTableCommands::ApplyProperties(const TRTTable& settings, const TRTCell& cells)

@@ -8,6 +8,8 @@
 
 #include <QColor>
 
+#include <functional>
+
 class QTextTable;
 class QTextTableCell;
 class TRichTextEdit;
@@ -63,6 +65,8 @@ public:
     void ApplyProperties(const TRTTable& settings, const TRTCell& cells);
 
 private:
+    // Runs Change on the caret's table and the selected cells as one undo step; false without a table.
+    bool OnSelectedCells(const std::function<void(QTextTable&, const TCellRange&)>& change);
     // Gives the new cells of the block the editor's formats, so that text typed in them has the
     // current styles (cells prepared before are left alone). Without a block: the whole table.
     void PrepareCells(QTextTable& table, TCellRange block = {});
