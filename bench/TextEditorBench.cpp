@@ -3,14 +3,22 @@
 // finished repaint at the start, middle and end against a plain QTextEdit holding the same document
 // (the floor; target at most 1.25 and below 16.7 ms); Bold over the whole text against
 // QTextCursor::mergeCharFormat over the same selection (target at most 2); LoadRichText then OK
-// against QTextDocument::setHtml plus toHtml of the same content (target at most 1.5). Prints the
-// best of several runs (typing: the median of its keystrokes).
+// against QTextDocument::setHtml plus toHtml of the same content (target at most 1.5). Tables and
+// spelling: the first live-checking pass over 20,000 words against asking libaspell about each word
+// alone (target at most 1.5); typing with live checking against the same without it (at most 1.25 and
+// below 16.7 ms); inserting a row into a 200-row table against QTextTable::insertRows alone (at most
+// 2). Prints the best of several runs (typing: the median of its keystrokes).
 
 #include "RichTextBridge.h"
 #include "RichTextStream.h"
 #include "RichTextTags.h"
 #include "c_RichTextEdit.h"
 #include "f_TextEditor.h"
+#include "c_SpellHighlighter.h"
+#include "u_Spelling.h"
+#include "u_TableCommands.h"
+
+#include <aspell.h>
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +28,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextTable>
 
 #include <algorithm>
 #include <cstdio>
@@ -92,6 +101,30 @@ double TypingLatency(QTextEdit& edit, int position)
     }
     std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
     return times[times.size() / 2];
+}
+
+// 20,000 words of sentences as a text runs: common words, one in thirty misspelled.
+QString SpellingText(int words)
+{
+    const QStringList correct = QStringLiteral(
+        "the quick brown fox jumps over lazy dog while page designer places buttons images panels timers "
+        "forms lists memos edits frames and exports them with scripts styles color favorite organize "
+        "analyze theater center license defense traveled people would could should about which their "
+        "there other after first never always every because between through during before under")
+                                    .split(u' ');
+    const QStringList wrong =
+        QStringLiteral("teh wrold recieve definately acommodate occurence seperate goverment enviroment beleive")
+            .split(u' ');
+    QString text;
+    quint32 seed = 12345;
+    for (int i = 0; i < words; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const quint32 pick = seed >> 16;
+        text += pick % 30 == 0 ? wrong[int(pick / 30 % quint32(wrong.size()))]
+                               : correct[int(pick % quint32(correct.size()))];
+        text += (i % 12 == 11) ? QStringLiteral(".\n") : QStringLiteral(" ");
+    }
+    return text;
 }
 
 } // namespace
@@ -177,6 +210,80 @@ int main(int argc, char** argv)
         return out.isEmpty() ? ms + 1 : ms;
     });
     std::printf("%-34s %10.3f %10.3f %8.2f\n", "LoadRichText then OK", load, htmlFloor, load / htmlFloor);
-    std::printf("targets: typing ratio 1.25 and 16.7 ms, Bold ratio 2, load and OK ratio 1.5\n");
+    std::printf("targets: typing ratio 1.25 and 16.7 ms, Bold ratio 2, load and OK ratio 1.5\n\n");
+
+    // Live checking: the first pass over 20,000 words, against asking libaspell about each word.
+    constexpr int Words = 20000;
+    const QString spellingText = SpellingText(Words);
+    window.Editor().setPlainText(spellingText);
+    window.show();
+    QApplication::processEvents();
+    TSpellHighlighter& highlighter = window.Highlighter();
+    const double pass = Best(5, [&] {
+        highlighter.Start(nullptr);
+        QElapsedTimer timer;
+        timer.start();
+        highlighter.Start(window.Editor().document());
+        return timer.nsecsElapsed() / 1e6;
+    });
+    std::vector<QByteArray> words;
+    for (QTextBlock block = window.Editor().document()->begin(); block.isValid(); block = block.next())
+        for (const TSpellWord& word : SpellWords(block.text()))
+            words.push_back(block.text().mid(word.Start, word.Length).toUtf8());
+    AspellConfig* config = new_aspell_config();
+    aspell_config_replace(config, "master", window.Speller().LanguageName().toUtf8().constData());
+    aspell_config_replace(config, "encoding", "utf-8");
+    AspellSpeller* speller = to_aspell_speller(new_aspell_speller(config));
+    delete_aspell_config(config);
+    int misspelled = 0;
+    const double ask = Best(5, [&] {
+        misspelled = 0;
+        QElapsedTimer timer;
+        timer.start();
+        for (const QByteArray& word : words)
+            misspelled += aspell_speller_check(speller, word.constData(), int(word.size())) == 0;
+        return timer.nsecsElapsed() / 1e6;
+    });
+    delete_aspell_speller(speller);
+    std::printf("spelling text: %zu words, %d distinct, %d misspelled\n", words.size(), highlighter.CacheSize(),
+                misspelled);
+    std::printf("%-34s %10s %10s %8s\n", "milliseconds", "editor", "floor", "ratio");
+    std::printf("%-34s %10.3f %10.3f %8.2f\n", "first live pass over 20,000 words", pass, ask, pass / ask);
+
+    // Typing with live checking on, against the same window without it.
+    const int middle = window.Editor().document()->characterCount() / 2;
+    const double checked = TypingLatency(window.Editor(), middle);
+    highlighter.Start(nullptr);
+    const double unchecked = TypingLatency(window.Editor(), middle);
+    std::printf("%-34s %10.3f %10.3f %8.2f\n", "typing with live checking", checked, unchecked, checked / unchecked);
+    highlighter.Start(window.Editor().document());
+
+    // A row into a 200-row table: the command against QTextTable::insertRows.
+    window.Editor().setPlainText(QString());
+    window.Tables().InsertTable(200, 4, TTableCommands::DefaultSettings(), true);
+    QTextTable* table = window.Editor().textCursor().currentTable();
+    window.Editor().setTextCursor(table->cellAt(100, 1).firstCursorPosition());
+    const double row = Best(7, [&] {
+        QElapsedTimer timer;
+        timer.start();
+        window.Action(QStringLiteral("rvActionTableInsertRowsBelow"))->trigger();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        window.Editor().undo();
+        return ms;
+    });
+    // The floor: the same insertion on the same document, one edit block.
+    const double insertRows = Best(7, [&] {
+        QElapsedTimer timer;
+        timer.start();
+        QTextCursor step(window.Editor().document());
+        step.beginEditBlock();
+        table->insertRows(101, 1);
+        step.endEditBlock();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        window.Editor().undo();
+        return ms;
+    });
+    std::printf("%-34s %10.3f %10.3f %8.2f\n", "a row into a 200-row table", row, insertRows, row / insertRows);
+    std::printf("targets: first pass ratio 1.5, typing with checking ratio 1.25 and 16.7 ms, row ratio 2\n");
     return 0;
 }

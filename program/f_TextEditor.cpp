@@ -7,6 +7,8 @@
 #include "f_HyperTextEditor.h"
 #include "f_Main.h"
 #include "f_ParagraphEditor.h"
+#include "u_Spelling.h"
+#include "u_TableCommands.h"
 #include "u_IniFile.h"
 
 #include "VEAssert.h"
@@ -170,8 +172,11 @@ TfrmTextEditor::TfrmTextEditor(QWidget* parent) : QDialog(parent)
     m_ColorMenu->Picked = [this](TRTColor color) { Run([this, color] { ApplyColor(color); }); };
 
     BuildActions();
+    BuildTableAndSpellActions();
     BuildToolBars();
+    BuildTableAndSpellToolBars();
     BuildMenus();
+    BuildTableMenu();
     ListFonts(m_Editor->Styles());
 
     connect(m_Editor, &QTextEdit::currentCharFormatChanged, this, [this] { CurTextStyleChanged(); });
@@ -187,7 +192,16 @@ TfrmTextEditor::TfrmTextEditor(QWidget* parent) : QDialog(parent)
 
     m_Editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_Editor, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        m_PopupMenu->popup(m_Editor->viewport()->mapToGlobal(at));
+        Run([this, at] {
+            // A click outside the selection moves the caret, so the menu speaks of the word there.
+            const QTextCursor clicked = m_Editor->cursorForPosition(at);
+            const QTextCursor current = m_Editor->textCursor();
+            if (!current.hasSelection() || clicked.position() < current.selectionStart() ||
+                clicked.position() > current.selectionEnd())
+                m_Editor->setTextCursor(clicked);
+            PopupMenuPopup();
+            m_PopupMenu->popup(m_Editor->viewport()->mapToGlobal(at));
+        });
     });
 
     Action(QStringLiteral("ActionClearText"))->trigger();
@@ -469,6 +483,10 @@ void TfrmTextEditor::LoadRichText(QBuffer* stream, bool marginEditable, int marg
         m_Editor->LoadDocument({}, TRTStyleSheet::Initial());
     }
     m_Editor->SetTextMargin(margin);
+    // The margin is part of the load: it is no edit and no undo step.
+    m_Editor->document()->clearUndoRedoStacks();
+    m_Editor->document()->setModified(false);
+    StartLiveSpelling();
     m_Ruler->SetMarginsAdjustable(marginEditable);
     m_Ruler->UpdateFromEditor();
     stream->seek(0);
@@ -558,6 +576,7 @@ void TfrmTextEditor::showEvent(QShowEvent* event)
     setResult(QDialog::Rejected);
     m_Ruler->UpdateFromEditor();
     m_Editor->setFocus();
+    StartLiveSpelling();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -792,6 +811,7 @@ void TfrmTextEditor::ActionClearTextExecute()
     const int margin = m_Editor->TextMargin();
     m_Editor->ClearText();
     m_Editor->SetTextMargin(margin);
+    StartLiveSpelling();
     CurTextStyleChanged();
     CurParaStyleChanged();
 }

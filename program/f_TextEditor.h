@@ -22,6 +22,11 @@ class QPushButton;
 class QToolBar;
 class TColorButton;
 class TColorMenu;
+class TDictionaryBox;
+class TSpellHighlighter;
+class TSpeller;
+class TTableCommands;
+class TTableSizeGrid;
 class TTextRuler;
 
 // Opens the help file at a context of the rich-text windows (nothing without a running program).
@@ -68,6 +73,24 @@ public:
     std::function<bool(QPrinter&)> OnPageSetup;
     std::function<bool(QPrinter&)> OnPrint;
 
+    // Tables and spelling.
+    TSpeller& Speller() const { return *m_Speller; }
+    TSpellHighlighter& Highlighter() const { return *m_Highlighter; }
+    TDictionaryBox& DictionaryBox() const { return *m_DictionaryBox; }
+    TTableSizeGrid& SizeGrid() const { return *m_SizeGrid; }
+    TTableCommands& Tables() const { return *m_Tables; }
+    bool SizeTableFromGrid() const { return m_SizeTableFromGrid; }
+    // Fills the context menu for the caret's place (spelling, clipboard and formatting, table items).
+    void PopupMenuPopup();
+    // The table button's drop-down: the size grid chooses the next table's size.
+    void TablePopup();
+    // Runs a dialog modally; tests replace it and answer the dialog themselves.
+    std::function<int(QDialog&)> OnExecDialog;
+    // The fill colour question; false when it was cancelled.
+    std::function<bool(TRTColor& color)> OnChooseFillColor;
+    // Information messages ("Spell check finished.").
+    std::function<void(const QString&)> OnInformation;
+
     // The editor's link writer for HTML: what a tag links to.
     static TRTLink WriteHyperlink(const QString& tag) { return LinkFromTag(tag); }
 
@@ -77,6 +100,36 @@ protected:
     void reject() override;
 
 private:
+    // Tables and spelling (f_TextEditorCommands.cpp).
+    void BuildTableAndSpellActions();
+    void BuildTableAndSpellToolBars();
+    void BuildTableMenu();
+    void AddTablePopupItems(QList<QAction*>& items);
+    void UpdateTableActions();
+    // Marks the editor's document from now on (after a load, when shown) with an emptied cache.
+    void StartLiveSpelling();
+    void DictionaryChanged();
+    void SuggestionClick(const QString& suggestion);
+    void AddToDictionaryClick();
+    void IgnoreAllClick();
+    // The misspelled word at the caret, selected; empty when there is none.
+    QString MisspelledWordAtCaret();
+    int ExecDialog(QDialog& dialog);
+    void ShowInformation(const QString& text);
+    void InsertTableFromGrid(int rows, int cols);
+    void ActionInsertTableExecute();
+    void ActionTableInsertRowsAboveExecute();
+    void ActionTableInsertRowsBelowExecute();
+    void ActionTableInsertColLeftExecute();
+    void ActionTableInsertColRightExecute();
+    void ActionTableDeleteRowsExecute();
+    void ActionTableDeleteColsExecute();
+    void ActionTableMergeCellsExecute();
+    void ActionTableSplitCellsExecute();
+    void ActionFillColorExecute();
+    void ActionTablePropertiesExecute();
+    void ActionSpellCheckExecute();
+
     QAction* MakeAction(const QString& name, const QString& caption, const QKeySequence& shortcut,
                         void (TfrmTextEditor::*handler)());
     void BuildActions();
@@ -151,6 +204,12 @@ private:
     QPrinter& Printer();
 
     std::unique_ptr<QPrinter> m_Printer;
+    std::unique_ptr<TSpeller> m_Speller;
+    TSpellHighlighter* m_Highlighter = nullptr;
+    TDictionaryBox* m_DictionaryBox = nullptr;
+    TTableSizeGrid* m_SizeGrid = nullptr;
+    std::unique_ptr<TTableCommands> m_Tables;
+    bool m_SizeTableFromGrid = false;
 
     bool m_FontNameReady = true;
     int m_ColorTarget = 10;

@@ -9,6 +9,8 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 QColor ToQColor(TRTColor c) { return QColor::fromRgba(c); }
@@ -146,36 +148,29 @@ private:
 
     void WriteTable(const TRTTable& table, QTextCursor& cursor)
     {
-        QTextTableFormat format;
-        if (table.WidthPercent > 0)
-            format.setWidth(QTextLength(QTextLength::PercentageLength, table.WidthPercent));
-        format.setBorder(table.BorderWidth);
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setBorderBrush(ToQColor(table.BorderColor));
-        if (table.BackColor != RTNoColor)
-            format.setBackground(ToQColor(table.BackColor));
-        format.setCellPadding(table.CellPadding);
-        format.setCellSpacing(0);
-        QList<QTextLength> widths;
-        for (int c = 0; c < table.Cols; ++c) {
-            const int percent = table.Cells[size_t(c)].WidthPercent;
-            widths << (percent > 0 ? QTextLength(QTextLength::PercentageLength, percent) : QTextLength());
-        }
-        format.setColumnWidthConstraints(widths);
-        QTextTable* qtable = cursor.insertTable(table.Rows, table.Cols, format);
+        QTextTable* qtable = cursor.insertTable(table.Rows, table.Cols, TableFormat(table));
+        const std::vector<int> owners = TableCellOwners(table);
         for (int r = 0; r < table.Rows; ++r) {
             for (int c = 0; c < table.Cols; ++c) {
-                const TRTCell& cell = table.Cells[size_t(r * table.Cols + c)];
+                const int index = r * table.Cols + c;
+                if (owners[size_t(index)] != index)
+                    continue;
+                const TRTCell& cell = table.Cells[size_t(index)];
                 QTextTableCell qcell = qtable->cellAt(r, c);
-                QTextTableCellFormat cellFormat = qcell.format().toTableCellFormat();
-                if (cell.BackColor != RTNoColor)
-                    cellFormat.setBackground(ToQColor(cell.BackColor));
-                cellFormat.setProperty(RTPropCellWidth, cell.WidthPercent);
-                cellFormat.setProperty(RTPropCellHeight, cell.Height);
-                qcell.setFormat(cellFormat);
                 Write(cell.Content, qcell.firstCursorPosition());
+                // The cell's format is its first block's character format, which an empty paragraph sets.
+                QTextTableCellFormat cellFormat = qcell.format().toTableCellFormat();
+                cellFormat.merge(TableCellFormat(cell));
+                qcell.setFormat(cellFormat);
+                SetCellLineHeight(qcell, cell.Height);
             }
         }
+        for (int r = 0; r < table.Rows; ++r)
+            for (int c = 0; c < table.Cols; ++c) {
+                const TRTCell& cell = table.Cells[size_t(r * table.Cols + c)];
+                if (owners[size_t(r * table.Cols + c)] == r * table.Cols + c && (cell.RowSpan > 1 || cell.ColSpan > 1))
+                    qtable->mergeCells(r, c, cell.RowSpan, cell.ColSpan);
+            }
         cursor = qtable->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
     }
@@ -272,27 +267,12 @@ private:
 
     TRTTable ReadTable(const QTextTable& qtable)
     {
-        const QTextTableFormat format = qtable.format();
-        TRTTable table;
-        table.Rows = qtable.rows();
-        table.Cols = qtable.columns();
-        table.WidthPercent = format.width().type() == QTextLength::PercentageLength
-                                 ? qRound(format.width().rawValue()) : 0;
-        table.BorderWidth = qRound(format.border());
-        table.BorderColor = FromQColor(format.borderBrush().color());
-        table.BackColor = format.background().style() == Qt::NoBrush ? RTNoColor : FromQColor(format.background().color());
-        table.CellPadding = qRound(format.cellPadding());
+        TRTTable table = TableSettings(qtable);
         for (int r = 0; r < table.Rows; ++r) {
             for (int c = 0; c < table.Cols; ++c) {
                 const QTextTableCell qcell = qtable.cellAt(r, c);
-                const QTextCharFormat cellFormat = qcell.format();
-                TRTCell cell;
-                cell.BackColor =
-                    cellFormat.background().style() == Qt::NoBrush ? RTNoColor : FromQColor(cellFormat.background().color());
-                cell.WidthPercent = cellFormat.intProperty(RTPropCellWidth);
-                cell.Height = cellFormat.intProperty(RTPropCellHeight);
-                Read(qcell.begin(), cell.Content);
-                table.Cells.push_back(std::move(cell));
+                if (qcell.row() == r && qcell.column() == c)
+                    Read(qcell.begin(), table.Cells[size_t(r * table.Cols + c)].Content);
             }
         }
         return table;
@@ -302,6 +282,123 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+QTextFrameFormat::BorderStyle QtBorder(TRTTableBorder border)
+{
+    return border == TRTTableBorder::Lowered  ? QTextFrameFormat::BorderStyle_Inset
+           : border == TRTTableBorder::Raised ? QTextFrameFormat::BorderStyle_Outset
+                                              : QTextFrameFormat::BorderStyle_Solid;
+}
+
+TRTTableBorder TableBorderOf(int value)
+{
+    return value >= 0 && value <= int(TRTTableBorder::Raised) ? TRTTableBorder(value) : TRTTableBorder::Solid;
+}
+
+TRTColor ColorProperty(const QTextFormat& format, int property, TRTColor otherwise)
+{
+    return format.hasProperty(property) ? format.property(property).toUInt() | 0xFF000000u : otherwise;
+}
+
+} // namespace
+
+QTextTableFormat TableFormat(const TRTTable& table)
+{
+    QTextTableFormat format;
+    if (table.WidthPercent > 0)
+        format.setWidth(QTextLength(QTextLength::PercentageLength, table.WidthPercent));
+    format.setBorder(table.BorderWidth);
+    format.setBorderStyle(QtBorder(table.BorderStyle));
+    format.setBorderBrush(ToQColor(table.BorderColor));
+    if (table.BackColor != RTNoColor)
+        format.setBackground(ToQColor(table.BackColor));
+    format.setCellPadding(table.CellPadding);
+    format.setCellSpacing(table.CellSpacing);
+    format.setProperty(RTPropTableBorderStyle, int(table.BorderStyle));
+    format.setProperty(RTPropTableBorderLight, table.BorderLightColor);
+    format.setProperty(RTPropCellBorderWidth, table.CellBorderWidth);
+    format.setProperty(RTPropCellBorderStyle, int(table.CellBorderStyle));
+    format.setProperty(RTPropCellBorderColor, table.CellBorderColor);
+    format.setProperty(RTPropCellBorderLight, table.CellBorderLightColor);
+    QList<QTextLength> widths;
+    for (int c = 0; c < table.Cols && size_t(c) < table.Cells.size(); ++c) {
+        const int percent = table.Cells[size_t(c)].WidthPercent;
+        widths << (percent > 0 ? QTextLength(QTextLength::PercentageLength, percent) : QTextLength());
+    }
+    format.setColumnWidthConstraints(widths);
+    return format;
+}
+
+QTextTableCellFormat TableCellFormat(const TRTCell& cell)
+{
+    QTextTableCellFormat format;
+    if (cell.BackColor != RTNoColor)
+        format.setBackground(ToQColor(cell.BackColor));
+    format.setProperty(RTPropCellWidth, cell.WidthPercent);
+    format.setProperty(RTPropCellHeight, cell.Height);
+    format.setProperty(RTPropCellVAlign, int(cell.VAlign));
+    static const QTextCharFormat::VerticalAlignment aligns[] = {
+        QTextCharFormat::AlignTop, QTextCharFormat::AlignMiddle, QTextCharFormat::AlignBottom};
+    format.setVerticalAlignment(aligns[int(cell.VAlign)]);
+    return format;
+}
+
+TRTTable TableSettings(const QTextTable& qtable)
+{
+    const QTextTableFormat format = qtable.format();
+    TRTTable table;
+    table.Rows = qtable.rows();
+    table.Cols = qtable.columns();
+    table.WidthPercent = format.width().type() == QTextLength::PercentageLength
+                             ? std::clamp(qRound(format.width().rawValue()), 0, 100) : 0;
+    table.BorderWidth = std::clamp(qRound(format.border()), 0, 20);
+    table.BorderColor = FromQColor(format.borderBrush().color());
+    table.BackColor = format.background().style() == Qt::NoBrush ? RTNoColor : FromQColor(format.background().color());
+    table.CellPadding = std::clamp(qRound(format.cellPadding()), 0, 100);
+    table.CellSpacing = std::clamp(qRound(format.cellSpacing()), 0, 100);
+    table.BorderStyle = TableBorderOf(format.intProperty(RTPropTableBorderStyle));
+    table.BorderLightColor = ColorProperty(format, RTPropTableBorderLight, RTBlack);
+    table.CellBorderWidth = format.hasProperty(RTPropCellBorderWidth)
+                                ? std::clamp(format.intProperty(RTPropCellBorderWidth), 0, 20) : table.BorderWidth;
+    table.CellBorderStyle = TableBorderOf(format.intProperty(RTPropCellBorderStyle));
+    table.CellBorderColor = ColorProperty(format, RTPropCellBorderColor, table.BorderColor);
+    table.CellBorderLightColor = ColorProperty(format, RTPropCellBorderLight, RTBlack);
+    table.Cells.resize(size_t(table.Rows) * size_t(table.Cols));
+    for (int r = 0; r < table.Rows; ++r) {
+        for (int c = 0; c < table.Cols; ++c) {
+            const QTextTableCell qcell = qtable.cellAt(r, c);
+            if (qcell.row() != r || qcell.column() != c)
+                continue;   // covered by a merged cell
+            const QTextCharFormat cellFormat = qcell.format();
+            TRTCell& cell = table.Cells[size_t(r * table.Cols + c)];
+            cell.BackColor =
+                cellFormat.background().style() == Qt::NoBrush ? RTNoColor : FromQColor(cellFormat.background().color());
+            cell.WidthPercent = std::clamp(cellFormat.intProperty(RTPropCellWidth), 0, 100);
+            cell.Height = std::clamp(cellFormat.intProperty(RTPropCellHeight), 0, 10000);
+            const int align = cellFormat.intProperty(RTPropCellVAlign);
+            cell.VAlign = align >= 0 && align <= int(TRTCellVAlign::Bottom) ? TRTCellVAlign(align) : TRTCellVAlign::Top;
+            cell.RowSpan = qcell.rowSpan();
+            cell.ColSpan = qcell.columnSpan();
+        }
+    }
+    return table;
+}
+
+void SetCellLineHeight(const QTextTableCell& cell, int height)
+{
+    QTextCursor cursor = cell.firstCursorPosition();
+    QTextBlockFormat format = cursor.blockFormat();
+    // A paragraph with line spacing of its own keeps it.
+    if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+        return;
+    if (height > 0)
+        format.setLineHeight(height, QTextBlockFormat::MinimumHeight);
+    else
+        format.setLineHeight(0, QTextBlockFormat::SingleHeight);
+    cursor.setBlockFormat(format);
+}
 
 QTextCharFormat TextStyleFormat(const TRTTextStyle& style)
 {

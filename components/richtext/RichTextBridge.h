@@ -27,6 +27,14 @@ enum TRTFormatProperty : int {
     RTPropCellWidth,                                      // int percent, on a table cell
     RTPropCellHeight,                                     // int pixels, on a table cell
     RTPropBorderSides,                                    // int, on a block: TRTBorderSide bits drawn
+    // The table settings Qt does not draw, on the table's format.
+    RTPropTableBorderStyle,                               // int: TRTTableBorder
+    RTPropTableBorderLight,                               // uint: TRTColor
+    RTPropCellBorderWidth,                                // int
+    RTPropCellBorderStyle,                                // int: TRTTableBorder
+    RTPropCellBorderColor,                                // uint: TRTColor
+    RTPropCellBorderLight,                                // uint: TRTColor
+    RTPropCellVAlign,                                     // int: TRTCellVAlign, on a table cell
 };
 
 // Replaces the content of Target by the document (the style sheet gives each item's formats).
@@ -34,6 +42,20 @@ void ToQTextDocument(const TRTDocument& document, const TRTStyleSheet& styles, Q
 // The document a QTextDocument holds. A format still equal to the style its number names keeps the
 // number; any other format is found in or appended to Styles.
 TRTDocument FromQTextDocument(const QTextDocument& source, TRTStyleSheet& styles);
+
+class QTextTable;
+class QTextTableCell;
+class QTextTableFormat;
+class QTextTableCellFormat;
+
+// The formats of a table and of a cell, as the bridge writes them (spans and content aside).
+QTextTableFormat TableFormat(const TRTTable& table);
+QTextTableCellFormat TableCellFormat(const TRTCell& cell);
+// A table's settings and its cells' formats read back from Qt: cells without content, spans from the
+// merged cells (a covered cell is an empty cell of span 1).
+TRTTable TableSettings(const QTextTable& table);
+// A cell's height is the least height of its first line (Qt tables have no row height); 0 removes it.
+void SetCellLineHeight(const QTextTableCell& cell, int height);
 
 // The formats of a style, as the bridge writes them.
 QTextCharFormat TextStyleFormat(const TRTTextStyle& style);

@@ -3,11 +3,92 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
+
 bool TRTTable::operator==(const TRTTable& other) const
 {
     return Rows == other.Rows && Cols == other.Cols && WidthPercent == other.WidthPercent &&
            BorderWidth == other.BorderWidth && BorderColor == other.BorderColor && BackColor == other.BackColor &&
-           CellPadding == other.CellPadding && Cells == other.Cells;
+           CellPadding == other.CellPadding && BorderStyle == other.BorderStyle &&
+           BorderLightColor == other.BorderLightColor && CellBorderWidth == other.CellBorderWidth &&
+           CellBorderStyle == other.CellBorderStyle && CellBorderColor == other.CellBorderColor &&
+           CellBorderLightColor == other.CellBorderLightColor && CellSpacing == other.CellSpacing &&
+           Cells == other.Cells;
+}
+
+bool TRTTable::IsPlain() const
+{
+    // The first version drew cells with the table's own solid border, without spacing.
+    if (BorderStyle != TRTTableBorder::Solid || CellBorderStyle != TRTTableBorder::Solid ||
+        BorderLightColor != RTBlack || CellBorderLightColor != RTBlack || CellBorderWidth != BorderWidth ||
+        CellBorderColor != BorderColor || CellSpacing != 0)
+        return false;
+    for (const TRTCell& cell : Cells)
+        if (cell.ColSpan != 1 || cell.RowSpan != 1 || cell.VAlign != TRTCellVAlign::Top)
+            return false;
+    return true;
+}
+
+void NormalizeTableSpans(TRTTable& table)
+{
+    std::vector<bool> covered(table.Cells.size(), false);
+    for (int r = 0; r < table.Rows; ++r) {
+        for (int c = 0; c < table.Cols; ++c) {
+            TRTCell& cell = table.Cells[size_t(r * table.Cols + c)];
+            if (covered[size_t(r * table.Cols + c)]) {
+                cell.ColSpan = cell.RowSpan = 1;
+                cell.Content = {};
+                continue;
+            }
+            cell.ColSpan = std::clamp(cell.ColSpan, 1, table.Cols - c);
+            cell.RowSpan = std::clamp(cell.RowSpan, 1, table.Rows - r);
+            // Cells to the right in this row are free (row order), so only later rows can clash.
+            for (int c2 = 1; c2 < cell.ColSpan; ++c2)
+                if (covered[size_t(r * table.Cols + c + c2)]) {
+                    cell.ColSpan = c2;
+                    break;
+                }
+            for (int r2 = 1; r2 < cell.RowSpan; ++r2) {
+                bool clash = false;
+                for (int c2 = 0; c2 < cell.ColSpan; ++c2)
+                    clash = clash || covered[size_t((r + r2) * table.Cols + c + c2)];
+                if (clash) {
+                    cell.RowSpan = r2;
+                    break;
+                }
+            }
+            for (int r2 = 0; r2 < cell.RowSpan; ++r2)
+                for (int c2 = 0; c2 < cell.ColSpan; ++c2)
+                    covered[size_t((r + r2) * table.Cols + c + c2)] = true;
+        }
+    }
+}
+
+std::vector<int> TableCellOwners(const TRTTable& table)
+{
+    std::vector<int> owners(table.Cells.size());
+    for (size_t i = 0; i < owners.size(); ++i)
+        owners[i] = int(i);
+    for (int r = 0; r < table.Rows; ++r)
+        for (int c = 0; c < table.Cols; ++c) {
+            const int index = r * table.Cols + c;
+            if (owners[size_t(index)] != index)
+                continue;
+            const TRTCell& cell = table.Cells[size_t(index)];
+            for (int r2 = 0; r2 < cell.RowSpan && r + r2 < table.Rows; ++r2)
+                for (int c2 = 0; c2 < cell.ColSpan && c + c2 < table.Cols; ++c2)
+                    owners[size_t((r + r2) * table.Cols + c + c2)] = index;
+        }
+    return owners;
+}
+
+TRTTable MakeTable(int rows, int cols, const TRTTable& settings)
+{
+    TRTTable table = settings;
+    table.Rows = rows;
+    table.Cols = cols;
+    table.Cells.assign(size_t(rows) * size_t(cols), TRTCell{});
+    return table;
 }
 
 void ForEachStyleNumber(TRTDocument& document, const std::function<void(int&)>& textStyle,

@@ -51,7 +51,12 @@ struct TRTParagraph
 
 struct TRTCell;
 
-// A grid of Rows x Cols cells, row by row.
+// How a table's or a cell's border is drawn: lowered is inset, raised is outset.
+enum class TRTTableBorder : std::uint8_t { Solid, Lowered, Raised };
+enum class TRTCellVAlign : std::uint8_t { Top, Middle, Bottom };
+
+// A grid of Rows x Cols cells, row by row. A cell spanning several columns or rows covers the
+// cells right of and below it; covered cells stay in the grid, empty, with spans of 1.
 struct TRTTable
 {
     int Rows = 0;
@@ -61,8 +66,18 @@ struct TRTTable
     TRTColor BorderColor = RTBlack;
     TRTColor BackColor = RTNoColor;
     int CellPadding = 2;            // 0..100
+    TRTTableBorder BorderStyle = TRTTableBorder::Solid;
+    // The colour of the lit sides of a lowered or raised border.
+    TRTColor BorderLightColor = RTBlack;
+    int CellBorderWidth = 1;        // 0..20
+    TRTTableBorder CellBorderStyle = TRTTableBorder::Solid;
+    TRTColor CellBorderColor = RTBlack;
+    TRTColor CellBorderLightColor = RTBlack;
+    int CellSpacing = 0;            // 0..100, between the cells and around them
     std::vector<TRTCell> Cells;
     bool operator==(const TRTTable& other) const;
+    // Whether it holds nothing a table of the first stream version lacked.
+    bool IsPlain() const;
 };
 
 using TRTBlock = std::variant<TRTParagraph, TRTTable>;
@@ -80,8 +95,19 @@ struct TRTCell
     TRTColor BackColor = RTNoColor;
     int WidthPercent = 0;           // 0..100
     int Height = 0;                 // pixels, 0 = as high as the content, else up to 10000
+    int ColSpan = 1;
+    int RowSpan = 1;
+    TRTCellVAlign VAlign = TRTCellVAlign::Top;
     bool operator==(const TRTCell&) const = default;
 };
+
+// Makes the spans of a table sound: each is cut to the table and to the cells no earlier span
+// covers (row by row); covered cells are emptied and get spans of 1.
+void NormalizeTableSpans(TRTTable& table);
+// For each cell of the grid, the index of the cell whose span covers it (its own when none does).
+std::vector<int> TableCellOwners(const TRTTable& table);
+// A table of Rows x Cols empty cells, with the table's other settings from Settings.
+TRTTable MakeTable(int rows, int cols, const TRTTable& settings);
 
 // Calls the functions with every text and paragraph style number of the document, nested cells
 // included, so that they can be read or rewritten.

@@ -10,7 +10,8 @@ namespace {
 constexpr char Magic[4] = {'V', 'L', 'R', 'T'};
 constexpr quint16 FlagStyles = 1;
 
-enum : quint8 { BlockParagraph = 0, BlockTable = 1 };
+// A plain table keeps the first form; one with borders of its own, spacing, spans or alignment the second.
+enum : quint8 { BlockParagraph = 0, BlockTable = 1, BlockTable2 = 2 };
 enum : quint8 { ItemRun = 0, ItemPicture = 1, ItemBreak = 2 };
 enum : quint8 {
     TextBold = 1, TextItalic = 2, TextUnderline = 4, TextStrikeOut = 8, TextJump = 16,
@@ -64,10 +65,25 @@ void WriteTable(TWriter& w, const TRTTable& t)
     w.U32(t.BorderColor);
     w.U32(t.BackColor);
     w.U8(quint8(t.CellPadding));
+    const bool plain = t.IsPlain();
+    if (!plain) {
+        w.U8(quint8(t.BorderStyle));
+        w.U32(t.BorderLightColor);
+        w.U8(quint8(t.CellBorderWidth));
+        w.U8(quint8(t.CellBorderStyle));
+        w.U32(t.CellBorderColor);
+        w.U32(t.CellBorderLightColor);
+        w.U8(quint8(t.CellSpacing));
+    }
     for (const TRTCell& cell : t.Cells) {
         w.U32(cell.BackColor);
         w.U8(quint8(cell.WidthPercent));
         w.U16(quint16(cell.Height));
+        if (!plain) {
+            w.U16(quint16(cell.ColSpan));
+            w.U16(quint16(cell.RowSpan));
+            w.U8(quint8(cell.VAlign));
+        }
         WriteDocument(w, cell.Content);
     }
 }
@@ -98,8 +114,9 @@ void WriteDocument(TWriter& w, const TRTDocument& document)
                 }
             }
         } else {
-            w.U8(BlockTable);
-            WriteTable(w, std::get<TRTTable>(block));
+            const TRTTable& table = std::get<TRTTable>(block);
+            w.U8(table.IsPlain() ? BlockTable : BlockTable2);
+            WriteTable(w, table);
         }
     }
 }
@@ -214,7 +231,9 @@ QString CleanText(QString text)
 
 void ReadDocument(TReader& r, TRTDocument& document, int depth);
 
-void ReadTable(TReader& r, TRTTable& t, int depth)
+TRTTableBorder TableBorder(quint8 v) { return v <= quint8(TRTTableBorder::Raised) ? TRTTableBorder(v) : TRTTableBorder::Solid; }
+
+void ReadTable(TReader& r, TRTTable& t, int depth, bool extended)
 {
     t.Rows = r.U16();
     t.Cols = r.U16();
@@ -227,9 +246,21 @@ void ReadTable(TReader& r, TRTTable& t, int depth)
     t.BorderColor = Opaque(r.U32());
     t.BackColor = OptionalColor(r.U32());
     t.CellPadding = std::min(int(r.U8()), 100);
+    // A first-form table draws its cells with its own border.
+    t.CellBorderWidth = t.BorderWidth;
+    t.CellBorderColor = t.BorderColor;
+    if (extended) {
+        t.BorderStyle = TableBorder(r.U8());
+        t.BorderLightColor = Opaque(r.U32());
+        t.CellBorderWidth = std::min(int(r.U8()), 20);
+        t.CellBorderStyle = TableBorder(r.U8());
+        t.CellBorderColor = Opaque(r.U32());
+        t.CellBorderLightColor = Opaque(r.U32());
+        t.CellSpacing = std::min(int(r.U8()), 100);
+    }
     const int cells = t.Rows * t.Cols;
-    // Each cell takes at least 11 bytes: colour, width, height and its block count.
-    if (qsizetype(cells) * 11 > r.Left())
+    // Each cell takes at least 11 bytes (colour, width, height, block count), 16 with spans and alignment.
+    if (qsizetype(cells) * (extended ? 16 : 11) > r.Left())
         throw EBadStream{Damaged};
     r.Parts(cells);
     t.Cells.resize(size_t(cells));
@@ -237,8 +268,16 @@ void ReadTable(TReader& r, TRTTable& t, int depth)
         cell.BackColor = OptionalColor(r.U32());
         cell.WidthPercent = std::min(int(r.U8()), 100);
         cell.Height = std::min(int(r.U16()), 10000);
+        if (extended) {
+            cell.ColSpan = r.U16();
+            cell.RowSpan = r.U16();
+            const quint8 align = r.U8();
+            cell.VAlign = align <= quint8(TRTCellVAlign::Bottom) ? TRTCellVAlign(align) : TRTCellVAlign::Top;
+        }
         ReadDocument(r, cell.Content, depth + 1);
     }
+    // Spans reaching outside the table or over another span are cut.
+    NormalizeTableSpans(t);
 }
 
 void ReadDocument(TReader& r, TRTDocument& document, int depth)
@@ -283,9 +322,9 @@ void ReadDocument(TReader& r, TRTDocument& document, int depth)
                 }
             }
             document.Blocks.emplace_back(std::move(paragraph));
-        } else if (kind == BlockTable) {
+        } else if (kind == BlockTable || kind == BlockTable2) {
             TRTTable table;
-            ReadTable(r, table, depth);
+            ReadTable(r, table, depth, kind == BlockTable2);
             document.Blocks.emplace_back(std::move(table));
         } else {
             throw EBadStream{Damaged};

@@ -188,24 +188,50 @@ private:
         m_Out += QLatin1String("</p>\r\n");
     }
 
+    // A border as CSS: lowered is inset and raised is outset, their dark sides (top and left of a
+    // lowered border) in Color and their lit sides in Light.
+    static QString Border(int width, TRTTableBorder style, TRTColor color, TRTColor light)
+    {
+        if (width <= 0)
+            return QStringLiteral("border: none");
+        if (style == TRTTableBorder::Solid)
+            return QLatin1String("border: ") + Px(width) + QLatin1String(" solid ") + Color(color);
+        const bool lowered = style == TRTTableBorder::Lowered;
+        const QString topLeft = Color(lowered ? color : light);
+        const QString bottomRight = Color(lowered ? light : color);
+        return QLatin1String("border: ") + Px(width) + (lowered ? QLatin1String(" inset") : QLatin1String(" outset")) +
+               QLatin1String("; border-color: ") + topLeft + u' ' + bottomRight + u' ' + bottomRight + u' ' + topLeft;
+    }
+
     void Table(const TRTTable& table)
     {
-        const QString border = table.BorderWidth > 0
-                                   ? Px(table.BorderWidth) + QLatin1String(" solid ") + Color(table.BorderColor)
-                                   : QStringLiteral("none");
-        m_Out += QLatin1String("<table style=\"border: ") + border +
-                 QLatin1String("; border-collapse: separate; border-spacing: 0px");
+        m_Out += QLatin1String("<table style=\"") +
+                 Border(table.BorderWidth, table.BorderStyle, table.BorderColor, table.BorderLightColor) +
+                 QLatin1String("; border-collapse: separate; border-spacing: ") + Px(table.CellSpacing);
         if (table.WidthPercent > 0)
             m_Out += QLatin1String("; width: ") + QString::number(table.WidthPercent) + u'%';
         if (table.BackColor != RTNoColor)
             m_Out += QLatin1String("; background-color: ") + Color(table.BackColor);
         m_Out += QLatin1String("\">\r\n");
+        const QString cellBorder =
+            Border(table.CellBorderWidth, table.CellBorderStyle, table.CellBorderColor, table.CellBorderLightColor);
+        static const char* const aligns[] = {"top", "middle", "bottom"};
+        const std::vector<int> owners = TableCellOwners(table);
         for (int r = 0; r < table.Rows; ++r) {
             m_Out += QLatin1String("<tr>\r\n");
             for (int c = 0; c < table.Cols; ++c) {
-                const TRTCell& cell = table.Cells[size_t(r * table.Cols + c)];
-                m_Out += QLatin1String("<td style=\"border: ") + border + QLatin1String("; padding: ") +
-                         Px(table.CellPadding) + QLatin1String("; vertical-align: top");
+                const int index = r * table.Cols + c;
+                if (owners[size_t(index)] != index)
+                    continue;
+                const TRTCell& cell = table.Cells[size_t(index)];
+                m_Out += QLatin1String("<td");
+                if (cell.ColSpan > 1)
+                    m_Out += QLatin1String(" colspan=\"") + QString::number(cell.ColSpan) + u'"';
+                if (cell.RowSpan > 1)
+                    m_Out += QLatin1String(" rowspan=\"") + QString::number(cell.RowSpan) + u'"';
+                m_Out += QLatin1String(" style=\"") + cellBorder + QLatin1String("; padding: ") +
+                         Px(table.CellPadding) + QLatin1String("; vertical-align: ") +
+                         QLatin1String(aligns[int(cell.VAlign)]);
                 if (cell.WidthPercent > 0)
                     m_Out += QLatin1String("; width: ") + QString::number(cell.WidthPercent) + u'%';
                 if (cell.Height > 0)

@@ -15,6 +15,7 @@
 #include "c_RichTextEdit.h"
 #include "f_HyperTextEditor.h"
 #include "f_TextEditor.h"
+#include "u_TableCommands.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -233,6 +234,23 @@ int main(int argc, char* argv[])
              RegisterTextKinds();
              TCoreRichTextServices& services = Services(writer);
              EditThroughTheWindow(AddText(writer, services, QStringLiteral("Text1"), 20, 20, 400, 160));
+             WriteLayout(writer, outputFile, {});
+         }},
+        // Text1 holds a 3 x 2 table made by the editor's size grid, a word in each cell.
+        {QStringLiteral("table"), [](TWriterPage& writer, const QString& outputFile) {
+             RegisterTextKinds();
+             TCoreRichTextServices& services = Services(writer);
+             auto& text = AddText(writer, services, QStringLiteral("Text1"), 20, 20, 420, 140);
+             TRichTextEdit editor;
+             editor.LoadDocument({}, TRTStyleSheet::Initial());
+             TTableCommands(editor).InsertTable(2, 3, TTableCommands::DefaultSettings(), true);
+             QTextCursor cell = editor.textCursor();
+             for (int i = 0; i < 6; ++i) {
+                 cell.insertText(QStringLiteral("w%1").arg(i));
+                 cell.movePosition(QTextCursor::NextCell);
+             }
+             const TRTStream stream = editor.SaveDocument();
+             SetText(text, stream.Document, stream.Styles);
              WriteLayout(writer, outputFile, {});
          }},
         // Texts whose content, links and font names try to leave their place, and a Text action

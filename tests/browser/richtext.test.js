@@ -14,11 +14,13 @@ let host;
 let texts;
 let hostile;
 let edited;
+let table;
 test.before(async () => {
     host = await ChromiumHost.launch();
     texts = await writePage('texts');
     hostile = await writePage('hostile');
     edited = await writePage('edited');
+    table = await writePage('table');
 });
 test.after(async () => {
     await host?.close();
@@ -161,5 +163,25 @@ test('A text formatted through the editor window shows its formats, link and pic
         assert.equal(found.overline, 'overline');
         assert.equal(found.caps, 'uppercase');
         assert.deepEqual(found.picture, ['images/imgText1.png', true, 12, 8]);
+        await s.assertNoErrors();
+    }, { host }));
+
+test('A table from the size grid has rows of three equal cells at least 23 px high', LIMIT, () =>
+    withBrowser(async (s) => {
+        await s.open(table);
+        const rows = await s.evaluate(() => [...document.querySelectorAll('#Text1 tr')].map((tr) =>
+            [...tr.querySelectorAll('td')].map((td) => {
+                const box = td.getBoundingClientRect();
+                return [td.textContent.trim(), box.width, box.height];
+            })));
+        assert.equal(rows.length, 2);
+        for (const row of rows) {
+            assert.equal(row.length, 3);
+            for (const [, width, height] of row) {
+                assert.ok(Math.abs(width - row[0][1]) < 1, `equal widths: ${JSON.stringify(row)}`);
+                assert.ok(height >= 23, `height ${height}`);
+            }
+        }
+        assert.deepEqual(rows.flat().map(([text]) => text), ['w0', 'w1', 'w2', 'w3', 'w4', 'w5']);
         await s.assertNoErrors();
     }, { host }));

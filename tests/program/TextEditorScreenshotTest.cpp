@@ -1,17 +1,24 @@
 // The text editor and its font and paragraph dialogs on a real X server (run under xvfb-run), with
-// a formatted text. The screenshots are kept beside the test as artefacts to look at.
+// a formatted text; the editor with a table and marked misspellings, the table dialog, the size grid
+// and the spelling dialog. The screenshots are kept beside the test as artefacts to look at.
 
-#include "TextEditorFixture.h"
+#include "TextEditorSpellingFixture.h"
 
+#include "c_TableSizeGrid.h"
 #include "f_FontEditor.h"
 #include "f_ParagraphEditor.h"
+#include "f_SpellCheck.h"
+#include "f_TableDialogs.h"
+#include "u_TableCommands.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMainWindow>
+#include <QMenu>
 #include <QSet>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QToolBar>
 
 #ifndef VELMORA_SCREENSHOT_FOLDER
@@ -70,7 +77,7 @@ TEST_F(TextEditorScreenshot, ShowsFormattedTextRulerToolBarsAndTheDialogs)
     QTest::qWait(100);
     const QImage editor = Keep(Window(), "text-editor.png");
     EXPECT_GT(DistinctColours(editor), 40);
-    EXPECT_EQ(Window().Inner().findChildren<QToolBar*>().size(), 2);
+    EXPECT_EQ(Window().Inner().findChildren<QToolBar*>().size(), 4);
     for (QToolBar* bar : Window().Inner().findChildren<QToolBar*>())
         EXPECT_TRUE(bar->isVisible());
 
@@ -90,6 +97,55 @@ TEST_F(TextEditorScreenshot, ShowsFormattedTextRulerToolBarsAndTheDialogs)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&paragraph));
     QTest::qWait(50);
     EXPECT_GT(DistinctColours(Keep(paragraph, "paragraph-dialog.png")), 10);
+}
+
+using TextEditorTablesScreenshot = TextEditorSpellingFixture;
+
+TEST_F(TextEditorTablesScreenshot, ShowsATableMarksAndTheTableAndSpellingWindows)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    Load(PlainText(QStringLiteral("Teh table below holds a fwe cells:")));
+    Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    QTextCursor end(Editor().document());
+    end.movePosition(QTextCursor::End);
+    Editor().setTextCursor(end);
+    TRTTable settings = TTableCommands::DefaultSettings();
+    settings.BorderWidth = 2;
+    settings.CellBorderWidth = 1;
+    Window().Tables().InsertTable(2, 3, settings, true);
+    QTextTable* table = Editor().textCursor().currentTable();
+    ASSERT_NE(table, nullptr);
+    const char* words[] = {"one", "twoo", "three", "four", "fiev", "six"};
+    for (int i = 0; i < 6; ++i)
+        table->cellAt(i / 3, i % 3).firstCursorPosition().insertText(QString::fromLatin1(words[i]));
+    Window().Highlighter().Restart();
+    QTest::qWait(100);
+    EXPECT_EQ(Marks().size(), 2u);
+    EXPECT_GT(DistinctColours(Keep(Window(), "text-editor-table.png")), 40);
+
+    TfrmInsertTable insert(TTableCommands::DefaultSettings(), &Window());
+    insert.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&insert));
+    QTest::qWait(50);
+    EXPECT_GT(DistinctColours(Keep(insert, "insert-table-dialog.png")), 10);
+    insert.close();
+
+    QMenu popup;
+    auto* grid = new TTableSizeGrid(&popup);
+    grid->SetSize(3, 4);
+    grid->show();
+    QTest::qWait(50);
+    EXPECT_GT(DistinctColours(Keep(*grid, "table-size-grid.png")), 4);
+
+    TfrmSpellCheck spelling(Editor(), Window().Speller(), &Window());
+    ASSERT_TRUE(spelling.Begin());
+    EXPECT_EQ(spelling.Word(), QStringLiteral("Teh"));
+    spelling.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&spelling));
+    QTest::qWait(50);
+    EXPECT_GT(DistinctColours(Keep(spelling, "spelling-dialog.png")), 10);
 }
 
 } // namespace

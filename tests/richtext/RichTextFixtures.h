@@ -128,6 +128,7 @@ inline TRTDocument FixtureDocument(const QString& dataFolder)
     table.WidthPercent = 80;
     table.BorderWidth = 1;
     table.BorderColor = 0xFF808080u;
+    table.CellBorderColor = table.BorderColor;
     table.CellPadding = 3;
     for (int i = 0; i < 4; ++i) {
         TRTCell cell;

@@ -247,3 +247,75 @@ TEST(RichTextStream, HostileStreamsReadAsUnreadable)
             ADD_FAILURE() << "a stream cut after " << n << " bytes was read";
     }
 }
+
+namespace {
+
+// A 3 x 3 table of the second form: borders of its own, spacing, alignment and spans.
+TRTTable SpannedTable(int colSpan, int rowSpan)
+{
+    TRTTable table;
+    table.Rows = 3;
+    table.Cols = 3;
+    table.BorderStyle = TRTTableBorder::Lowered;
+    table.CellBorderStyle = TRTTableBorder::Raised;
+    table.BorderLightColor = 0xFFEEEEEEu;
+    table.CellBorderWidth = 2;
+    table.CellSpacing = 4;
+    table.Cells.resize(9);
+    for (int i = 0; i < 9; ++i)
+        table.Cells[size_t(i)].Content.Blocks.emplace_back(
+            TRTParagraph{0, {TRTRun{0, QString(QChar(u'a' + i)), {}}}});
+    table.Cells[4].VAlign = TRTCellVAlign::Middle;
+    table.Cells[4].ColSpan = colSpan;
+    table.Cells[4].RowSpan = rowSpan;
+    table.Cells[0].ColSpan = 2;
+    return table;
+}
+
+TEST(RichTextStream, TablesKeepTheirSettingsAndSpansAreCutToTheTableWhenRead)
+{
+    struct TCase
+    {
+        const char* Name;
+        int ColSpan, RowSpan;        // of the middle cell, as written
+        int ReadColSpan, ReadRowSpan;
+    };
+    for (const TCase& c : {TCase{"inside", 2, 2, 2, 2}, TCase{"beyond the right and the bottom", 9, 500, 2, 2},
+                           TCase{"zero", 0, 0, 1, 1}}) {
+        SCOPED_TRACE(c.Name);
+        TRTDocument doc;
+        doc.Blocks.emplace_back(SpannedTable(c.ColSpan, c.RowSpan));
+        const auto read = ReadRichTextStream(WriteRichTextStream(doc, nullptr));
+        ASSERT_TRUE(read.has_value());
+        const TRTTable& table = std::get<TRTTable>(read->Document.Blocks.at(0));
+        EXPECT_EQ(table.BorderStyle, TRTTableBorder::Lowered);
+        EXPECT_EQ(table.CellBorderStyle, TRTTableBorder::Raised);
+        EXPECT_EQ(table.BorderLightColor, 0xFFEEEEEEu);
+        EXPECT_EQ(table.CellBorderWidth, 2);
+        EXPECT_EQ(table.CellSpacing, 4);
+        EXPECT_EQ(table.Cells[4].VAlign, TRTCellVAlign::Middle);
+        EXPECT_EQ(table.Cells[4].ColSpan, c.ReadColSpan);
+        EXPECT_EQ(table.Cells[4].RowSpan, c.ReadRowSpan);
+        // The first cell covers the second, which reads empty.
+        EXPECT_EQ(table.Cells[0].ColSpan, 2);
+        EXPECT_TRUE(table.Cells[1].Content.IsEmpty());
+        const std::vector<int> owners = TableCellOwners(table);
+        EXPECT_EQ(owners[1], 0);
+        EXPECT_EQ(owners[8], c.ReadColSpan == 2 ? 4 : 8);
+        // What was read writes back to the same bytes.
+        TRTDocument again;
+        again.Blocks.emplace_back(table);
+        EXPECT_EQ(WriteRichTextStream(again, nullptr), WriteRichTextStream(read->Document, nullptr));
+    }
+    // A span over another span is cut where they meet.
+    TRTTable overlapping = SpannedTable(1, 1);
+    overlapping.Cells[1].RowSpan = 3;   // covered by the first cell: reset
+    overlapping.Cells[3].ColSpan = 3;   // row 1 is free
+    overlapping.Cells[2].RowSpan = 3;   // reaches (1, 2), which the fourth cell's span covers later
+    NormalizeTableSpans(overlapping);
+    EXPECT_EQ(overlapping.Cells[1].RowSpan, 1);
+    EXPECT_EQ(overlapping.Cells[2].RowSpan, 3);
+    EXPECT_EQ(overlapping.Cells[3].ColSpan, 2);
+}
+
+} // namespace

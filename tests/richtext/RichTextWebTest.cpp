@@ -124,3 +124,37 @@ TEST(RichTextWeb, BlanksBreaksAndEmptyParagraphs)
                   QStringLiteral("<p class=\"rvps0\">") + c.html + QStringLiteral("</p>\r\n"));
     }
 }
+
+namespace {
+
+TEST(RichTextWeb, TablesWriteSpansBorderStylesSpacingAndAlignment)
+{
+    TRTTable table;
+    table.Rows = 2;
+    table.Cols = 2;
+    table.BorderWidth = 2;
+    table.BorderStyle = TRTTableBorder::Lowered;
+    table.BorderColor = 0xFF000000u;
+    table.BorderLightColor = 0xFFFFFFFFu;
+    table.CellBorderWidth = 1;
+    table.CellBorderStyle = TRTTableBorder::Raised;
+    table.CellBorderColor = 0xFF000000u;
+    table.CellBorderLightColor = 0xFFFFFFFFu;
+    table.CellSpacing = 3;
+    table.Cells.resize(4);
+    table.Cells[0].ColSpan = 2;
+    table.Cells[2].VAlign = TRTCellVAlign::Bottom;
+    TRTDocument doc;
+    doc.Blocks.emplace_back(table);
+    const QString html = RichTextBodyHTML(doc, TRTStyleSheet::Initial(), {});
+    EXPECT_TRUE(html.contains(QStringLiteral("<table style=\"border: 2px inset; border-color: #000000 #FFFFFF "
+                                             "#FFFFFF #000000; border-collapse: separate; border-spacing: 3px\"")))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<td colspan=\"2\" style=\"border: 1px outset; border-color: #FFFFFF "
+                                             "#000000 #000000 #FFFFFF; padding: 2px; vertical-align: top\"")));
+    EXPECT_TRUE(html.contains(QStringLiteral("vertical-align: bottom")));
+    // The covered cell is not written.
+    EXPECT_EQ(html.count(QStringLiteral("<td")), 3);
+}
+
+} // namespace

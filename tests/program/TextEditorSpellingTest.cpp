@@ -1,0 +1,251 @@
+#include "TextEditorSpellingFixture.h"
+
+#include "RichTextWeb.h"
+#include "c_DictionaryBox.h"
+#include "f_SpellCheck.h"
+
+#include <aspell.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+
+using TextEditorSpelling = TextEditorSpellingFixture;
+
+// What libaspell answers for a word given in UTF-8, asked without our layer.
+bool AspellSaysMisspelled(const QString& word)
+{
+    AspellConfig* config = new_aspell_config();
+    aspell_config_replace(config, "master", "en_US");
+    aspell_config_replace(config, "encoding", "utf-8");
+    AspellCanHaveError* made = new_aspell_speller(config);
+    delete_aspell_config(config);
+    EXPECT_EQ(aspell_error_number(made), 0u);
+    AspellSpeller* speller = to_aspell_speller(made);
+    const QByteArray bytes = word.toUtf8();
+    const bool misspelled = aspell_speller_check(speller, bytes.constData(), int(bytes.size())) == 0;
+    delete_aspell_speller(speller);
+    return misspelled;
+}
+
+QAction* MenuAction(TfrmTextEditor& window, const QString& name)
+{
+    for (QAction* action : window.PopupMenu().actions())
+        if (action->objectName() == name)
+            return action;
+    return nullptr;
+}
+
+TEST_F(TextEditorSpelling, DictionaryBoxListsTheKnownEnglishDictionariesInTheSpellersOrder)
+{
+    TDictionaryBox& box = Window().DictionaryBox();
+    QStringList shown;
+    for (int i = 0; i < box.count(); ++i)
+        shown << box.itemText(i);
+    EXPECT_EQ(shown, (QStringList{"English", "English (CA)", "English (GB)", "English (US)"}));
+    EXPECT_TRUE(box.isEnabled());
+    EXPECT_EQ(box.currentText(), QStringLiteral("English (US)"));
+    EXPECT_EQ(box.DictionaryCodes(), (QStringList{"en", "en_CA", "en_GB", "en_US"}));
+    // The speller's list is longer than the box: the selected entry maps to its own position.
+    EXPECT_GT(box.Dictionaries().size(), box.count());
+    EXPECT_EQ(box.Dictionaries().value(box.SelectedDictionaryIndex()), QStringLiteral("en_US"));
+    EXPECT_EQ(TDictionaryBox::LanguageNames.size(), 140u);
+    EXPECT_EQ(TDictionaryBox::LanguageNameOfCode(QStringLiteral("en_gb")), QStringLiteral("English (GB)"));
+    EXPECT_EQ(TDictionaryBox::LanguageNameOfCode(QStringLiteral("sg")), QStringLiteral("Sangro"));
+    EXPECT_TRUE(TDictionaryBox::LanguageNameOfCode(QStringLiteral("en_AU")).isEmpty());
+
+    // Choosing English (GB) changes the speller and the marks follow at once.
+    ShowAndType(QStringLiteral("colour "));
+    EXPECT_EQ(Marks().size(), 1u);
+    box.setCurrentIndex(2);
+    emit box.activated(2);
+    EXPECT_EQ(Window().Speller().LanguageName(), QStringLiteral("en_GB"));
+    EXPECT_TRUE(Marks().empty());
+}
+
+TEST_F(TextEditorSpelling, TypingMarksOnlyTheMisspelledWordAndTheMarksReachNothingStored)
+{
+    Load({});
+    ShowAndType(QStringLiteral("teh cat 4ward user@example.com www.example.org it's "));
+    EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{0, 3}}));
+    const bool modified = Editor().document()->isModified();
+    const int undo = Editor().document()->availableUndoSteps();
+    const QByteArray stream = Editor().SaveStream();
+    const TRTStream saved = Saved();
+    const QString html = RichTextBodyHTML(saved.Document, saved.Styles, {});
+    EXPECT_TRUE(html.contains(QStringLiteral("teh")));
+
+    // The same typing without live checking.
+    Load({});
+    Window().Highlighter().Start(nullptr);
+    Type(QStringLiteral("teh cat 4ward user@example.com www.example.org it's "));
+    EXPECT_TRUE(Marks().empty());
+    EXPECT_EQ(Editor().document()->isModified(), modified);
+    EXPECT_EQ(Editor().document()->availableUndoSteps(), undo);
+    EXPECT_EQ(Editor().SaveStream(), stream);
+    const TRTStream plain = Saved();
+    EXPECT_EQ(RichTextBodyHTML(plain.Document, plain.Styles, {}), html);
+}
+
+TEST_F(TextEditorSpelling, ClosingWithMarksShownAsksNothing)
+{
+    Load(PlainText(QStringLiteral("teh wrold")));
+    Window().show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Marks().size(), 2u);
+    EXPECT_FALSE(Editor().document()->isModified());
+    int asked = 0;
+    Window().OnCloseQuestion = [&asked] {
+        ++asked;
+        return QMessageBox::Cancel;
+    };
+    Window().close();
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(Window().isVisible());
+}
+
+TEST_F(TextEditorSpelling, TheMenuOffersSuggestionsAndReplacesIgnoresOrAddsTheWord)
+{
+    struct TCase
+    {
+        const char* Word;
+        const char* Choice;   // what is clicked: "Suggestion", "IgnoreAll" or "AddToDictionary"
+    };
+    for (const TCase& c : {TCase{"teh", "Suggestion"}, TCase{"acommodate", "Suggestion"},
+                           TCase{"definately", "IgnoreAll"}, TCase{"xylophonne", "AddToDictionary"}}) {
+        SCOPED_TRACE(c.Word);
+        const QString word = QString::fromLatin1(c.Word);
+        Load({});
+        ShowAndType(word + QStringLiteral(" rest"));
+        ASSERT_EQ(Marks(), (std::vector<std::pair<int, int>>{{0, int(word.size())}}));
+        Select(1, 1);
+        Window().PopupMenuPopup();
+        // The caret's word is selected and the menu starts with its suggestions.
+        EXPECT_EQ(Editor().textCursor().selectedText(), word);
+        const QStringList all = Window().Speller().Suggestions(word);
+        const QStringList expected = all.size() > 10 ? all.mid(0, 9) : all;
+        ASSERT_FALSE(expected.isEmpty());
+        QStringList expectedItems = expected;
+        expectedItems << "-" << "IgnoreAll" << "AddToDictionary" << "-" << "ActionCut" << "ActionCopy"
+                      << "ActionPaste" << "-" << "ActionParagr" << "ActionFont" << "-" << "-" << "ActionHyperText";
+        QStringList items;
+        for (QAction* action : Window().PopupMenu().actions())
+            items << (action->isSeparator()                               ? QStringLiteral("-")
+                      : action->objectName() == QLatin1String("Suggestion") ? action->text()
+                                                                            : action->objectName());
+        EXPECT_EQ(items, expectedItems);
+        QAction* ignore = MenuAction(Window(), QStringLiteral("IgnoreAll"));
+        EXPECT_EQ(ignore->text(), QStringLiteral("Ignore all"));
+        EXPECT_EQ(MenuAction(Window(), QStringLiteral("AddToDictionary"))->text(), QStringLiteral("Add to Dictionary"));
+
+        const QString personal = m_Home.filePath(QStringLiteral(".aspell.en.pws"));
+        const QString choice = QString::fromLatin1(c.Choice);
+        if (choice == QLatin1String("Suggestion")) {
+            Window().PopupMenu().actions().first()->trigger();
+            EXPECT_EQ(Editor().toPlainText(), expected.first() + QStringLiteral(" rest"));
+        } else {
+            MenuAction(Window(), choice)->trigger();
+            EXPECT_EQ(Editor().toPlainText(), word + QStringLiteral(" rest"));
+        }
+        EXPECT_TRUE(Marks().empty());
+        QFile file(personal);
+        if (choice == QLatin1String("AddToDictionary")) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll().split('\n').contains(QByteArray(c.Word)));
+        } else if (file.open(QIODevice::ReadOnly)) {
+            EXPECT_FALSE(file.readAll().contains(c.Word));
+        }
+    }
+}
+
+TEST_F(TextEditorSpelling, ARefusedWordIsToldAndNonAsciiWordsGetLibaspellsAnswer)
+{
+    EXPECT_THROW(Window().Speller().AddToPersonal(QStringLiteral("two words")), EVEError);
+    Load(PlainText(QStringLiteral("two words")));
+    Select(0, 9);
+    Window().PopupMenuPopup();
+    // No misspelled word at the caret: the menu has no spelling items.
+    EXPECT_EQ(MenuAction(Window(), QStringLiteral("AddToDictionary")), nullptr);
+
+    for (const char* text : {"café", "naïve", "Grüße", "Müller", "cafe"}) {
+        SCOPED_TRACE(text);
+        const QString word = QString::fromUtf8(text);
+        Load({});
+        ShowAndType(word);
+        EXPECT_EQ(!Marks().empty(), AspellSaysMisspelled(word));
+        if (!Marks().empty())
+            EXPECT_EQ(Marks().front(), std::make_pair(0, int(word.size())));
+    }
+}
+
+TEST_F(TextEditorSpelling, SpellCheckChangesAndIgnoresThenSaysItFinished)
+{
+    Load(PlainText(QStringLiteral("A cat saw teh dog. The wrold is big.")));
+    Window().show();
+    QStringList shown;
+    Window().OnExecDialog = [&shown](QDialog& dialog) {
+        auto& spelling = dynamic_cast<TfrmSpellCheck&>(dialog);
+        shown << spelling.Word();
+        EXPECT_TRUE(spelling.Sentence().text().contains(QStringLiteral("saw <b>")));
+        spelling.ChangeTo().setText(QStringLiteral("the"));
+        spelling.Button(QStringLiteral("btnChange")).click();
+        shown << spelling.Word();
+        EXPECT_FALSE(spelling.SuggestionList().count() == 0);
+        spelling.Button(QStringLiteral("btnIgnore")).click();
+        shown << spelling.Word();
+        return dialog.result();
+    };
+    QStringList information;
+    Window().OnInformation = [&information](const QString& text) { information << text; };
+    // From the menu, as a user starts it.
+    QAction* command = nullptr;
+    for (QAction* menu : Window().Inner().menuBar()->actions())
+        if (menu->menu())
+            for (QAction* action : menu->menu()->actions())
+                if (action->objectName() == QLatin1String("ActionSpellCheck"))
+                    command = action;
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    EXPECT_EQ(shown, (QStringList{"teh", "wrold", ""}));
+    EXPECT_EQ(Editor().toPlainText(), QStringLiteral("A cat saw the dog. The wrold is big."));
+    EXPECT_EQ(information, QStringList{"Spell check finished."});
+    // The change is one undo step.
+    Window().Action(QStringLiteral("ActionUndo"))->trigger();
+    EXPECT_EQ(Editor().toPlainText(), QStringLiteral("A cat saw teh dog. The wrold is big."));
+}
+
+class TextEditorWithoutDictionaries : public TextEditorSpellingFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Empty.isValid());
+        Point(QStringLiteral("home-dir %1; dict-dir %2; data-dir %2").arg(m_Home.path(), m_Empty.path()));
+        TextEditorFixture::SetUp();
+    }
+    QTemporaryDir m_Empty;
+};
+
+TEST_F(TextEditorWithoutDictionaries, TheBoxSaysSoSpellCheckIsOffAndNothingIsMarked)
+{
+    EXPECT_TRUE(Window().Speller().Dictionaries().isEmpty());
+    EXPECT_EQ(Window().DictionaryBox().count(), 1);
+    EXPECT_EQ(Window().DictionaryBox().currentText(), QStringLiteral("No dictionaries available"));
+    EXPECT_FALSE(Window().DictionaryBox().isEnabled());
+    EXPECT_FALSE(Window().Action(QStringLiteral("ActionSpellCheck"))->isEnabled());
+    Load({});
+    ShowAndType(QStringLiteral("teh wrold "));
+    EXPECT_TRUE(Marks().empty());
+    EXPECT_EQ(Editor().toPlainText(), QStringLiteral("teh wrold "));
+    Select(1, 1);
+    Window().PopupMenuPopup();
+    EXPECT_EQ(MenuItems().first(), QStringLiteral("ActionCut"));
+}
+
+} // namespace
