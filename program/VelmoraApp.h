@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreUtils.h"
+#include "f_MainProject.h"
 
 #include <QPointer>
 #include <QString>
@@ -31,6 +32,8 @@ struct TVelmoraStartup
     QString ProjectArgument;
     // Ends the program at once ("&Exit"); empty: QCoreApplication::exit(0).
     std::function<void()> Terminate;
+    // The project commands' file dialogs; empty members: the program's own.
+    TProjectDialogs ProjectDialogs;
 };
 
 // One run of the program: owns the run's shared services (folders, dispatchers, the action
