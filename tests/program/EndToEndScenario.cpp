@@ -1,13 +1,13 @@
 #include "EndToEndScenario.h"
 
+#include "BoxRecorder.h"
+
 #include "CoreComponents.h"
 #include "CoreComponentsList.h"
 #include "CoreComponentsText.h"
-#include "CoreServices.h"
 #include "CoreWebPage.h"
 #include "VelmoraApp.h"
 #include "VisualEditor.h"
-#include "c_VLCellEditors.h"
 #include "c_VLPropertiesView.h"
 #include "c_LabelPopup.h"
 #include "c_ColoredVirtualDrawTree.h"
@@ -162,6 +162,7 @@ TEndToEndScenario::TEndToEndScenario(const QString& folder) : m_Folder(folder)
 
 TEndToEndScenario::~TEndToEndScenario()
 {
+    m_BoxRecorder.reset();
     // Nothing left for a close question.
     if (m_Second)
         m_Second->VisualEditor().SetModified(false);
@@ -169,6 +170,12 @@ TEndToEndScenario::~TEndToEndScenario()
     if (m_Program)
         First().VisualEditor().SetModified(false);
     m_Program.reset();
+}
+
+const QStringList& TEndToEndScenario::Boxes() const
+{
+    static const QStringList none;
+    return m_BoxRecorder ? m_BoxRecorder->Texts() : none;
 }
 
 TForm_Main& TEndToEndScenario::First() const
@@ -338,26 +345,8 @@ void TEndToEndScenario::Run(const QString& exportFile)
     TForm_Main& second = Second();
     TVisualEditorDev& editor = first.VisualEditor();
 
-    // Message boxes are answered as the user would: No to a save question, else OK.
-    QTimer boxes;
-    QPointer<QMessageBox> lastBox;
-    QObject::connect(&boxes, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box == lastBox)
-            return;
-        lastBox = box;
-        m_Boxes << box->text();
-        QAbstractButton* button = box->button(QMessageBox::No);
-        if (!button)
-            button = box->button(QMessageBox::Ok);
-        if (!button && !box->buttons().isEmpty())
-            button = box->buttons().constFirst();
-        if (button)
-            button->click();
-        else
-            box->done(0);
-    });
-    boxes.start(5);
+    // Every message box is answered (OK) and recorded.
+    m_BoxRecorder = std::make_unique<TBoxRecorder>();
 
     Activate(first);
     QString buttonID, editID, comboID, formID, textID, imageID;
@@ -483,6 +472,8 @@ void TEndToEndScenario::Run(const QString& exportFile)
 
     Activate(first);
     m_OpenName = ProjectFile();
+    // The first page is not to be kept.
+    m_BoxRecorder->Answer({QMessageBox::No});
     Step(QStringLiteral("File > Open"), first, [&] { Trigger(first, "FileOpen"); });
     for (const TVEComponent* child : PageOf(first).Children())
         m_Names.Pasted << KindOf(*child) + QLatin1Char('=') + child->Name();

@@ -16,6 +16,7 @@ class QPoint;
 class QWidget;
 class TCoreComponentBase;
 class TForm_ActionEditor;
+class TBoxRecorder;
 class TForm_Main;
 class TVelmoraProgram;
 class TVisualEditorDev;
@@ -65,7 +66,7 @@ public:
     const TEndToEndNames& Names() const { return m_Names; }
     QString ProjectFile() const;
     // The texts of the message boxes answered so far.
-    const QStringList& Boxes() const { return m_Boxes; }
+    const QStringList& Boxes() const;
 
 private:
     void Step(const QString& name, TForm_Main& window, const std::function<void()>& act);
@@ -87,7 +88,6 @@ private:
     QString m_OpenName;
     QString m_ExportName;
     QString m_PictureFile;
-    QStringList m_Boxes;
-    int m_ModalsExpected = 0;
+    std::unique_ptr<TBoxRecorder> m_BoxRecorder;
     TEndToEndNames m_Names;
 };
