@@ -34,6 +34,7 @@ test('The button shows its message and nothing reaches the edit', LIMIT, () =>
     withBrowser(async (s) => {
         await s.open(page);
         assert.equal(await s.property(names.Button, 'value'), 'Buy');
+        assert.equal(await s.style(names.Button, 'background-color'), 'rgb(255, 204, 0)');
         const before = await s.property(names.Edit, 'value');
         await s.click(names.Button);
         await s.waitForDialog(1);
