@@ -69,6 +69,7 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
     m_FormPE = new TForm_PE(*m_FormMain, m_FormMain.get());
     m_FormMain->JoinToolWindow(m_FormPE);
     m_FormMain->SetPropertyEditor(m_FormPE);
+    m_FormPE->SetTextEditor(m_FrmTextEditor);
     // The action editor picks the pictures of Image and BackImage actions in the library's chooser.
     TForm_ActionEditor::SetImageChooser([](TVLAction& action, QWidget* parent) {
         Tform_ActionImage chooser(parent);

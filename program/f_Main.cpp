@@ -118,6 +118,9 @@ void TForm_Main::ConnectEditorEvents()
     };
     editor.OnSelectionChanged = [this](TVisualEditorDev&) { VisualEditorSelectionChanged(); };
     editor.OnCompAdded = [this](TVisualEditorDev&, TVEComponent& component) { VisualEditorCompAdded(component); };
+    editor.OnBeforeDeleteComp = [this](TVisualEditorDev&, TVEComponent& component) {
+        VisualEditorBeforeDeleteComp(component);
+    };
     editor.OnSelectionPositionChanged = [this](TVisualEditorDev&) { VisualEditorSelectionPositionChanged(); };
     editor.OnCompNameChanged = [this](TVisualEditorDev&, TVEComponent& component, const QString& oldName) {
         VisualEditorCompNameChanged(component, oldName);

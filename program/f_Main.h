@@ -167,15 +167,19 @@ public:
     // ---- design-surface events
 
     void VisualEditorSelectionChanged();
-    // A component the user adds: a button, edit or memo takes its name as caption, a Text without a
+    // Every added component gets its entry in the property editor's chooser. A component the user
+    // adds: a button, edit or memo takes its name as caption, a Text without a
     // text yet its name as its text, in Arial 10. One restored by Undo or Redo, read from a project or
     // pasted keeps what it carries.
     void VisualEditorCompAdded(TVEComponent& component);
     // Each selected component's position notice, in selection order, then the property editor's
     // position rows.
     void VisualEditorSelectionPositionChanged();
-    // The page's actions follow the new name (also when a rename is undone or redone).
+    // The page's actions follow the new name (also when a rename is undone or redone), then the
+    // property editor's chooser.
     void VisualEditorCompNameChanged(TVEComponent& component, const QString& oldName);
+    // The property editor's chooser lets the component's entry go.
+    void VisualEditorBeforeDeleteComp(TVEComponent& component);
     void VisualEditorCompDblClick(TVEComponent& component);
     void VisualEditorNeedPopup(const QPoint& clientPosition);
     // The web page paints its background under the grid.

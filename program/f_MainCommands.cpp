@@ -99,7 +99,11 @@ void TForm_Main::Bind(QAction* action, std::function<void()> handler)
     if (refreshing.contains(action->objectName()))
         connect(action, &QAction::triggered, this, [this] {
             if (m_PropertyEditor)
-                RunCommand([this] { m_PropertyEditor->Refresh(); });
+                RunCommand([this] {
+                    // The chooser's entries in one pass: a step or a load may have changed any name.
+                    m_PropertyEditor->RefreshComponentNames();
+                    m_PropertyEditor->Refresh();
+                });
         });
 }
 
@@ -554,6 +558,8 @@ void TForm_Main::VisualEditorSelectionChanged()
 
 void TForm_Main::VisualEditorCompAdded(TVEComponent& component)
 {
+    if (m_PropertyEditor)
+        m_PropertyEditor->AddComponent(component);
     TVisualEditorDev& editor = *m_VisualEditor;
     if (editor.ReplayingHistory() || TCoreTreeLoad::Current())
         return;
@@ -588,6 +594,14 @@ void TForm_Main::VisualEditorCompNameChanged(TVEComponent& component, const QStr
     TVLActionLibrary* library = nullptr;
     if (GetEditorActionLibrary(m_VisualEditor, library))
         library->ComponentRenamed(component, oldName);
+    if (m_PropertyEditor)
+        m_PropertyEditor->RenameComponent(component, oldName);
+}
+
+void TForm_Main::VisualEditorBeforeDeleteComp(TVEComponent& component)
+{
+    if (m_PropertyEditor)
+        m_PropertyEditor->RemoveComponent(component);
 }
 
 void TForm_Main::VisualEditorCompDblClick(TVEComponent& component)

@@ -11,6 +11,7 @@
 #include "VisualEditor.h"
 #include "f_Library.h"
 #include "f_Main.h"
+#include "f_PropertyEditor.h"
 #include "u_ProjectFile.h"
 
 #include <QAction>
@@ -220,6 +221,11 @@ void TMainProjectCommands::VisualEditorLoadFileProcess(TVisualEditorDev& sender,
 {
     if (&sender != &m_Main.VisualEditor())
         return;
+    // The chooser takes the names the page was read with in one pass, also after a failed read.
+    auto names = MakeScopeGuard([this] {
+        if (TForm_PE* properties = m_Main.PropertyEditor())
+            properties->RefreshComponentNames();
+    });
     const TProjectOpenResult result = OpenProjectFile(sender, fileName);
     // After a failed step the page is left untitled, so that Save asks for a name instead of
     // writing a partial page over the file that could not be read.

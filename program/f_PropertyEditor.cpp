@@ -3,12 +3,16 @@
 #include "CoreComponentBase.h"
 #include "CoreComponentLoad.h"
 #include "CoreComponentsCheck.h"
+#include "CoreComponentsMedia.h"
 #include "CoreComponentsWebForm.h"
 #include "CoreItemDescription.h"
 #include "CoreLibrary.h"
 #include "CoreServices.h"
 #include "CoreUndoRedoActions.h"
+#include "VEUndoRedoActions.h"
 #include "VisualEditor.h"
+#include "c_ComponentChooser.h"
+#include "c_EventsList.h"
 #include "c_VLPropertiesView.h"
 #include "c_VLPropertyItemClasses.h"
 #include "c_VLPropertyItemDisplay.h"
@@ -71,6 +75,18 @@ bool IsLibraryRow(const TCustomPropertyItem& row)
     return dynamic_cast<const TVLLibraryItem*>(&row) != nullptr;
 }
 
+// A picture gives an Image its size without a step of its own, also when an undo gives the
+// picture back: its size is recorded before the picture changes, so that an undo ends with it.
+void KeepImageSize(TVisualEditorDev& editor, TVEComponent& component, const QString& tag, const QString& value)
+{
+    if (!dynamic_cast<TVEComponentImage*>(&component) || editor.GetCompProperty(component.ID(), tag) == value)
+        return;
+    for (const QString& size : {QStringLiteral("Width"), QStringLiteral("Height")}) {
+        const QVariant now = TrtProperty(component, size).GetValue();
+        editor.AddUndoAction(std::make_unique<TUndoCompChangeProperty>(editor, component.ID(), size, now, now));
+    }
+}
+
 } // namespace
 
 TForm_PE::TForm_PE(TForm_Main& main, QWidget* parent)
@@ -92,12 +108,8 @@ TForm_PE::TForm_PE(TForm_Main& main, QWidget* parent)
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    // The component chooser goes here.
-    m_ChooserPlace = new QWidget(body);
-    m_ChooserPlace->setObjectName(QStringLiteral("ChooserPlace"));
-    m_ChooserPlace->setLayout(new QVBoxLayout);
-    m_ChooserPlace->layout()->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_ChooserPlace);
+    m_Chooser = new TComponentChooser(body);
+    layout->addWidget(m_Chooser);
 
     m_PageControl = new QTabWidget(body);
     m_PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -105,10 +117,8 @@ TForm_PE::TForm_PE(TForm_Main& main, QWidget* parent)
     m_PropertiesView = new TPropertiesView(m_PageControl);
     m_PropertiesView->setObjectName(QStringLiteral("PropertiesView"));
     m_PageControl->addTab(m_PropertiesView, tr("Properties"));
-    // The events list goes on this sheet.
-    m_EventsSheet = new QWidget(m_PageControl);
-    m_EventsSheet->setObjectName(QStringLiteral("EventsSheet"));
-    m_PageControl->addTab(m_EventsSheet, tr("Events"));
+    m_EventsList = new TEventsList(m_PageControl);
+    m_PageControl->addTab(m_EventsList, tr("Events"));
     layout->addWidget(m_PageControl, 1);
     setWidget(body);
 
@@ -127,6 +137,19 @@ TForm_PE::TForm_PE(TForm_Main& main, QWidget* parent)
         Guarded([&] { PropertyToolbarClick(row, buttonIndex); });
     };
 
+    // The chooser and the events list read the components by ID when they paint or act.
+    m_Chooser->AddEntry(TComponentChooser::PageID, QStringLiteral("WebPage"));
+    m_Chooser->OnPick = [this](const QString& id) { Guarded([&] { ChooserPicked(id); }); };
+    m_Chooser->SeveralSelected = [this] { return m_Editor.Selection().GetCount() > 1; };
+    m_Chooser->TypeNameOf = [this](const QString& id) {
+        TVEComponent* root = m_Editor.Container();
+        TVEComponent* component = root ? root->FindByID(id) : nullptr;
+        return component ? component->ClassInfo().GetTypeName() : QString();
+    };
+    m_EventsList->ShownComponent = [this] { return ShownComponent(); };
+    m_EventsList->OnOpenEvent = [this](const QString& eventName) { Guarded([&] { EventsListClick(eventName); }); };
+    m_Dialogs = m_Dialogs.WithDefaults();
+
     if (TCoreServices::Exists())
         m_LibListToken = TCoreServices::Instance().Dispatchers().LibListUpdated.Register(this, &TForm_PE::LibListUpdated);
 }
@@ -138,6 +161,11 @@ TForm_PE::~TForm_PE()
     m_PropertiesView->OnEdit = nullptr;
     m_PropertiesView->OnExecute = nullptr;
     m_PropertiesView->OnToolbarClick = nullptr;
+    m_Chooser->OnPick = nullptr;
+    m_Chooser->SeveralSelected = nullptr;
+    m_Chooser->TypeNameOf = nullptr;
+    m_EventsList->ShownComponent = nullptr;
+    m_EventsList->OnOpenEvent = nullptr;
 }
 
 void TForm_PE::Guarded(const std::function<void()>& handler)
@@ -213,7 +241,8 @@ std::vector<TVEComponent*> TForm_PE::SelectedComponents() const
 
 void TForm_PE::Refresh()
 {
-    // The chooser's entry and the events list are refreshed here once they exist.
+    SelectChooserEntry();
+    FillEvents();
     RebuildProperties();
 }
 
@@ -683,6 +712,7 @@ void TForm_PE::ApplyRowValue(const QString& componentID, TCustomPropertyItem& ro
             row.SetValue(QString());
             return;
         }
+        KeepImageSize(m_Editor, m_Editor.GetComponentByID(componentID), row.TagString(), item->ID());
         m_Editor.SetCompProperty(componentID, row.TagString(), item->ID(), true);
         row.SetValue(item->GetFileName());
         return;
@@ -772,18 +802,25 @@ void TForm_PE::SetOnSelection(TCustomPropertyItem& row, const QString& value)
     auto group = m_Editor.UndoGroupGuard();
     auto editorUpdate = m_Editor.UpdateGuard();
     QString result = value;
-    for (TVEComponent* component : SelectedComponents())
+    const std::vector<TVEComponent*> components = SelectedComponents();
+    if (IsLibraryRow(row))
+        for (TVEComponent* component : components)
+            KeepImageSize(m_Editor, *component, row.TagString(), value);
+    for (TVEComponent* component : components)
         result = m_Editor.SetCompProperty(component->ID(), row.TagString(), value, true);
     row.SetValue(result);
 }
 
-void TForm_PE::PropertyToolbarClick(TCustomPropertyItem& row, int /*buttonIndex*/)
+void TForm_PE::PropertyToolbarClick(TCustomPropertyItem& row, int buttonIndex)
 {
     if (IsUpdating())
         return;
     auto update = UpdateGuard();
-    // The layout expert comes with the special editors.
-    if (row.TagString() == TagExpertLayout || row.TagString().isEmpty())
+    if (row.TagString() == TagExpertLayout) {
+        ResetImageSize(buttonIndex);
+        return;
+    }
+    if (row.TagString().isEmpty())
         return;
     SetOnSelection(row, row.Value());
 }
@@ -793,10 +830,27 @@ void TForm_PE::OpenPropertyEditor(TCustomPropertyItem& row)
     if (IsUpdating())
         return;
     auto update = UpdateGuard();
-    // The rich-text, long-text and values editors and the library's file choosers come with the
-    // special editors; the clear button empties the property.
+    const QString& tag = row.TagString();
+    if (tag == QLatin1String("esTextEditor")) {
+        EditRichText();
+        return;
+    }
+    if (tag == QLatin1String("esLongStringEditor")) {
+        EditLongText();
+        return;
+    }
+    if (tag == QLatin1String("esValuesEditor")) {
+        EditValues();
+        return;
+    }
     auto* library = dynamic_cast<TVLLibraryItem*>(&row);
-    if (library && library->ButtonClicked() == 2) {
+    if (!library)
+        return;
+    const bool image = std::find(m_ImageRows.begin(), m_ImageRows.end(), &row) != m_ImageRows.end();
+    const bool flash = std::find(m_FlashRows.begin(), m_FlashRows.end(), &row) != m_FlashRows.end();
+    if (library->ButtonClicked() == 1 && (image || flash)) {
+        OpenLibraryFile(row, flash);
+    } else if (library->ButtonClicked() == 2) {
         SetOnSelection(row, QString());
         row.SetValue(QString());
     }

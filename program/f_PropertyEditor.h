@@ -6,6 +6,7 @@
 #include "CoreDispatcher.h"
 #include "VEScopeGuard.h"
 #include "u_Configuration.h"
+#include "u_LibraryDialogs.h"
 
 #include <QDockWidget>
 #include <QMessageBox>
@@ -14,20 +15,25 @@
 #include <vector>
 
 class QTabWidget;
+class TComponentChooser;
+class TCoreComponentBase;
 class TCustomPropertyItem;
+class TEventsList;
 class TForm_Main;
 class TPropertiesView;
 class TVEComponent;
 class TVLItemDescription;
 class TVLItemDescriptionList;
 class TVisualEditorDev;
+class TfrmTextEditor;
 
 // The "Properties" tool window. Shows the rows that the selected page components (or the page,
 // when nothing is selected) describe, checks what the user types and writes every edit through the
 // editor's property access as one undo step over the whole selection. Owns the descriptions of the
 // rows shown; keeps no component pointers: rows carry property names and the components are found
-// through the selection at each edit. The chooser's place and the "Events" sheet are filled by the
-// component chooser.
+// through the selection at each edit. Above the tabs the component chooser, on the "Events" sheet
+// the events list; the special editors (rich text, long text, values, library files, layout
+// expert) run behind their rows' buttons, each as one undo step over the selection.
 class TForm_PE : public QDockWidget, public TVLConfigurableWindow
 {
     Q_OBJECT
@@ -50,6 +56,41 @@ public:
     void SetSplitterPosition(int value);
     // The library's list changed: the picture and Flash rows take the new names.
     void LibListUpdated(QObject* sender);
+
+    // ---- the chooser, on the editor's events
+
+    // An entry for the new component, selected; during a read, once when the read is over.
+    void AddComponent(TVEComponent& component);
+    // The component's entry takes its new name; selected when fewer than two are selected.
+    void RenameComponent(TVEComponent& component, const QString& oldName);
+    // Its entry and "Multiple Components" go; "WebPage" is selected.
+    void RemoveComponent(TVEComponent& component);
+    // The entries again from the page's tree, in one pass (after Undo, Redo and a load); the one
+    // selected component's entry selected.
+    void RefreshComponentNames();
+
+    // ---- the special editors (inside the update bracket of OpenPropertyEditor)
+
+    // The rich text of the first selected Text (and the further selected Texts) in the text editor.
+    void EditRichText();
+    // The caption of the selected memos in "Edit text...".
+    void EditLongText();
+    // The options of the page or the first selected component (copied to the further selected).
+    void EditValues();
+    // A picture (movie) file chosen for the row: a new library item, set on the selection.
+    void OpenLibraryImageFile(TCustomPropertyItem& row);
+    void OpenLibraryFlashFile(TCustomPropertyItem& row);
+    // The layout expert's reset: every selected Image takes its picture's size, as one step.
+    void ResetImageSize(int buttonIndex);
+    // A click on the events list: the action editor on the entry's event.
+    void EventsListClick(const QString& eventName);
+
+    // The file choosers of the library rows (tests answer them) and the text editor.
+    void SetDialogs(TLibraryDialogs dialogs) { m_Dialogs = dialogs.WithDefaults(); }
+    void SetTextEditor(TfrmTextEditor* editor) { m_TextEditor = editor; }
+    // The choosers' filters (Qt's form).
+    static QString PictureFilter();
+    static QString FlashFilter();
 
     // ---- the update bracket; the grid's notifications are ignored inside it
 
@@ -88,8 +129,8 @@ public:
 
     TPropertiesView* PropertiesView() const { return m_PropertiesView; }
     QTabWidget* PageControl() const { return m_PageControl; }
-    QWidget* ChooserPlace() const { return m_ChooserPlace; }
-    QWidget* EventsSheet() const { return m_EventsSheet; }
+    TComponentChooser* CBComponentList() const { return m_Chooser; }
+    TEventsList* EventsList() const { return m_EventsList; }
     const TVLItemDescriptionList& Descriptions() const { return *m_Descriptions; }
     const std::vector<TCustomPropertyItem*>& FixedListRows() const { return m_FixedListRows; }
     const std::vector<TCustomPropertyItem*>& GroupListRows() const { return m_GroupListRows; }
@@ -121,6 +162,13 @@ private:
     void ApplyToComponent(TVEComponent& component, TCustomPropertyItem& row, const QString& value);
     // Writes Value to the page or every selected component; the row shows the result.
     void SetOnSelection(TCustomPropertyItem& row, const QString& value);
+    // The page or the first selected component when it is a page component.
+    TCoreComponentBase* ShownComponent() const;
+    void SelectChooserEntry();
+    void FillEvents();
+    // The user picked a chooser entry: one undo step from the former selection to it.
+    void ChooserPicked(const QString& id);
+    void OpenLibraryFile(TCustomPropertyItem& row, bool flash);
     QStringList FormNames() const;
     QStringList GroupNames() const;
     QStringList LibraryNames(bool flash) const;
@@ -133,10 +181,14 @@ private:
 
     TForm_Main& m_Main;
     TVisualEditorDev& m_Editor;
-    QWidget* m_ChooserPlace = nullptr;
+    TComponentChooser* m_Chooser = nullptr;
     QTabWidget* m_PageControl = nullptr;
     TPropertiesView* m_PropertiesView = nullptr;
-    QWidget* m_EventsSheet = nullptr;
+    TEventsList* m_EventsList = nullptr;
+    TLibraryDialogs m_Dialogs;
+    TfrmTextEditor* m_TextEditor = nullptr;
+    // Components were announced during a read: the chooser's entries are made again before use.
+    bool m_ChooserStale = false;
     std::unique_ptr<TVLItemDescriptionList> m_Descriptions;
     std::vector<TCustomPropertyItem*> m_FixedListRows;
     std::vector<TCustomPropertyItem*> m_GroupListRows;

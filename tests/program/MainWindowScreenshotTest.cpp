@@ -12,12 +12,20 @@
 #include "f_Library.h"
 #include "f_Main.h"
 #include "f_PropertyEditor.h"
+#include "f_ValuesEdit.h"
+#include "c_ComponentChooser.h"
+#include "c_EventsList.h"
+#include "CoreActions_Kinds.h"
+#include "CoreComponentsList.h"
+#include "CoreWebPage.h"
 #include "c_VLPropertiesView.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QAbstractItemView>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QMimeData>
 #include <QPainter>
 #include <QMenuBar>
@@ -247,4 +255,87 @@ TEST(MainWindowScreenshot, ShowsThePropertiesOfTheSelectedComponent)
     const QRect grid(view->viewport()->mapTo(&main, QPoint(0, 0)) * shot.devicePixelRatio(),
                      view->viewport()->size() * shot.devicePixelRatio());
     EXPECT_GT(DistinctColours(shot.toImage().copy(grid)), 8);
+}
+
+TEST(MainWindowScreenshot, ShowsTheChooserTheEventsAndTheValuesEditor)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TVelmoraProgram program(StartupIn(dir));
+    TForm_Main& main = program.Form_Main();
+    ASSERT_NO_FATAL_FAILURE(ShowSettled(main));
+
+    // One component of several kinds from the palette; a click action on the button.
+    Tform_ComponentList* palette = program.form_ComponentList();
+    ASSERT_NE(palette, nullptr);
+    for (const char* kind : {"Button", "ListBox", "Memo", "Image", "Text", "Timer", "CheckBox"}) {
+        const auto lines = palette->ComponentList()->findItems(QString::fromLatin1(kind), Qt::MatchExactly);
+        ASSERT_EQ(lines.size(), 1) << kind;
+        palette->ComponentList()->setCurrentItem(lines.front());
+        palette->ComponentListDblClick();
+    }
+    TVisualEditorDev& editor = main.VisualEditor();
+    auto& page = dynamic_cast<TVEComponentWebPage&>(*editor.Container());
+    auto* button = dynamic_cast<TCoreComponentBase*>(editor.Container()->FindByName(QStringLiteral("Button1")));
+    ASSERT_NE(button, nullptr);
+    auto* message = page.ActionLibrary().AddAction<TVLActionMessage>(QString());
+    button->Events().FindEvent(QStringLiteral("OnClick"))->InsertActionID(&TVLActionID::StaticClassInfo(), message->ID(), 0);
+    TForm_PE* pe = program.Form_PE();
+    ASSERT_NE(pe, nullptr);
+    TComponentChooser* chooser = pe->CBComponentList();
+    EXPECT_EQ(chooser->count(), 8);
+
+    // Two selected: the chooser shows "Multiple Components".
+    {
+        auto update = editor.UpdateGuard();
+        editor.SelectNone(false);
+        editor.SelectComponent(button->ID(), false);
+        editor.SelectComponent(editor.Container()->FindByName(QStringLiteral("Memo1"))->ID(), false);
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(chooser->currentText(), QStringLiteral("Multiple Components"));
+    KeepShot(main, QStringLiteral("chooser-multiple.png"));
+
+    // The open list, with every kind's square.
+    chooser->showPopup();
+    QTest::qWait(300);
+    QWidget* popup = chooser->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    const QPixmap list = KeepShot(*popup, QStringLiteral("chooser-list.png"));
+    EXPECT_GT(DistinctColours(list.toImage()), 8);
+    chooser->hidePopup();
+    QTest::qWait(100);
+
+    // The button's events, the click entry hovered.
+    editor.SelectNone(false);
+    editor.SelectComponent(button->ID(), false);
+    pe->PageControl()->setCurrentWidget(pe->EventsList());
+    TEventsList* events = pe->EventsList();
+    const int row = int(events->EventNames().indexOf(QStringLiteral("OnClick")));
+    ASSERT_GE(row, 0);
+    events->SetHoverIndex(row);
+    QTest::qWait(200);
+    ExpectShownInside(events, main, "events list");
+    const QPixmap eventsShot = KeepShot(main, QStringLiteral("events-list.png"));
+    const QRect area(events->viewport()->mapTo(&main, QPoint(0, 0)) * eventsShot.devicePixelRatio(),
+                     events->viewport()->size() * eventsShot.devicePixelRatio());
+    EXPECT_GT(DistinctColours(eventsShot.toImage().copy(area)), 6);
+
+    // The values editor on the list box, its second value preselected and the first selected.
+    auto* listBox = dynamic_cast<TVEComponentListBox*>(editor.Container()->FindByName(QStringLiteral("ListBox1")));
+    ASSERT_NE(listBox, nullptr);
+    for (const char* value : {"Small", "Medium", "Large", "Extra large"})
+        listBox->Values().AddValue(QString::fromLatin1(value));
+    editor.SetCompProperty(listBox->ID(), QStringLiteral("SelectedIndex"), QStringLiteral("1"), false);
+    TForm_ValuesEdit dialog(pe);
+    ASSERT_TRUE(dialog.SetComponent(listBox));
+    dialog.ListValues()->setCurrentRow(2);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::qWait(200);
+    const QPixmap values = KeepShot(dialog, QStringLiteral("values-editor.png"));
+    EXPECT_GT(DistinctColours(values.toImage()), 6);
+    dialog.hide();
 }
