@@ -11,6 +11,8 @@
 #include "c_VLPropertiesView.h"
 #include "c_LabelPopup.h"
 #include "c_ColoredVirtualDrawTree.h"
+#include "c_EventsList.h"
+#include "c_VLCellEditors.h"
 #include "f_ActionEditor.h"
 #include "f_CaptionEdit.h"
 #include "f_ComponentList.h"
@@ -21,10 +23,10 @@
 #include "f_MainProject.h"
 #include "f_PropertyEditor.h"
 #include "f_TextEditor.h"
+#include "f_ValuesEdit.h"
 #include "c_RichTextEdit.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
@@ -244,9 +246,18 @@ void TEndToEndScenario::Select(TForm_Main& window, const QString& id)
     QApplication::processEvents();
 }
 
+// The property editor's "Properties" sheet, brought to the front as a user clicks its tab.
+TPropertiesView& TEndToEndScenario::PropertiesSheet()
+{
+    TForm_PE& pe = *m_Program->Form_PE();
+    pe.PageControl()->setCurrentWidget(pe.PropertiesView());
+    QApplication::processEvents();
+    return *pe.PropertiesView();
+}
+
 void TEndToEndScenario::TypeCell(const QString& tag, const QString& text)
 {
-    TPropertiesView& view = *m_Program->Form_PE()->PropertiesView();
+    TPropertiesView& view = PropertiesSheet();
     TCustomPropertyItem* row = view.FindItemByTag(tag);
     Require(row != nullptr, QStringLiteral("no property row ") + tag);
     view.SetSelectedItem(row);
@@ -270,7 +281,7 @@ void TEndToEndScenario::TypeCell(const QString& tag, const QString& text)
 
 void TEndToEndScenario::ChooseCell(const QString& tag, const QString& line)
 {
-    TPropertiesView& view = *m_Program->Form_PE()->PropertiesView();
+    TPropertiesView& view = PropertiesSheet();
     TCustomPropertyItem* row = view.FindItemByTag(tag);
     Require(row != nullptr, QStringLiteral("no property row ") + tag);
     view.SetSelectedItem(row);
@@ -286,24 +297,45 @@ void TEndToEndScenario::ChooseCell(const QString& tag, const QString& line)
     QApplication::processEvents();
 }
 
-// The action editor on the component's event (and value), run modally; Act works in it and
-// leaves with OK.
-void TEndToEndScenario::EditEvent(TCoreComponentBase& component, const QString& event, const QString& value,
+// Presses the one button of an editor-button row (the values editor, the text editor), which opens
+// its window modally.
+void TEndToEndScenario::PressCellButton(const QString& tag)
+{
+    TPropertiesView& view = PropertiesSheet();
+    TCustomPropertyItem* row = view.FindItemByTag(tag);
+    Require(row != nullptr, QStringLiteral("no property row ") + tag);
+    view.SetSelectedItem(row);
+    auto* cell = qobject_cast<TExecuteCellEditor*>(view.OpenEditor(*row));
+    Require(cell != nullptr, QStringLiteral("no editor button on the row ") + tag);
+    QTest::mouseClick(cell->Button(), Qt::LeftButton);
+}
+
+// A click on the event's entry of the property editor's "Events" sheet opens the action editor on
+// the shown component; the value (if any) is picked in it, Act works in it and it is left with OK.
+void TEndToEndScenario::EditEvent(const QString& event, const QString& value,
                                   const std::function<void(TForm_ActionEditor&)>& act)
 {
-    // Stand-in until the "Events" list exists: it will open the same dialog on the same event.
-    TForm_ActionEditor dialog(&First());
-    dialog.EditActions(&component, event, &First().VisualEditor());
-    WithModal([&dialog] { dialog.exec(); }, [&](QWidget*) {
+    TForm_PE& pe = *m_Program->Form_PE();
+    TEventsList& events = *pe.EventsList();
+    pe.PageControl()->setCurrentWidget(&events);
+    QApplication::processEvents();
+    const int row = int(events.EventNames().indexOf(event));
+    Require(row >= 0, QStringLiteral("no entry ") + event + QStringLiteral(" in the events list"));
+    events.scrollToItem(events.item(row));
+    const QPoint at = events.visualItemRect(events.item(row)).center();
+    WithModal([&] { QTest::mouseClick(events.viewport(), Qt::LeftButton, {}, at); }, [&](QWidget* modal) {
+        auto* dialog = qobject_cast<TForm_ActionEditor*>(modal);
+        Require(dialog != nullptr, QStringLiteral("the action editor did not open"));
+        Require(dialog->EventName() == event, QStringLiteral("the action editor opened on ") + dialog->EventName());
         if (!value.isEmpty()) {
-            TActionsPopup& values = *dialog.lblppValueList();
+            TActionsPopup& values = *dialog->lblppValueList();
             const int index = values.IndexOfCaption(value);
             Require(index >= 0, QStringLiteral("no value ") + value);
             values.Pick(index);
-            Require(dialog.ValueName() == value, QStringLiteral("the value is not chosen"));
+            Require(dialog->ValueName() == value, QStringLiteral("the value is not chosen"));
         }
-        act(dialog);
-        QTest::mouseClick(dialog.BtnOK(), Qt::LeftButton);
+        act(*dialog);
+        QTest::mouseClick(dialog->BtnOK(), Qt::LeftButton);
     });
 }
 
@@ -366,17 +398,29 @@ void TEndToEndScenario::Run(const QString& exportFile)
     Select(first, comboID);
     Step(QStringLiteral("name the combo box"), first, [&] { TypeCell(QStringLiteral("Name"), QLatin1String(TEndToEndNames::Combo)); });
 
-    auto& button = dynamic_cast<TCoreComponentBase&>(editor.GetComponentByID(buttonID));
-    auto& combo = dynamic_cast<TVEComponentComboBox&>(editor.GetComponentByID(comboID));
-    // Stand-in until the values editor exists: the values are added through the value list itself.
+    // The values editor from its row, each value through "Add" and its question.
     Step(QStringLiteral("give the combo box its values"), first, [&] {
-        combo.Values().AddValue(QStringLiteral("Red"));
-        combo.Values().AddValue(QStringLiteral("Green"));
-        editor.SetModified(true);
+        WithModal([&] { PressCellButton(QStringLiteral("esValuesEditor")); }, [&](QWidget* modal) {
+            auto* dialog = qobject_cast<TForm_ValuesEdit*>(modal);
+            Require(dialog != nullptr, QStringLiteral("the values editor did not open"));
+            const QStringList values{QStringLiteral("Red"), QStringLiteral("Green")};
+            for (const QString& value : values)
+                WithModal([dialog] { QTest::mouseClick(dialog->BtnAdd(), Qt::LeftButton); }, [&value](QWidget* asked) {
+                    auto* input = qobject_cast<QInputDialog*>(asked);
+                    Require(input != nullptr, QStringLiteral("the value question did not open"));
+                    input->setTextValue(value);
+                    input->accept();
+                });
+            Require(dialog->Texts() == values, QStringLiteral("the values editor lists ") + dialog->Texts().join(u','));
+            QTest::mouseClick(dialog->BtnOK(), Qt::LeftButton);
+        });
+        const auto& combo = dynamic_cast<TVEComponentComboBox&>(editor.GetComponentByID(comboID));
+        Require(combo.Values().Values().Count() == 2, QStringLiteral("the combo box did not get its values"));
     });
 
+    Select(first, buttonID);
     Step(QStringLiteral("the button's click actions"), first, [&] {
-        EditEvent(button, QStringLiteral("OnClick"), {}, [&](TForm_ActionEditor& dialog) {
+        EditEvent(QStringLiteral("OnClick"), {}, [&](TForm_ActionEditor& dialog) {
             AddKindAndModify(dialog, QStringLiteral("General Actions"), QStringLiteral("Message"), [](QWidget* modal) {
                 auto* input = qobject_cast<QInputDialog*>(modal);
                 Require(input != nullptr, QStringLiteral("the message dialog did not open"));
@@ -392,9 +436,10 @@ void TEndToEndScenario::Run(const QString& exportFile)
             });
         });
     });
+    Select(first, comboID);
     for (const auto& [value, colour] : {std::pair{"Red", QColor(255, 0, 0)}, std::pair{"Green", QColor(0, 128, 0)}}) {
         Step(QStringLiteral("the combo box's value ") + QLatin1String(value), first, [&, value = value, colour = colour] {
-            EditEvent(combo, QStringLiteral("OnChange"), QLatin1String(value), [&](TForm_ActionEditor& dialog) {
+            EditEvent(QStringLiteral("OnChange"), QLatin1String(value), [&](TForm_ActionEditor& dialog) {
                 AddKindAndModify(dialog, QStringLiteral("WebPage"), QStringLiteral("BackColor"), [&](QWidget* modal) {
                     auto* chooser = qobject_cast<QColorDialog*>(modal);
                     Require(chooser != nullptr, QStringLiteral("the colour dialog did not open"));
@@ -437,22 +482,20 @@ void TEndToEndScenario::Run(const QString& exportFile)
         imageID = editor.Selection().GetComponent(0).ID();
     });
 
-    // Stand-in until the design surface opens the text editor for a Text: the program's one editor
-    // on a copy of the Text's stream, written back as the RVText property.
+    // The Text's rich-text row opens the text editor on it.
+    Select(first, textID);
     Step(QStringLiteral("write the text"), first, [&] {
         auto& text = dynamic_cast<TVEComponentText&>(editor.GetComponentByID(textID));
+        const QByteArray before = text.RVStream().data();
         TfrmTextEditor& window = *m_Program->frmTextEditor();
-        QBuffer stream;
-        stream.setData(text.RVStream().data());
-        stream.open(QIODevice::ReadWrite);
-        window.LoadRichText(&stream, true, text.Margins());
-        WithModal([&window] { window.exec(); }, [&window](QWidget*) {
+        WithModal([&] { PressCellButton(QStringLiteral("esTextEditor")); }, [&window](QWidget* modal) {
+            Require(modal == &window, QStringLiteral("the text editor did not open"));
             window.Editor().setFocus();
             window.Editor().selectAll();
             QTest::keyClicks(&window.Editor(), QLatin1String(TEndToEndNames::Text));
             QTest::mouseClick(&window.OKButton(), Qt::LeftButton);
         });
-        editor.SetCompProperty(textID, QStringLiteral("RVText"), QString::fromLatin1(stream.data().toBase64()), true);
+        Require(text.RVStream().data() != before, QStringLiteral("the text was not written"));
     });
 
     // Everything to the clipboard, then into the second window.

@@ -1,8 +1,8 @@
 #pragma once
 
 // One user's session, shared by the end-to-end GoogleTest and the browser test's page writer: the
-// whole program builds a page through its palette, property editor, action editor, library window
-// and text editor; the components travel with Ctrl+C and Ctrl+V into a second main window on the
+// whole program builds a page through its palette, property editor (cells, events list, values
+// editor, rich-text row), action editor, library window and text editor; the components travel with Ctrl+C and Ctrl+V into a second main window on the
 // same services, which saves the project; the first window opens and exports it. Failures to drive
 // a window are thrown as std::runtime_error (the page writer has no test framework).
 
@@ -14,8 +14,8 @@
 
 class QPoint;
 class QWidget;
-class TCoreComponentBase;
 class TForm_ActionEditor;
+class TPropertiesView;
 class TBoxRecorder;
 class TForm_Main;
 class TVelmoraProgram;
@@ -74,7 +74,9 @@ private:
     void Select(TForm_Main& window, const QString& id);
     void TypeCell(const QString& tag, const QString& text);
     void ChooseCell(const QString& tag, const QString& line);
-    void EditEvent(TCoreComponentBase& component, const QString& event, const QString& value,
+    TPropertiesView& PropertiesSheet();
+    void PressCellButton(const QString& tag);
+    void EditEvent(const QString& event, const QString& value,
                    const std::function<void(TForm_ActionEditor&)>& act);
     void AddKindAndModify(TForm_ActionEditor& dialog, const QString& top, const QString& kind,
                           const std::function<void(QWidget*)>& answer);

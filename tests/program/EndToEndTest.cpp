@@ -85,7 +85,7 @@ const std::map<QString, int> UndoSteps = {
     {"name the edit", 1},
     {"put the edit in the form", 1},
     {"name the combo box", 1},
-    {"give the combo box its values", 0},
+    {"give the combo box its values", 1},
     {"the button's click actions", 0},
     {"the combo box's value Red", 0},
     {"the combo box's value Green", 0},
