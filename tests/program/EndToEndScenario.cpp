@@ -246,22 +246,23 @@ void TEndToEndScenario::Select(TForm_Main& window, const QString& id)
     QApplication::processEvents();
 }
 
-// The property editor's "Properties" sheet, brought to the front as a user clicks its tab.
-TPropertiesView& TEndToEndScenario::PropertiesSheet()
+// The cell editor of the row (nullptr if it has none), on the property editor's "Properties" sheet,
+// brought to the front as a user clicks its tab.
+QWidget* TEndToEndScenario::OpenCell(const QString& tag)
 {
     TForm_PE& pe = *m_Program->Form_PE();
-    pe.PageControl()->setCurrentWidget(pe.PropertiesView());
+    TPropertiesView& view = *pe.PropertiesView();
+    pe.PageControl()->setCurrentWidget(&view);
     QApplication::processEvents();
-    return *pe.PropertiesView();
+    TCustomPropertyItem* row = view.FindItemByTag(tag);
+    Require(row != nullptr, QStringLiteral("no property row ") + tag);
+    view.SetSelectedItem(row);
+    return view.OpenEditor(*row);
 }
 
 void TEndToEndScenario::TypeCell(const QString& tag, const QString& text)
 {
-    TPropertiesView& view = PropertiesSheet();
-    TCustomPropertyItem* row = view.FindItemByTag(tag);
-    Require(row != nullptr, QStringLiteral("no property row ") + tag);
-    view.SetSelectedItem(row);
-    QWidget* editor = view.OpenEditor(*row);
+    QWidget* editor = OpenCell(tag);
     Require(editor != nullptr, QStringLiteral("no cell editor for ") + tag);
     auto* combo = qobject_cast<QComboBox*>(editor);
     auto* edit = qobject_cast<QLineEdit*>(editor);
@@ -281,11 +282,7 @@ void TEndToEndScenario::TypeCell(const QString& tag, const QString& text)
 
 void TEndToEndScenario::ChooseCell(const QString& tag, const QString& line)
 {
-    TPropertiesView& view = PropertiesSheet();
-    TCustomPropertyItem* row = view.FindItemByTag(tag);
-    Require(row != nullptr, QStringLiteral("no property row ") + tag);
-    view.SetSelectedItem(row);
-    auto* combo = qobject_cast<QComboBox*>(view.OpenEditor(*row));
+    auto* combo = qobject_cast<QComboBox*>(OpenCell(tag));
     Require(combo != nullptr, QStringLiteral("no list for ") + tag);
     const int index = combo->findText(line);
     Require(index >= 0, QStringLiteral("no line ") + line);
@@ -301,11 +298,7 @@ void TEndToEndScenario::ChooseCell(const QString& tag, const QString& line)
 // its window modally.
 void TEndToEndScenario::PressCellButton(const QString& tag)
 {
-    TPropertiesView& view = PropertiesSheet();
-    TCustomPropertyItem* row = view.FindItemByTag(tag);
-    Require(row != nullptr, QStringLiteral("no property row ") + tag);
-    view.SetSelectedItem(row);
-    auto* cell = qobject_cast<TExecuteCellEditor*>(view.OpenEditor(*row));
+    auto* cell = qobject_cast<TExecuteCellEditor*>(OpenCell(tag));
     Require(cell != nullptr, QStringLiteral("no editor button on the row ") + tag);
     QTest::mouseClick(cell->Button(), Qt::LeftButton);
 }

@@ -15,7 +15,6 @@
 class QPoint;
 class QWidget;
 class TForm_ActionEditor;
-class TPropertiesView;
 class TBoxRecorder;
 class TForm_Main;
 class TVelmoraProgram;
@@ -74,7 +73,7 @@ private:
     void Select(TForm_Main& window, const QString& id);
     void TypeCell(const QString& tag, const QString& text);
     void ChooseCell(const QString& tag, const QString& line);
-    TPropertiesView& PropertiesSheet();
+    QWidget* OpenCell(const QString& tag);
     void PressCellButton(const QString& tag);
     void EditEvent(const QString& event, const QString& value,
                    const std::function<void(TForm_ActionEditor&)>& act);
