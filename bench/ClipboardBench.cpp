@@ -1,7 +1,8 @@
 // The clipboard roads on pages of 1,000 and 10,000 buttons, each clicked into a message action of
 // its own: the copy of the whole page (its data put on the clipboard), the paste of that data into
-// an empty page and the Undo of that paste. Prints the best of five of each with the growth for 10x
-// the components (targets: the paste of 1,000 within 100 ms; every growth at most 12).
+// an empty page and the Undo of that paste. Prints the best and the median wall time of seven runs
+// of each, and the best processor time (which a loaded machine disturbs less), with the growth for
+// 10x the components (targets: the paste of 1,000 within 100 ms; every growth at most 12).
 
 #include "BenchPage.h"
 #include "CoreActionID.h"
@@ -21,11 +22,13 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -51,19 +54,43 @@ private:
     TVisualEditorDev m_Editor;
 };
 
-double Milliseconds(const std::function<void()>& work)
+constexpr int Runs = 7;
+
+double ProcessMilliseconds()
 {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
+
+// The wall and processor times of every run of one road.
+struct TTimes
+{
+    std::vector<double> Wall;
+    std::vector<double> Processor;
+
+    void Time(const std::function<void()>& work)
+    {
+        QElapsedTimer timer;
+        const double processor = ProcessMilliseconds();
+        timer.start();
+        work();
+        Wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+        Processor.push_back(ProcessMilliseconds() - processor);
+    }
+    static double Best(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+    static double Median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+};
 
 struct TMeasure
 {
-    double Copy = 1e12;
-    double Paste = 1e12;
-    double Undo = 1e12;
+    TTimes Copy;
+    TTimes Paste;
+    TTimes Undo;
 };
 
 TMeasure Measure(int count)
@@ -75,26 +102,24 @@ TMeasure Measure(int count)
     TCoreServices& services = TCoreServices::Instance();
     const auto unregister = MakeScopeGuard([&services] { services.RegisterMainEditor(nullptr); });
 
-    TMeasure best;
-    for (int run = 0; run < 5; ++run) {
+    TMeasure times;
+    for (int run = 0; run < Runs; ++run) {
         services.RegisterMainEditor(&source.Editor());
         source.Editor().SelectAll(false);
         QByteArray data;
-        best.Copy = std::min(best.Copy, Milliseconds([&] {
+        times.Copy.Time([&] {
             TMainClipboardCommands::SelectTopLevelOnly(source.Editor());
             data = TMainClipboardCommands::SelectionData(source.Editor());
             auto* mime = new QMimeData;
             mime->setData(ClipboardType, data);
             QGuiApplication::clipboard()->setMimeData(mime);
-        }));
+        });
         const QByteArray pasted = QGuiApplication::clipboard()->mimeData()->data(ClipboardType);
         Check(pasted.size() == data.size(), "the clipboard holds the copied data");
 
         target.Editor().NewFile();
         services.RegisterMainEditor(&target.Editor());
-        best.Paste = std::min(best.Paste, Milliseconds([&] {
-            TMainClipboardCommands::PasteData(target.Editor(), pasted, false);
-        }));
+        times.Paste.Time([&] { TMainClipboardCommands::PasteData(target.Editor(), pasted, false); });
         TVEComponentWebPage& page = target.Page();
         Check(page.Children().Count() == count, "every button pasted");
         Check(page.ActionLibrary().Actions().Count() == count, "every action adopted");
@@ -104,10 +129,10 @@ TMeasure Measure(int count)
         Check(refs.Count() == 1 && page.ActionLibrary().FindAction(refs.GetItem(0)->ActionID()),
               "a pasted button refers to its adopted action");
 
-        best.Undo = std::min(best.Undo, Milliseconds([&] { target.Editor().Undo(); }));
+        times.Undo.Time([&] { target.Editor().Undo(); });
         Check(page.Children().Count() == 0, "the undo removes the paste");
     }
-    return best;
+    return times;
 }
 
 } // namespace
@@ -126,14 +151,22 @@ int main(int argc, char** argv)
         const int largeCount = argc > 2 ? std::max(1, atoi(argv[2])) : 10000;
         const TMeasure small = Measure(smallCount);
         const TMeasure large = Measure(largeCount);
-        std::printf("\n%-8s %8d ms %8d ms %7s\n", "road", smallCount, largeCount, "growth");
-        auto row = [&](const char* name, double TMeasure::*field) {
-            std::printf("%-8s %10.1f %10.1f %7.2f\n", name, small.*field, large.*field, large.*field / small.*field);
+        std::printf("\n%-6s %-16s %10d %10d %7s   (ms)\n", "road", "time", smallCount, largeCount, "growth");
+        auto row = [&](const char* name, TTimes TMeasure::*field) {
+            const TTimes& a = small.*field;
+            const TTimes& b = large.*field;
+            const auto line = [&](const char* what, double x, double y) {
+                std::printf("%-6s %-16s %10.1f %10.1f %7.2f\n", name, what, x, y, y / x);
+            };
+            line("wall, best", TTimes::Best(a.Wall), TTimes::Best(b.Wall));
+            line("wall, median", TTimes::Median(a.Wall), TTimes::Median(b.Wall));
+            line("processor, best", TTimes::Best(a.Processor), TTimes::Best(b.Processor));
         };
         row("copy", &TMeasure::Copy);
         row("paste", &TMeasure::Paste);
         row("undo", &TMeasure::Undo);
-        std::printf("buttons with one action each; best of 5; targets: paste of 1,000 within 100 ms, growth at most 12\n");
+        std::printf("buttons with one action each; %d runs; targets: paste of 1,000 within 100 ms, growth at most 12\n",
+                    Runs);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "benchmark failed: %s\n", error.what());
         return 1;

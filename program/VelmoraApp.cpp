@@ -63,7 +63,7 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
     m_FormLibrary = new TForm_Library(m_FormMain->VisualEditor(), m_FormMain.get());
     m_FormMain->JoinToolWindow(m_FormLibrary);
     // New, Open, Save, Save as, Close, Export HTML and the preview.
-    new TMainProjectCommands(*m_FormMain);
+    new TMainProjectCommands(*m_FormMain, startup.ProjectDialogs);
     // Cut, Copy, Paste and their keys.
     new TMainClipboardCommands(*m_FormMain);
     m_FormPE = new TForm_PE(*m_FormMain, m_FormMain.get());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreUtils.h"
+#include "f_MainProject.h"
 
 #include <QPointer>
 #include <QString>
@@ -33,6 +34,8 @@ struct TVelmoraStartup
     std::function<void()> Terminate;
     // Opens web pages and the help file; empty: the desktop's handler.
     std::function<bool(const QUrl&)> UrlOpener;
+    // The project commands' file dialogs; empty members: the program's own.
+    TProjectDialogs ProjectDialogs;
 };
 
 // One run of the program: owns the run's shared services (folders, dispatchers, the action

@@ -474,7 +474,9 @@ TVLEvent* TVLEventContainer::AddEvent(TVLActionIDClass eventClass, const QString
     std::unique_ptr<TVLActionID> made = eventClass->Create(this);
     auto* event = static_cast<TVLEvent*>(made.release());
     m_EventList.Add(std::unique_ptr<TVLEvent>(event));
-    event->SetName(name);
+    // The known names are shared by every component's events.
+    const qsizetype known = EventNames().indexOf(name);
+    event->SetName(known >= 0 ? EventNames()[known] : name);
     return event;
 }
 
@@ -570,10 +572,15 @@ const QStringList& EventNames()
 
 QString EventDescription(const QString& eventName)
 {
-    for (const TEventText& text : EventTexts)
-        if (eventName == QLatin1String(text.Name))
-            return QCoreApplication::translate("CoreActionID", text.Description);
-    return {};
+    // Translated once: every component of a page shares these texts.
+    static const QStringList descriptions = [] {
+        QStringList list;
+        for (const TEventText& text : EventTexts)
+            list.append(QCoreApplication::translate("CoreActionID", text.Description));
+        return list;
+    }();
+    const qsizetype index = EventNames().indexOf(eventName);
+    return index >= 0 ? descriptions[index] : QString();
 }
 
 void WriteEventFunction(TScriptGenerator& generator, const QString& componentName, TVLEvent& event,
