@@ -219,12 +219,20 @@ int main(int argc, char** argv)
     window.show();
     QApplication::processEvents();
     TSpellHighlighter& highlighter = window.Highlighter();
+    // The pass marks the blocks on screen at once and the others in slices from the event loop: the
+    // GUI thread is held for the first part and for each slice; the whole pass ends with the last slice.
+    double wholePass = 0;
     const double pass = Best(5, [&] {
         highlighter.Start(nullptr);
         QElapsedTimer timer;
         timer.start();
         highlighter.Start(window.Editor().document());
-        return timer.nsecsElapsed() / 1e6;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        while (highlighter.Marking())
+            QApplication::processEvents();
+        const double whole = timer.nsecsElapsed() / 1e6;
+        wholePass = wholePass == 0 ? whole : std::min(wholePass, whole);
+        return ms;
     });
     std::vector<QByteArray> words;
     for (QTextBlock block = window.Editor().document()->begin(); block.isValid(); block = block.next())
@@ -248,7 +256,9 @@ int main(int argc, char** argv)
     std::printf("spelling text: %zu words, %d distinct, %d misspelled\n", words.size(), highlighter.CacheSize(),
                 misspelled);
     std::printf("%-34s %10s %10s %8s\n", "milliseconds", "editor", "floor", "ratio");
-    std::printf("%-34s %10.3f %10.3f %8.2f\n", "first live pass over 20,000 words", pass, ask, pass / ask);
+    std::printf("%-34s %10.3f %10.3f %8.2f\n", "first live pass, GUI held at start", pass, ask, pass / ask);
+    std::printf("%-34s %10.3f %10.3f %8.2f\n", "first live pass, to the last slice", wholePass, ask,
+                wholePass / ask);
 
     // Typing with live checking on, against the same window without it.
     const int middle = window.Editor().document()->characterCount() / 2;

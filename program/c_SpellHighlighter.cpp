@@ -2,7 +2,12 @@
 
 #include "u_Spelling.h"
 
+#include <QElapsedTimer>
+#include <QScopedValueRollback>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 
 namespace {
 
@@ -80,6 +85,8 @@ TSpellWord SpellWordAt(const QString& text, int position)
 TSpellHighlighter::TSpellHighlighter(TSpeller& speller, QObject* parent)
     : QSyntaxHighlighter(parent), m_Speller(speller)
 {
+    m_Rest.setInterval(0);
+    connect(&m_Rest, &QTimer::timeout, this, &TSpellHighlighter::MarkSlice);
     m_Mark.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     m_Mark.setUnderlineColor(Qt::red);
 }
@@ -87,19 +94,91 @@ TSpellHighlighter::TSpellHighlighter(TSpeller& speller, QObject* parent)
 void TSpellHighlighter::Start(QTextDocument* document)
 {
     m_Cache.clear();
-    if (document != this->document())
-        setDocument(document);
-    // At once rather than from the event loop: a pass that comes between two typed characters would
-    // end the typing's undo step there.
-    if (document)
+    if (document == this->document()) {
+        Restart();
+        return;
+    }
+    m_Rest.stop();
+    setDocument(document);
+    if (!document)
+        return;
+    // Attaching queues a pass over the whole document for the event loop; a pass that marks nothing
+    // on blocks without marks changes no layout and takes the queued pass's place.
+    {
+        const QScopedValueRollback<bool> quiet(m_Quiet, true);
         rehighlight();
+    }
+    MarkVisibleThenRest();
 }
 
 void TSpellHighlighter::Restart()
 {
     m_Cache.clear();
     if (document())
-        rehighlight();
+        MarkVisibleThenRest();
+}
+
+void TSpellHighlighter::MarkVisibleThenRest()
+{
+    // Each block whose marks change is laid out again, which costs far more than asking the speller:
+    // the blocks on screen are marked at once, the others in short slices from the event loop.
+    // At once through rehighlightBlock (an edit block of its own) only here: between two typed
+    // characters an edit block would end the typing's undo step, so the slices set layout formats
+    // directly.
+    QTextBlock first = document()->begin();
+    QTextBlock last = document()->lastBlock();
+    if (m_View && m_View->document() == document()) {
+        const QRect area = m_View->viewport()->rect();
+        first = m_View->cursorForPosition(area.topLeft()).block();
+        last = m_View->cursorForPosition(area.bottomRight()).block();
+    }
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        rehighlightBlock(block);
+        if (block == last)
+            break;
+    }
+    m_NextBlock = 0;
+    m_Rest.start();
+}
+
+void TSpellHighlighter::MarkSlice()
+{
+    QTextDocument* document = this->document();
+    if (!document) {
+        m_Rest.stop();
+        return;
+    }
+    QElapsedTimer slice;
+    slice.start();
+    QTextBlock block = document->findBlockByNumber(m_NextBlock);
+    // Blocks marked at once come again (their marks stand, so they cost no layout): typing may have
+    // moved them.
+    for (; block.isValid() && slice.elapsed() < 8; block = block.next())
+        MarkBlock(block);
+    if (block.isValid())
+        m_NextBlock = block.blockNumber();
+    else
+        m_Rest.stop();
+}
+
+void TSpellHighlighter::MarkBlock(const QTextBlock& block)
+{
+    QTextLayout* layout = block.layout();
+    // A block under input-method composition is left to the highlighter's own pass.
+    if (!layout || !layout->preeditAreaText().isEmpty())
+        return;
+    QList<QTextLayout::FormatRange> ranges;
+    if (m_Speller.Active()) {
+        const QString text = block.text();
+        for (const TSpellWord& word : SpellWords(text))
+            if (IsMisspelled(text.mid(word.Start, word.Length)))
+                ranges.append({word.Start, word.Length, m_Mark});
+    }
+    if (ranges == layout->formats())
+        return;
+    layout->setFormats(ranges);
+    // Marks change no text: no undo step, no modified flag, only this block laid out again.
+    document()->markContentsDirty(block.position(), block.length());
 }
 
 bool TSpellHighlighter::IsMisspelled(const QString& word)
@@ -112,7 +191,7 @@ bool TSpellHighlighter::IsMisspelled(const QString& word)
 
 void TSpellHighlighter::highlightBlock(const QString& text)
 {
-    if (!m_Speller.Active())
+    if (m_Quiet || !m_Speller.Active())
         return;
     for (const TSpellWord& word : SpellWords(text))
         if (IsMisspelled(text.mid(word.Start, word.Length)))

@@ -7,6 +7,9 @@
 // flag, the stream or the export.
 
 #include <QHash>
+#include <QPointer>
+#include <QTextEdit>
+#include <QTimer>
 #include <QSyntaxHighlighter>
 
 #include <vector>
@@ -32,6 +35,9 @@ class TSpellHighlighter : public QSyntaxHighlighter
 public:
     TSpellHighlighter(TSpeller& speller, QObject* parent);
 
+    // The editor showing the document: its visible blocks are marked first.
+    void SetView(QTextEdit* view) { m_View = view; }
+
     // Starts marking Document (or stops with none); empties the cache and marks everything again.
     void Start(QTextDocument* document);
     // Empties the cache and marks the document again (after a dictionary change, an added or
@@ -40,12 +46,22 @@ public:
     bool IsMisspelled(const QString& word);
     // Distinct words asked of the speller since the last restart.
     int CacheSize() const { return int(m_Cache.size()); }
+    // True while blocks off the screen still wait for their marks.
+    bool Marking() const { return m_Rest.isActive(); }
 
 protected:
     void highlightBlock(const QString& text) override;
 
 private:
+    void MarkVisibleThenRest();
+    void MarkSlice();
+    void MarkBlock(const QTextBlock& block);
+
     TSpeller& m_Speller;
+    QPointer<QTextEdit> m_View;
+    QTimer m_Rest;
+    int m_NextBlock = 0;
+    bool m_Quiet = false;
     QHash<QString, bool> m_Cache;
     QTextCharFormat m_Mark;
 };

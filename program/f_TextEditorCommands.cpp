@@ -57,6 +57,7 @@ void TfrmTextEditor::BuildTableAndSpellActions()
 {
     m_Speller = std::make_unique<TSpeller>();
     m_Highlighter = new TSpellHighlighter(*m_Speller, this);
+    m_Highlighter->SetView(m_Editor);
     m_Tables = std::make_unique<TTableCommands>(*m_Editor);
 
     MakeAction("rvActionInsertTable", tr("&Insert Table..."), {}, &TfrmTextEditor::ActionInsertTableExecute)
