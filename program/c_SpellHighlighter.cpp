@@ -122,9 +122,6 @@ void TSpellHighlighter::MarkVisibleThenRest()
 {
     // Each block whose marks change is laid out again, which costs far more than asking the speller:
     // the blocks on screen are marked at once, the others in short slices from the event loop.
-    // At once through rehighlightBlock (an edit block of its own) only here: between two typed
-    // characters an edit block would end the typing's undo step, so the slices set layout formats
-    // directly.
     QTextBlock first = document()->begin();
     QTextBlock last = document()->lastBlock();
     if (m_View && m_View->document() == document()) {
@@ -132,11 +129,8 @@ void TSpellHighlighter::MarkVisibleThenRest()
         first = m_View->cursorForPosition(area.topLeft()).block();
         last = m_View->cursorForPosition(area.bottomRight()).block();
     }
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        rehighlightBlock(block);
-        if (block == last)
-            break;
-    }
+    const int lastNumber = last.blockNumber();
+    MarkBlocks(first, [&](const QTextBlock& block) { return block.isValid() && block.blockNumber() <= lastNumber; });
     m_NextBlock = 0;
     m_Rest.start();
 }
@@ -150,23 +144,41 @@ void TSpellHighlighter::MarkSlice()
     }
     QElapsedTimer slice;
     slice.start();
-    QTextBlock block = document->findBlockByNumber(m_NextBlock);
     // Blocks marked at once come again (their marks stand, so they cost no layout): typing may have
     // moved them.
-    for (; block.isValid() && slice.elapsed() < 8; block = block.next())
-        MarkBlock(block);
-    if (block.isValid())
-        m_NextBlock = block.blockNumber();
+    const QTextBlock end = MarkBlocks(document->findBlockByNumber(m_NextBlock),
+                                      [&](const QTextBlock& block) { return block.isValid() && slice.elapsed() < 4; });
+    if (end.isValid())
+        m_NextBlock = end.blockNumber();
     else
         m_Rest.stop();
 }
 
-void TSpellHighlighter::MarkBlock(const QTextBlock& block)
+template <typename TWhile>
+QTextBlock TSpellHighlighter::MarkBlocks(QTextBlock block, TWhile keepOn)
+{
+    // Layout formats set directly, not through an edit block: between two typed characters an edit
+    // block would end the typing's undo step. Marks change no text, so no undo step and no modified
+    // flag; the blocks whose marks changed are laid out again once, together.
+    int from = -1;
+    int to = -1;
+    for (; keepOn(block); block = block.next())
+        if (MarkBlock(block)) {
+            if (from < 0)
+                from = block.position();
+            to = block.position() + block.length();
+        }
+    if (from >= 0)
+        document()->markContentsDirty(from, to - from);
+    return block;
+}
+
+bool TSpellHighlighter::MarkBlock(const QTextBlock& block)
 {
     QTextLayout* layout = block.layout();
     // A block under input-method composition is left to the highlighter's own pass.
     if (!layout || !layout->preeditAreaText().isEmpty())
-        return;
+        return false;
     QList<QTextLayout::FormatRange> ranges;
     if (m_Speller.Active()) {
         const QString text = block.text();
@@ -175,10 +187,9 @@ void TSpellHighlighter::MarkBlock(const QTextBlock& block)
                 ranges.append({word.Start, word.Length, m_Mark});
     }
     if (ranges == layout->formats())
-        return;
+        return false;
     layout->setFormats(ranges);
-    // Marks change no text: no undo step, no modified flag, only this block laid out again.
-    document()->markContentsDirty(block.position(), block.length());
+    return true;
 }
 
 bool TSpellHighlighter::IsMisspelled(const QString& word)

@@ -2,8 +2,9 @@
 
 // Live spelling marks of the rich-text editor: a QSyntaxHighlighter that underlines the misspelled
 // words of each block with a wave, asking the speller once per distinct word (a cache keeps the
-// answers until the next restart). It runs on the GUI thread, as the speller and the document need;
-// its marks are layout formats only, so they never reach the styles, the undo history, the modified
+// answers until the next restart). It runs on the GUI thread, as the speller and the document need:
+// a (re)start marks the blocks on screen at once and the others in short slices from the event loop.
+// Its marks are layout formats only, so they never reach the styles, the undo history, the modified
 // flag, the stream or the export.
 
 #include <QHash>
@@ -55,7 +56,11 @@ protected:
 private:
     void MarkVisibleThenRest();
     void MarkSlice();
-    void MarkBlock(const QTextBlock& block);
+    // Marks the blocks from Block on while KeepOn holds for them; returns the first block left.
+    template <typename TWhile>
+    QTextBlock MarkBlocks(QTextBlock block, TWhile keepOn);
+    // Sets Block's marks; true when they changed.
+    bool MarkBlock(const QTextBlock& block);
 
     TSpeller& m_Speller;
     QPointer<QTextEdit> m_View;
