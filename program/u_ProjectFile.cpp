@@ -6,6 +6,7 @@
 #include "CoreComponentLoad.h"
 #include "CoreDispatcher.h"
 #include "CoreLibrary.h"
+#include "CoreScratchFile.h"
 #include "CorePageFile.h"
 #include "CoreRichTextServices.h"
 #include "CoreServices.h"
@@ -21,7 +22,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -110,10 +110,10 @@ QStringList UncopiedItems(const TVLLibrary& library, const QString& folder, bool
 
 void WriteWorkFile(const QString& path, const QByteArray& data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    TScratchFile file(path);
+    if (!file.Open() || file.Write(data.constData(), data.size()) != data.size() || !file.Commit())
         throw EVLFileError(QStringLiteral("Could not write the file \"%1\": %2")
-                               .arg(QDir::toNativeSeparators(path), file.errorString())
+                               .arg(QDir::toNativeSeparators(path), file.ErrorString())
                                .toStdString());
 }
 

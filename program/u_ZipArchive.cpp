@@ -1,5 +1,6 @@
 #include "u_ZipArchive.h"
 
+#include "CoreScratchFile.h"
 #include "VEScopeGuard.h"
 
 #include <QDir>
@@ -334,19 +335,20 @@ void TZipReader::ExtractEntry(const QString& name, const QString& folder, const 
     if (!QDir().mkpath(folder))
         throw EZipError(QStringLiteral("Could not create the folder \"%1\".").arg(QDir::toNativeSeparators(folder)).toStdString(), folder);
     const QString path = QDir(folder).filePath(fileName);
-    QSaveFile out(path);
+    // Entries go into the work folder only, which needs no flush to disk.
+    TScratchFile out(path);
     auto writeFailure = [&] {
         return EZipError(QStringLiteral("Could not write the file \"%1\": %2")
-                             .arg(QDir::toNativeSeparators(path), out.errorString())
+                             .arg(QDir::toNativeSeparators(path), out.ErrorString())
                              .toStdString(),
-                         out.errorString());
+                         out.ErrorString());
     };
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.Open())
         throw writeFailure();
     ReadChunks(name, m_Limits.m_MaxEntrySize, [&](const char* data, qint64 size) {
-        if (out.write(data, size) != size)
+        if (out.Write(data, size) != size)
             throw writeFailure();
     });
-    if (!out.commit())
+    if (!out.Commit())
         throw writeFailure();
 }

@@ -62,6 +62,7 @@ public:
     QByteArray ReadEntry(const QString& name);
     // Writes the entry to Folder/FileName (Folder is created when missing; FileName is a bare
     // file name). The file appears only when complete. Capped by m_MaxEntrySize.
+    // Written as a scratch file (no flush to disk): for the work folder.
     void ExtractEntry(const QString& name, const QString& folder, const QString& fileName);
 
 private:

@@ -1,6 +1,7 @@
 #include "CoreLibrary.h"
 
 #include "CoreBitmapUtils.h"
+#include "CoreScratchFile.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
 #include "CoreXMLDocument.h"
@@ -13,8 +14,11 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -148,32 +152,57 @@ QString WritablePathInside(const QString& folder, const QString& subFolder, cons
     return path;
 }
 
-// Copies Source to Target through a temporary file that replaces Target only when complete.
-bool CopyFileContents(const QString& source, const QString& target, QString* error = nullptr)
+// Writing to a QSaveFile and to a TScratchFile alike.
+qint64 WriteTo(QSaveFile& out, const QByteArray& data) { return out.write(data); }
+bool CommitTo(QSaveFile& out) { return out.commit(); }
+QString ErrorOf(const QSaveFile& out) { return out.errorString(); }
+qint64 WriteTo(TScratchFile& out, const QByteArray& data) { return out.Write(data.constData(), data.size()); }
+bool CommitTo(TScratchFile& out) { return out.Commit(); }
+QString ErrorOf(const TScratchFile& out) { return out.ErrorString(); }
+
+template <class TOut>
+bool CopyInto(QFile& in, TOut& out, QString* error)
 {
-    auto fail = [error](const QFileDevice& device) {
+    auto fail = [error](const QString& message) {
         if (error)
-            *error = device.errorString();
+            *error = message;
         return false;
     };
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(in);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(out);
     while (!in.atEnd()) {
         const QByteArray buffer = in.read(1 << 20);
-        if (in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            return fail(in);
-        }
-        if (out.write(buffer) != buffer.size())
-            return fail(out);
+        if (in.error() != QFileDevice::NoError)
+            return fail(in.errorString());
+        if (WriteTo(out, buffer) != buffer.size())
+            return fail(ErrorOf(out));
     }
-    if (!out.commit())
-        return fail(out);
-    return true;
+    return CommitTo(out) || fail(ErrorOf(out));
+}
+
+// Copies Source to Target through a temporary file that replaces Target only when complete. Durable
+// (beside an exported page) flushes it to disk; the work and persistent folders need no flush.
+bool CopyFileContents(const QString& source, const QString& target, bool durable, QString* error = nullptr)
+{
+    QFile in(source);
+    bool opened = in.open(QIODevice::ReadOnly);
+    if (opened && !durable) {
+        TScratchFile out(target);
+        if (out.Open())
+            return CopyInto(in, out, error);
+        if (error)
+            *error = out.ErrorString();
+        return false;
+    }
+    if (opened) {
+        QSaveFile out(target);
+        if (out.open(QIODevice::WriteOnly))
+            return CopyInto(in, out, error);
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    if (error)
+        *error = in.errorString();
+    return false;
 }
 
 const TVEClassRegistry<TLibItemClass>& LibItemClasses()
@@ -352,7 +381,7 @@ void TLibItem::MakePrivateCopy(const QString& path)
     QString error;
     if (target.isEmpty())
         error = QStringLiteral("the folder \"%1\" cannot be used").arg(persistent + subFolder);
-    else if (CopyFileContents(path, target, &error))
+    else if (CopyFileContents(path, target, false, &error))
         m_FileName = target;
     if (m_FileName.isEmpty())
         throw EVLFileError("The file \"" + Text(path) + "\" could not be copied into the library: " + Text(error));
@@ -417,6 +446,14 @@ void TLibImage::LoadFromFile(const QString& path, bool takeName)
         return;
     MakePrivateCopy(path);
     LoadPreview(FileName());
+}
+
+bool TLibImage::LoadFileWithoutPreview(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    MakePrivateCopy(path);
+    return true;
 }
 
 QString TLibImage::GetSubFolder(bool) const
@@ -559,7 +596,8 @@ bool TVLLibrary::CopyFiles(const QString& folder, bool byName) const
         }
         const QString name = byName ? item->GetFileName() : item->ID() + item->Extention();
         const QString target = WritablePathInside(base, NoSlash(item->GetSubFolder(false)), name);
-        if (target.isEmpty() || !CopyFileContents(item->FileName(), target))
+        // By ID only into a project's work folder; by name beside an exported page, kept on disk.
+        if (target.isEmpty() || !CopyFileContents(item->FileName(), target, byName))
             result = false;
     }
     return result;
@@ -653,6 +691,7 @@ QStringList TVLLibrary::ReloadFiles(const QString& folder)
     const QString persistent = GetTempFolder(true);
     DeleteFolder(persistent + ImagesFolder);
     DeleteFolder(persistent + FlashFolder);
+    std::vector<std::pair<TLibImage*, qsizetype>> pictures; // with the place of its message
     for (const auto& item : m_Items) {
         if (item->LoadFromURL())
             continue;
@@ -670,11 +709,30 @@ QStringList TVLLibrary::ReloadFiles(const QString& folder)
             continue;
         }
         try {
-            item->LoadFromFile(source, false);
+            if (auto* picture = dynamic_cast<TLibImage*>(item.get())) {
+                if (picture->LoadFileWithoutPreview(source)) {
+                    pictures.push_back({picture, messages.size()});
+                    messages += QString(); // the place of its preview's message
+                }
+            } else {
+                item->LoadFromFile(source, false);
+            }
         } catch (const EVEError& e) {
             messages += QString::fromStdString(e.what());
         }
     }
+    // Decoding the previews is most of an open's time: side by side, each message in its item's place.
+    QThreadPool pool;
+    for (const auto& [picture, place] : pictures)
+        pool.start([picture = picture, &message = messages[place]] {
+            try {
+                picture->LoadPreview(picture->FileName());
+            } catch (const EVEError& e) {
+                message = QString::fromStdString(e.what());
+            }
+        });
+    pool.waitForDone();
+    messages.removeAll(QString());
     return messages;
 }
 

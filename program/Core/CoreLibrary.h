@@ -140,6 +140,9 @@ public:
     void LoadPreview(const QString& file);
 
     void LoadFromFile(const QString& path, bool takeName) override;
+    // LoadFromFile(Path, false) without the preview; true when the file was copied, and the caller
+    // then makes the preview with LoadPreview(FileName()).
+    bool LoadFileWithoutPreview(const QString& path);
     QString GetSubFolder(bool forWeb) const override;
 
 private:

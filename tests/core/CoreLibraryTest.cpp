@@ -582,6 +582,41 @@ TEST_F(Library, UndecodablePictureKeepsItsItemWithoutPreview)
     EXPECT_EQ(ReadAll(Path("export/images/broken.png")), ReadAll(bad));
 }
 
+TEST_F(Library, ReloadDecodesSideBySideButReportsInListOrder)
+{
+    // Previews are decoded in parallel: the messages must still follow the list, mixed with the others.
+    const QByteArray broken("\x89PNG\r\n\x1a\n not really a picture");
+    std::vector<TLibImage*> pictures;
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("p%1.png").arg(i);
+        const QString path = i % 3 == 0 ? SourceFile(name, broken) : SourcePicture(name, SolidImage(i, 1, 0xFF0000FF));
+        auto item = std::make_unique<TLibImage>(&Lib());
+        try {
+            item->LoadFromFile(path, true);
+        } catch (const EVLLibraryError&) {
+        }
+        pictures.push_back(static_cast<TLibImage*>(Lib().Add(std::move(item))));
+        if (i == 4)
+            AddFromFile<TLibFlash>(SourceFile(QStringLiteral("movie.swf"), "FWS"));
+    }
+    ASSERT_TRUE(Lib().Save(Path("project"), true, false));
+    ASSERT_TRUE(QFile::remove(Path("project/flash/") + Lib().GetItem(5)->ID() + ".swf"));
+
+    const QStringList messages = Lib().ReloadFiles(Path("project"));
+    ASSERT_EQ(messages.size(), 4) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages[0].contains("\"p0.png\"")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].contains("\"p3.png\"")) << messages[1].toStdString();
+    EXPECT_EQ(messages[2], "The file of the library item \"movie.swf\" is missing.");
+    EXPECT_TRUE(messages[3].contains("\"p6.png\"")) << messages[3].toStdString();
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pictures[i]->GetPreview() == nullptr, i % 3 == 0);
+        EXPECT_EQ(pictures[i]->OriginalWidth(), i % 3 == 0 ? 0 : i);
+    }
+    // The copies are complete files under their own names, without a part file left behind.
+    EXPECT_TRUE(QDir(Persistent() + "images").entryList({"*.part"}, QDir::Files).isEmpty());
+}
+
 // ---- hostile input -------------------------------------------------------------------------
 
 TEST_F(Library, HostileLibraryXMLKeepsTheGoodItemsAndStaysInsideItsFolders)
