@@ -24,7 +24,10 @@ if [[ $mode == sanitize ]]; then
     build="$top/build/sanitize"
     cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON >/dev/null
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
-    export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
+    # use_tls=0: the tracer crashes on a bogus dynamic-TLS range of the main thread (seen after a
+    # page with pictures is saved and opened); what only TLS holds is then reported, so the
+    # suppressions also name glib and CUPS, whose per-thread data is such.
+    export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0:use_tls=0"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 else
     build="$top/build/test"
