@@ -5,6 +5,7 @@
 // Targets: the open with the property editor within 10 % of the open without it; the additions
 // growing as n log n (13.3 for 10x), not as n squared (100).
 
+#include "BenchPage.h"
 #include "CoreActionID.h"
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsForm.h"
@@ -55,20 +56,7 @@ double BestOf(int runs, const std::function<void()>& prepare, const std::functio
 // A project of Count buttons with a message action each, saved through the program's own road.
 void WriteProject(TVisualEditorDev& editor, int count, const QString& fileName)
 {
-    auto& page = dynamic_cast<TVEComponentWebPage&>(*editor.Container());
-    for (int i = 0; i < count; ++i) {
-        // Built directly under the page: the editor's naming would make the set-up quadratic.
-        auto button = std::make_unique<TVEComponentButton>(&editor);
-        button->SetName(QStringLiteral("Button%1").arg(i + 1));
-        button->SetCaption(QStringLiteral("Button %1").arg(i + 1));
-        button->SetLeft((i % 40) * 50);
-        button->SetTop((i / 40) * 40);
-        auto* message = page.ActionLibrary().AddAction<TVLActionMessage>(QString());
-        message->SetNewMessage(QStringLiteral("clicked %1").arg(i + 1));
-        button->Events().FindEvent(QStringLiteral("OnClick"))
-            ->InsertActionID(&TVLActionID::StaticClassInfo(), message->ID(), 0);
-        page.AddChild(std::move(button));
-    }
+    AddButtonsWithMessages(editor, count, true);
     SaveProjectFile(editor, fileName);
     editor.SetModified(false);
 }
