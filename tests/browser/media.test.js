@@ -4,7 +4,7 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { ChromiumHost, withBrowser, writePage } = require('./lib/harness');
+const { ChromiumHost, withBrowser, writePage, TIMEOUTS } = require('./lib/harness');
 
 const LIMIT = { timeout: 60000 };
 
@@ -49,7 +49,7 @@ async function poll(condition, timeout, what) {
 }
 
 async function waitForPicture(s, id, file, size) {
-    await poll(async () => (await s.property(id, 'src')).endsWith(file), 5000, `${id} showing ${file}`);
+    await poll(async () => (await s.property(id, 'src')).endsWith(file), TIMEOUTS.action, `${id} showing ${file}`);
     assert.equal(await shown(s, id), size);
 }
 
@@ -81,7 +81,7 @@ test('A picture whose file name holds quotes and URL characters loads', LIMIT, (
 
 test('The inline frame loads the local page at its address, "&" read as written', LIMIT, () =>
     onPage(async (s) => {
-        const frame = await poll(() => s.page.frames().find((f) => /\/inner\.html/.test(f.url())), 5000,
+        const frame = await poll(() => s.page.frames().find((f) => /\/inner\.html/.test(f.url())), TIMEOUTS.action,
             'the inner page in the frame');
         assert.equal(new URL(frame.url()).search, '?a=1&b=2&amp;c=3');
         assert.equal(await frame.locator('#Marker').textContent(), 'inside the frame');

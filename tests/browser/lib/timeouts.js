@@ -1,11 +1,13 @@
 'use strict';
 // Bounded waits shared by the browser-test helpers.
 
-// Every wait is bounded so that a broken page fails its test instead of hanging the run.
+// Every wait is bounded so that a broken page fails its test instead of hanging the run. The bounds
+// are generous because CI may run several Chromium processes on two cores beside the unit tests: a
+// page that works answers in milliseconds, so only a hang comes near them.
 const TIMEOUTS = Object.freeze({
-    launch: 30000,
-    navigation: 10000,
-    action: 5000,
+    launch: 60000,
+    navigation: 30000,
+    action: 15000,
     close: 10000,
     writer: 60000,
 });
