@@ -324,14 +324,15 @@ TRTTable TableLevelSettings(const QTextTableFormat& format)
     return table;
 }
 
-// One side of a cell's border drawn as the page's CSS draws it: a lowered border has its top and left
-// in its colour and its bottom and right in its light colour, a raised one the other way round.
+// One side of a cell's border in the colours the page's CSS gives it: a lowered border has its top and
+// left in its colour and its bottom and right in its light colour, a raised one the other way round.
+// Drawn solid: Qt's inset and outset would shade the two colours once more, the light side to white.
 void SetBorderSide(QTextTableCellFormat& format, const int properties[3], int width, TRTTableBorder style,
                    TRTColor color, TRTColor light, bool topOrLeft)
 {
     const bool dark = style == TRTTableBorder::Solid || (style == TRTTableBorder::Lowered) == topOrLeft;
     format.setProperty(properties[0], qreal(std::max(width, 0)));
-    format.setProperty(properties[1], int(width > 0 ? QtBorder(style) : QTextFrameFormat::BorderStyle_None));
+    format.setProperty(properties[1], int(width > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None));
     format.setProperty(properties[2], QBrush(ToQColor(dark ? color : light)));
 }
 

@@ -144,12 +144,13 @@ TEST(RichTextBridge, EditedFormatsFindOrAddTheirStyles)
 
 TEST(RichTextBridge, TableCellsGetTheirOwnBorderSidesWhichFollowEditsAndReadBackUnchanged)
 {
-    // Sides as the page's CSS draws them: lowered is dark (its colour) at the top and left, raised the
-    // other way round; collapsed borders give the table's edge the table's border.
-    const TBorderSide tableTop{3, QTextFrameFormat::BorderStyle_Inset, 0xFF0000FFu};
-    const TBorderSide tableBottom{3, QTextFrameFormat::BorderStyle_Inset, 0xFF00FFFFu};
-    const TBorderSide cellTop{2, QTextFrameFormat::BorderStyle_Outset, 0xFFFFC000u};
-    const TBorderSide cellBottom{2, QTextFrameFormat::BorderStyle_Outset, 0xFFFF0000u};
+    // Sides in the colours the page's CSS gives them: lowered is dark (its colour) at the top and left,
+    // raised the other way round; collapsed borders give the table's edge the table's border.
+    const auto solid = QTextFrameFormat::BorderStyle_Solid;
+    const TBorderSide tableTop{3, solid, 0xFF0000FFu};
+    const TBorderSide tableBottom{3, solid, 0xFF00FFFFu};
+    const TBorderSide cellTop{2, solid, 0xFFFFC000u};
+    const TBorderSide cellBottom{2, solid, 0xFFFF0000u};
     struct TCase
     {
         int Spacing;
@@ -196,8 +197,8 @@ TEST(RichTextBridge, TableCellsGetTheirOwnBorderSidesWhichFollowEditsAndReadBack
         changed.CellBorderWidth = 5;
         table->setFormat(TableFormat(changed));
         SetCellBorders(*table);
-        const TBorderSide solid{5, QTextFrameFormat::BorderStyle_Solid, 0xFFFF0000u};
-        EXPECT_EQ(CellSides(table->cellAt(1, 1)), std::vector<TBorderSide>(4, solid));
+        const TBorderSide wide{5, solid, 0xFFFF0000u};
+        EXPECT_EQ(CellSides(table->cellAt(1, 1)), std::vector<TBorderSide>(4, wide));
         changed.CellBorderWidth = 0;
         table->setFormat(TableFormat(changed));
         SetCellBorders(*table);
