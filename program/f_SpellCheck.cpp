@@ -3,6 +3,8 @@
 #include "c_SpellHighlighter.h"
 #include "u_Spelling.h"
 
+#include "VEScopeGuard.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -90,11 +92,6 @@ void TfrmSpellCheck::FindNext()
                 continue;
             m_WordStart = start;
             m_Word = word;
-            const auto replacement = m_ChangeAll.constFind(word);
-            if (replacement != m_ChangeAll.constEnd()) {
-                Replace(*replacement);
-                return FindNext();
-            }
             Show();
             return;
         }
@@ -135,12 +132,30 @@ void TfrmSpellCheck::Show()
     m_Editor.setTextCursor(cursor);
 }
 
-void TfrmSpellCheck::Replace(const QString& text)
+void TfrmSpellCheck::Replace(const QString& text, bool everyOccurrence)
 {
+    // The word shown and, for Change All, its later occurrences; from the last one back, so that
+    // the earlier positions hold. One undo step.
+    std::vector<int> starts{m_WordStart};
+    if (everyOccurrence) {
+        const QTextDocument& document = *m_Editor.document();
+        for (QTextBlock block = document.findBlock(m_WordStart); block.isValid(); block = block.next()) {
+            const QString blockText = block.text();
+            for (const TSpellWord& found : SpellWords(blockText)) {
+                const int start = block.position() + found.Start;
+                if (start > m_WordStart && QStringView(blockText).mid(found.Start, found.Length) == m_Word)
+                    starts.push_back(start);
+            }
+        }
+    }
     QTextCursor cursor(m_Editor.document());
-    cursor.setPosition(m_WordStart);
-    cursor.setPosition(m_WordStart + int(m_Word.size()), QTextCursor::KeepAnchor);
-    cursor.insertText(text);
+    cursor.beginEditBlock();
+    const auto step = MakeScopeGuard([&cursor] { cursor.endEditBlock(); });
+    for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
+        cursor.setPosition(*start);
+        cursor.setPosition(*start + int(m_Word.size()), QTextCursor::KeepAnchor);
+        cursor.insertText(text);
+    }
     m_Position = m_WordStart + int(text.size());
 }
 
@@ -148,7 +163,7 @@ void TfrmSpellCheck::Change()
 {
     if (m_WordStart < 0)
         return;
-    Replace(m_ChangeTo->text());
+    Replace(m_ChangeTo->text(), false);
     FindNext();
 }
 
@@ -156,8 +171,8 @@ void TfrmSpellCheck::ChangeAll()
 {
     if (m_WordStart < 0)
         return;
-    m_ChangeAll.insert(m_Word, m_ChangeTo->text());
-    Change();
+    Replace(m_ChangeTo->text(), true);
+    FindNext();
 }
 
 void TfrmSpellCheck::Ignore()

@@ -1,11 +1,10 @@
 #pragma once
 
 // The "Spelling" dialog of the rich-text editor: walks the editor's text from its start, showing each
-// misspelled word in its sentence with the speller's suggestions; Change, Change All, Ignore, Ignore
-// All, Add and Close. Each change is one undo step of the editor.
+// misspelled word in its sentence with the speller's suggestions; Change, Change All (this word and
+// its occurrences further on), Ignore, Ignore All, Add and Close. Each change is one undo step.
 
 #include <QDialog>
-#include <QHash>
 
 #include <functional>
 
@@ -41,7 +40,8 @@ private:
     // Moves to the next misspelled word from m_Position; closes the dialog at the end of the text.
     void FindNext();
     void Show();
-    void Replace(const QString& text);
+    // Puts Text in place of the word shown, and of its later occurrences too when asked; the walk goes on after it.
+    void Replace(const QString& text, bool everyOccurrence);
     void Change();
     void ChangeAll();
     void Ignore();
@@ -57,5 +57,4 @@ private:
     int m_Position = 0;
     int m_WordStart = -1;
     QString m_Word;
-    QHash<QString, QString> m_ChangeAll;
 };

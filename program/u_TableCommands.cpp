@@ -6,6 +6,7 @@
 #include "VEScopeGuard.h"
 
 #include <QPalette>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextTable>
@@ -165,6 +166,7 @@ void TTableCommands::InsertTable(int rows, int cols, const TRTTable& settings, b
             format.merge(TableCellFormat(table.Cells[size_t(r * cols + c)]));
             cell.setFormat(format);
         }
+    SetCellBorders(*qtable);
     PrepareCells(*qtable);
     m_Editor.setTextCursor(qtable->cellAt(0, 0).firstCursorPosition());
 }
@@ -177,7 +179,11 @@ bool TTableCommands::OnSelectedCells(const std::function<void(QTextTable&, const
         return false;
     const TCellRange range = SelectedCells();
     TEditStep step(cursor);
+    const QPointer<QTextTable> guard(table);
     change(*table, range);
+    // Cells that came or moved to the table's edge take their border sides (a table losing every row is gone).
+    if (guard)
+        SetCellBorders(*table);
     return true;
 }
 
@@ -232,6 +238,7 @@ void TTableCommands::MergeCells()
     const TCellRange range = SelectedCells();
     TEditStep step(cursor);
     table->mergeCells(range.Row, range.Col, range.Rows, range.Cols);
+    SetCellBorders(*table);
     m_Editor.setTextCursor(table->cellAt(range.Row, range.Col).firstCursorPosition());
 }
 
@@ -249,6 +256,7 @@ void TTableCommands::SplitCells()
             if (cell.row() == r && cell.column() == c && (cell.rowSpan() > 1 || cell.columnSpan() > 1))
                 table->splitCell(r, c, 1, 1);
         }
+    SetCellBorders(*table);
     PrepareCells(*table, range);
 }
 
@@ -303,4 +311,5 @@ void TTableCommands::ApplyProperties(const TRTTable& settings, const TRTCell& ce
             format.merge(TableCellFormat(wanted));
             cell.setFormat(format);
         }
+    SetCellBorders(*table);
 }

@@ -171,6 +171,7 @@ private:
                 if (owners[size_t(r * table.Cols + c)] == r * table.Cols + c && (cell.RowSpan > 1 || cell.ColSpan > 1))
                     qtable->mergeCells(r, c, cell.RowSpan, cell.ColSpan);
             }
+        SetCellBorders(*qtable);
         cursor = qtable->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
     }
@@ -302,6 +303,66 @@ TRTColor ColorProperty(const QTextFormat& format, int property, TRTColor otherwi
     return format.hasProperty(property) ? format.property(property).toUInt() | 0xFF000000u : otherwise;
 }
 
+// The table-wide settings of a table format (no rows, columns or cells).
+TRTTable TableLevelSettings(const QTextTableFormat& format)
+{
+    TRTTable table;
+    table.WidthPercent = format.width().type() == QTextLength::PercentageLength
+                             ? std::clamp(qRound(format.width().rawValue()), 0, 100) : 0;
+    table.BorderWidth = std::clamp(qRound(format.border()), 0, 20);
+    table.BorderColor = FromQColor(format.borderBrush().color());
+    table.BackColor = format.background().style() == Qt::NoBrush ? RTNoColor : FromQColor(format.background().color());
+    table.CellPadding = std::clamp(qRound(format.cellPadding()), 0, 100);
+    table.CellSpacing = std::clamp(qRound(format.cellSpacing()), 0, 100);
+    table.BorderStyle = TableBorderOf(format.intProperty(RTPropTableBorderStyle));
+    table.BorderLightColor = ColorProperty(format, RTPropTableBorderLight, RTBlack);
+    table.CellBorderWidth = format.hasProperty(RTPropCellBorderWidth)
+                                ? std::clamp(format.intProperty(RTPropCellBorderWidth), 0, 20) : table.BorderWidth;
+    table.CellBorderStyle = TableBorderOf(format.intProperty(RTPropCellBorderStyle));
+    table.CellBorderColor = ColorProperty(format, RTPropCellBorderColor, table.BorderColor);
+    table.CellBorderLightColor = ColorProperty(format, RTPropCellBorderLight, RTBlack);
+    return table;
+}
+
+// One side of a cell's border in the colours the page's CSS gives it: a lowered border has its top and
+// left in its colour and its bottom and right in its light colour, a raised one the other way round.
+// Drawn solid: Qt's inset and outset would shade the two colours once more, the light side to white.
+void SetBorderSide(QTextTableCellFormat& format, const int properties[3], int width, TRTTableBorder style,
+                   TRTColor color, TRTColor light, bool topOrLeft)
+{
+    const bool dark = style == TRTTableBorder::Solid || (style == TRTTableBorder::Lowered) == topOrLeft;
+    format.setProperty(properties[0], qreal(std::max(width, 0)));
+    format.setProperty(properties[1], int(width > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None));
+    format.setProperty(properties[2], QBrush(ToQColor(dark ? color : light)));
+}
+
+// The border sides a cell gets: those on the table's edge take the table's border when the borders
+// collapse, every other side the cells' border.
+QTextTableCellFormat CellBorderFormat(const TRTTable& table, bool collapsed, const QTextTableCell& cell, int rows, int cols)
+{
+    static const int sides[4][3] = {
+        {QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellTopBorderBrush},
+        {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellLeftBorderBrush},
+        {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
+         QTextFormat::TableCellBottomBorderBrush},
+        {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
+         QTextFormat::TableCellRightBorderBrush},
+    };
+    const bool edges[4] = {cell.row() == 0, cell.column() == 0, cell.row() + cell.rowSpan() >= rows,
+                           cell.column() + cell.columnSpan() >= cols};
+    QTextTableCellFormat format;
+    for (int side = 0; side < 4; ++side) {
+        const bool topOrLeft = side < 2;
+        if (collapsed && edges[side])
+            SetBorderSide(format, sides[side], table.BorderWidth, table.BorderStyle, table.BorderColor,
+                          table.BorderLightColor, topOrLeft);
+        else
+            SetBorderSide(format, sides[side], table.CellBorderWidth, table.CellBorderStyle, table.CellBorderColor,
+                          table.CellBorderLightColor, topOrLeft);
+    }
+    return format;
+}
+
 } // namespace
 
 QTextTableFormat TableFormat(const TRTTable& table)
@@ -316,6 +377,8 @@ QTextTableFormat TableFormat(const TRTTable& table)
         format.setBackground(ToQColor(table.BackColor));
     format.setCellPadding(table.CellPadding);
     format.setCellSpacing(table.CellSpacing);
+    // Collapsed borders let the cells draw their own; Qt gives spaced cells the table's border besides.
+    format.setBorderCollapse(table.CellSpacing == 0);
     format.setProperty(RTPropTableBorderStyle, int(table.BorderStyle));
     format.setProperty(RTPropTableBorderLight, table.BorderLightColor);
     format.setProperty(RTPropCellBorderWidth, table.CellBorderWidth);
@@ -347,24 +410,9 @@ QTextTableCellFormat TableCellFormat(const TRTCell& cell)
 
 TRTTable TableSettings(const QTextTable& qtable)
 {
-    const QTextTableFormat format = qtable.format();
-    TRTTable table;
+    TRTTable table = TableLevelSettings(qtable.format());
     table.Rows = qtable.rows();
     table.Cols = qtable.columns();
-    table.WidthPercent = format.width().type() == QTextLength::PercentageLength
-                             ? std::clamp(qRound(format.width().rawValue()), 0, 100) : 0;
-    table.BorderWidth = std::clamp(qRound(format.border()), 0, 20);
-    table.BorderColor = FromQColor(format.borderBrush().color());
-    table.BackColor = format.background().style() == Qt::NoBrush ? RTNoColor : FromQColor(format.background().color());
-    table.CellPadding = std::clamp(qRound(format.cellPadding()), 0, 100);
-    table.CellSpacing = std::clamp(qRound(format.cellSpacing()), 0, 100);
-    table.BorderStyle = TableBorderOf(format.intProperty(RTPropTableBorderStyle));
-    table.BorderLightColor = ColorProperty(format, RTPropTableBorderLight, RTBlack);
-    table.CellBorderWidth = format.hasProperty(RTPropCellBorderWidth)
-                                ? std::clamp(format.intProperty(RTPropCellBorderWidth), 0, 20) : table.BorderWidth;
-    table.CellBorderStyle = TableBorderOf(format.intProperty(RTPropCellBorderStyle));
-    table.CellBorderColor = ColorProperty(format, RTPropCellBorderColor, table.BorderColor);
-    table.CellBorderLightColor = ColorProperty(format, RTPropCellBorderLight, RTBlack);
     table.Cells.resize(size_t(table.Rows) * size_t(table.Cols));
     for (int r = 0; r < table.Rows; ++r) {
         for (int c = 0; c < table.Cols; ++c) {
@@ -384,6 +432,31 @@ TRTTable TableSettings(const QTextTable& qtable)
         }
     }
     return table;
+}
+
+void SetCellBorders(QTextTable& qtable)
+{
+    const QTextTableFormat tableFormat = qtable.format();
+    const TRTTable table = TableLevelSettings(tableFormat);
+    const int rows = qtable.rows();
+    const int cols = qtable.columns();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            QTextTableCell cell = qtable.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const QTextTableCellFormat wanted = CellBorderFormat(table, tableFormat.borderCollapse(), cell, rows, cols);
+            QTextCharFormat format = cell.format();
+            const QMap<int, QVariant> properties = wanted.properties();
+            // Only changed cells are written: a row inserted into a long table stays cheap.
+            bool same = true;
+            for (auto p = properties.cbegin(); same && p != properties.cend(); ++p)
+                same = format.property(p.key()) == p.value();
+            if (same)
+                continue;
+            format.merge(wanted);
+            cell.setFormat(format);
+        }
 }
 
 void SetCellLineHeight(const QTextTableCell& cell, int height)

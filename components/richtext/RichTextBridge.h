@@ -54,6 +54,9 @@ QTextTableCellFormat TableCellFormat(const TRTCell& cell);
 // A table's settings and its cells' formats read back from Qt: cells without content, spans from the
 // merged cells (a covered cell is an empty cell of span 1).
 TRTTable TableSettings(const QTextTable& table);
+// Gives each cell the border sides the page draws for it from the table's settings (its format); to
+// be called again after the settings or the cells change.
+void SetCellBorders(QTextTable& table);
 // A cell's height is the least height of its first line (Qt tables have no row height); 0 removes it.
 void SetCellLineHeight(const QTextTableCell& cell, int height);
 

@@ -11,6 +11,7 @@
 #include "f_TableDialogs.h"
 #include "u_TableCommands.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -111,9 +112,14 @@ TEST_F(TextEditorTablesScreenshot, ShowsATableMarksAndTheTableAndSpellingWindows
     QTextCursor end(Editor().document());
     end.movePosition(QTextCursor::End);
     Editor().setTextCursor(end);
+    // The table's border and the cells' differ in width, style and colour, as the page shows them.
     TRTTable settings = TTableCommands::DefaultSettings();
-    settings.BorderWidth = 2;
-    settings.CellBorderWidth = 1;
+    settings.BorderWidth = 3;
+    settings.BorderStyle = TRTTableBorder::Solid;
+    settings.BorderColor = 0xFF0000FFu;
+    settings.CellBorderWidth = 2;
+    settings.CellBorderStyle = TRTTableBorder::Solid;
+    settings.CellBorderColor = 0xFFFF0000u;
     Window().Tables().InsertTable(2, 3, settings, true);
     QTextTable* table = Editor().textCursor().currentTable();
     ASSERT_NE(table, nullptr);
@@ -123,7 +129,21 @@ TEST_F(TextEditorTablesScreenshot, ShowsATableMarksAndTheTableAndSpellingWindows
     Window().Highlighter().Restart();
     QTest::qWait(100);
     EXPECT_EQ(Marks().size(), 2u);
-    EXPECT_GT(DistinctColours(Keep(Window(), "text-editor-table.png")), 40);
+    const QImage shown = Keep(Window(), "text-editor-table.png");
+    EXPECT_GT(DistinctColours(shown), 40);
+    // Across the first row above its text and marks: blue only at the table's two edges,
+    // 3 pixels each, and red lines of 2 pixels between the cells.
+    const QRect area = Editor().document()->documentLayout()->frameBoundingRect(table).toRect();
+    const int y = Editor().viewport()->mapTo(&Window(), area.topLeft()).y() + 5;
+    QString seen;   // the coloured pixels from left to right
+    for (int x = 0; x < shown.width(); ++x) {
+        const QColor pixel = shown.pixelColor(x, y);
+        if (pixel.blue() > 200 && pixel.red() < 60)
+            seen += u'B';
+        else if (pixel.red() > 200 && pixel.blue() < 60)
+            seen += u'R';
+    }
+    EXPECT_EQ(seen, QStringLiteral("BBBRRRRBBB"));
 
     TfrmInsertTable insert(TTableCommands::DefaultSettings(), &Window());
     insert.show();

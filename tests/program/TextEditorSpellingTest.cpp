@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -218,6 +220,128 @@ TEST_F(TextEditorSpelling, SpellCheckChangesAndIgnoresThenSaysItFinished)
     // The change is one undo step.
     Window().Action(QStringLiteral("ActionUndo"))->trigger();
     EXPECT_EQ(Editor().toPlainText(), QStringLiteral("A cat saw teh dog. The wrold is big."));
+}
+
+TEST_F(TextEditorSpelling, SpellCheckFromTheToolBarChangesAllIgnoresAllAddsAndCloses)
+{
+    const QString text = QStringLiteral("teh cat saw teh dog. teh wrold is wrold. zorbify zorbify teh");
+    struct TClick
+    {
+        const char* Button;
+        const char* ChangeTo;   // typed into "Change to" first, when not null
+    };
+    struct TCase
+    {
+        const char* Name;
+        std::vector<TClick> Clicks;
+        QStringList Shown;      // the word shown before each click, then after the last one
+        const char* Text;       // the text afterwards
+        QStringList Personal;   // words the personal word list file holds afterwards
+        int Marks;              // misspelling marks left in the text
+        int UndoSteps;          // the steps that take the text back
+    };
+    const std::vector<TCase> cases = {
+        {"change all reaches occurrences beyond other misspellings",
+         {{"btnChangeAll", "the"}, {"btnClose", nullptr}},
+         {"teh", "wrold", "wrold"},
+         "the cat saw the dog. the wrold is wrold. zorbify zorbify the",
+         {},
+         4,
+         1},
+        {"change all leaves an occurrence ignored before",
+         {{"btnIgnore", nullptr}, {"btnChangeAll", "the"}, {"btnIgnoreAll", nullptr}, {"btnClose", nullptr}},
+         {"teh", "teh", "wrold", "zorbify", "zorbify"},
+         "teh cat saw the dog. the wrold is wrold. zorbify zorbify the",
+         {},
+         3,
+         1},
+        {"ignore all skips the other occurrences",
+         {{"btnIgnoreAll", nullptr}, {"btnIgnore", nullptr}, {"btnClose", nullptr}},
+         {"teh", "wrold", "wrold", "wrold"},
+         "teh cat saw teh dog. teh wrold is wrold. zorbify zorbify teh",
+         {},
+         4,
+         0},
+        {"add writes the word list and skips the other occurrences",
+         {{"btnAdd", nullptr}, {"btnClose", nullptr}},
+         {"teh", "wrold", "wrold"},
+         "teh cat saw teh dog. teh wrold is wrold. zorbify zorbify teh",
+         {"teh"},
+         4,
+         0},
+        {"close stops at once",
+         {{"btnClose", nullptr}},
+         {"teh", "teh"},
+         "teh cat saw teh dog. teh wrold is wrold. zorbify zorbify teh",
+         {},
+         8,
+         0},
+        {"to the end",
+         {{"btnChangeAll", "the"}, {"btnChangeAll", "world"}, {"btnAdd", nullptr}},
+         {"teh", "wrold", "zorbify", ""},
+         "the cat saw the dog. the world is world. zorbify zorbify the",
+         {"zorbify"},
+         0,
+         2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // A fresh speller for each case: ignored words last as long as it does.
+        m_Window.reset();
+        QFile::remove(m_Home.filePath(QStringLiteral(".aspell.en.pws")));
+        TextEditorFixture::SetUp();
+        Load(PlainText(text));
+        Window().show();
+        QStringList shown;
+        int result = -1;
+        // The dialog runs modally; the clicks come from its own event loop. One left open after them
+        // ends with -1.
+        Window().OnExecDialog = [&](QDialog& dialog) {
+            auto& spelling = dynamic_cast<TfrmSpellCheck&>(dialog);
+            QTimer::singleShot(0, &dialog, [&] {
+                for (const TClick& click : c.Clicks) {
+                    shown << spelling.Word();
+                    if (click.ChangeTo)
+                        spelling.ChangeTo().setText(QString::fromLatin1(click.ChangeTo));
+                    QTest::mouseClick(&spelling.Button(QString::fromLatin1(click.Button)), Qt::LeftButton);
+                }
+                shown << spelling.Word();
+                if (spelling.isVisible())
+                    spelling.done(-1);
+            });
+            result = dialog.exec();
+            return result;
+        };
+        QStringList information;
+        Window().OnInformation = [&information](const QString& message) { information << message; };
+        // The Spell tool bar's button, as a user starts it.
+        QToolBar* bar = Window().Inner().findChild<QToolBar*>(QStringLiteral("tbSpell"));
+        ASSERT_NE(bar, nullptr);
+        QWidget* button = bar->widgetForAction(Window().Action(QStringLiteral("ActionSpellCheck")));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+
+        EXPECT_EQ(shown, c.Shown);
+        EXPECT_EQ(result, c.Shown.back().isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        EXPECT_EQ(Editor().toPlainText(), QString::fromLatin1(c.Text));
+        EXPECT_EQ(information, QStringList{"Spell check finished."});
+        QStringList personal;
+        QFile file(m_Home.filePath(QStringLiteral(".aspell.en.pws")));
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : file.readAll().split('\n').mid(1))   // the first line is the header
+                if (!line.isEmpty())
+                    personal << QString::fromUtf8(line);
+        EXPECT_EQ(personal, c.Personal);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(int(Marks().size()), c.Marks);
+        // Each Change All is one undo step.
+        for (int step = 0; step < c.UndoSteps; ++step) {
+            EXPECT_NE(Editor().toPlainText(), text);
+            Window().Action(QStringLiteral("ActionUndo"))->trigger();
+        }
+        EXPECT_EQ(Editor().toPlainText(), text);
+        EXPECT_FALSE(Editor().document()->isUndoAvailable());
+    }
 }
 
 class TextEditorWithoutDictionaries : public TextEditorSpellingFixture

@@ -1,5 +1,6 @@
 #include "TextEditorSpellingFixture.h"
 
+#include "RichTextBridge.h"
 #include "RichTextWeb.h"
 #include "c_TableSizeGrid.h"
 #include "f_TableDialogs.h"
@@ -24,12 +25,18 @@ const TRTTable* FirstTable(const TRTDocument& doc)
     return nullptr;
 }
 
-// "Before" then a 3 x 3 table of the letters a to i, then "After".
+// "Before" then a 3 x 3 table of the letters a to i, then "After". The table's border and the cells'
+// differ in width and colour.
 TRTDocument TableDocument(int mergedSpan = 1)
 {
     TRTDocument doc;
     doc.Blocks.emplace_back(TRTParagraph{0, {TRTRun{0, QStringLiteral("Before"), {}}}});
-    TRTTable table = MakeTable(3, 3, TTableCommands::DefaultSettings());
+    TRTTable settings = TTableCommands::DefaultSettings();
+    settings.BorderWidth = 3;
+    settings.BorderColor = 0xFF2040C0u;
+    settings.CellBorderWidth = 1;
+    settings.CellBorderColor = 0xFFC04020u;
+    TRTTable table = MakeTable(3, 3, settings);
     for (int i = 0; i < 9; ++i)
         table.Cells[size_t(i)].Content.Blocks.emplace_back(
             TRTParagraph{0, {TRTRun{0, QString(QChar(u'a' + i)), {}}}});
@@ -59,6 +66,30 @@ void SelectCells(TRichTextEdit& editor, int r0, int c0, int r1, int c1)
     if (r1 != r0 || c1 != c0)
         cursor.setPosition(table->cellAt(r1, c1).lastCursorPosition().position(), QTextCursor::KeepAnchor);
     editor.setTextCursor(cursor);
+}
+
+// The border sides of every cell, row by row: width, style and colour of the top, left, bottom and right.
+std::vector<QList<QVariant>> CellBorderSides(const QTextTable& table)
+{
+    static const int properties[] = {
+        QTextFormat::TableCellTopBorder,         QTextFormat::TableCellTopBorderStyle,
+        QTextFormat::TableCellTopBorderBrush,    QTextFormat::TableCellLeftBorder,
+        QTextFormat::TableCellLeftBorderStyle,   QTextFormat::TableCellLeftBorderBrush,
+        QTextFormat::TableCellBottomBorder,      QTextFormat::TableCellBottomBorderStyle,
+        QTextFormat::TableCellBottomBorderBrush, QTextFormat::TableCellRightBorder,
+        QTextFormat::TableCellRightBorderStyle,  QTextFormat::TableCellRightBorderBrush};
+    std::vector<QList<QVariant>> sides;
+    for (int r = 0; r < table.rows(); ++r)
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            QList<QVariant> values;
+            for (int property : properties)
+                values << cell.format().property(property);
+            sides.push_back(values);
+        }
+    return sides;
 }
 
 QAction* MenuCommand(TfrmTextEditor& window, const char* menuTitle, const char* name)
@@ -240,6 +271,15 @@ TEST_F(TextEditorTables, EachCommandIsOneUndoStepAndSurvivesOkLoadingAndExport)
         const QString html = RichTextBodyHTML(saved.Document, saved.Styles, {});
         EXPECT_EQ(html.count(QStringLiteral("<td")), c.TdCount);
         EXPECT_TRUE(html.contains(QString::fromUtf8(c.Html))) << html.toStdString();
+        // The cells show the borders the same table shows when loaded: those now on the table's edge
+        // take its border.
+        QTextDocument loaded;
+        ToQTextDocument(saved.Document, saved.Styles, loaded);
+        QTextTable* fresh = nullptr;
+        for (QTextFrame* frame : loaded.rootFrame()->childFrames())
+            fresh = fresh ? fresh : qobject_cast<QTextTable*>(frame);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(CellBorderSides(*EditorTable(Editor())), CellBorderSides(*fresh));
 
         // OK writes the stream; loading it again gives the same text and the same bytes.
         Window().OKButton().click();

@@ -5,6 +5,7 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,56 @@ int OpaquePixels(const QImage& image, const QRect& area)
         for (int x = area.left(); x <= area.right(); ++x)
             n += qAlpha(image.pixel(x, y)) > 0;
     return n;
+}
+
+// A 2 x 3 table whose border and cell border differ in width, style and colour; the first row's first
+// two cells are merged.
+TRTTable BorderedTable(int spacing)
+{
+    TRTTable table;
+    table.Rows = 2;
+    table.Cols = 3;
+    table.WidthPercent = 100;
+    table.BorderWidth = 3;
+    table.BorderStyle = TRTTableBorder::Lowered;
+    table.BorderColor = 0xFF0000FFu;
+    table.BorderLightColor = 0xFF00FFFFu;
+    table.CellBorderWidth = 2;
+    table.CellBorderStyle = TRTTableBorder::Raised;
+    table.CellBorderColor = 0xFFFF0000u;
+    table.CellBorderLightColor = 0xFFFFC000u;
+    table.CellSpacing = spacing;
+    table.CellPadding = 2;
+    table.Cells.resize(6);
+    for (int i = 0; i < 6; ++i)
+        table.Cells[size_t(i)].Content.Blocks.emplace_back(
+            FixtureParagraph(0, {TRTRun{0, QStringLiteral("c%1").arg(i), {}}}));
+    table.Cells[0].ColSpan = 2;
+    table.Cells[1].Content = {};
+    return table;
+}
+
+struct TBorderSide
+{
+    int Width;
+    QTextFrameFormat::BorderStyle Style;
+    QRgb Color;
+    bool operator==(const TBorderSide&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TBorderSide& side)
+{
+    return out << side.Width << " style " << int(side.Style) << " #" << std::hex << side.Color << std::dec;
+}
+
+// Top, left, bottom and right side of a cell as QTextDocument holds them.
+std::vector<TBorderSide> CellSides(const QTextTableCell& cell)
+{
+    const QTextTableCellFormat f = cell.format().toTableCellFormat();
+    return {{int(f.topBorder()), f.topBorderStyle(), f.topBorderBrush().color().rgba()},
+            {int(f.leftBorder()), f.leftBorderStyle(), f.leftBorderBrush().color().rgba()},
+            {int(f.bottomBorder()), f.bottomBorderStyle(), f.bottomBorderBrush().color().rgba()},
+            {int(f.rightBorder()), f.rightBorderStyle(), f.rightBorderBrush().color().rgba()}};
 }
 
 } // namespace
@@ -91,6 +142,71 @@ TEST(RichTextBridge, EditedFormatsFindOrAddTheirStyles)
     EXPECT_EQ(std::get<TRTRun>(items[1]), (TRTRun{1, QStringLiteral("two"), {}}));
 }
 
+TEST(RichTextBridge, TableCellsGetTheirOwnBorderSidesWhichFollowEditsAndReadBackUnchanged)
+{
+    // Sides in the colours the page's CSS gives them: lowered is dark (its colour) at the top and left,
+    // raised the other way round; collapsed borders give the table's edge the table's border.
+    const auto solid = QTextFrameFormat::BorderStyle_Solid;
+    const TBorderSide tableTop{3, solid, 0xFF0000FFu};
+    const TBorderSide tableBottom{3, solid, 0xFF00FFFFu};
+    const TBorderSide cellTop{2, solid, 0xFFFFC000u};
+    const TBorderSide cellBottom{2, solid, 0xFFFF0000u};
+    struct TCase
+    {
+        int Spacing;
+        bool Collapsed;
+        // Top, left, bottom, right of the merged first cell, of the last cell of the first row and of
+        // the last cell of the table.
+        std::vector<TBorderSide> Merged, FirstRowLast, Last;
+    };
+    const TCase cases[] = {
+        {0, true, {tableTop, tableTop, cellBottom, cellBottom}, {tableTop, cellTop, cellBottom, tableBottom},
+         {cellTop, cellTop, tableBottom, tableBottom}},
+        {4, false, {cellTop, cellTop, cellBottom, cellBottom}, {cellTop, cellTop, cellBottom, cellBottom},
+         {cellTop, cellTop, cellBottom, cellBottom}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Spacing);
+        TRTDocument doc;
+        doc.Blocks.emplace_back(FixtureParagraph(0, {TRTRun{0, QStringLiteral("before"), {}}}));
+        doc.Blocks.emplace_back(BorderedTable(c.Spacing));
+        doc.Blocks.emplace_back(FixtureParagraph(0, {TRTRun{0, QStringLiteral("after"), {}}}));
+        TRTStyleSheet styles = TRTStyleSheet::Initial();
+        QTextDocument text;
+        ToQTextDocument(doc, styles, text);
+        QTextTable* table = QTextCursor(text.findBlockByNumber(1)).currentTable();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->format().borderCollapse(), c.Collapsed);
+        EXPECT_EQ(CellSides(table->cellAt(0, 0)), c.Merged);
+        EXPECT_EQ(CellSides(table->cellAt(0, 2)), c.FirstRowLast);
+        EXPECT_EQ(CellSides(table->cellAt(1, 2)), c.Last);
+        // The sides are drawn from the settings: the way back gives the same table and adds no style.
+        EXPECT_EQ(FromQTextDocument(text, styles), doc);
+        EXPECT_EQ(styles, TRTStyleSheet::Initial());
+
+        // A row appended: the old last row's bottom now lies inside the table, the new one's on its edge.
+        table->appendRows(1);
+        SetCellBorders(*table);
+        EXPECT_EQ(CellSides(table->cellAt(1, 2))[2], cellBottom);
+        EXPECT_EQ(CellSides(table->cellAt(2, 2)), c.Last);
+        EXPECT_EQ(CellSides(table->cellAt(2, 0))[1], c.Collapsed ? tableTop : cellTop);
+
+        // New settings on the table's format reach every cell.
+        TRTTable changed = TableSettings(*table);
+        changed.CellBorderStyle = TRTTableBorder::Solid;
+        changed.CellBorderWidth = 5;
+        table->setFormat(TableFormat(changed));
+        SetCellBorders(*table);
+        const TBorderSide wide{5, solid, 0xFFFF0000u};
+        EXPECT_EQ(CellSides(table->cellAt(1, 1)), std::vector<TBorderSide>(4, wide));
+        changed.CellBorderWidth = 0;
+        table->setFormat(TableFormat(changed));
+        SetCellBorders(*table);
+        EXPECT_EQ(CellSides(table->cellAt(1, 1))[0].Style, QTextFrameFormat::BorderStyle_None);
+        EXPECT_EQ(CellSides(table->cellAt(1, 1))[0].Width, 0);
+    }
+}
+
 TEST(RichTextRender, TransparentImageAt96DpiWithTextInsideTheMarginsAndParagraphBorders)
 {
     TRTStyleSheet styles = FixtureStyles();
@@ -126,6 +242,44 @@ TEST(RichTextRender, TransparentImageAt96DpiWithTextInsideTheMarginsAndParagraph
     EXPECT_EQ(qAlpha(partly.pixel(5, 12)), 255) << "left edge";
     EXPECT_EQ(OpaquePixels(partly, QRect(112, 5, 3, 30)), 0) << "no right edge";
     EXPECT_GT(OpaquePixels(partly, QRect(10, 10, 40, 15)), 20) << "the text inside the room";
+
+    // A table whose cells have a border of their own: blue table edge, red lines between the cells.
+    TRTTable table;
+    table.Rows = 1;
+    table.Cols = 2;
+    table.WidthPercent = 100;
+    table.BorderWidth = 4;
+    table.BorderColor = 0xFF0000FFu;
+    table.CellBorderWidth = 2;
+    table.CellBorderColor = 0xFFFF0000u;
+    table.Cells.resize(2);
+    TRTDocument grid;
+    grid.Blocks.emplace_back(table);
+    const QImage cells = RenderRichText(grid, styles, QSize(200, 60), 5);
+    const auto blue = [](QRgb p) { return qAlpha(p) == 255 && qBlue(p) > 200 && qRed(p) < 50; };
+    const auto red = [](QRgb p) { return qAlpha(p) == 255 && qRed(p) > 200 && qBlue(p) < 50; };
+    int edge = 0;
+    while (edge < 60 && !blue(cells.pixel(100, edge)))
+        ++edge;
+    ASSERT_LT(edge, 20) << "the table's top edge";
+    const int middle = edge + 8;
+    int left = 0;
+    while (left < 100 && !blue(cells.pixel(left, middle)))
+        ++left;
+    int right = 199;
+    while (right > 100 && !blue(cells.pixel(right, middle)))
+        --right;
+    EXPECT_TRUE(left >= 5 && left < 15 && right > 185 && right < 195) << left << " " << right;
+    for (int x = left; x < left + 4; ++x)
+        EXPECT_TRUE(blue(cells.pixel(x, middle)) && blue(cells.pixel(right - (x - left), middle))) << "edges 4 wide";
+    int redInside = 0;
+    int blueInside = 0;
+    for (int x = left + 4; x <= right - 4; ++x) {
+        redInside += red(cells.pixel(x, middle));
+        blueInside += blue(cells.pixel(x, middle));
+    }
+    EXPECT_EQ(redInside, 2) << "one line of the cells' width between them";
+    EXPECT_EQ(blueInside, 0) << "the table's border stays on its edge";
 
     // Nothing to draw in an empty text or a zero size.
     EXPECT_EQ(OpaquePixels(RenderRichText(TRTDocument{}, styles, QSize(20, 20), 5), QRect(0, 0, 20, 20)), 0);
