@@ -196,7 +196,7 @@ void TSpellHighlighter::MarkSlice(int maxBlocks)
 
 bool TSpellHighlighter::Checked(const QTextBlock& block) const
 {
-    const TSpellMarks* marks = MarksOf(block);
+    const TSpellMarks* marks = document() && block.document() == document() ? MarksOf(block) : nullptr;
     return marks && marks->Generation == m_Generation;
 }
 
