@@ -222,8 +222,13 @@ int main(int argc, char** argv)
     // The pass marks the blocks on screen at once and the others in slices from the event loop: the
     // GUI thread is held for the first part and for each slice; the whole pass ends with the last slice.
     double wholePass = 0;
-    const double pass = Best(5, [&] {
+    const auto stop = [&] {
         highlighter.Start(nullptr);
+        // Stopping clears the marks and lays the document out again: that repaint is not the pass's.
+        QApplication::processEvents();
+    };
+    const double pass = Best(5, [&] {
+        stop();
         QElapsedTimer timer;
         timer.start();
         highlighter.Start(window.Editor().document());
@@ -233,6 +238,21 @@ int main(int argc, char** argv)
         const double whole = timer.nsecsElapsed() / 1e6;
         wholePass = wholePass == 0 ? whole : std::min(wholePass, whole);
         return ms;
+    });
+    // The same pass with its slices run one after the other: without the repaint of the marks on screen.
+    double checking = 0;
+    const double unpainted = Best(5, [&] {
+        stop();
+        QElapsedTimer timer;
+        timer.start();
+        highlighter.Start(window.Editor().document());
+        QElapsedTimer slices;
+        slices.start();
+        while (highlighter.Marking())
+            highlighter.MarkSlice();
+        const double rest = slices.nsecsElapsed() / 1e6;
+        checking = checking == 0 ? rest : std::min(checking, rest);
+        return timer.nsecsElapsed() / 1e6;
     });
     std::vector<QByteArray> words;
     for (QTextBlock block = window.Editor().document()->begin(); block.isValid(); block = block.next())
@@ -259,6 +279,8 @@ int main(int argc, char** argv)
     std::printf("%-34s %10.3f %10.3f %8.2f\n", "first live pass, GUI held at start", pass, ask, pass / ask);
     std::printf("%-34s %10.3f %10.3f %8.2f\n", "first live pass, to the last slice", wholePass, ask,
                 wholePass / ask);
+    std::printf("%-34s %10.3f %10.3f %8.2f\n", "  the same without the repaint", unpainted, ask, unpainted / ask);
+    std::printf("%-34s %10.3f %10.3f %8.2f\n", "  of which checking off screen", checking, ask, checking / ask);
 
     // Typing with live checking on, against the same window without it.
     const int middle = window.Editor().document()->characterCount() / 2;

@@ -3,11 +3,13 @@
 #include "u_Spelling.h"
 
 #include <QElapsedTimer>
+#include <QPaintEvent>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTextBlockUserData>
 
 namespace {
 
@@ -29,11 +31,10 @@ bool IsAddressLike(QStringView chunk)
     return false;
 }
 
-} // namespace
-
-std::vector<TSpellWord> SpellWords(const QString& text)
+// Calls Found(start, length) for each word of Text, in order.
+template <typename TFound>
+void ForEachSpellWord(QStringView text, TFound found)
 {
-    std::vector<TSpellWord> words;
     const int size = int(text.size());
     int i = 0;
     while (i < size) {
@@ -44,7 +45,7 @@ std::vector<TSpellWord> SpellWords(const QString& text)
         int chunkEnd = i;
         while (chunkEnd < size && !text[chunkEnd].isSpace())
             ++chunkEnd;
-        if (!IsAddressLike(QStringView(text).mid(i, chunkEnd - i))) {
+        if (!IsAddressLike(text.mid(i, chunkEnd - i))) {
             int j = i;
             while (j < chunkEnd) {
                 if (!IsWordChar(text[j])) {
@@ -65,12 +66,31 @@ std::vector<TSpellWord> SpellWords(const QString& text)
                 while (last > start && IsApostrophe(text[last - 1]))
                     --last;
                 if (!digit && last > start)
-                    words.push_back({start, last - start});
+                    found(start, last - start);
                 j = end;
             }
         }
         i = chunkEnd;
     }
+}
+
+// A block's marks, kept with it: they become its layout formats when it is painted.
+class TSpellMarks : public QTextBlockUserData
+{
+public:
+    // The (re)start they were found in.
+    quint32 Generation = 0;
+    QList<QTextLayout::FormatRange> Ranges;
+};
+
+TSpellMarks* MarksOf(const QTextBlock& block) { return dynamic_cast<TSpellMarks*>(block.userData()); }
+
+} // namespace
+
+std::vector<TSpellWord> SpellWords(const QString& text)
+{
+    std::vector<TSpellWord> words;
+    ForEachSpellWord(text, [&words](int start, int length) { words.push_back({start, length}); });
     return words;
 }
 
@@ -86,9 +106,18 @@ TSpellHighlighter::TSpellHighlighter(TSpeller& speller, QObject* parent)
     : QSyntaxHighlighter(parent), m_Speller(speller)
 {
     m_Rest.setInterval(0);
-    connect(&m_Rest, &QTimer::timeout, this, &TSpellHighlighter::MarkSlice);
+    connect(&m_Rest, &QTimer::timeout, this, [this] { MarkSlice(); });
     m_Mark.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     m_Mark.setUnderlineColor(Qt::red);
+}
+
+void TSpellHighlighter::SetView(QTextEdit* view)
+{
+    if (m_View)
+        m_View->viewport()->removeEventFilter(this);
+    m_View = view;
+    if (view)
+        view->viewport()->installEventFilter(this);
 }
 
 void TSpellHighlighter::Start(QTextDocument* document)
@@ -99,11 +128,13 @@ void TSpellHighlighter::Start(QTextDocument* document)
         return;
     }
     m_Rest.stop();
+    m_Next = QTextCursor();
     setDocument(document);
     if (!document)
         return;
-    // Attaching queues a pass over the whole document for the event loop; a pass that marks nothing
-    // on blocks without marks changes no layout and takes the queued pass's place.
+    // Attaching queues a pass over the whole document for the event loop, which would check every
+    // block and lay out those with marks; a pass that marks nothing on blocks without marks changes no
+    // layout and takes the queued pass's place (until a pass has run, the highlighter ignores edits).
     {
         const QScopedValueRollback<bool> quiet(m_Quiet, true);
         rehighlight();
@@ -120,8 +151,9 @@ void TSpellHighlighter::Restart()
 
 void TSpellHighlighter::MarkVisibleThenRest()
 {
-    // Each block whose marks change is laid out again, which costs far more than asking the speller:
-    // the blocks on screen are marked at once, the others in short slices from the event loop.
+    // Marks found before wait for a new check; the blocks on screen get theirs at once, the others are
+    // checked in short slices from the event loop and shown when painted.
+    ++m_Generation;
     QTextBlock first = document()->begin();
     QTextBlock last = document()->lastBlock();
     if (m_View && m_View->document() == document()) {
@@ -129,82 +161,148 @@ void TSpellHighlighter::MarkVisibleThenRest()
         first = m_View->cursorForPosition(area.topLeft()).block();
         last = m_View->cursorForPosition(area.bottomRight()).block();
     }
-    const int lastNumber = last.blockNumber();
-    MarkBlocks(first, [&](const QTextBlock& block) { return block.isValid() && block.blockNumber() <= lastNumber; });
-    m_NextBlock = 0;
+    ShowMarks(first, last);
+    m_Next = QTextCursor(document());
     m_Rest.start();
 }
 
-void TSpellHighlighter::MarkSlice()
+QTextBlock TSpellHighlighter::PendingBlock() const
 {
-    QTextDocument* document = this->document();
-    if (!document) {
+    return m_Rest.isActive() && !m_Next.isNull() ? m_Next.block() : QTextBlock();
+}
+
+void TSpellHighlighter::MarkSlice(int maxBlocks)
+{
+    if (!document() || m_Next.isNull()) {
         m_Rest.stop();
         return;
     }
     QElapsedTimer slice;
     slice.start();
-    // Blocks marked at once come again (their marks stand, so they cost no layout): typing may have
-    // moved them.
-    const QTextBlock end = MarkBlocks(document->findBlockByNumber(m_NextBlock),
-                                      [&](const QTextBlock& block) { return block.isValid() && slice.elapsed() < 4; });
-    if (end.isValid())
-        m_NextBlock = end.blockNumber();
-    else
+    // Blocks checked already (on screen, or edited since the start) cost a look at their data.
+    QTextBlock block = m_Next.block();
+    for (int count = 0; block.isValid(); block = block.next(), ++count) {
+        if (maxBlocks > 0 ? count == maxBlocks : count > 0 && slice.elapsed() >= 4)
+            break;
+        CheckedMarks(block);
+    }
+    if (block.isValid()) {
+        m_Next.setPosition(block.position());
+    } else {
+        m_Next = QTextCursor();
         m_Rest.stop();
+    }
 }
 
-template <typename TWhile>
-QTextBlock TSpellHighlighter::MarkBlocks(QTextBlock block, TWhile keepOn)
+bool TSpellHighlighter::Checked(const QTextBlock& block) const
 {
+    const TSpellMarks* marks = document() && block.document() == document() ? MarksOf(block) : nullptr;
+    return marks && marks->Generation == m_Generation;
+}
+
+QList<QTextLayout::FormatRange> TSpellHighlighter::Marks(const QTextBlock& block) const
+{
+    return Checked(block) ? MarksOf(block)->Ranges : QList<QTextLayout::FormatRange>();
+}
+
+const QList<QTextLayout::FormatRange>& TSpellHighlighter::CheckedMarks(const QTextBlock& block)
+{
+    TSpellMarks* marks = MarksOf(block);
+    if (!marks) {
+        if (block.userData()) {
+            // Data of someone else's: the marks are found each time.
+            m_Found.clear();
+            FindMarks(block.text(), m_Found);
+            return m_Found;
+        }
+        marks = new TSpellMarks;
+        QTextBlock(block).setUserData(marks);
+    }
+    if (marks->Generation != m_Generation) {
+        marks->Ranges.clear();
+        FindMarks(block.text(), marks->Ranges);
+        marks->Generation = m_Generation;
+    }
+    return marks->Ranges;
+}
+
+void TSpellHighlighter::ShowMarks(QTextBlock block, const QTextBlock& last)
+{
+    if (!block.isValid() || !last.isValid() || last.position() < block.position())
+        return;
     // Layout formats set directly, not through an edit block: between two typed characters an edit
     // block would end the typing's undo step. Marks change no text, so no undo step and no modified
     // flag; the blocks whose marks changed are laid out again once, together.
     int from = -1;
     int to = -1;
-    for (; keepOn(block); block = block.next())
-        if (MarkBlock(block)) {
-            if (from < 0)
-                from = block.position();
-            to = block.position() + block.length();
+    for (; block.isValid(); block = block.next()) {
+        QTextLayout* layout = block.layout();
+        // A block under input-method composition is left to the highlighter's own pass.
+        if (layout && layout->preeditAreaText().isEmpty()) {
+            const QList<QTextLayout::FormatRange>& marks = CheckedMarks(block);
+            if (layout->formats() != marks) {
+                layout->setFormats(marks);
+                if (from < 0)
+                    from = block.position();
+                to = block.position() + block.length();
+            }
         }
+        if (block == last)
+            break;
+    }
     if (from >= 0)
         document()->markContentsDirty(from, to - from);
-    return block;
 }
 
-bool TSpellHighlighter::MarkBlock(const QTextBlock& block)
+void TSpellHighlighter::FindMarks(const QString& text, QList<QTextLayout::FormatRange>& marks)
 {
-    QTextLayout* layout = block.layout();
-    // A block under input-method composition is left to the highlighter's own pass.
-    if (!layout || !layout->preeditAreaText().isEmpty())
-        return false;
-    QList<QTextLayout::FormatRange> ranges;
-    if (m_Speller.Active()) {
-        const QString text = block.text();
-        for (const TSpellWord& word : SpellWords(text))
-            if (IsMisspelled(text.mid(word.Start, word.Length)))
-                ranges.append({word.Start, word.Length, m_Mark});
-    }
-    if (ranges == layout->formats())
-        return false;
-    layout->setFormats(ranges);
-    return true;
+    if (!m_Speller.Active())
+        return;
+    ForEachSpellWord(text, [&](int start, int length) {
+        if (IsMisspelledAt(text.constData() + start, length))
+            marks.append({start, length, m_Mark});
+    });
 }
 
-bool TSpellHighlighter::IsMisspelled(const QString& word)
+bool TSpellHighlighter::IsMisspelled(const QString& word) { return IsMisspelledAt(word.constData(), int(word.size())); }
+
+bool TSpellHighlighter::IsMisspelledAt(const QChar* word, int length)
 {
-    auto it = m_Cache.constFind(word);
+    // Looked up in place; only a word asked for the first time is copied.
+    const QString key = QString::fromRawData(word, length);
+    auto it = m_Cache.constFind(key);
     if (it == m_Cache.constEnd())
-        it = m_Cache.insert(word, m_Speller.IsMisspelled(word));
+        it = m_Cache.insert(QString(word, length), m_Speller.IsMisspelled(key));
     return *it;
 }
 
 void TSpellHighlighter::highlightBlock(const QString& text)
 {
-    if (m_Quiet || !m_Speller.Active())
+    if (m_Quiet)
         return;
-    for (const TSpellWord& word : SpellWords(text))
-        if (IsMisspelled(text.mid(word.Start, word.Length)))
-            setFormat(word.Start, word.Length, m_Mark);
+    // An edited block: its marks are found now, kept with it and set by the highlighter with the edit.
+    TSpellMarks* marks = dynamic_cast<TSpellMarks*>(currentBlockUserData());
+    if (!marks && !currentBlockUserData()) {
+        marks = new TSpellMarks;
+        setCurrentBlockUserData(marks);
+    }
+    QList<QTextLayout::FormatRange>& found = marks ? marks->Ranges : m_Found;
+    found.clear();
+    FindMarks(text, found);
+    if (marks)
+        marks->Generation = m_Generation;
+    for (const QTextLayout::FormatRange& range : found)
+        setFormat(range.start, range.length, range.format);
+}
+
+bool TSpellHighlighter::eventFilter(QObject* watched, QEvent* event)
+{
+    // The blocks about to be painted get their marks first (checked now if they still wait).
+    if (event->type() == QEvent::Paint && m_View && watched == m_View->viewport() && document() &&
+        m_View->document() == document()) {
+        const QRect area = static_cast<QPaintEvent*>(event)->rect();
+        ShowMarks(m_View->cursorForPosition(area.topLeft()).block(),
+                  m_View->cursorForPosition(area.bottomRight()).block());
+    }
+    return QSyntaxHighlighter::eventFilter(watched, event);
 }

@@ -3,15 +3,18 @@
 // Live spelling marks of the rich-text editor: a QSyntaxHighlighter that underlines the misspelled
 // words of each block with a wave, asking the speller once per distinct word (a cache keeps the
 // answers until the next restart). It runs on the GUI thread, as the speller and the document need:
-// a (re)start marks the blocks on screen at once and the others in short slices from the event loop.
-// Its marks are layout formats only, so they never reach the styles, the undo history, the modified
-// flag, the stream or the export.
+// a (re)start marks the blocks on screen at once and checks the others in short slices from the event
+// loop. A block keeps its marks in its user data; they become layout formats when the block is
+// painted, so checking a block off the screen lays nothing out. Marks are layout formats only, so they
+// never reach the styles, the undo history, the modified flag, the stream or the export.
 
 #include <QHash>
 #include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
 #include <QSyntaxHighlighter>
+#include <QTextCursor>
+#include <QTextLayout>
 
 #include <vector>
 
@@ -36,8 +39,9 @@ class TSpellHighlighter : public QSyntaxHighlighter
 public:
     TSpellHighlighter(TSpeller& speller, QObject* parent);
 
-    // The editor showing the document: its visible blocks are marked first.
-    void SetView(QTextEdit* view) { m_View = view; }
+    // The editor showing the document: its visible blocks are marked first, and a block gets its
+    // marks as layout formats when the editor paints it.
+    void SetView(QTextEdit* view);
 
     // Starts marking Document (or stops with none); empties the cache and marks everything again.
     void Start(QTextDocument* document);
@@ -47,26 +51,42 @@ public:
     bool IsMisspelled(const QString& word);
     // Distinct words asked of the speller since the last restart.
     int CacheSize() const { return int(m_Cache.size()); }
-    // True while blocks off the screen still wait for their marks.
+    // True while blocks still wait for their check.
     bool Marking() const { return m_Rest.isActive(); }
+    // The block the next slice starts with (invalid when none waits). It follows edits.
+    QTextBlock PendingBlock() const;
+    // Checks the next waiting blocks now, at most MaxBlocks of them (0: as many as about 4 ms allow);
+    // the event loop does this until none waits.
+    void MarkSlice(int maxBlocks = 0);
+    // Whether Block has been checked since the last (re)start, and its marks then.
+    bool Checked(const QTextBlock& block) const;
+    QList<QTextLayout::FormatRange> Marks(const QTextBlock& block) const;
 
 protected:
     void highlightBlock(const QString& text) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void MarkVisibleThenRest();
-    void MarkSlice();
-    // Marks the blocks from Block on while KeepOn holds for them; returns the first block left.
-    template <typename TWhile>
-    QTextBlock MarkBlocks(QTextBlock block, TWhile keepOn);
-    // Sets Block's marks; true when they changed.
-    bool MarkBlock(const QTextBlock& block);
+    // Gives the blocks from First to Last their marks as layout formats, checking those that wait;
+    // the blocks whose formats change are laid out again once, together.
+    void ShowMarks(QTextBlock first, const QTextBlock& last);
+    // Block's marks of the current (re)start, checking it first when it waits.
+    const QList<QTextLayout::FormatRange>& CheckedMarks(const QTextBlock& block);
+    // The marks of Text's misspelled words.
+    void FindMarks(const QString& text, QList<QTextLayout::FormatRange>& marks);
+    bool IsMisspelledAt(const QChar* word, int length);
 
     TSpeller& m_Speller;
     QPointer<QTextEdit> m_View;
     QTimer m_Rest;
-    int m_NextBlock = 0;
+    // The next block to check: a cursor, so that it moves with the edits made while slices wait.
+    QTextCursor m_Next;
+    // Counts (re)starts: a block's marks of an earlier one wait for a new check.
+    quint32 m_Generation = 1;
     bool m_Quiet = false;
     QHash<QString, bool> m_Cache;
+    // Marks found for a block holding data of someone else's.
+    QList<QTextLayout::FormatRange> m_Found;
     QTextCharFormat m_Mark;
 };

@@ -344,6 +344,115 @@ TEST_F(TextEditorSpelling, SpellCheckFromTheToolBarChangesAllIgnoresAllAddsAndCl
     }
 }
 
+// While slices wait, edits above, at and below the next block to check: the waiting position moves
+// with them, and once the event loop has run dry every block holds exactly the marks of its misspelled
+// words, shown as layout formats when it is painted.
+TEST_F(TextEditorSpelling, WaitingSlicesFollowEditsAndEveryBlockEndsMarkedRight)
+{
+    constexpr int Paragraphs = 120;
+    constexpr int Pending = 40;
+    const auto paragraph = [](int i) {
+        return i % 2 ? QStringLiteral("%1 a wrold of good words").arg(i) : QStringLiteral("%1 the cat saw teh dog").arg(i);
+    };
+    // The text's misspellings; every other word is right.
+    const QStringList misspelled = {"teh", "wrold", "recieve", "seperate", "zorbify"};
+    TRTDocument doc;
+    for (int i = 0; i < Paragraphs; ++i)
+        doc.Blocks.emplace_back(TRTParagraph{0, {TRTRun{0, paragraph(i), {}}}});
+
+    enum class TEdit { DeleteParagraph, DeleteRun, InsertParagraph, TypeAtEnd, TypeAtStart, CorrectWord };
+    struct TCase
+    {
+        const char* Name;
+        TEdit Edit;
+        int Block;     // the block edited (the first one of a run)
+        int Waiting;   // the loaded paragraph the waiting position is in afterwards
+    };
+    const std::vector<TCase> cases = {
+        {"a paragraph deleted above", TEdit::DeleteParagraph, 20, Pending},
+        {"the waiting paragraph deleted", TEdit::DeleteParagraph, Pending, Pending + 1},
+        {"a paragraph deleted below", TEdit::DeleteParagraph, 60, Pending},
+        {"paragraphs deleted across the waiting one", TEdit::DeleteRun, Pending - 2, Pending + 3},
+        {"a paragraph inserted above", TEdit::InsertParagraph, 20, Pending},
+        {"a paragraph inserted before the waiting one", TEdit::InsertParagraph, Pending, Pending},
+        {"a paragraph inserted below", TEdit::InsertParagraph, 60, Pending},
+        {"typed at the end of a checked paragraph", TEdit::TypeAtEnd, 20, Pending},
+        {"typed at the end of the waiting paragraph", TEdit::TypeAtEnd, Pending, Pending},
+        {"typed at the start of the waiting paragraph", TEdit::TypeAtStart, Pending, Pending},
+        {"typed at the end of a waiting paragraph below", TEdit::TypeAtEnd, 60, Pending},
+        {"a misspelling corrected in the waiting paragraph", TEdit::CorrectWord, Pending, Pending},
+        {"a misspelling corrected below", TEdit::CorrectWord, 80, Pending},
+    };
+    Window().resize(500, 400);
+    Window().show();
+    TSpellHighlighter& highlighter = Window().Highlighter();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Loading starts a new pass: the blocks on screen are marked, the others wait.
+        Load(doc);
+        QTextDocument& document = *Editor().document();
+        ASSERT_TRUE(highlighter.Marking());
+        highlighter.MarkSlice(Pending);
+        ASSERT_EQ(highlighter.PendingBlock().blockNumber(), Pending);
+        ASSERT_FALSE(highlighter.Checked(document.findBlockByNumber(Pending)));
+
+        QTextCursor cursor(document.findBlockByNumber(c.Block));
+        switch (c.Edit) {
+        case TEdit::DeleteParagraph:
+        case TEdit::DeleteRun:
+            cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, c.Edit == TEdit::DeleteRun ? 5 : 1);
+            cursor.removeSelectedText();
+            break;
+        case TEdit::InsertParagraph:
+            cursor.insertText(QStringLiteral("zorbify recieve the dog"));
+            cursor.insertBlock();
+            break;
+        case TEdit::TypeAtEnd:
+        case TEdit::TypeAtStart:
+            if (c.Edit == TEdit::TypeAtEnd)
+                cursor.movePosition(QTextCursor::EndOfBlock);
+            Editor().setTextCursor(cursor);
+            Type(c.Edit == TEdit::TypeAtEnd ? QStringLiteral(" and recieve it") : QStringLiteral("seperate "));
+            break;
+        case TEdit::CorrectWord: {
+            const int at = int(cursor.block().text().indexOf(QStringLiteral("teh")));
+            ASSERT_GE(at, 0);
+            cursor.setPosition(cursor.position() + at + 1);
+            cursor.setPosition(cursor.position() + 2, QTextCursor::KeepAnchor);
+            Editor().setTextCursor(cursor);
+            Type(QStringLiteral("he"));
+            break;
+        }
+        }
+        // The waiting position moved with the edit.
+        ASSERT_TRUE(highlighter.Marking());
+        EXPECT_TRUE(highlighter.PendingBlock().text().split(u' ').contains(QString::number(c.Waiting)))
+            << highlighter.PendingBlock().text().toStdString();
+
+        for (int turns = 0; highlighter.Marking() && turns < 10000; ++turns)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(highlighter.Marking());
+
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            SCOPED_TRACE(block.text().toStdString());
+            std::vector<std::pair<int, int>> expected;
+            for (const TSpellWord& word : SpellWords(block.text()))
+                if (misspelled.contains(block.text().mid(word.Start, word.Length)))
+                    expected.emplace_back(word.Start, word.Length);
+            EXPECT_TRUE(highlighter.Checked(block));
+            std::vector<std::pair<int, int>> kept;
+            for (const QTextLayout::FormatRange& range : highlighter.Marks(block))
+                kept.emplace_back(range.start, range.length);
+            EXPECT_EQ(kept, expected);
+            // Painted, the block shows them.
+            Editor().setTextCursor(QTextCursor(block));
+            Editor().ensureCursorVisible();
+            Editor().viewport()->repaint();
+            EXPECT_EQ(Marks(block.blockNumber()), expected);
+        }
+    }
+}
+
 class TextEditorWithoutDictionaries : public TextEditorSpellingFixture
 {
 protected:
