@@ -1,11 +1,13 @@
 // The text editor and its font and paragraph dialogs on a real X server (run under xvfb-run), with
-// a formatted text; the editor with a table and marked misspellings, the table dialog, the size grid
-// and the spelling dialog. The screenshots are kept beside the test as artefacts to look at.
+// a formatted text and its link dialog; the editor with a table and marked misspellings, the table
+// and table-properties dialogs, the size grid and the spelling dialog. The screenshots are kept
+// beside the test as artefacts to look at.
 
 #include "TextEditorSpellingFixture.h"
 
 #include "c_TableSizeGrid.h"
 #include "f_FontEditor.h"
+#include "f_HyperTextEditor.h"
 #include "f_ParagraphEditor.h"
 #include "f_SpellCheck.h"
 #include "f_TableDialogs.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QSet>
@@ -98,6 +101,18 @@ TEST_F(TextEditorScreenshot, ShowsFormattedTextRulerToolBarsAndTheDialogs)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&paragraph));
     QTest::qWait(50);
     EXPECT_GT(DistinctColours(Keep(paragraph, "paragraph-dialog.png")), 10);
+    paragraph.close();
+
+    TFormHyperTextEditor hyperText(&Window());
+    TRTTextStyle linkStyle = link;
+    linkStyle.HoverColor = 0xFFFF6600u;
+    hyperText.SetUp(QStringLiteral("a link"), QStringLiteral("blank,https://example.org/"),
+                    TKoHyperTextEditor::kohteHyperLink, linkStyle);
+    hyperText.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hyperText));
+    QTest::qWait(50);
+    EXPECT_GT(DistinctColours(Keep(hyperText, "hyper-text-dialog.png")), 10);
+    EXPECT_EQ(hyperText.TargetEdit().text(), QStringLiteral("https://example.org/"));
 }
 
 using TextEditorTablesScreenshot = TextEditorSpellingFixture;
@@ -151,6 +166,15 @@ TEST_F(TextEditorTablesScreenshot, ShowsATableMarksAndTheTableAndSpellingWindows
     QTest::qWait(50);
     EXPECT_GT(DistinctColours(Keep(insert, "insert-table-dialog.png")), 10);
     insert.close();
+
+    TRTCell cell;
+    cell.BackColor = 0xFFFFF2CCu;
+    TfrmTableProperties properties(settings, cell, &Window());
+    properties.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&properties));
+    QTest::qWait(50);
+    EXPECT_GT(DistinctColours(Keep(properties, "table-properties-dialog.png")), 10);
+    properties.close();
 
     QMenu popup;
     auto* grid = new TTableSizeGrid(&popup);
