@@ -1,17 +1,28 @@
-// The action editor with actions in its list, and the font and border dialogs, on a real X server
-// (run under xvfb-run). The screenshots are kept beside the test as artefacts to look at. Drags with
+// The action editor with actions in its list, its parameter dialogs and the program's smaller
+// windows, on a real X server (run under xvfb-run). The screenshots are kept beside the test as artefacts to look at. Drags with
 // the mouse are tried here too: the offscreen platform returns from a drag at once.
 
 #include "ActionEditorFixture.h"
 
 #include "CoreComponentsForm.h"
 #include "CoreComponentsList.h"
+#include "CoreBrowsers.h"
+#include "f_About.h"
 #include "f_ActionBorders.h"
+#include "f_ActionDelay.h"
 #include "f_ActionFont.h"
+#include "f_ActionGoto.h"
+#include "f_ActionPosition.h"
+#include "f_BrowserList.h"
+#include "f_CaptionEdit.h"
+#include "f_EditBrowser.h"
+#include "f_SaveLoad.h"
+#include "f_ViewExported.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QListWidget>
 #include <QPixmap>
 #include <QScreen>
 #include <QSet>
@@ -95,6 +106,76 @@ TEST_F(ActionEditorFixture, ScreenshotsOfTheEditorAndTheFontAndBorderDialogs)
     EXPECT_GT(DistinctColours(QImage(Keep(borders, "action-borders.png"))), 10);
     borders.close();
     dialog.BtnCancelClick();
+}
+
+// The action parameter dialogs, the text dialog, the browser list and its entry dialog, the
+// exported-code viewer, the progress window and About, each with something in it.
+TEST_F(ActionEditorFixture, ScreenshotsOfTheSmallerWindows)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    const auto keepShown = [](QWidget& window, const char* name) {
+        ASSERT_TRUE(Shows(window)) << name;
+        EXPECT_GT(DistinctColours(QImage(Keep(window, name))), 8) << name;
+        window.close();
+    };
+
+    TVLActionGoTo goTo(nullptr, QStringLiteral("General Actions"));
+    goTo.SetTarget(QStringLiteral("blank"));
+    goTo.SetURL(QStringLiteral("https://example.org/next.htm"));
+    TFormActionGoto gotoDialog;
+    gotoDialog.SetAction(&goTo);
+    keepShown(gotoDialog, "action-goto.png");
+
+    TVLActionPosition position(nullptr, QStringLiteral("Button1"));
+    position.SetValue(TVLActionPosition::pvLeft, QStringLiteral("120"));
+    TFormActionPosition positionDialog;
+    positionDialog.SetAction(&position);
+    keepShown(positionDialog, "action-position.png");
+
+    TVLActionDelay delay(nullptr, QStringLiteral("Timer1"));
+    delay.SetNewDelay(QStringLiteral("250"));
+    TFormActionDelay delayDialog;
+    delayDialog.SetAction(&delay);
+    keepShown(delayDialog, "action-delay.png");
+
+    TFormCaptionEdit caption;
+    caption.SetText(QStringLiteral("First line\nSecond line"));
+    keepShown(caption, "caption-edit.png");
+
+    TBrowserContainer browsers;
+    browsers.Add(std::make_unique<TBrowser>(QStringLiteral("Chromium"), QStringLiteral("/usr/bin/chromium"),
+                                            TBrowserShortCut::F12));
+    browsers.Add(std::make_unique<TBrowser>(QStringLiteral("Firefox"), QStringLiteral("/usr/bin/firefox"),
+                                            TBrowserShortCut::CtrlF12));
+    TForm_BrowserList browserList(browsers, nullptr, [](QWidget*) { return QString(); });
+    ASSERT_TRUE(Shows(browserList));
+    browserList.lstBxBrowserList()->setCurrentRow(0);   // the showing fills the list anew
+    QTest::qWait(100);
+    EXPECT_GT(DistinctColours(QImage(Keep(browserList, "browser-list.png"))), 8);
+    browserList.close();
+
+    TForm_EditBrowser editBrowser([](const QString&) -> const TBrowser* { return nullptr; }, nullptr,
+                                  [](QWidget*) { return QString(); });
+    keepShown(editBrowser, "edit-browser.png");
+
+    TForm_ViewExported viewer;
+    viewer.resize(640, 360);
+    viewer.ShowTexts(QStringLiteral("Button1"),
+                     QStringLiteral("<input type=\"button\" id=\"Button1\" value=\"Buy\">"),
+                     QStringLiteral("#Button1 { position: absolute; left: 16px; top: 24px; }"),
+                     QStringLiteral("function Button1_OnClick() { alert(\"Thanks\"); }"));
+    keepShown(viewer, "code-viewer.png");
+
+    TFormSaveLoad progress;
+    ASSERT_TRUE(Shows(progress));
+    progress.UpdateProgress(nullptr, QStringLiteral("Saving the project"), QStringLiteral("Library files"), 3, 8);
+    QTest::qWait(100);
+    EXPECT_GT(DistinctColours(QImage(Keep(progress, "progress-window.png"))), 4);
+    progress.close();
+
+    TFormAbout about(nullptr, [](const QUrl&) { return true; });
+    keepShown(about, "about.png");
 }
 
 // Drags with the mouse through the window, as the platform delivers it: the drag's own loop gets
