@@ -262,9 +262,7 @@ TEST_F(ClipboardFixture, PasteFollowsTheClipboardFromTheFirstShow)
     EXPECT_TRUE(paste->isEnabled());
 
     // A window shown while the clipboard holds components starts with Paste enabled.
-    m_Main.reset();
     TForm_Main& second = StartProject();
-    new TMainClipboardCommands(second);
     EXPECT_TRUE(second.Action(QStringLiteral("EditPaste"))->isEnabled());
     QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(second.Action(QStringLiteral("EditPaste"))->isEnabled());

@@ -396,7 +396,9 @@ TEST_F(MainWindowFixture, ProgressWindowFollowsTheProgressDispatchers)
     EXPECT_EQ(state().first(), QStringLiteral("Saving"));
 
     // Once the window is gone, firing reaches nobody.
-    m_Main.reset();
+    m_Services->RegisterMainEditor(nullptr);
+    m_Main = nullptr;
+    m_OwnMain.reset();
     EXPECT_EQ(Disp_ProgressShow().Count(), 0);
     EXPECT_EQ(Disp_ProgressHide().Count(), 0);
     EXPECT_EQ(Disp_ProgressChange().Count(), 0);
