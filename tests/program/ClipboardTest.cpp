@@ -195,7 +195,9 @@ TEST_F(ClipboardFixture, KeysCopyOnlyWithCtrlAloneAndLeaveTextFieldsTheirOwn)
 {
     auto& button = AddComponent<TVEComponentButton>(QStringLiteral("Go"), 10, 10);
     Editor().SelectComponent(button.ID(), true);
-    auto* tool = JoinTestWindow(*m_Main, ToolWindowNames::PropertyEditor);
+    // A tool window of the main window holding a cell editor (the program's own ones have joined).
+    auto* tool = new QDockWidget(QStringLiteral("Cells"), m_Main);
+    m_Main->addDockWidget(Qt::RightDockWidgetArea, tool);
     auto* grid = new QTableWidget(1, 1, tool);
     tool->setWidget(grid);
     grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("cell text")));
