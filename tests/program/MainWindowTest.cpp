@@ -112,7 +112,8 @@ TEST_P(StartWithArgument, OpensOnlyExistingProjectsWhateverTheCaseOfTheirExtensi
     EXPECT_EQ(loaded, c.expectOpened ? QStringList{expected} : QStringList{});
     EXPECT_EQ(main.VisualEditor().FileName(), c.expectOpened ? expected : QString());
     EXPECT_FALSE(main.VisualEditor().Modified());
-    EXPECT_NE(main.VisualEditor().Container(), nullptr);
+    // The main window alone holds a web page as well: no setup chooses another root.
+    EXPECT_NE(dynamic_cast<TVEComponentWebPage*>(main.VisualEditor().Container()), nullptr);
     EXPECT_FALSE(main.FirstShow());
 }
 
