@@ -30,9 +30,20 @@
 
 namespace {
 TVelmoraProgram* s_Program = nullptr;
-}
 
-TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
+TFormMainSetup MainWindowSetup(const TVelmoraStartup& startup, const QString& configFileName)
+{
+    TFormMainSetup setup;
+    setup.ConfigFileName = configFileName;
+    setup.ExecutableFolder = startup.ExecutableFolder;
+    setup.Terminate = startup.Terminate;
+    setup.UrlOpener = startup.UrlOpener;
+    setup.DefaultBrowserPath = startup.DefaultBrowserPath;
+    return setup;
+}
+} // namespace
+
+TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup) : m_Startup(startup)
 {
     VE_ASSERT(s_Program == nullptr, "The program runs already");
     m_Services = std::make_unique<TCoreServices>(startup.Places);
@@ -42,14 +53,8 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup)
 
     RegisterComponentKinds();
 
-    TFormMainSetup setup;
-    setup.ConfigFileName = startup.ConfigFileName;
-    setup.ExecutableFolder = startup.ExecutableFolder;
+    TFormMainSetup setup = MainWindowSetup(startup, startup.ConfigFileName);
     setup.ProjectArgument = startup.ProjectArgument;
-    setup.Terminate = startup.Terminate;
-    setup.UrlOpener = startup.UrlOpener;
-    setup.RootContainerFactory = &MakeWebPage;
-    setup.CompBaseClass = &TCoreComponentBase::StaticClassInfo();
 
     // The windows in their order; those made after the main window are its children.
     m_FormMain = std::make_unique<TForm_Main>(std::move(setup));
@@ -111,9 +116,12 @@ void RegisterComponentKinds()
     RegisterTextKinds();
 }
 
-std::unique_ptr<TVEComponent> MakeWebPage(TVisualEditorDev& editor)
+std::unique_ptr<TForm_Main> TVelmoraProgram::MakeSecondMainWindow(const QString& configFileName) const
 {
-    return TVEComponentWebPage::StaticClassInfo().Create(&editor);
+    auto window = std::make_unique<TForm_Main>(MainWindowSetup(m_Startup, configFileName));
+    new TMainProjectCommands(*window, m_Startup.ProjectDialogs);
+    new TMainClipboardCommands(*window);
+    return window;
 }
 
 TVelmoraProgram* TVelmoraProgram::Instance()

@@ -34,6 +34,8 @@ struct TVelmoraStartup
     std::function<void()> Terminate;
     // Opens web pages and the help file; empty: the desktop's handler.
     std::function<bool(const QUrl&)> UrlOpener;
+    // The system's default browser for a start without browsers; empty: the system's own answer.
+    std::function<QString()> DefaultBrowserPath;
     // The project commands' file dialogs; empty members: the program's own.
     TProjectDialogs ProjectDialogs;
 };
@@ -61,7 +63,13 @@ public:
     TForm_Library* Form_Library() const;
     TForm_PE* Form_PE() const;
 
+    // Another main window on this run's services, with its own project and clipboard commands and
+    // its own configuration file; the caller destroys it before the program. Components travel
+    // between the two pages through the clipboard.
+    std::unique_ptr<TForm_Main> MakeSecondMainWindow(const QString& configFileName) const;
+
 private:
+    TVelmoraStartup m_Startup;
     std::unique_ptr<TCoreServices> m_Services;
     std::unique_ptr<TForm_Main> m_FormMain;
     QPointer<TForm_ViewExported> m_FormViewExported;
@@ -73,8 +81,6 @@ private:
 
 // Registers the page component kinds that exist, once; the palette finds them by type name.
 void RegisterComponentKinds();
-// The root of every new page: a web page made for the editor.
-std::unique_ptr<TVEComponent> MakeWebPage(TVisualEditorDev& editor);
 
 // Starts the program on an existing QApplication and runs its event loop; returns the exit code.
 int RunVelmora(QApplication& app);

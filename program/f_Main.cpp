@@ -107,13 +107,12 @@ void TForm_Main::CreateSurface()
 void TForm_Main::ConnectEditorEvents()
 {
     TVisualEditorDev& editor = *m_VisualEditor;
-    editor.OnNeedCompBaseClass = [this](TVisualEditorDev&, TVEComponentClass& newType) {
-        if (m_Setup.CompBaseClass)
-            newType = m_Setup.CompBaseClass;
+    // Every page is a web page, whose components are the page model's.
+    editor.OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& newType) {
+        newType = &TCoreComponentBase::StaticClassInfo();
     };
-    editor.OnCreateContainer = [this](TVisualEditorDev& sender, std::unique_ptr<TVEComponent>& container) {
-        if (m_Setup.RootContainerFactory)
-            container = m_Setup.RootContainerFactory(sender);
+    editor.OnCreateContainer = [](TVisualEditorDev& sender, std::unique_ptr<TVEComponent>& container) {
+        container = std::make_unique<TVEComponentWebPage>(&sender);
     };
     editor.OnSelectionChanged = [this](TVisualEditorDev&) { VisualEditorSelectionChanged(); };
     editor.OnCompAdded = [this](TVisualEditorDev&, TVEComponent& component) { VisualEditorCompAdded(component); };

@@ -35,9 +35,6 @@ class TVEBitmap;
 class TVLConfiguration;
 class TVisualEditorDev;
 
-// Makes the root container of the design surface for the editor that asks.
-using TRootContainerFactory = std::function<std::unique_ptr<TVEComponent>(TVisualEditorDev& editor)>;
-
 // The object names of the tool windows that dock in the main window; the configuration file keeps
 // the place of each in a section of that name.
 namespace ToolWindowNames {
@@ -55,10 +52,6 @@ struct TFormMainSetup
     QString ExecutableFolder;
     // The first command-line argument: a project opened at the first show; may be empty.
     QString ProjectArgument;
-    // The root container of every new page. Empty: a plain container (until the web page exists).
-    TRootContainerFactory RootContainerFactory;
-    // The class every component of the page derives from; nullptr: the editor's own default.
-    TVEComponentClass CompBaseClass = nullptr;
     // Ends the program at once ("&Exit"); empty: QCoreApplication::exit(0).
     std::function<void()> Terminate;
     // Opens web pages and the help file; empty: the desktop's handler.

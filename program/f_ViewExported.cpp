@@ -105,7 +105,9 @@ void TForm_ViewExported::ShowComponent(TVEComponent* component, TVisualEditorDev
     // that a Text and the Text actions show their current text.
     if (TCoreServices::Exists()) {
         QString unused;
-        Disp_CompRVGetCSS().Fire(pageComponent->GetRoot(), {}, unused);
+        TVEComponent* root = pageComponent->GetRoot();
+        auto* page = dynamic_cast<TCoreComponentBase*>(root);
+        Disp_CompRVGetCSS().Fire(root, page ? page->PageActionLibrary() : nullptr, {}, unused);
     }
     TScriptGenerator generator(QString(), QStringLiteral("  "), TScriptMode::smHTML);
     pageComponent->WriteHTML(generator, QString(), components, excludedClasses);

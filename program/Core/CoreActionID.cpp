@@ -293,10 +293,10 @@ void TVLActionIDContainer::CollectActionIDs(TVLActionIDList& list) const
     }
 }
 
-void TVLActionIDContainer::PrepareContent(TVLReportRichView* richView)
+void TVLActionIDContainer::PrepareContent(TVLReportRichView* richView, TVLActionLibrary* library)
 {
-    TVLActionLibrary* library = richView ? ActiveLibrary() : nullptr;
-    if (!library)
+    // The exported page's own library: the page shown may be another one.
+    if (!richView || !library)
         return;
     for (int i = 0; i < m_ActionList.Count(); ++i)
         if (TVLAction* action = library->FindAction(m_ActionList.GetItem(i)->ActionID()))
@@ -500,12 +500,12 @@ void TVLEventContainer::CollectActionIDs(TVLActionIDList& list) const
         m_EventList.GetItem(i)->CollectActionIDs(list);
 }
 
-void TVLEventContainer::PrepareContent(TVLReportRichView* richView)
+void TVLEventContainer::PrepareContent(TVLReportRichView* richView, TVLActionLibrary* library)
 {
     if (!richView)
         return;
     for (int i = 0; i < m_EventList.Count(); ++i)
-        m_EventList.GetItem(i)->PrepareContent(richView);
+        m_EventList.GetItem(i)->PrepareContent(richView, library);
 }
 
 TVLEvent* TVLEventContainer::FindEvent(const QString& name) const

@@ -17,6 +17,7 @@
 
 class TScriptGenerator;
 class TVLActionID;
+class TVLActionLibrary;
 class TVLEvent;
 
 // The class description of the reference family, with the virtual constructor Create(Owner).
@@ -110,8 +111,9 @@ public:
 
     // Appends every reference of the tree to List in pre-order (a nested container before its own).
     virtual void CollectActionIDs(TVLActionIDList& list) const;
-    // Prepares the referenced actions for export; nothing without a rich view or an active library.
-    virtual void PrepareContent(TVLReportRichView* richView);
+    // Prepares the referenced actions of Library (the exported page's) for export; nothing
+    // without a rich view or a library.
+    virtual void PrepareContent(TVLReportRichView* richView, TVLActionLibrary* library);
     // The statements of the directly referenced actions, in order. An action whose target
     // component the page no longer has is skipped; a missing action fails an assertion.
     virtual void WriteScript(TScriptGenerator& generator, const QString& basePath);
@@ -195,7 +197,7 @@ public:
     TVLEvent* AddEventWithDescription(TVLActionIDClass eventClass, const QString& name, const QString& description);
     void ReplaceActionID(const QString& oldID, const QString& newID);
     void CollectActionIDs(TVLActionIDList& list) const;
-    void PrepareContent(TVLReportRichView* richView);
+    void PrepareContent(TVLReportRichView* richView, TVLActionLibrary* library);
     // The first event of that Name (exact), or nullptr.
     TVLEvent* FindEvent(const QString& name) const;
 

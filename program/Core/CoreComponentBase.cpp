@@ -341,15 +341,15 @@ void TCoreComponentBase::WriteCSS(TScriptGenerator& generator)
         child->WriteCSS(generator);
 }
 
-void TCoreComponentBase::PrepareContent(TVLReportRichView* reportRichView)
+void TCoreComponentBase::PrepareContent(TVLReportRichView* reportRichView, TVLActionLibrary* library)
 {
     if (!reportRichView)
         return;
-    Events().PrepareContent(reportRichView);
+    Events().PrepareContent(reportRichView, library);
     if (TVLValueContainer* values = OwnValues())
-        values->PrepareContent(reportRichView);
+        values->PrepareContent(reportRichView, library);
     for (TCoreComponentBase* child : PageChildren())
-        child->PrepareContent(reportRichView);
+        child->PrepareContent(reportRichView, library);
 }
 
 void TCoreComponentBase::WriteScript(TScriptGenerator& generator, const TVEComponentList& components,

@@ -78,8 +78,9 @@ public:
                            const TVEComponentClassArray& excludedClasses);
     // The kind's style rule(s). Base: every child's (containers).
     virtual void WriteCSS(TScriptGenerator& generator);
-    // Readies the referenced rich texts: nothing without a view; the events, then every child's.
-    virtual void PrepareContent(TVLReportRichView* reportRichView);
+    // Readies the rich texts that Library's actions referenced here hold: nothing without a view;
+    // the events, then every child's.
+    virtual void PrepareContent(TVLReportRichView* reportRichView, TVLActionLibrary* library);
     // One function per event with actions (WriteEventFunctions). Base: every child's (containers).
     virtual void WriteScript(TScriptGenerator& generator, const TVEComponentList& components, const QString& basePath);
     // The helpers the kind's own HTML and script call. Base: none.

@@ -67,10 +67,10 @@ void TVLValue::CollectActionIDs(TVLActionIDList& list) const
     m_BoundActions->CollectActionIDs(list);
 }
 
-void TVLValue::PrepareContent(TVLReportRichView* richView)
+void TVLValue::PrepareContent(TVLReportRichView* richView, TVLActionLibrary* library)
 {
     if (richView)
-        m_BoundActions->PrepareContent(richView);
+        m_BoundActions->PrepareContent(richView, library);
 }
 
 void TVLValue::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement element, bool readRoot)
@@ -205,13 +205,13 @@ TVLActionIDContainer* TVLValueContainer::ActionsOfValue(const QString& value, co
     return found ? &found->BoundActions() : nullptr;
 }
 
-void TVLValueContainer::PrepareContent(TVLReportRichView* richView)
+void TVLValueContainer::PrepareContent(TVLReportRichView* richView, TVLActionLibrary* library)
 {
     if (!richView)
         return;
-    TVLValue::PrepareContent(richView);
+    TVLValue::PrepareContent(richView, library);
     for (int i = 0; i < m_Values.Count(); ++i)
-        m_Values.GetItem(i)->PrepareContent(richView);
+        m_Values.GetItem(i)->PrepareContent(richView, library);
 }
 
 void TVLValueContainer::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement element, bool readRoot)

@@ -46,7 +46,7 @@ public:
     // The references of the tree below this value, nested ones included.
     virtual int GetActionCount() const;
     virtual void CollectActionIDs(TVLActionIDList& list) const;
-    virtual void PrepareContent(TVLReportRichView* richView);
+    virtual void PrepareContent(TVLReportRichView* richView, TVLActionLibrary* library);
     // Value, then the references of "ActionContainer"/"TVLActionIDContainer" when both exist.
     virtual void LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement element, bool readRoot);
     // The value's element (also for an empty Value) with "ActionContainer" holding the references.
@@ -97,7 +97,7 @@ public:
     void ClearActions() override;
     int GetActionCount() const override;
     void CollectActionIDs(TVLActionIDList& list) const override;
-    void PrepareContent(TVLReportRichView* richView) override;
+    void PrepareContent(TVLReportRichView* richView, TVLActionLibrary* library) override;
     // The value's part, then one new value per element of "ValueList" named by a value class,
     // appended after the values already held.
     void LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement element, bool readRoot) override;

@@ -298,9 +298,9 @@ void TVEComponentText::WriteCSS(TScriptGenerator& generator)
     generator.EndBlock(true);
 }
 
-void TVEComponentText::PrepareContent(TVLReportRichView* reportRichView)
+void TVEComponentText::PrepareContent(TVLReportRichView* reportRichView, TVLActionLibrary* library)
 {
-    TCoreComponentBase::PrepareContent(reportRichView);
+    TCoreComponentBase::PrepareContent(reportRichView, library);
     if (!reportRichView)
         return;
     reportRichView->Clear();

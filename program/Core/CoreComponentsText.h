@@ -46,7 +46,7 @@ public:
     // The div's rule; its border box is the component's bounds.
     void WriteCSS(TScriptGenerator& generator) override;
     // The Text actions of the events, then this text against the shared style table.
-    void PrepareContent(TVLReportRichView* reportRichView) override;
+    void PrepareContent(TVLReportRichView* reportRichView, TVLActionLibrary* library) override;
     void WriteScript(TScriptGenerator& generator, const TVEComponentList& components, const QString& basePath) override;
     void FillItemDescriptions(TVLItemDescriptionList& list) override;
     void GetLoadRules(TCoreLoadRules& rules) const override;

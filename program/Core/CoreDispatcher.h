@@ -15,6 +15,7 @@ class QBuffer;
 class QObject;
 class TVEComponent;
 class TVLAction;
+class TVLActionLibrary;
 
 // Multicast notifications between the page model and the windows, which must not know each
 // other's classes: a receiver registers one of its methods, Fire calls every registered method in
@@ -185,14 +186,16 @@ public:
     void Fire(TVEComponent* component) { FireEach(component); }
 };
 
-// Asks for the style sheet that the rich text of the page's Text components needs.
-class TDisp_CompRVGetCSS : public TCoreDispatcherOf<TVEComponent*, const QList<TVEComponent*>&, QString&>
+// Asks for the style sheet that the rich text of the page's Text components needs; Library is the
+// one whose actions the page's events refer to (the export's), for the rich text of Text actions.
+class TDisp_CompRVGetCSS
+    : public TCoreDispatcherOf<TVEComponent*, TVLActionLibrary*, const QList<TVEComponent*>&, QString&>
 {
 public:
-    void Fire(TVEComponent* page, const QList<TVEComponent*>& textComponents, QString& css)
+    void Fire(TVEComponent* page, TVLActionLibrary* library, const QList<TVEComponent*>& textComponents, QString& css)
     {
         css.clear();
-        FireEach([&css] { css.clear(); }, page, textComponents, css);
+        FireEach([&css] { css.clear(); }, page, library, textComponents, css);
     }
 };
 

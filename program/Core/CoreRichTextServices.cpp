@@ -121,14 +121,14 @@ void TCoreRichTextServices::CleanRichTextStyles(TRichTextSender /*sender*/, QBuf
     stream->seek(0);
 }
 
-void TCoreRichTextServices::GetRichTextCSS(TVEComponent* page, const QList<TVEComponent*>& /*textComponents*/,
-                                           QString& css)
+void TCoreRichTextServices::GetRichTextCSS(TVEComponent* page, TVLActionLibrary* library,
+                                           const QList<TVEComponent*>& /*textComponents*/, QString& css)
 {
     css.clear();
     m_View->Clear();
     ResetRichTextStyles();
     if (auto* base = dynamic_cast<TCoreComponentBase*>(page))
-        base->PrepareContent(m_View.get());
+        base->PrepareContent(m_View.get(), library);
     m_View->Clear();
     css = RichTextCSS(m_Styles.Sheet(), FontHooks());
 }

@@ -33,9 +33,10 @@ public:
     // Rewrites the stored stream so that it carries exactly the styles its text uses (equal ones
     // merged). A stream that cannot be read keeps its bytes. The shared table is not changed.
     void CleanRichTextStyles(TRichTextSender sender, QBuffer* stream);
-    // Resets the shared table, prepares every rich text of the page through the view and returns
-    // the table's style sheet.
-    void GetRichTextCSS(TVEComponent* page, const QList<TVEComponent*>& textComponents, QString& css);
+    // Resets the shared table, prepares every rich text of the page, with the Text actions of
+    // Library that it refers to, through the view and returns the table's style sheet.
+    void GetRichTextCSS(TVEComponent* page, TVLActionLibrary* library, const QList<TVEComponent*>& textComponents,
+                        QString& css);
     // The body HTML of a prepared stream against the shared table. Pictures are written below
     // Path/images (nothing when Path is empty); an unreadable stream gives no HTML.
     void GetRichTextHTML(TRichTextSender sender, QBuffer* stream, const QString& path, QString& html);

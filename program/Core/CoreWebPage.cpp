@@ -344,8 +344,10 @@ void TVEComponentWebPage::WriteCSS(TScriptGenerator& generator)
         if (dynamic_cast<TVEComponentText*>(component))
             textList.append(component);
     if (!textList.isEmpty() && TCoreServices::Exists()) {
+        // The Text actions are prepared from the library this export writes against.
+        const TVLExportContext* context = generator.ExportContext();
         QString css;
-        Disp_CompRVGetCSS().Fire(this, textList, css);
+        Disp_CompRVGetCSS().Fire(this, context ? &context->Library() : m_ActionLibrary.get(), textList, css);
         generator.AddCSSText(css);
     }
     TCoreComponentBase::WriteCSS(generator);

@@ -338,18 +338,22 @@ TEST(CoreActionIDScript, PreparingReachesTheTextActionsOfEveryEvent)
     events.FindEvent(QStringLiteral("OnMouseOut"))->InsertActionID(Ref(), text->ID(), 0);
     TFakeRichView view;
 
-    events.PrepareContent(&view);
-    EXPECT_TRUE(view.m_Calls.isEmpty()); // no active library
+    events.PrepareContent(&view, nullptr);
+    EXPECT_TRUE(view.m_Calls.isEmpty()); // no library
 
-    TActiveLibraryScope active(&library);
-    events.PrepareContent(nullptr);
+    // The library handed in is used, never the one of the page shown.
+    TVLActionLibrary shown(nullptr, QStringLiteral("nil"));
+    TActiveLibraryScope active(&shown);
+    events.PrepareContent(nullptr, &library);
     EXPECT_TRUE(view.m_Calls.isEmpty());
-    events.PrepareContent(&view);
+    events.PrepareContent(&view, &shown);
+    EXPECT_TRUE(view.m_Calls.isEmpty());
+    events.PrepareContent(&view, &library);
     EXPECT_EQ(text->PreparedStream().data(), QByteArray("prepared:rich"));
 
     // A reference to a missing action is passed over.
     events.FindEvent(QStringLiteral("OnBlur"))->InsertActionID(Ref(), QStringLiteral("{X}"), 0);
-    EXPECT_NO_THROW(events.PrepareContent(&view));
+    EXPECT_NO_THROW(events.PrepareContent(&view, &library));
 }
 
 } // namespace

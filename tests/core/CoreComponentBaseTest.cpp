@@ -266,10 +266,11 @@ TEST(CoreComponentBase, PrepareContentNeedsARichViewAndReachesChildren)
     TTestLeaf& leaf = page.Add<TTestLeaf>(panel.ID());
     const QString missing = QStringLiteral("{00000000-0000-0000-0000-000000000001}");
     leaf.Events().FindEvent(QStringLiteral("OnClick"))->InsertActionID(Ref(), missing, 0);
-    EXPECT_NO_THROW(page.Page().PrepareContent(nullptr));
+    TVLActionLibrary library(nullptr, QStringLiteral("nil"));
+    EXPECT_NO_THROW(page.Page().PrepareContent(nullptr, &library));
     TFakeRichView view;
     // The child's reference is reached; its missing action is passed over.
-    EXPECT_NO_THROW(page.Page().PrepareContent(&view));
+    EXPECT_NO_THROW(page.Page().PrepareContent(&view, &library));
 }
 
 } // namespace

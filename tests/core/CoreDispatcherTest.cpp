@@ -203,7 +203,7 @@ public:
         if (m_Answer)
             html += QString::fromLatin1(m_Answer) + path;
     }
-    void GetCSS(TVEComponent*, const QList<TVEComponent*>&, QString& css)
+    void GetCSS(TVEComponent*, TVLActionLibrary*, const QList<TVEComponent*>&, QString& css)
     {
         m_Seen.push_back(css);
         if (m_Answer)
@@ -244,7 +244,7 @@ TEST(CoreDispatcher, OutArgumentsAreClearedBeforeEveryHandler)
         getHTML.Fire(static_cast<TVEComponent*>(nullptr), nullptr, QString(), html);
         EXPECT_EQ(html, c.Expected);
         QString css = QStringLiteral("stale");
-        getCSS.Fire(nullptr, {}, css);
+        getCSS.Fire(nullptr, nullptr, {}, css);
         EXPECT_EQ(css, c.Expected);
         for (const auto& service : services)
             EXPECT_EQ(service->m_Seen, (QStringList{QString(), QString()}));
@@ -256,9 +256,10 @@ class TEverything
 {
 public:
     void Position(TVEComponent* c) { Add("position", c); }
-    void CSS(TVEComponent* page, const QList<TVEComponent*>& list, QString& css)
+    void CSS(TVEComponent* page, TVLActionLibrary* library, const QList<TVEComponent*>& list, QString& css)
     {
         Add("css", page);
+        Add("library", library);
         Add(QString::number(list.size()));
         css = QStringLiteral("p {}");
     }
@@ -327,13 +328,14 @@ TEST(CoreDispatcher, EveryMessagePassesItsArgumentsInOrder)
     int anchors[3] = {};
     auto* comp = reinterpret_cast<TVEComponent*>(&anchors[0]);
     auto* action = reinterpret_cast<TVLAction*>(&anchors[1]);
+    auto* library = reinterpret_cast<TVLActionLibrary*>(&anchors[2]);
     QBuffer stream;
     QObject form;
     const auto id = [](const void* p) { return QString::number(reinterpret_cast<quintptr>(p)); };
 
     d.CompPositionUpdated.Fire(comp);
     QString css;
-    d.CompRVGetCSS.Fire(comp, {comp, comp}, css);
+    d.CompRVGetCSS.Fire(comp, library, {comp, comp}, css);
     QString html;
     d.CompRVGetHTML.Fire(action, &stream, QStringLiteral("/out"), html);
     d.CompCleanStylesOfRVStream.Fire(comp, &stream);
@@ -348,7 +350,7 @@ TEST(CoreDispatcher, EveryMessagePassesItsArgumentsInOrder)
     EXPECT_EQ(css, QStringLiteral("p {}"));
     EXPECT_EQ(html, QStringLiteral("<p>"));
     const QStringList expected = {
-        "position " + id(comp), "css " + id(comp), QStringLiteral("2"), "html " + id(action), "stream " + id(&stream),
+        "position " + id(comp), "css " + id(comp), "library " + id(library), QStringLiteral("2"), "html " + id(action), "stream " + id(&stream),
         QStringLiteral("/out"), "clean " + id(comp), "stream " + id(&stream), "text2rv " + id(comp),
         QStringLiteral("Text1,,Arial,10,") + QString::number(0x123456) + QStringLiteral(",1,0"),
         "lib " + id(&form), QStringLiteral("rect 1 2 30 40"), QStringLiteral("show"), "progress " + id(comp),

@@ -1,9 +1,11 @@
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsCheck.h"
 #include "CoreComponentsForm.h"
+#include "CoreComponentsText.h"
 #include "CoreScriptGenerator.h"
 #include "CoreDispatcher.h"
 #include "CoreLibrary.h"
+#include "CoreRichTextServices.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
 #include "CoreWebPage.h"
@@ -233,27 +235,81 @@ TEST_F(WebPageExport, PageOfRealControlsMatchesTheGoldenFile)
     EXPECT_EQ(Export(), Golden("controls-page.html"));
 }
 
-TEST_F(WebPageExport, TwoEditorsExportedAlternatelyEachWriteTheirOwnPage)
+namespace
+{
+struct TAlternateCase
+{
+    const char* Name;
+    // Whether each page also holds a Text and a Text action of its own.
+    bool WithTexts;
+    const char* FixtureGolden;
+    const char* ControlsGolden;
+};
+
+void PrintTo(const TAlternateCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class AlternateExport : public WebPageExport, public ::testing::WithParamInterface<TAlternateCase>
+{
+protected:
+    // A Text showing Shown and a click on it that puts Replacement there, in a style of its own,
+    // so that the action's rich text is in the page's rules and in its script.
+    void AddTextWithAction(TCoreRichTextServices& richText, const QString& shown, const QString& replacement,
+                           int size, std::uint32_t color)
+    {
+        auto& text = Add<TVEComponentText>(QStringLiteral("0"), 200, 10);
+        text.SetName(QStringLiteral("Note"));
+        richText.TextToRichText(static_cast<TVEComponent*>(&text), shown, QString(), QStringLiteral("Arial"), 10, 0,
+                                false, false);
+        auto* action = Bind<TVLActionText>(text, "OnClick", text.Name());
+        richText.TextToRichText(static_cast<TVLAction*>(action), replacement, QStringLiteral("center"),
+                                QStringLiteral("Verdana"), size, color, true, false);
+    }
+};
+
+} // namespace
+
+TEST_P(AlternateExport, TwoEditorsExportedAlternatelyEachWriteTheirOwnPage)
 {
     // Each export works against its own page's library and names, whichever editor is shown (the
-    // first one stays the active editor throughout).
+    // first one stays the active editor throughout); the rich text of its Texts and Text actions
+    // is prepared from its own library, never left over from the other page's export.
+    const TAlternateCase& c = GetParam();
+    RegisterTextKinds();
+    TCoreRichTextServices richText;
+    std::vector<TDispatcherToken> tokens;
+    richText.RegisterHandlers(tokens);
     BuildFixturePage();
+    if (c.WithTexts)
+        AddTextWithAction(richText, QStringLiteral("Fixture note"), QStringLiteral("Fixture clicked"), 14, 0x0000FF);
     std::unique_ptr<TVisualEditorDev> other = std::make_unique<TVisualEditorDev>();
     other->OnNeedCompBaseClass = m_Editor->OnNeedCompBaseClass;
     other->OnCreateContainer = m_Editor->OnCreateContainer;
     other->EnsureContainer();
     std::swap(m_Editor, other);
     BuildControlsPage();
+    if (c.WithTexts)
+        AddTextWithAction(richText, QStringLiteral("Controls note"), QStringLiteral("Controls clicked"), 18, 0x00FF00);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        EXPECT_EQ(Export(), Golden("controls-page.html"));
+        EXPECT_EQ(Export(), Golden(c.ControlsGolden));
         std::swap(m_Editor, other);
-        EXPECT_EQ(Export(), Golden("fixture-page.html"));
+        EXPECT_EQ(Export(), Golden(c.FixtureGolden));
         std::swap(m_Editor, other);
     }
     m_Editor.swap(other);
     other.reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(WebPageExport, AlternateExport,
+                         ::testing::Values(TAlternateCase{"Plain", false, "fixture-page.html", "controls-page.html"},
+                                           TAlternateCase{"WithTexts", true, "texts/fixture-page.html",
+                                                          "texts/controls-page.html"}),
+                         [](const ::testing::TestParamInfo<TAlternateCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 TEST_F(WebPageExport, EnabledTimerAloneGivesTheLoadFunctionAndBackgroundImageUsesNoneOrTheAddress)
 {

@@ -19,7 +19,6 @@ protected:
     {
         ProjectFixture::SetUp();
         TForm_Main& main = StartProject();
-        new TMainClipboardCommands(main);
         main.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
         Editor().setFocus();

@@ -195,7 +195,9 @@ TEST_F(ClipboardFixture, KeysCopyOnlyWithCtrlAloneAndLeaveTextFieldsTheirOwn)
 {
     auto& button = AddComponent<TVEComponentButton>(QStringLiteral("Go"), 10, 10);
     Editor().SelectComponent(button.ID(), true);
-    auto* tool = JoinTestWindow(*m_Main, ToolWindowNames::PropertyEditor);
+    // A tool window of the main window holding a cell editor (the program's own ones have joined).
+    auto* tool = new QDockWidget(QStringLiteral("Cells"), m_Main);
+    m_Main->addDockWidget(Qt::RightDockWidgetArea, tool);
     auto* grid = new QTableWidget(1, 1, tool);
     tool->setWidget(grid);
     grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("cell text")));
@@ -262,9 +264,7 @@ TEST_F(ClipboardFixture, PasteFollowsTheClipboardFromTheFirstShow)
     EXPECT_TRUE(paste->isEnabled());
 
     // A window shown while the clipboard holds components starts with Paste enabled.
-    m_Main.reset();
     TForm_Main& second = StartProject();
-    new TMainClipboardCommands(second);
     EXPECT_TRUE(second.Action(QStringLiteral("EditPaste"))->isEnabled());
     QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(second.Action(QStringLiteral("EditPaste"))->isEnabled());

@@ -141,15 +141,7 @@ TEndToEndScenario::TEndToEndScenario(const QString& folder) : m_Folder(folder)
     m_Program->Form_Library()->SetDialogs(libraryDialogs);
 
     // The second main window: another page of the same run, with its own project and clipboard commands.
-    TFormMainSetup setup;
-    setup.ConfigFileName = dir.filePath(QStringLiteral("config/second.ini"));
-    setup.ExecutableFolder = startup.ExecutableFolder;
-    setup.Terminate = [] {};
-    setup.RootContainerFactory = &MakeWebPage;
-    setup.CompBaseClass = &TCoreComponentBase::StaticClassInfo();
-    m_Second = std::make_unique<TForm_Main>(std::move(setup));
-    new TMainProjectCommands(*m_Second, startup.ProjectDialogs);
-    new TMainClipboardCommands(*m_Second);
+    m_Second = m_Program->MakeSecondMainWindow(dir.filePath(QStringLiteral("config/second.ini")));
 
     // Both windows are shown before the library gets its items: a first show starts a new project,
     // which empties the run's library.

@@ -1,11 +1,12 @@
-// The main window with page components (stand-in kinds): the exported-code viewer, the palette's
-// press, double-click and drag, and the unreferenced actions dropped by the close question.
+// The program's main window with page components: the exported-code viewer, the palette's press,
+// double-click and drag, and the unreferenced actions dropped by the close question.
 
 #include "EditorHarness.h"
 #include "MainWindowFixture.h"
 
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsForm.h"
+#include "CoreComponentsPanel.h"
 #include "f_ComponentList.h"
 #include "f_ViewExported.h"
 
@@ -20,14 +21,12 @@ namespace {
 class MainWindowPage : public MainWindowFixture
 {
 protected:
-    // The program's windows around a stand-in page, shown with a surface of 600 x 400.
+    // The program, shown with a surface of 600 x 400.
     TForm_Main& StartProgram()
     {
-        TForm_Main& main = Make(PageSetup());
-        m_Viewer = new TForm_ViewExported(&main);
-        main.SetViewExported(m_Viewer);
-        m_Palette = new Tform_ComponentList(main.VisualEditor(), &main);
-        main.JoinToolWindow(m_Palette);
+        TForm_Main& main = MakeProgram();
+        m_Viewer = m_Program->Form_ViewExported();
+        m_Palette = m_Program->form_ComponentList();
         Show(main);
         main.setWindowState(Qt::WindowNoState);
         main.resize(900, 600);
@@ -100,7 +99,7 @@ TEST_F(MainWindowPage, TheViewerGivesAComponentThePagesDirectChildren)
 {
     TForm_Main& main = StartProgram();
     TVisualEditorDev& editor = main.VisualEditor();
-    const QString panel = editor.AddComponentAt(QStringLiteral("0"), &TShellTestPanel::StaticClassInfo(), {200, 10}, true);
+    const QString panel = editor.AddComponentAt(QStringLiteral("0"), &TVEComponentPanel::StaticClassInfo(), {200, 10}, true);
     editor.AddComponentAt(panel, &TVEComponentButton::StaticClassInfo(), {5, 5}, true);
     const QString probe = editor.AddComponentAt(QStringLiteral("0"), &TShellTestProbe::StaticClassInfo(), {30, 40}, true);
     m_Viewer->ShowComponent(&editor.GetComponentByID(probe), &editor);

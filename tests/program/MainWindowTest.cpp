@@ -112,7 +112,8 @@ TEST_P(StartWithArgument, OpensOnlyExistingProjectsWhateverTheCaseOfTheirExtensi
     EXPECT_EQ(loaded, c.expectOpened ? QStringList{expected} : QStringList{});
     EXPECT_EQ(main.VisualEditor().FileName(), c.expectOpened ? expected : QString());
     EXPECT_FALSE(main.VisualEditor().Modified());
-    EXPECT_NE(main.VisualEditor().Container(), nullptr);
+    // The main window alone holds a web page as well: no setup chooses another root.
+    EXPECT_NE(dynamic_cast<TVEComponentWebPage*>(main.VisualEditor().Container()), nullptr);
     EXPECT_FALSE(main.FirstShow());
 }
 
@@ -396,7 +397,9 @@ TEST_F(MainWindowFixture, ProgressWindowFollowsTheProgressDispatchers)
     EXPECT_EQ(state().first(), QStringLiteral("Saving"));
 
     // Once the window is gone, firing reaches nobody.
-    m_Main.reset();
+    m_Services->RegisterMainEditor(nullptr);
+    m_Main = nullptr;
+    m_OwnMain.reset();
     EXPECT_EQ(Disp_ProgressShow().Count(), 0);
     EXPECT_EQ(Disp_ProgressHide().Count(), 0);
     EXPECT_EQ(Disp_ProgressChange().Count(), 0);

@@ -274,8 +274,7 @@ TEST_F(ProjectCommands, ProgramDialogsFilterTheirFilesAskBeforeOverwritingAndAdd
     }
 
     // The name dialog as the program runs it: a name typed without its suffix gets ".vlp".
-    TForm_Main& main = Make(PageSetup());
-    new TMainProjectCommands(main);
+    TForm_Main& main = MakeProgram();
     Show(main);
     AddComponent<TVEComponentButton>(QStringLiteral("One"), 0, 0);
     QDir().mkpath(Path(QStringLiteral("chosen")));

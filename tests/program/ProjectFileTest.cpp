@@ -203,9 +203,9 @@ TEST_F(ProjectFiles, StartWithAProjectArgumentOpensItWithItsPictures)
         SaveAs(Path(QStringLiteral("Site.VLP")));
     }
     const QStringList library = LibrarySummary();
-    TFormMainSetup setup = PageSetup();
-    setup.ProjectArgument = Path(QStringLiteral("Site.VLP"));
-    StartProject(std::move(setup));
+    TVelmoraStartup startup = ProjectStartup();
+    startup.ProjectArgument = Path(QStringLiteral("Site.VLP"));
+    StartProject(startup);
 
     EXPECT_EQ(Boxes(), QStringList{});
     EXPECT_EQ(Editor().FileName(), Path(QStringLiteral("Site.VLP")));

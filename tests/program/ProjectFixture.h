@@ -1,8 +1,8 @@
 #pragma once
 
-// The main window of the program with its project commands, on test folders: the file dialogs
-// answer what the test put in m_SaveName, m_OpenName and m_ExportName, every message box is
-// answered and recorded, and a page worth saving can be built in one call.
+// The program on test folders, made by its own composition root: the file dialogs of its project
+// commands answer what the test put in m_SaveName, m_OpenName and m_ExportName, every message box
+// is answered and recorded, and a page worth saving can be built in one call.
 
 #include "CoreActionID.h"
 #include "CoreActions_Kinds.h"
@@ -35,29 +35,35 @@ protected:
         MainWindowFixture::TearDown();
     }
 
-    // The program's main window with its project commands; the first show makes a new project.
-    TForm_Main& StartProject(TFormMainSetup setup)
+    // The program with the test's answers to its file dialogs.
+    TVelmoraStartup ProjectStartup()
     {
-        TForm_Main& main = Make(std::move(setup));
-        TProjectDialogs dialogs;
-        dialogs.SaveProjectName = [this](QWidget*, const QString& current) {
+        TVelmoraStartup startup = ProgramStartup();
+        startup.ProjectDialogs.SaveProjectName = [this](QWidget*, const QString& current) {
             m_AskedNames << current;
             return m_SaveName;
         };
-        dialogs.OpenProjectName = [this](QWidget*) {
+        startup.ProjectDialogs.OpenProjectName = [this](QWidget*) {
             ++m_OpenAsked;
             return m_OpenName;
         };
-        dialogs.ExportFileName = [this](QWidget*) {
+        startup.ProjectDialogs.ExportFileName = [this](QWidget*) {
             ++m_ExportAsked;
             return m_ExportName;
         };
-        m_Commands = new TMainProjectCommands(main, dialogs);
+        return startup;
+    }
+
+    // The program's main window, shown; the first show makes a new project.
+    TForm_Main& StartProject(const TVelmoraStartup& startup)
+    {
+        m_Boxes.reset();
+        TForm_Main& main = MakeProgram(startup);
         Show(main);
         m_Boxes = std::make_unique<TBoxRecorder>();
         return main;
     }
-    TForm_Main& StartProject() { return StartProject(PageSetup()); }
+    TForm_Main& StartProject() { return StartProject(ProjectStartup()); }
 
     TVisualEditorDev& Editor() { return m_Main->VisualEditor(); }
 
@@ -216,6 +222,5 @@ protected:
     int m_OpenAsked = 0;
     int m_ExportAsked = 0;
     QString m_UnusedActionID;
-    TMainProjectCommands* m_Commands = nullptr;
     std::unique_ptr<TBoxRecorder> m_Boxes;
 };

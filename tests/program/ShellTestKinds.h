@@ -1,8 +1,7 @@
 #pragma once
 
-// The program's page and kinds for the shell's tests, and stand-ins for the palette kinds that do
-// not exist yet: a Panel container and a Timer (registered only while no real kind has their type
-// name), and a Probe that shows which components the code viewer hands to a component's writers.
+// The program's kinds for the shell's tests, and a Probe that shows which components the code
+// viewer hands to a component's writers.
 
 #include "CoreActionLibrary.h"
 #include "CoreComponentBase.h"
@@ -43,51 +42,12 @@ inline const TVEComponentClassInfo& TShellTestProbe::StaticClassInfo()
     return info;
 }
 
-class TShellTestPanel : public TCoreComponentBase
-{
-    VE_PERSISTENT(TVEComponentClassInfo)
-
-public:
-    using TCoreComponentBase::TCoreComponentBase;
-    static QString GetTypeName() { return QStringLiteral("Panel"); }
-    static int GetDefaultWidth() { return 200; }
-    static int GetDefaultHeight() { return 150; }
-    bool IsContainer() const override { return true; }
-};
-
-inline const TVEComponentClassInfo& TShellTestPanel::StaticClassInfo()
-{
-    static const TVEComponentClassInfo info(TrtClassBuilder<TShellTestPanel, TCoreComponentBase>("TShellTestPanel"));
-    return info;
-}
-
-class TShellTestTimer : public TCoreComponentBase
-{
-    VE_PERSISTENT(TVEComponentClassInfo)
-
-public:
-    using TCoreComponentBase::TCoreComponentBase;
-    static QString GetTypeName() { return QStringLiteral("Timer"); }
-    static int GetDefaultWidth() { return 28; }
-    static int GetDefaultHeight() { return 28; }
-};
-
-inline const TVEComponentClassInfo& TShellTestTimer::StaticClassInfo()
-{
-    static const TVEComponentClassInfo info(TrtClassBuilder<TShellTestTimer, TCoreComponentBase>("TShellTestTimer"));
-    return info;
-}
-
-// The program's kinds, then the stand-ins for the palette names no kind holds yet; once.
+// The program's kinds, then the probe; once.
 inline void RegisterShellTestKinds()
 {
     static const bool registered = [] {
         RegisterComponentKinds();
         RegisterComponentClass<TShellTestProbe>();
-        if (!ComponentClassFromTypeName(TShellTestPanel::GetTypeName()))
-            RegisterComponentClass<TShellTestPanel>();
-        if (!ComponentClassFromTypeName(TShellTestTimer::GetTypeName()))
-            RegisterComponentClass<TShellTestTimer>();
         return true;
     }();
     (void)registered;
