@@ -47,7 +47,9 @@ struct TEntryList
     // The IDs of each receiver's active entries, so that a registration is found without a scan.
     std::unordered_multimap<const void*, std::uint64_t> ByReceiver;
 
-    void Remove(std::size_t index);
+    void Remove(std::size_t index) { Remove(*Entries[index]); }
+    // Entry must be one of Entries; the caller keeps it alive while the inactive ones are dropped.
+    void Remove(TEntry& entry);
     // The index of the active entry with that ID, or -1.
     std::ptrdiff_t Find(std::uint64_t id) const;
     std::size_t ActiveCount() const { return Entries.size() - Inactive; }
@@ -72,11 +74,12 @@ public:
 
 private:
     friend class TCoreDispatcher;
-    TDispatcherToken(std::weak_ptr<DispatcherDetail::TEntryList> list, std::uint64_t id)
-        : m_List(std::move(list)), m_EntryID(id) {}
+    TDispatcherToken(std::weak_ptr<DispatcherDetail::TEntryList> list, std::weak_ptr<DispatcherDetail::TEntry> entry)
+        : m_List(std::move(list)), m_Entry(std::move(entry)) {}
 
     std::weak_ptr<DispatcherDetail::TEntryList> m_List;
-    std::uint64_t m_EntryID = 0;
+    // The entry itself rather than its ID: thousands of tokens reset together then search nothing.
+    std::weak_ptr<DispatcherDetail::TEntry> m_Entry;
 };
 
 // The untyped part of every dispatcher: the registered entries (receiver and method) in order.
