@@ -48,7 +48,7 @@ struct TEntryList
     std::unordered_multimap<const void*, std::uint64_t> ByReceiver;
 
     void Remove(std::size_t index) { Remove(*Entries[index]); }
-    // Entry must be one of Entries; the caller keeps it alive while the inactive ones are dropped.
+    // Entry is one of Entries; it may be destroyed when the inactive ones are dropped at the end.
     void Remove(TEntry& entry);
     // The index of the active entry with that ID, or -1.
     std::ptrdiff_t Find(std::uint64_t id) const;
