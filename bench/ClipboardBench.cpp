@@ -1,10 +1,13 @@
 // The clipboard roads on pages of 1,000 and 10,000 buttons, each clicked into a message action of
 // its own: the copy of the whole page (its data put on the clipboard), the paste of that data into
-// an empty page and the Undo of that paste. Prints the best and the median wall time of seven runs
-// of each, and the best processor time (which a loaded machine disturbs less), with the growth for
-// 10x the components (targets: the paste of 1,000 within 100 ms; every growth at most 12).
+// an empty page and the Undo of that paste. Each size runs in processes of its own, the sizes taking
+// turns; prints the best and the median wall and processor times (the processor time a loaded
+// machine disturbs less), with the growth for 10x the components (targets: the paste of 1,000 within
+// 100 ms; every growth at most 12), or with --instructions the growth of the instructions callgrind
+// counts.
 
 #include "BenchPage.h"
+#include "BenchProcess.h"
 #include "CoreActionID.h"
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsForm.h"
@@ -54,46 +57,9 @@ private:
     TVisualEditorDev m_Editor;
 };
 
-constexpr int Runs = 7;
-
-double ProcessMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-// The wall and processor times of every run of one road.
-struct TTimes
-{
-    std::vector<double> Wall;
-    std::vector<double> Processor;
-
-    void Time(const std::function<void()>& work)
-    {
-        QElapsedTimer timer;
-        const double processor = ProcessMilliseconds();
-        timer.start();
-        work();
-        Wall.push_back(double(timer.nsecsElapsed()) / 1e6);
-        Processor.push_back(ProcessMilliseconds() - processor);
-    }
-    static double Best(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
-    static double Median(std::vector<double> values)
-    {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
-};
-
-struct TMeasure
-{
-    TTimes Copy;
-    TTimes Paste;
-    TTimes Undo;
-};
-
-TMeasure Measure(int count)
+// The child's work: one warm-up round and Runs timed rounds of copy, paste and undo, each printed
+// under its name. Under callgrind one round, only the road Counted instrumented.
+void Measure(int count, int runs, const QString& counted)
 {
     TBenchEditor source;
     source.Fill(count);
@@ -102,24 +68,39 @@ TMeasure Measure(int count)
     TCoreServices& services = TCoreServices::Instance();
     const auto unregister = MakeScopeGuard([&services] { services.RegisterMainEditor(nullptr); });
 
-    TMeasure times;
-    for (int run = 0; run < Runs; ++run) {
+    const bool counting = BenchUnderValgrind();
+    const auto time = [&](const char* road, const std::function<void()>& work, bool printed) {
+        if (counting) {
+            if (counted == QLatin1String(road))
+                BenchInstrumented(work);
+            else
+                work();
+            return;
+        }
+        TBenchSamples one;
+        one.Time(work);
+        if (printed)
+            BenchPrintSample(road, one);
+    };
+    const int rounds = counting ? 1 : runs + 1;
+    for (int round = 0; round < rounds; ++round) {
+        const bool printed = round > 0;
         services.RegisterMainEditor(&source.Editor());
         source.Editor().SelectAll(false);
         QByteArray data;
-        times.Copy.Time([&] {
+        time("copy", [&] {
             TMainClipboardCommands::SelectTopLevelOnly(source.Editor());
             data = TMainClipboardCommands::SelectionData(source.Editor());
             auto* mime = new QMimeData;
             mime->setData(ClipboardType, data);
             QGuiApplication::clipboard()->setMimeData(mime);
-        });
+        }, printed);
         const QByteArray pasted = QGuiApplication::clipboard()->mimeData()->data(ClipboardType);
         Check(pasted.size() == data.size(), "the clipboard holds the copied data");
 
         target.Editor().NewFile();
         services.RegisterMainEditor(&target.Editor());
-        times.Paste.Time([&] { TMainClipboardCommands::PasteData(target.Editor(), pasted, false); });
+        time("paste", [&] { TMainClipboardCommands::PasteData(target.Editor(), pasted, false); }, printed);
         TVEComponentWebPage& page = target.Page();
         Check(page.Children().Count() == count, "every button pasted");
         Check(page.ActionLibrary().Actions().Count() == count, "every action adopted");
@@ -129,44 +110,77 @@ TMeasure Measure(int count)
         Check(refs.Count() == 1 && page.ActionLibrary().FindAction(refs.GetItem(0)->ActionID()),
               "a pasted button refers to its adopted action");
 
-        times.Undo.Time([&] { target.Editor().Undo(); });
+        time("undo", [&] { target.Editor().Undo(); }, printed);
         Check(page.Children().Count() == 0, "the undo removes the paste");
     }
-    return times;
+}
+
+constexpr int Rounds = 3;
+constexpr int RunsPerProcess = 4;
+const char* const Roads[] = {"copy", "paste", "undo"};
+
+QStringList ChildArguments(int count, const char* counted)
+{
+    return {QStringLiteral("--child"), QString::number(count), QString::number(RunsPerProcess),
+            QString::fromLatin1(counted)};
 }
 
 } // namespace
 
+// clipboard_bench [--instructions] [small large]
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir run;
-    TCoreServices services(TRunFolderPlaces{run.path(), run.filePath(QStringLiteral("bin")), run.filePath(QStringLiteral("cache"))});
-    RegisterComponentKinds();
+    QStringList arguments = app.arguments().mid(1);
     try {
-        // Other page sizes may be given: clipboard_bench [small large].
-        const int smallCount = argc > 2 ? std::max(1, atoi(argv[1])) : 1000;
-        const int largeCount = argc > 2 ? std::max(1, atoi(argv[2])) : 10000;
-        const TMeasure small = Measure(smallCount);
-        const TMeasure large = Measure(largeCount);
-        std::printf("\n%-6s %-16s %10d %10d %7s   (ms)\n", "road", "time", smallCount, largeCount, "growth");
-        auto row = [&](const char* name, TTimes TMeasure::*field) {
-            const TTimes& a = small.*field;
-            const TTimes& b = large.*field;
+        if (arguments.size() == 4 && arguments[0] == QStringLiteral("--child")) {
+            QTemporaryDir run;
+            TCoreServices services(
+                TRunFolderPlaces{run.path(), run.filePath(QStringLiteral("bin")), run.filePath(QStringLiteral("cache"))});
+            RegisterComponentKinds();
+            Measure(std::max(1, arguments[1].toInt()), std::max(1, arguments[2].toInt()), arguments[3]);
+            return 0;
+        }
+        const bool instructions = arguments.removeAll(QStringLiteral("--instructions")) > 0;
+        // Other page sizes may be given.
+        const int smallCount = arguments.size() > 1 ? std::max(1, arguments[0].toInt()) : 1000;
+        const int largeCount = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 10000;
+        if (instructions) {
+            std::printf("%-6s %14d %14d %7s\n", "road", smallCount, largeCount, "growth");
+            for (const char* road : Roads) {
+                const double small = BenchChildInstructions(ChildArguments(smallCount, road));
+                const double large = BenchChildInstructions(ChildArguments(largeCount, road));
+                std::printf("%-6s %14.0f %14.0f %7.1f\n", road, small, large, large / small);
+                std::fflush(stdout);
+            }
+            std::printf("instructions of one run counted by callgrind (linear is 10)\n");
+            return 0;
+        }
+        std::map<QString, TBenchSamples> small;
+        std::map<QString, TBenchSamples> large;
+        for (int round = 0; round < Rounds; ++round) {
+            for (auto& [road, samples] : BenchRunChildTagged(ChildArguments(smallCount, "")))
+                small[road].Append(samples);
+            for (auto& [road, samples] : BenchRunChildTagged(ChildArguments(largeCount, "")))
+                large[road].Append(samples);
+        }
+        std::printf("%-6s %-18s %10d %10d %7s   (ms)\n", "road", "time", smallCount, largeCount, "growth");
+        for (const char* name : Roads) {
+            const TBenchSamples& a = small[QString::fromLatin1(name)];
+            const TBenchSamples& b = large[QString::fromLatin1(name)];
             const auto line = [&](const char* what, double x, double y) {
-                std::printf("%-6s %-16s %10.1f %10.1f %7.2f\n", name, what, x, y, y / x);
+                std::printf("%-6s %-18s %10.1f %10.1f %7.2f\n", name, what, x, y, y / x);
             };
-            line("wall, best", TTimes::Best(a.Wall), TTimes::Best(b.Wall));
-            line("wall, median", TTimes::Median(a.Wall), TTimes::Median(b.Wall));
-            line("processor, best", TTimes::Best(a.Processor), TTimes::Best(b.Processor));
-        };
-        row("copy", &TMeasure::Copy);
-        row("paste", &TMeasure::Paste);
-        row("undo", &TMeasure::Undo);
-        std::printf("buttons with one action each; %d runs; targets: paste of 1,000 within 100 ms, growth at most 12\n",
-                    Runs);
+            line("wall, best", TBenchSamples::Best(a.Wall), TBenchSamples::Best(b.Wall));
+            line("wall, median", TBenchSamples::Median(a.Wall), TBenchSamples::Median(b.Wall));
+            line("processor, best", TBenchSamples::Best(a.Processor), TBenchSamples::Best(b.Processor));
+            line("processor, median", TBenchSamples::Median(a.Processor), TBenchSamples::Median(b.Processor));
+        }
+        std::printf("buttons with one action each; %d processes of each size taking turns, each one warm-up and %d "
+                    "timed rounds; load average %s\ntargets: paste of 1,000 within 100 ms, growth at most 12\n",
+                    Rounds, RunsPerProcess, qPrintable(BenchLoadAverage()));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "benchmark failed: %s\n", error.what());
         return 1;

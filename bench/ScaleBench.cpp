@@ -2,9 +2,11 @@
 // times apart: the purge of unused actions, the read of many actions sharing one ID, the export of a
 // combo box with many values, the deletion of a container with many children, unselecting many
 // components, the undo of a deletion scattered through one container's z-order and the read of a
-// page of many checked radio buttons. Prints each road's growth for 10x the input (target: at most
-// 12, linear is 10).
+// page of many checked radio buttons. Each size runs in processes of its own, the sizes taking
+// turns; prints each road's growth in wall and processor time for 10x the input (target: at most
+// 12, linear is 10), or with --instructions the growth of the instructions callgrind counts.
 
+#include "BenchProcess.h"
 #include "CoreActionID.h"
 #include "CoreActionLibrary.h"
 #include "CoreActions_Kinds.h"
@@ -96,20 +98,6 @@ struct TRoad
     int Small;
     std::function<std::function<void()>(int size)> Prepare;
 };
-
-// Best wall time in milliseconds of Runs runs, each on a fresh input.
-double BestMs(const TRoad& road, int size, int runs)
-{
-    double best = 1e18;
-    for (int run = 0; run < runs; ++run) {
-        std::function<void()> work = road.Prepare(size);
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
 
 // The roads --------------------------------------------------------------------------------------
 
@@ -248,17 +236,9 @@ std::function<void()> ReadCheckedRadios(int size)
     };
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+const std::vector<TRoad>& Roads()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir run;
-    TCoreServices services(TRunFolderPlaces{run.path(), run.filePath(QStringLiteral("bin")), run.filePath(QStringLiteral("cache"))});
-    RegisterComponentKinds();
-    const std::vector<TRoad> roads = {
+    static const std::vector<TRoad> roads = {
         {"purge of unused actions", 20000, PurgeUnused},
         {"read of actions sharing one ID", 1000, ReadSharedIDs},
         {"export of a combo box's values", 2000, ExportComboValues},
@@ -267,20 +247,98 @@ int main(int argc, char** argv)
         {"undo of a scattered deletion", 2000, UndoScatteredDeletion},
         {"read of checked radio buttons", 1000, ReadCheckedRadios},
     };
-    try {
-        std::printf("%-36s %9s %10s %9s %10s %7s\n", "road", "size", "ms", "size", "ms", "growth");
-        // An argument keeps only the roads whose name contains it.
-        const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-        for (const TRoad& road : roads) {
-            if (!QString::fromLatin1(road.Name).contains(only))
-                continue;
-            const double small = BestMs(road, road.Small, 5);
-            const double large = BestMs(road, road.Small * 10, 3);
-            std::printf("%-36s %9d %10.2f %9d %10.2f %7.1f\n", road.Name, road.Small, small, road.Small * 10, large,
-                        large / small);
-            std::fflush(stdout);
+    return roads;
+}
+
+// Each size in processes of its own, the sizes taking turns, one warm-up run in each process.
+constexpr int Rounds = 3;
+constexpr int RunsPerProcess = 3;
+
+QStringList ChildArguments(size_t road, int size, int runs)
+{
+    return {QStringLiteral("--child"), QString::number(road), QString::number(size), QString::number(runs)};
+}
+
+void PrintTimes(const std::vector<size_t>& chosen)
+{
+    std::printf("%-36s %7s %17s %17s %7s %17s %17s %11s %11s\n", "road", "size", "wall best/med", "cpu best/med",
+                "10x", "wall best/med", "cpu best/med", "growth wall", "growth cpu");
+    for (size_t index : chosen) {
+        const TRoad& road = Roads()[index];
+        TBenchSamples small;
+        TBenchSamples large;
+        for (int round = 0; round < Rounds; ++round) {
+            small.Append(BenchRunChild(ChildArguments(index, road.Small, RunsPerProcess)));
+            large.Append(BenchRunChild(ChildArguments(index, road.Small * 10, RunsPerProcess)));
         }
-        std::printf("best wall time of 5 (small) and 3 (large) runs; target: growth at most 12 (linear is 10)\n");
+        const auto pair = [](const std::vector<double>& values) {
+            return QStringLiteral("%1/%2")
+                .arg(TBenchSamples::Best(values), 0, 'f', 2)
+                .arg(TBenchSamples::Median(values), 0, 'f', 2)
+                .toStdString();
+        };
+        const auto growth = [](const std::vector<double>& a, const std::vector<double>& b) {
+            return QStringLiteral("%1/%2")
+                .arg(TBenchSamples::Best(b) / TBenchSamples::Best(a), 0, 'f', 1)
+                .arg(TBenchSamples::Median(b) / TBenchSamples::Median(a), 0, 'f', 1)
+                .toStdString();
+        };
+        std::printf("%-36s %7d %17s %17s %7d %17s %17s %11s %11s\n", road.Name, road.Small, pair(small.Wall).c_str(),
+                    pair(small.Processor).c_str(), road.Small * 10, pair(large.Wall).c_str(), pair(large.Processor).c_str(),
+                    growth(small.Wall, large.Wall).c_str(), growth(small.Processor, large.Processor).c_str());
+        std::fflush(stdout);
+    }
+    std::printf("ms; %d processes of each size taking turns, each one warm-up and %d timed runs; cpu = process time; "
+                "load average %s\ntarget: growth at most 12 (linear is 10)\n",
+                Rounds, RunsPerProcess, qPrintable(BenchLoadAverage()));
+}
+
+void PrintInstructions(const std::vector<size_t>& chosen)
+{
+    std::printf("%-36s %7s %14s %7s %14s %7s\n", "road", "size", "instructions", "10x", "instructions", "growth");
+    for (size_t index : chosen) {
+        const TRoad& road = Roads()[index];
+        const double small = BenchChildInstructions(ChildArguments(index, road.Small, 1));
+        const double large = BenchChildInstructions(ChildArguments(index, road.Small * 10, 1));
+        std::printf("%-36s %7d %14.0f %7d %14.0f %7.1f\n", road.Name, road.Small, small, road.Small * 10, large,
+                    large / small);
+        std::fflush(stdout);
+    }
+    std::printf("instructions of one run counted by callgrind (linear is 10)\n");
+}
+
+} // namespace
+
+// scale_bench [--instructions] [part of a road's name]
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    try {
+        if (arguments.size() == 4 && arguments[0] == QStringLiteral("--child")) {
+            const size_t index = arguments[1].toULongLong();
+            const int size = arguments[2].toInt();
+            Check(index < Roads().size() && size > 0, "a road and a size");
+            QTemporaryDir run;
+            TCoreServices services(
+                TRunFolderPlaces{run.path(), run.filePath(QStringLiteral("bin")), run.filePath(QStringLiteral("cache"))});
+            RegisterComponentKinds();
+            BenchChildRuns(arguments[3].toInt(), [&] { return Roads()[index].Prepare(size); });
+            return 0;
+        }
+        const bool instructions = arguments.removeAll(QStringLiteral("--instructions")) > 0;
+        // An argument keeps only the roads whose name contains it.
+        const QString only = arguments.value(0);
+        std::vector<size_t> chosen;
+        for (size_t i = 0; i < Roads().size(); ++i)
+            if (QString::fromLatin1(Roads()[i].Name).contains(only))
+                chosen.push_back(i);
+        if (instructions)
+            PrintInstructions(chosen);
+        else
+            PrintTimes(chosen);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "benchmark failed: %s\n", error.what());
         return 1;

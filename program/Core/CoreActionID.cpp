@@ -197,6 +197,10 @@ void TVLActionIDContainer::Assign(const TVEPersistent& source)
     const auto* other = dynamic_cast<const TVLActionIDContainer*>(&source);
     if (other && other != this) {
         m_Description = other->m_Description;
+        if (AssignInPlace(other->m_ActionList)) {
+            TVLActionID::Assign(source);
+            return;
+        }
         m_ActionList.Clear();
         for (int i = 0; i < other->m_ActionList.Count(); ++i) {
             const TVLActionID* original = other->m_ActionList.GetItem(i);
@@ -209,6 +213,24 @@ void TVLActionIDContainer::Assign(const TVEPersistent& source)
         }
     }
     TVLActionID::Assign(source);
+}
+
+bool TVLActionIDContainer::AssignInPlace(const TVLActionIDList& others)
+{
+    // The same kinds of references in the same order take the others' content where they are, as
+    // the copy would make them again (only the catalogued kinds are copied).
+    const int count = others.Count();
+    if (m_ActionList.Count() != count)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const TrtClassInfo* kind = &others.GetItem(i)->ClassInfo();
+        if (kind != &m_ActionList.GetItem(i)->ClassInfo()
+            || (kind != &TVLActionID::StaticClassInfo() && kind != &TVLActionIDContainer::StaticClassInfo()))
+            return false;
+    }
+    for (int i = 0; i < count; ++i)
+        m_ActionList.GetItem(i)->Assign(*others.GetItem(i));
+    return true;
 }
 
 void TVLActionIDContainer::CopyFrom(const TVEPersistent& source)
@@ -455,8 +477,21 @@ void TVLEventContainer::Assign(const TVEPersistent& source)
     }
     if (other == this)
         return;
+    // A copy of a component of the same kind holds the same events: they take the others' names
+    // and references where they are instead of being destroyed and made again.
+    const int count = other->m_EventList.Count();
+    bool sameEvents = m_EventList.Count() == count;
+    for (int i = 0; sameEvents && i < count; ++i) {
+        const TrtClassInfo* kind = &other->m_EventList.GetItem(i)->ClassInfo();
+        sameEvents = kind == &TVLEvent::StaticClassInfo() && kind == &m_EventList.GetItem(i)->ClassInfo();
+    }
+    if (sameEvents) {
+        for (int i = 0; i < count; ++i)
+            m_EventList.GetItem(i)->Assign(*other->m_EventList.GetItem(i));
+        return;
+    }
     m_EventList.Clear();
-    for (int i = 0; i < other->m_EventList.Count(); ++i) {
+    for (int i = 0; i < count; ++i) {
         const TVLEvent* original = other->m_EventList.GetItem(i);
         const TVLActionIDClass eventClass = FindEventClass(original->ClassName());
         if (!eventClass)

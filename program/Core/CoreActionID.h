@@ -135,6 +135,10 @@ public:
     void SetDescription(const QString& value) { m_Description = value; }
 
 private:
+    // When Others holds the same kinds of references in the same order, assigns each to the one
+    // held at its place and returns true; otherwise changes nothing and returns false.
+    bool AssignInPlace(const TVLActionIDList& others);
+
     TVLActionIDList m_ActionList{true};
     QString m_Description;
 };

@@ -203,8 +203,9 @@ std::unique_ptr<TVLAction> TVLActionList::Extract(TVLAction* action)
 
 void TVLActionList::Remove(TVLAction* action)
 {
-    // Out of the list first: the action's destructor then finds nothing to take out.
-    Extract(action).reset();
+    // Out of the list first, and told so: its destructor then looks for nothing to take out.
+    if (std::unique_ptr<TVLAction> gone = Extract(action))
+        gone->m_Container = nullptr;
 }
 
 TVLAction* TVLActionList::FindByID(const QString& id) const
@@ -225,8 +226,11 @@ int TVLActionList::RemoveIf(const std::function<bool(const TVLAction&)>& doomed)
     std::vector<std::unique_ptr<TVLAction>> gone;
     auto kept = m_Items.begin();
     for (auto& item : m_Items) {
-        if (doomed(*item))
+        if (doomed(*item)) {
+            // Told that it left, so that its destructor looks for nothing in the list.
+            item->m_Container = nullptr;
             gone.push_back(std::move(item));
+        }
         else
             *kept++ = std::move(item);
     }
@@ -249,6 +253,7 @@ void TVLActionList::Clear()
         std::unique_ptr<TVLAction> item = std::move(m_Items.back());
         m_Items.pop_back();
         Unindex(item.get());
+        item->m_Container = nullptr;
         item.reset();
     }
     m_ByID.clear();

@@ -6,9 +6,8 @@
 
 namespace DispatcherDetail {
 
-void TEntryList::Remove(std::size_t index)
+void TEntryList::Remove(TEntry& entry)
 {
-    TEntry& entry = *Entries[index];
     if (!entry.Active)
         return;
     entry.Active = false;
@@ -37,10 +36,10 @@ std::ptrdiff_t TEntryList::Find(std::uint64_t id) const
 } // namespace DispatcherDetail
 
 TDispatcherToken::TDispatcherToken(TDispatcherToken&& other) noexcept
-    : m_List(std::move(other.m_List)), m_EntryID(other.m_EntryID)
+    : m_List(std::move(other.m_List)), m_Entry(std::move(other.m_Entry))
 {
     other.m_List.reset();
-    other.m_EntryID = 0;
+    other.m_Entry.reset();
 }
 
 TDispatcherToken& TDispatcherToken::operator=(TDispatcherToken&& other) noexcept
@@ -48,9 +47,9 @@ TDispatcherToken& TDispatcherToken::operator=(TDispatcherToken&& other) noexcept
     if (this != &other) {
         Reset();
         m_List = std::move(other.m_List);
-        m_EntryID = other.m_EntryID;
+        m_Entry = std::move(other.m_Entry);
         other.m_List.reset();
-        other.m_EntryID = 0;
+        other.m_Entry.reset();
     }
     return *this;
 }
@@ -63,17 +62,19 @@ TDispatcherToken::~TDispatcherToken()
 void TDispatcherToken::Reset()
 {
     if (const auto list = m_List.lock()) {
-        if (const std::ptrdiff_t index = list->Find(m_EntryID); index >= 0)
-            list->Remove(std::size_t(index));
+        if (const auto entry = m_Entry.lock(); entry && entry->Active)
+            list->Remove(*entry);
     }
     m_List.reset();
-    m_EntryID = 0;
+    m_Entry.reset();
 }
 
 bool TDispatcherToken::IsRegistered() const
 {
-    if (const auto list = m_List.lock())
-        return list->Find(m_EntryID) >= 0;
+    if (const auto list = m_List.lock()) {
+        const auto entry = m_Entry.lock();
+        return entry && entry->Active;
+    }
     return false;
 }
 
@@ -116,7 +117,7 @@ TDispatcherToken TCoreDispatcher::AddEntry(void* receiver, std::unique_ptr<Dispa
     entry->Code = std::move(code);
     m_Entries->Entries.push_back(entry);
     m_Entries->ByReceiver.emplace(receiver, entry->ID);
-    return TDispatcherToken(m_Entries, entry->ID);
+    return TDispatcherToken(m_Entries, entry);
 }
 
 void TCoreDispatcher::DeleteEntry(int index)

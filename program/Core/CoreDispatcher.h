@@ -48,7 +48,9 @@ struct TEntryList
     // The IDs of each receiver's active entries, so that a registration is found without a scan.
     std::unordered_multimap<const void*, std::uint64_t> ByReceiver;
 
-    void Remove(std::size_t index);
+    void Remove(std::size_t index) { Remove(*Entries[index]); }
+    // Entry is one of Entries; it may be destroyed when the inactive ones are dropped at the end.
+    void Remove(TEntry& entry);
     // The index of the active entry with that ID, or -1.
     std::ptrdiff_t Find(std::uint64_t id) const;
     std::size_t ActiveCount() const { return Entries.size() - Inactive; }
@@ -73,11 +75,12 @@ public:
 
 private:
     friend class TCoreDispatcher;
-    TDispatcherToken(std::weak_ptr<DispatcherDetail::TEntryList> list, std::uint64_t id)
-        : m_List(std::move(list)), m_EntryID(id) {}
+    TDispatcherToken(std::weak_ptr<DispatcherDetail::TEntryList> list, std::weak_ptr<DispatcherDetail::TEntry> entry)
+        : m_List(std::move(list)), m_Entry(std::move(entry)) {}
 
     std::weak_ptr<DispatcherDetail::TEntryList> m_List;
-    std::uint64_t m_EntryID = 0;
+    // The entry itself rather than its ID: thousands of tokens reset together then search nothing.
+    std::weak_ptr<DispatcherDetail::TEntry> m_Entry;
 };
 
 // The untyped part of every dispatcher: the registered entries (receiver and method) in order.

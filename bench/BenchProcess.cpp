@@ -1,0 +1,163 @@
+#include "BenchProcess.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define VELMORA_BENCH_CALLGRIND 1
+#endif
+
+double BenchProcessMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+void TBenchSamples::Time(const std::function<void()>& work)
+{
+    const double processor = BenchProcessMilliseconds();
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    Wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+    Processor.push_back(BenchProcessMilliseconds() - processor);
+}
+
+void TBenchSamples::Append(const TBenchSamples& other)
+{
+    Wall.insert(Wall.end(), other.Wall.begin(), other.Wall.end());
+    Processor.insert(Processor.end(), other.Processor.begin(), other.Processor.end());
+}
+
+double TBenchSamples::Best(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+double TBenchSamples::Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+bool BenchUnderValgrind()
+{
+#ifdef VELMORA_BENCH_CALLGRIND
+    return RUNNING_ON_VALGRIND != 0;
+#else
+    return false;
+#endif
+}
+
+void BenchInstrumented(const std::function<void()>& work)
+{
+#ifdef VELMORA_BENCH_CALLGRIND
+    CALLGRIND_START_INSTRUMENTATION;
+    work();
+    CALLGRIND_STOP_INSTRUMENTATION;
+#else
+    work();
+#endif
+}
+
+void BenchChildRuns(int runs, const std::function<std::function<void()>()>& prepare)
+{
+    if (BenchUnderValgrind()) {
+        std::function<void()> work = prepare();
+        BenchInstrumented(work);
+        return;
+    }
+    prepare()();
+    for (int run = 0; run < runs; ++run) {
+        std::function<void()> work = prepare();
+        TBenchSamples one;
+        one.Time(work);
+        BenchPrintSample("", one);
+    }
+}
+
+namespace {
+
+QByteArray RunSelf(const QString& program, const QStringList& arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(program, arguments);
+    if (!child.waitForStarted(-1) || !child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0)
+        throw std::runtime_error(("the child run failed: " + arguments.join(QLatin1Char(' '))).toStdString());
+    return child.readAllStandardOutput();
+}
+
+} // namespace
+
+std::map<QString, TBenchSamples> BenchRunChildTagged(const QStringList& arguments)
+{
+    std::map<QString, TBenchSamples> tagged;
+    const QByteArray output = RunSelf(QCoreApplication::applicationFilePath(), arguments);
+    for (const QByteArray& line : output.split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() == 3 && fields[0].startsWith("sample")) {
+            TBenchSamples& samples = tagged[QString::fromLatin1(fields[0].mid(fields[0].indexOf(':') + 1))];
+            samples.Wall.push_back(fields[1].toDouble());
+            samples.Processor.push_back(fields[2].toDouble());
+        }
+    }
+    if (tagged.empty())
+        throw std::runtime_error(("the child printed no times: " + arguments.join(QLatin1Char(' '))).toStdString());
+    return tagged;
+}
+
+TBenchSamples BenchRunChild(const QStringList& arguments)
+{
+    const std::map<QString, TBenchSamples> tagged = BenchRunChildTagged(arguments);
+    TBenchSamples samples;
+    for (const auto& [tag, some] : tagged)
+        samples.Append(some);
+    return samples;
+}
+
+void BenchPrintSample(const char* tag, const TBenchSamples& one)
+{
+    std::printf("sample:%s %.4f %.4f\n", tag, one.Wall.back(), one.Processor.back());
+    std::fflush(stdout);
+}
+
+double BenchChildInstructions(const QStringList& arguments)
+{
+    QTemporaryDir folder;
+    const QString out = folder.filePath(QStringLiteral("callgrind.out"));
+    QStringList valgrind = {QStringLiteral("-q"), QStringLiteral("--tool=callgrind"), QStringLiteral("--instr-atstart=no"),
+                            QStringLiteral("--callgrind-out-file=") + out, QCoreApplication::applicationFilePath()};
+    RunSelf(QStringLiteral("valgrind"), valgrind + arguments);
+    QFile file(out);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("callgrind wrote no counts");
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.startsWith("totals:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').front().toDouble();
+    }
+    throw std::runtime_error("callgrind's counts hold no total");
+}
+
+QString BenchLoadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 0);
+}

@@ -1,0 +1,59 @@
+// Measuring each size of a road in a process of its own, so that one size does not run on the heap,
+// caches and allocator state the other left behind: the benchmark starts itself again with
+// arguments naming the road and the size, the child times its runs after a warm-up run and prints
+// them, and the parent gathers the figures. Under callgrind the child counts the instructions of
+// one run only, which a loaded machine does not disturb.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+// Milliseconds of processor time used by the whole process (every thread).
+double BenchProcessMilliseconds();
+
+// The wall and processor times of repeated runs, best and median.
+struct TBenchSamples
+{
+    std::vector<double> Wall;
+    std::vector<double> Processor;
+
+    void Time(const std::function<void()>& work);
+    void Append(const TBenchSamples& other);
+
+    static double Best(const std::vector<double>& values);
+    static double Median(std::vector<double> values);
+};
+
+// In the child: Work runs Runs times after one untimed warm-up run; each run's wall and processor
+// times are printed on one line "sample: <wall ms> <processor ms>". Prepare (outside the timing)
+// builds a fresh input for each run and returns the work. When the child runs under callgrind,
+// only one run is made and only its work is instrumented.
+void BenchChildRuns(int runs, const std::function<std::function<void()>()>& prepare);
+
+// True when this process runs under valgrind.
+bool BenchUnderValgrind();
+
+// Instrumentation of Work only when the process runs under callgrind; otherwise it just runs.
+void BenchInstrumented(const std::function<void()>& work);
+
+// In the parent: runs this program again with Arguments and returns the samples it printed;
+// throws when the child fails.
+TBenchSamples BenchRunChild(const QStringList& arguments);
+
+// The same for a child that prints the samples of several operations, each line tagged
+// "sample:<tag> <wall ms> <processor ms>" (BenchPrintSample); the samples by tag.
+std::map<QString, TBenchSamples> BenchRunChildTagged(const QStringList& arguments);
+
+// In the child: prints the last sample of One under Tag for the parent.
+void BenchPrintSample(const char* tag, const TBenchSamples& one);
+
+// In the parent: runs this program again with Arguments under callgrind (instrumentation off
+// until the child asks) and returns the instructions counted; throws when the child fails.
+double BenchChildInstructions(const QStringList& arguments);
+
+// The load average of the last minute, as uptime shows it.
+QString BenchLoadAverage();
