@@ -224,6 +224,15 @@ QString TVLXMLElement::Attribute(const QString& name) const
     return FromUtf8(Node(m_Node).attribute(name.toUtf8().constData()).value());
 }
 
+bool TVLXMLElement::FindAttribute(const QString& name, QString& value) const
+{
+    const pugi::xml_attribute attribute = Node(m_Node).attribute(name.toUtf8().constData());
+    if (!attribute)
+        return false;
+    value = FromUtf8(attribute.value());
+    return true;
+}
+
 int TVLXMLElement::AttributeCount() const
 {
     int count = 0;
