@@ -282,7 +282,6 @@ int main(int argc, char** argv)
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
-        if (qEnvironmentVariableIsSet("PROFILE_ONLY")) return 0;
 
         const TMeasure small = Measure(1000);
         const TMeasure large = Measure(10000);

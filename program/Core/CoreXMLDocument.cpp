@@ -77,6 +77,17 @@ bool HasWritableText(const char* text)
 void AppendEscaped(QByteArray& out, const char* text, bool attribute)
 {
     for (; *text; ++text) {
+        // Runs of plain characters go in at once: one append per character was most of a save.
+        const char* plain = text;
+        while (static_cast<unsigned char>(*plain) >= 0x20 && *plain != '&' && *plain != '<' && *plain != '>'
+               && *plain != '"')
+            ++plain;
+        if (plain != text) {
+            out.append(text, plain - text);
+            text = plain;
+            if (!*text)
+                break;
+        }
         const char c = *text;
         switch (c) {
         case '&': out += "&amp;"; break;
