@@ -8,7 +8,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <string>
 
 namespace {
 
@@ -75,10 +74,10 @@ bool HasWritableText(const char* text)
 // UTF-8 bytes never use values below 0x80 inside a multi-byte sequence, so escaping byte by byte is
 // safe. CR and LF become references so that they survive the reader's line-end normalisation and
 // every physical line of the file ends in CR LF.
-void AppendEscaped(std::string& out, const char* text, bool attribute)
+void AppendEscaped(QByteArray& out, const char* text, bool attribute)
 {
     for (; *text; ++text) {
-        // Runs of plain characters go in at once.
+        // Runs of plain characters go in at once: one append per character was most of a save.
         const char* plain = text;
         while (static_cast<unsigned char>(*plain) >= 0x20 && *plain != '&' && *plain != '<' && *plain != '>'
                && *plain != '"')
@@ -100,29 +99,29 @@ void AppendEscaped(std::string& out, const char* text, bool attribute)
         case '\n': out += "&#10;"; break;
         default:
             if (static_cast<unsigned char>(c) >= 0x20)
-                out.append(&c, 1);
+                out += c;
         }
     }
 }
 
-void AppendIndent(std::string& out, int depth)
+void AppendIndent(QByteArray& out, int depth)
 {
-    out.append(size_t(depth) * 2, ' ');
+    out.append(qsizetype(depth) * 2, ' ');
 }
 
 // Depth is bounded by VLXMLMaxDepth (checked before saving), so recursion is safe here.
-void WriteElement(std::string& out, const pugi::xml_node& node, int depth, bool indented)
+void WriteElement(QByteArray& out, const pugi::xml_node& node, int depth, bool indented)
 {
     if (indented)
         AppendIndent(out, depth);
-    out += "<";
+    out += '<';
     out += node.name();
     for (const pugi::xml_attribute& attribute : node.attributes()) {
-        out += " ";
+        out += ' ';
         out += attribute.name();
         out += "=\"";
         AppendEscaped(out, attribute.value(), true);
-        out += "\"";
+        out += '"';
     }
     bool hasElements = false;
     bool hasText = false;
@@ -143,10 +142,10 @@ void WriteElement(std::string& out, const pugi::xml_node& node, int depth, bool 
         AppendIndent(out, depth);
         out += "</";
         out += node.name();
-        out += ">";
+        out += '>';
     } else {
         // Text content: nothing may be added inside the element, or the text would change.
-        out += ">";
+        out += '>';
         for (const pugi::xml_node& child : node.children()) {
             if (child.type() == pugi::node_element)
                 WriteElement(out, child, 0, false);
@@ -155,7 +154,7 @@ void WriteElement(std::string& out, const pugi::xml_node& node, int depth, bool 
         }
         out += "</";
         out += node.name();
-        out += ">";
+        out += '>';
     }
     if (indented)
         out += "\r\n";
@@ -395,15 +394,14 @@ QByteArray TVLXMLDocument::SaveToBytes(TVLXMLLayout layout) const
     if (DeeperThan(*m_Doc, VLXMLMaxDepth))
         TooDeep();
     const bool indented = layout == xlIndented;
-    // Built in a std::string, whose appends of a few bytes are much cheaper than QByteArray's.
-    std::string out;
+    QByteArray out;
     if (indented)
         out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
     for (const pugi::xml_node& node : m_Doc->children()) {
         if (node.type() == pugi::node_element)
             WriteElement(out, node, 0, indented);
     }
-    return QByteArray(out.data(), qsizetype(out.size()));
+    return out;
 }
 
 QString TVLXMLDocument::SaveToText(TVLXMLLayout layout) const
