@@ -221,14 +221,19 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
         });
 
         progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Loading library datas."), 3, 5);
+        TVLLibrary& library = GlobalLibrary();
         try {
-            TVLLibrary& library = GlobalLibrary();
             library.Clear();
-            result.Warnings = library.Load(work);
+            // The work folder is emptied below: its files are moved, not copied. The previews are
+            // decoded while the page is built.
+            library.StartLoad(work, true);
         } catch (const std::exception& e) {
+            library.FinishLoad();
             return fail(TProjectOpenFailure::pofLibrary, Tr("An error has occured while loading the Library."),
                         QString::fromUtf8(e.what()));
         }
+        // The library's notes come first, whatever becomes of the page.
+        auto finishLibrary = [&result, &library] { result.Warnings = library.FinishLoad() + result.Warnings; };
 
         progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Loading webpage datas."), 4, 5);
         try {
@@ -243,8 +248,10 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
                 result.Warnings += Tr("Components of a kind this version does not know were left out of the page: %1.")
                                        .arg(unknownKinds.join(QStringLiteral(", ")));
         } catch (const std::exception& e) {
+            finishLibrary();
             return fail(TProjectOpenFailure::pofWebPage, Tr("Invalid WebPage File."), QString::fromUtf8(e.what()));
         }
+        finishLibrary();
         // Such a text is kept byte for byte (a save writes it back) and shows as empty.
         for (const QString& name : UnreadableRichTexts(*editor.Container()))
             result.Warnings << Tr("The text of %1 cannot be read: it is damaged, too large, or written by a newer "

@@ -129,7 +129,8 @@ void TVEBitmapBase::AssignImage(const QImage& image, bool drawsItself)
     SetSize(image.width(), image.height());
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     const size_t rowBytes = size_t(m_Width) * sizeof(TArgb);
-    if (!drawsItself) {
+    // An opaque picture drawn over the bitmap covers every pixel with its own: the same as a copy.
+    if (!drawsItself || !image.hasAlphaChannel()) {
         for (int y = 0; y < m_Height; ++y)
             std::memcpy(GetScanLine(y), argb.constScanLine(y), rowBytes);
         if (!image.hasAlphaChannel())

@@ -17,6 +17,8 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -369,7 +371,7 @@ QString TLibItem::GetWebReference() const
     return LibraryItemWebAddress(GetSubFolder(true), GetFileName(), m_LoadFromURL, m_URL);
 }
 
-void TLibItem::MakePrivateCopy(const QString& path)
+void TLibItem::MakePrivateCopy(const QString& path, bool move)
 {
     const QString subFolder = NoSlash(GetSubFolder(false));
     if (!IsLibraryID(m_ID) || !IsLibraryExtention(m_Extention, false))
@@ -379,8 +381,13 @@ void TLibItem::MakePrivateCopy(const QString& path)
     const QString target = WritablePathInside(persistent, subFolder, m_ID + m_Extention);
     m_FileName.clear();
     QString error;
+    std::error_code renameError;
     if (target.isEmpty())
         error = QStringLiteral("the folder \"%1\" cannot be used").arg(persistent + subFolder);
+    else if (move && (std::filesystem::rename(QFile::encodeName(path).toStdString(),
+                                              QFile::encodeName(target).toStdString(), renameError),
+                      !renameError))
+        m_FileName = target; // a rename writes nothing: another file system needs the copy below
     else if (CopyFileContents(path, target, false, &error))
         m_FileName = target;
     if (m_FileName.isEmpty())
@@ -401,9 +408,49 @@ TLibImage::TLibImage(TVLLibrary* library) : TLibItem(library)
 {
 }
 
-TLibImage::~TLibImage() = default;
+TLibImage::~TLibImage()
+{
+    // The decoding works on this item.
+    WaitForPreview();
+}
+
+void TLibImage::WaitForPreview() const
+{
+    if (m_Decoding.valid())
+        m_Decoding.wait();
+}
+
+void TLibImage::StartPreview()
+{
+    WaitForPreview();
+    auto task = std::make_shared<std::packaged_task<QString()>>([this] {
+        try {
+            DecodePreview(FileName());
+        } catch (const std::exception& e) {
+            return QString::fromStdString(e.what());
+        }
+        return QString();
+    });
+    m_Decoding = task->get_future().share();
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
+}
+
+QString TLibImage::FinishPreview()
+{
+    if (!m_Decoding.valid())
+        return {};
+    const QString message = m_Decoding.get();
+    m_Decoding = {};
+    return message;
+}
 
 void TLibImage::LoadPreview(const QString& file)
+{
+    WaitForPreview();
+    DecodePreview(file);
+}
+
+void TLibImage::DecodePreview(const QString& file)
 {
     m_Preview.reset();
     // Ignoring case, so that a file named LOGO.PNG gets its preview too.
@@ -448,11 +495,11 @@ void TLibImage::LoadFromFile(const QString& path, bool takeName)
     LoadPreview(FileName());
 }
 
-bool TLibImage::LoadFileWithoutPreview(const QString& path)
+bool TLibImage::LoadFileWithoutPreview(const QString& path, bool move)
 {
     if (!QFileInfo(path).isFile())
         return false;
-    MakePrivateCopy(path);
+    MakePrivateCopy(path, move);
     return true;
 }
 
@@ -514,13 +561,17 @@ TLibItem* TVLLibrary::Add(std::unique_ptr<TLibItem> item)
 void TVLLibrary::Remove(TLibItem* item)
 {
     const auto it = std::find_if(m_Items.begin(), m_Items.end(), [item](const auto& p) { return p.get() == item; });
-    if (it != m_Items.end())
-        m_Items.erase(it);
+    if (it == m_Items.end())
+        return;
+    std::erase_if(m_Decoding, [item](const auto& pending) { return pending.first == item; });
+    m_Items.erase(it);
 }
 
 void TVLLibrary::Clear()
 {
     m_Items.clear();
+    m_Pending.clear();
+    m_Decoding.clear();
 }
 
 TLibItem* TVLLibrary::FindByID(const QString& id) const
@@ -616,10 +667,28 @@ void TVLLibrary::WriteXML(const QString& folder) const
     doc.SaveToFile(QDir(folder).filePath(LibraryXMLName));
 }
 
-QStringList TVLLibrary::Load(const QString& folder)
+QStringList TVLLibrary::Load(const QString& folder, bool takeFiles)
+{
+    StartLoad(folder, takeFiles);
+    return FinishLoad();
+}
+
+void TVLLibrary::StartLoad(const QString& folder, bool takeFiles)
 {
     QStringList messages = ReadXML(folder);
-    messages += ReloadFiles(folder);
+    StartReloadFiles(folder, takeFiles);
+    m_Pending = messages + m_Pending;
+    for (auto& pending : m_Decoding)
+        pending.second += messages.size();
+}
+
+QStringList TVLLibrary::FinishLoad()
+{
+    for (const auto& [picture, place] : m_Decoding)
+        m_Pending[place] = picture->FinishPreview();
+    m_Decoding.clear();
+    QStringList messages = std::exchange(m_Pending, {});
+    messages.removeAll(QString());
     return messages;
 }
 
@@ -685,13 +754,20 @@ QStringList TVLLibrary::ReadXML(const QString& folder)
     return messages;
 }
 
-QStringList TVLLibrary::ReloadFiles(const QString& folder)
+QStringList TVLLibrary::ReloadFiles(const QString& folder, bool takeFiles)
 {
-    QStringList messages;
+    StartReloadFiles(folder, takeFiles);
+    return FinishLoad();
+}
+
+void TVLLibrary::StartReloadFiles(const QString& folder, bool takeFiles)
+{
+    // What a former start left pending is finished first; its messages no longer matter.
+    FinishLoad();
+    QStringList& messages = m_Pending;
     const QString persistent = GetTempFolder(true);
     DeleteFolder(persistent + ImagesFolder);
     DeleteFolder(persistent + FlashFolder);
-    std::vector<std::pair<TLibImage*, qsizetype>> pictures; // with the place of its message
     for (const auto& item : m_Items) {
         if (item->LoadFromURL())
             continue;
@@ -710,8 +786,8 @@ QStringList TVLLibrary::ReloadFiles(const QString& folder)
         }
         try {
             if (auto* picture = dynamic_cast<TLibImage*>(item.get())) {
-                if (picture->LoadFileWithoutPreview(source)) {
-                    pictures.push_back({picture, messages.size()});
+                if (picture->LoadFileWithoutPreview(source, takeFiles)) {
+                    m_Decoding.push_back({picture, messages.size()});
                     messages += QString(); // the place of its preview's message
                 }
             } else {
@@ -721,19 +797,10 @@ QStringList TVLLibrary::ReloadFiles(const QString& folder)
             messages += QString::fromStdString(e.what());
         }
     }
-    // Decoding the previews is most of an open's time: side by side, each message in its item's place.
-    QThreadPool pool;
-    for (const auto& [picture, place] : pictures)
-        pool.start([picture = picture, &message = messages[place]] {
-            try {
-                picture->LoadPreview(picture->FileName());
-            } catch (const EVEError& e) {
-                message = QString::fromStdString(e.what());
-            }
-        });
-    pool.waitForDone();
-    messages.removeAll(QString());
-    return messages;
+    // Decoding the previews is most of an open's time: side by side, and beside what the caller does
+    // next (an open builds its page meanwhile); each message keeps its item's place.
+    for (const auto& pending : m_Decoding)
+        pending.first->StartPreview();
 }
 
 TVLLibrary& GlobalLibrary()

@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -107,8 +108,9 @@ public:
     QString GetWebReference() const;
 
 protected:
-    // Copies Path to the private copy (persistent folder + sub-folder + ID + Extention).
-    void MakePrivateCopy(const QString& path);
+    // Copies Path to the private copy (persistent folder + sub-folder + ID + Extention); with Move the
+    // file is renamed there when it can be (Path then is gone), and copied otherwise.
+    void MakePrivateCopy(const QString& path, bool move = false);
 
 private:
     QString m_Extention;
@@ -129,26 +131,37 @@ public:
     explicit TLibImage(TVLLibrary* library);
     ~TLibImage() override;
 
-    int OriginalHeight() const { return m_OriginalHeight; }
-    int OriginalWidth() const { return m_OriginalWidth; }
+    // These three wait for a preview that StartPreview began.
+    int OriginalHeight() const { WaitForPreview(); return m_OriginalHeight; }
+    int OriginalWidth() const { WaitForPreview(); return m_OriginalWidth; }
     // The preview, or nullptr when no picture was read.
-    TVEBitmap* GetPreview() const { return m_Preview.get(); }
+    TVEBitmap* GetPreview() const { WaitForPreview(); return m_Preview.get(); }
 
     // Rebuilds the preview and the size from a picture file when Extention names a picture kind
     // (".bmp", ".gif", ".jpg", ".png", any case); otherwise nothing changes. A picture that cannot be
     // read leaves no preview and the sizes 0, and raises EVLLibraryError naming the item.
     void LoadPreview(const QString& file);
+    // LoadPreview(FileName()) on the shared thread pool, so that the caller goes on meanwhile.
+    void StartPreview();
+    // Waits for the preview StartPreview began and gives the message LoadPreview raised (empty when the
+    // picture was read, and when none was started).
+    QString FinishPreview();
 
     void LoadFromFile(const QString& path, bool takeName) override;
-    // LoadFromFile(Path, false) without the preview; true when the file was copied, and the caller
-    // then makes the preview with LoadPreview(FileName()).
-    bool LoadFileWithoutPreview(const QString& path);
+    // LoadFromFile(Path, false) without the preview; true when the file was copied (with Move renamed
+    // when it can be), and the caller then makes the preview with LoadPreview(FileName()).
+    bool LoadFileWithoutPreview(const QString& path, bool move = false);
     QString GetSubFolder(bool forWeb) const override;
 
 private:
+    void DecodePreview(const QString& file);
+    void WaitForPreview() const;
+
     int m_OriginalHeight = 0;
     int m_OriginalWidth = 0;
     std::unique_ptr<TVEBitmap> m_Preview;
+    // The decoding StartPreview began, giving its message; invalid when none is pending.
+    mutable std::shared_future<QString> m_Decoding;
 };
 
 // A Flash movie of the library; its Extention is ".swf" from creation.
@@ -209,18 +222,30 @@ public:
 
     // ReadXML, then ReloadFiles. Returns what the user is to be told: items skipped or renamed,
     // files missing, pictures that cannot be read. A file that is not XML raises EVLXMLError and
-    // leaves the library as it was.
-    QStringList Load(const QString& folder);
+    // leaves the library as it was. With TakeFiles the files are moved out of Folder where they can
+    // be (for a scratch folder that is emptied afterwards anyway).
+    QStringList Load(const QString& folder, bool takeFiles = false);
+    // Load, but the previews are still being decoded on the shared thread pool when it returns (a
+    // picture's accessors wait for its own); FinishLoad waits for them all and returns Load's
+    // messages. Clear and Remove drop what is pending of the items they free.
+    void StartLoad(const QString& folder, bool takeFiles);
+    QStringList FinishLoad();
     // Replaces the items by those of Folder + "library.xml" when it exists and has a "VLLibrary"
     // element; an item breaking the name rules or repeating an ID is skipped, one whose name is taken
     // (ignoring case) or not allowed is renamed.
     QStringList ReadXML(const QString& folder);
     // Deletes the persistent folder's "images" and "flash" sub-folders, then reads every local item
     // again from Folder + sub-folder + ID + Extention (a fresh private copy and preview each).
-    QStringList ReloadFiles(const QString& folder);
+    QStringList ReloadFiles(const QString& folder, bool takeFiles = false);
 
 private:
+    // ReloadFiles up to the decoding of the previews, which it starts; its messages go to m_Pending.
+    void StartReloadFiles(const QString& folder, bool takeFiles);
+
     std::vector<std::unique_ptr<TLibItem>> m_Items;
+    // The messages of a load not yet finished, with an empty place for each picture being decoded.
+    QStringList m_Pending;
+    std::vector<std::pair<TLibImage*, qsizetype>> m_Decoding;
 };
 
 // The running program's library, owned by TCoreServices (which must exist).

@@ -77,6 +77,17 @@ bool HasWritableText(const char* text)
 void AppendEscaped(QByteArray& out, const char* text, bool attribute)
 {
     for (; *text; ++text) {
+        // Runs of plain characters go in at once: one append per character was most of a save.
+        const char* plain = text;
+        while (static_cast<unsigned char>(*plain) >= 0x20 && *plain != '&' && *plain != '<' && *plain != '>'
+               && *plain != '"')
+            ++plain;
+        if (plain != text) {
+            out.append(text, plain - text);
+            text = plain;
+            if (!*text)
+                break;
+        }
         const char c = *text;
         switch (c) {
         case '&': out += "&amp;"; break;
@@ -222,6 +233,15 @@ bool TVLXMLElement::HasAttribute(const QString& name) const
 QString TVLXMLElement::Attribute(const QString& name) const
 {
     return FromUtf8(Node(m_Node).attribute(name.toUtf8().constData()).value());
+}
+
+bool TVLXMLElement::FindAttribute(const QString& name, QString& value) const
+{
+    const pugi::xml_attribute attribute = Node(m_Node).attribute(name.toUtf8().constData());
+    if (!attribute)
+        return false;
+    value = FromUtf8(attribute.value());
+    return true;
 }
 
 int TVLXMLElement::AttributeCount() const

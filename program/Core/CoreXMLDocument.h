@@ -54,6 +54,8 @@ public:
     // Attributes by exact (case-sensitive) name; Attribute gives "" for a missing one.
     bool HasAttribute(const QString& name) const;
     QString Attribute(const QString& name) const;
+    // The attribute's value into Value and true, or false (Value untouched) without one: one search.
+    bool FindAttribute(const QString& name, QString& value) const;
     int AttributeCount() const;
     // Sets the value of the attribute, appending the attribute when the element has none of that name.
     void SetAttribute(const QString& name, const QString& value);

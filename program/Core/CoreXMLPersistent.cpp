@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -67,7 +68,10 @@ QString EscapeValue(const QString& text)
 // LF) are dropped on reading too, so that what was read is what the next save writes.
 QString DropUnwritable(QString text)
 {
-    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n'; });
+    const auto unwritable = [](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n'; };
+    // Most texts hold none: they are kept without a copy.
+    if (std::any_of(text.cbegin(), text.cend(), unwritable))
+        text.removeIf(unwritable);
     return text;
 }
 
@@ -79,6 +83,8 @@ QString UnescapeValue(const QString& text)
         {QLatin1String("&lt;"), QLatin1Char('<')},
         {QLatin1String("&gt;"), QLatin1Char('>')},
     };
+    if (!text.contains(QLatin1Char('&')))
+        return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size();) {
@@ -115,10 +121,9 @@ TPropFormat DocumentFormat(const TVLXMLDocument& doc, TVLXMLElement element)
 {
     if (!element)
         return fmtNode;
-    const TVLXMLElement root = doc.Root();
-    if (!root.HasAttribute(PropFormatAttribute))
+    QString name;
+    if (!doc.Root().FindAttribute(PropFormatAttribute, name))
         return fmtNode;
-    const QString name = root.Attribute(PropFormatAttribute);
     for (const TPropFormat format : {fmtAuto, fmtAttr, fmtNode}) {
         if (name.compare(PropFormatName(format), Qt::CaseInsensitive) == 0)
             return format;
@@ -276,12 +281,8 @@ void TVLXMLReader::ReadInstance(TVEPersistent& instance, TVLXMLElement element) 
 
 bool TVLXMLReader::GetText(TVLXMLElement element, const QString& name, QString& text) const
 {
-    if (m_Format == fmtAttr) {
-        if (!element.HasAttribute(name))
-            return false;
-        text = element.Attribute(name);
-        return true;
-    }
+    if (m_Format == fmtAttr)
+        return element.FindAttribute(name, text);
     const TVLXMLElement child = FindElement(element, name);
     if (!child)
         return false;

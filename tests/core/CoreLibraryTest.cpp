@@ -3,6 +3,7 @@
 #include "CoreUtils.h"
 #include "CoreXMLDocument.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -615,6 +616,83 @@ TEST_F(Library, ReloadDecodesSideBySideButReportsInListOrder)
     }
     // The copies are complete files under their own names, without a part file left behind.
     EXPECT_TRUE(QDir(Persistent() + "images").entryList({"*.part"}, QDir::Files).isEmpty());
+}
+
+TEST_F(Library, AStartedLoadTakesTheFilesAndAnswersAPictureBeforeItFinishes)
+{
+    // The open road moves the files out of its scratch folder and builds the page while the previews
+    // decode: a picture asked for meanwhile must already be the one a full load gives, and the
+    // finished load must report what a full load reports, in the same order.
+    const QByteArray broken("\x89PNG\r\n\x1a\n not really a picture");
+    QImage truncatedSource(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            truncatedSource.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) & 0xFF));
+    QByteArray truncated;
+    {
+        QBuffer buffer(&truncated);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(truncatedSource.save(&buffer, "PNG"));
+    }
+    truncated.truncate(truncated.size() / 2); // the header is whole, the pixel data cut short
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QStringLiteral("p%1.png").arg(i);
+        const QString path = i == 1 ? SourceFile(name, broken)
+                             : i == 4 ? SourceFile(name, truncated)
+                                      : SourcePicture(name, SolidImage(i + 1, 2, 0xFF000000u | (0x102030u * i)));
+        auto item = std::make_unique<TLibImage>(&Lib());
+        try {
+            item->LoadFromFile(path, true);
+        } catch (const EVLLibraryError&) {
+        }
+        Lib().Add(std::move(item));
+    }
+    ASSERT_TRUE(Lib().Save(Path("full"), true, false));
+    ASSERT_TRUE(Lib().Save(Path("taken"), true, false));
+    const QStringList expectedMessages = Lib().Load(Path("full"));
+    ASSERT_EQ(expectedMessages.size(), 2) << expectedMessages.join(u'\n').toStdString();
+    EXPECT_TRUE(expectedMessages[0].contains("\"p1.png\"")) << expectedMessages[0].toStdString();
+    EXPECT_TRUE(expectedMessages[1].contains("\"p4.png\"")) << expectedMessages[1].toStdString();
+    struct TShown
+    {
+        int Width, Height;
+        QByteArray Pixels;
+        QByteArray File;
+    };
+    auto shown = [](const TLibImage& image) {
+        const TVEBitmap* preview = image.GetPreview();
+        QByteArray pixels;
+        for (int y = 0; preview && y < preview->Height(); ++y)
+            pixels.append(reinterpret_cast<const char*>(preview->GetScanLine(y)), preview->Width() * 4);
+        return TShown{image.OriginalWidth(), image.OriginalHeight(), pixels, ReadAll(image.FileName())};
+    };
+    std::vector<TShown> expected;
+    for (int i = 0; i < Lib().Count(); ++i)
+        expected.push_back(shown(*static_cast<TLibImage*>(Lib().GetItem(i))));
+
+    Lib().Clear();
+    Lib().StartLoad(Path("taken"), true);
+    ASSERT_EQ(Lib().Count(), 6);
+    for (int i = 0; i < Lib().Count(); ++i) {
+        SCOPED_TRACE(i);
+        const TShown now = shown(*static_cast<TLibImage*>(Lib().GetItem(i)));
+        EXPECT_EQ(now.Width, expected[size_t(i)].Width);
+        EXPECT_EQ(now.Height, expected[size_t(i)].Height);
+        EXPECT_EQ(now.Pixels, expected[size_t(i)].Pixels);
+        EXPECT_EQ(now.File, expected[size_t(i)].File);
+        EXPECT_EQ(now.Pixels.isEmpty(), i == 1 || i == 4);
+    }
+    EXPECT_EQ(Lib().FinishLoad(), expectedMessages);
+    EXPECT_EQ(Lib().FinishLoad(), QStringList{}) << "a finished load leaves nothing pending";
+    EXPECT_TRUE(QDir(Path("taken/images")).entryList(QDir::Files).isEmpty()) << "the files were moved";
+    EXPECT_EQ(QDir(Path("full/images")).entryList(QDir::Files).size(), 6) << "a plain load only copies";
+
+    // Items freed while their previews decode take their decoding with them.
+    ASSERT_TRUE(Lib().Save(Path("again"), true, false));
+    Lib().StartLoad(Path("again"), true);
+    Lib().Remove(Lib().GetItem(0));
+    Lib().Clear();
+    EXPECT_EQ(Lib().FinishLoad(), QStringList{});
 }
 
 // ---- hostile input -------------------------------------------------------------------------

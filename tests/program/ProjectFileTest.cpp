@@ -4,6 +4,7 @@
 #include "ZipTestSupport.h"
 #include "u_ZipArchive.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
@@ -116,6 +117,58 @@ TEST_F(ProjectFiles, OpenGivesBackThePageAndLibraryAndASecondSaveTheSameWebPageX
     SaveAs(second);
     EXPECT_EQ(Entry(second, QStringLiteral("WebPage.xml")), expected);
     EXPECT_EQ(UnzipList(second), UnzipList(first));
+}
+
+TEST_F(ProjectFiles, ADamagedPictureOpensWithItsMessageAndTheOtherPicturesAsSaved)
+{
+    // Cut short inside its pixel data: the picture's header is whole, only decoding it finds the damage.
+    StartProject();
+    BuildPage();
+    TLibItem& damaged = AddLibraryFile(QStringLiteral("noise.png"), [] {
+        QImage image(64, 64, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) & 0xFF));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }());
+    const QString damagedEntry = damaged.GetSubFolder(false) + damaged.ID() + damaged.Extention();
+    const QString saved = Path(QStringLiteral("projects/site.vlp"));
+    SaveAs(saved);
+    const QStringList library = LibrarySummary();
+    std::vector<TTestEntry> entries;
+    {
+        TZipReader reader(saved);
+        for (const QString& name : reader.EntryNames()) {
+            QByteArray data = reader.ReadEntry(name);
+            if (name == damagedEntry)
+                data.truncate(data.size() / 2);
+            entries.push_back({name, data});
+        }
+    }
+    const QString received = Path(QStringLiteral("received.vlp"));
+    BuildArchive(received, entries);
+
+    Trigger("FileNew");
+    Open(received);
+
+    ASSERT_EQ(Boxes().size(), 1) << Boxes().join(u'\n').toStdString();
+    EXPECT_TRUE(Boxes()[0].startsWith(QStringLiteral("The picture \"noise.png\" of the library cannot be shown")))
+        << Boxes()[0].toStdString();
+    EXPECT_EQ(ThePage().Children().Count(), 3);
+    const QStringList opened = LibrarySummary();
+    ASSERT_EQ(opened.size(), library.size());
+    for (qsizetype i = 0; i < opened.size(); ++i) {
+        SCOPED_TRACE(library[i].toStdString());
+        if (library[i].contains(QStringLiteral(" noise.png ")))
+            EXPECT_TRUE(opened[i].contains(QStringLiteral(" 0x0 preview=0 "))) << opened[i].toStdString();
+        else
+            EXPECT_EQ(opened[i], library[i]);
+    }
+    EXPECT_FALSE(QFileInfo::exists(WorkFolder()));
 }
 
 TEST_F(ProjectFiles, EveryOpenStartsFromAnEmptyWorkFolder)
