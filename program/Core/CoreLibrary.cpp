@@ -184,27 +184,20 @@ bool CopyInto(QFile& in, TOut& out, QString* error)
 // (beside an exported page) flushes it to disk; the work and persistent folders need no flush.
 bool CopyFileContents(const QString& source, const QString& target, bool durable, QString* error = nullptr)
 {
+    const auto fail = [error](const QString& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
     QFile in(source);
-    bool opened = in.open(QIODevice::ReadOnly);
-    if (opened && !durable) {
-        TScratchFile out(target);
-        if (out.Open())
-            return CopyInto(in, out, error);
-        if (error)
-            *error = out.ErrorString();
-        return false;
-    }
-    if (opened) {
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(in.errorString());
+    if (durable) {
         QSaveFile out(target);
-        if (out.open(QIODevice::WriteOnly))
-            return CopyInto(in, out, error);
-        if (error)
-            *error = out.errorString();
-        return false;
+        return out.open(QIODevice::WriteOnly) ? CopyInto(in, out, error) : fail(ErrorOf(out));
     }
-    if (error)
-        *error = in.errorString();
-    return false;
+    TScratchFile out(target);
+    return out.Open() ? CopyInto(in, out, error) : fail(ErrorOf(out));
 }
 
 const TVEClassRegistry<TLibItemClass>& LibItemClasses()
