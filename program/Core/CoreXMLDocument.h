@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pugi {
@@ -56,6 +57,12 @@ public:
     QString Attribute(const QString& name) const;
     // The attribute's value into Value and true, or false (Value untouched) without one: one search.
     bool FindAttribute(const QString& name, QString& value) const;
+    // The same with the name given as UTF-8 (no conversion per call).
+    bool FindAttribute(const char* name, QString& value) const;
+    // The attribute's value as stored (UTF-8), valid while the element is unchanged; nullopt without one.
+    std::optional<QByteArrayView> Utf8Attribute(const char* name) const;
+    // True when the element's name equals Name, ignoring case as QString::compare does.
+    bool NameEquals(const QString& name, Qt::CaseSensitivity cs) const;
     int AttributeCount() const;
     // Sets the value of the attribute, appending the attribute when the element has none of that name.
     void SetAttribute(const QString& name, const QString& value);
@@ -108,6 +115,9 @@ public:
     // EVLXMLError and leaves the document as it was. A file that cannot be read raises EVLFileError.
     void LoadFromFile(const QString& fileName);
     void LoadFromBytes(const QByteArray& data);
+    // The content of the file FileName, already read (an archive's entry): as LoadFromFile would
+    // load it, with the same messages.
+    void LoadFromFileContent(const QByteArray& data, const QString& fileName);
     void LoadFromText(const QString& text);
 
     // Saving a document nested deeper than VLXMLMaxDepth raises EVLXMLError (it could not be read
