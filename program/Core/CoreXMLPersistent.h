@@ -115,7 +115,7 @@ private:
     void ReadInstance(TVEPersistent& instance, TVLXMLElement element) const;
     void ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop, TVLXMLElement element) const;
     // The stored text of a property; false when it is missing.
-    bool GetText(TVLXMLElement element, const QString& name, QString& text) const;
+    bool GetText(TVLXMLElement element, const TrtPropInfo& prop, QString& text) const;
 
     TPropFormat m_Format;
     const TVLXMLReadFilter* m_Filter;
