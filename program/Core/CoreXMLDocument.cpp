@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -285,6 +286,24 @@ bool TVLXMLElement::FindAttribute(const char* name, QString& value) const
         return false;
     value = FromUtf8(attribute.value());
     return true;
+}
+
+TVLXMLAttributeReader::TVLXMLAttributeReader(TVLXMLElement element)
+    : m_Front(Node(element.m_Node).first_attribute().internal_object())
+{
+}
+
+bool TVLXMLAttributeReader::Find(const char* name, QString& value)
+{
+    for (pugi::xml_attribute attribute(m_Front); attribute; attribute = attribute.next_attribute()) {
+        if (std::strcmp(attribute.name(), name) != 0)
+            continue;
+        value = FromUtf8(attribute.value());
+        if (attribute.internal_object() == m_Front)
+            m_Front = attribute.next_attribute().internal_object();
+        return true;
+    }
+    return false;
 }
 
 int TVLXMLElement::AttributeCount() const

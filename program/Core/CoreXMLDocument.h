@@ -23,6 +23,7 @@
 namespace pugi {
 class xml_document;
 struct xml_node_struct;
+struct xml_attribute_struct;
 } // namespace pugi
 
 // A text that is not a well-formed XML document, or one nested too deeply.
@@ -88,9 +89,25 @@ public:
 
 private:
     friend class TVLXMLDocument;
+    friend class TVLXMLAttributeReader;
     explicit TVLXMLElement(pugi::xml_node_struct* node) : m_Node(node) {}
 
     pugi::xml_node_struct* m_Node = nullptr;
+};
+
+// Finds the attributes of one element by name, giving what FindAttribute gives, for names asked
+// mostly in the order the attributes are stored (an object's properties in class order, as they are
+// written): a name found at the front moves the front on, and a search starts at the front. The
+// attributes before the front are those found there, so a name not among them is first found after
+// it. The element must stay unchanged while the reader is used.
+class TVLXMLAttributeReader
+{
+public:
+    explicit TVLXMLAttributeReader(TVLXMLElement element);
+    bool Find(const char* name, QString& value);
+
+private:
+    pugi::xml_attribute_struct* m_Front = nullptr;
 };
 
 // An XML document in memory: owns every element; loads and saves in the forms described above.

@@ -286,16 +286,18 @@ TVLXMLElement TVLXMLReader::FindElement(TVLXMLElement parent, const QString& nam
 
 void TVLXMLReader::ReadInstance(TVEPersistent& instance, TVLXMLElement element) const
 {
+    TVLXMLAttributeReader attributes(element);
     for (const TrtPropInfo* prop : instance.ClassInfo().Properties()) {
         if (prop->IsWritable() && prop->Kind() != pkVariant)
-            ReadProperty(instance, *prop, element);
+            ReadProperty(instance, *prop, element, attributes);
     }
 }
 
-bool TVLXMLReader::GetText(TVLXMLElement element, const TrtPropInfo& prop, QString& text) const
+bool TVLXMLReader::GetText(TVLXMLElement element, const TrtPropInfo& prop, TVLXMLAttributeReader& attributes,
+                           QString& text) const
 {
     if (m_Format == fmtAttr)
-        return element.FindAttribute(prop.Utf8Name().constData(), text);
+        return attributes.Find(prop.Utf8Name().constData(), text);
     const TVLXMLElement child = FindElement(element, prop.Name());
     if (!child)
         return false;
@@ -303,10 +305,11 @@ bool TVLXMLReader::GetText(TVLXMLElement element, const TrtPropInfo& prop, QStri
     return true;
 }
 
-void TVLXMLReader::ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop, TVLXMLElement element) const
+void TVLXMLReader::ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop, TVLXMLElement element,
+                                TVLXMLAttributeReader& attributes) const
 {
     QString text;
-    bool found = GetText(element, prop, text);
+    bool found = GetText(element, prop, attributes, text);
     if (found && prop.Kind() == pkString)
         text = DropUnwritable(UnescapeValue(text));
     if (m_Filter) {
