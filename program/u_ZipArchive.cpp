@@ -332,8 +332,12 @@ QByteArray TZipReader::ReadEntry(const QString& name)
 void TZipReader::ExtractEntry(const QString& name, const QString& folder, const QString& fileName)
 {
     VE_ASSERT(IsBareFileName(fileName), "ExtractEntry needs a bare file name");
-    if (!QDir().mkpath(folder))
-        throw EZipError(QStringLiteral("Could not create the folder \"%1\".").arg(QDir::toNativeSeparators(folder)).toStdString(), folder);
+    // Entries mostly go to a few folders: each is made (or found) once per reader.
+    if (!m_MadeFolders.contains(folder)) {
+        if (!QDir().mkpath(folder))
+            throw EZipError(QStringLiteral("Could not create the folder \"%1\".").arg(QDir::toNativeSeparators(folder)).toStdString(), folder);
+        m_MadeFolders.insert(folder);
+    }
     const QString path = QDir(folder).filePath(fileName);
     // Entries go into the work folder only, which needs no flush to disk.
     TScratchFile out(path);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -60,8 +61,9 @@ public:
     bool HasEntry(const QString& name) const;
     // The entry's content; capped by m_MaxMemoryEntrySize.
     QByteArray ReadEntry(const QString& name);
-    // Writes the entry to Folder/FileName (Folder is created when missing; FileName is a bare
-    // file name). The file appears only when complete. Capped by m_MaxEntrySize.
+    // Writes the entry to Folder/FileName (Folder is created when missing, looked at once per
+    // reader; FileName is a bare file name). The file appears only when complete. Capped by
+    // m_MaxEntrySize.
     // Written as a scratch file (no flush to disk): for the work folder.
     void ExtractEntry(const QString& name, const QString& folder, const QString& fileName);
 
@@ -76,4 +78,5 @@ private:
     QStringList m_EntryNames;
     QHash<QString, qint64> m_Index;  // normalised name -> entry index
     qint64 m_TotalRead = 0;
+    QSet<QString> m_MadeFolders;
 };
