@@ -140,8 +140,9 @@ void ExtractLibraryFiles(TZipReader& reader, const QString& work)
         const QString file = item->ID() + item->Extention();
         const QString entry = subFolder + QLatin1Char('/') + file;
         if (reader.HasEntry(entry))
-            reader.ExtractEntry(entry, work + subFolder, file);
+            reader.BeginExtractEntry(entry, work + subFolder, file);
     }
+    reader.FinishExtracting();
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
+#include <vector>
+
 typedef struct zip zip_t;
 
 // A ZIP archive operation that failed; what() is the message for the user, Detail() says more.
@@ -66,10 +69,18 @@ public:
     // m_MaxEntrySize.
     // Written as a scratch file (no flush to disk): for the work folder.
     void ExtractEntry(const QString& name, const QString& folder, const QString& fileName);
+    // ExtractEntry with the file of a small entry written on the shared thread pool, so that the
+    // next entry is read meanwhile (a large one is written here, after the files begun). Call
+    // FinishExtracting before using the files: it waits for them and raises the first failure.
+    // A failure here raises after waiting too, the failures of the files begun before it first, as
+    // ExtractEntry one after the other would. The destructor waits without raising.
+    void BeginExtractEntry(const QString& name, const QString& folder, const QString& fileName);
+    void FinishExtracting();
 
 private:
     template <typename Sink>
     void ReadChunks(const QString& name, qint64 cap, Sink&& sink);
+    QString MadeFolderPath(const QString& folder, const QString& fileName);
 
     zip_t* m_Zip = nullptr;
     QString m_FileName;
@@ -79,4 +90,6 @@ private:
     QHash<QString, qint64> m_Index;  // normalised name -> entry index
     qint64 m_TotalRead = 0;
     QSet<QString> m_MadeFolders;
+    std::vector<std::future<void>> m_Writing;  // files begun by BeginExtractEntry, in order
+    qint64 m_WritingBytes = 0;
 };
