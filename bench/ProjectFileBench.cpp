@@ -1,7 +1,8 @@
 // The project save and open roads on pages of 1,000 and 10,000 buttons (each clicked into a message
 // action of its own) with a library of 50 pictures, beside their floor: the same files zipped and
 // unzipped with libzip alone and the same XML written and parsed with pugixml alone. Prints each
-// road's ratio to its floor (target: at most 2) and its growth for 10× the components (linear: 10).
+// road's ratio to its floor (target: at most 2) and its growth for 10× the components (linear: 10);
+// "--no-table" stops after the benchmarks.
 
 #include "BenchPage.h"
 #include "CoreActionID.h"
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <ctime>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -282,6 +284,9 @@ int main(int argc, char** argv)
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
+        // "--no-table" leaves out the table (a run under a profiler that is to see only the benchmarks).
+        if (std::any_of(argv + 1, argv + argc, [](const char* arg) { return std::strcmp(arg, "--no-table") == 0; }))
+            return 0;
 
         const TMeasure small = Measure(1000);
         const TMeasure large = Measure(10000);

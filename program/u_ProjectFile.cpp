@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 
 const char* const TrContext = "ProjectFile";
@@ -138,8 +140,9 @@ void ExtractLibraryFiles(TZipReader& reader, const QString& work)
         const QString file = item->ID() + item->Extention();
         const QString entry = subFolder + QLatin1Char('/') + file;
         if (reader.HasEntry(entry))
-            reader.ExtractEntry(entry, work + subFolder, file);
+            reader.BeginExtractEntry(entry, work + subFolder, file);
     }
+    reader.FinishExtracting();
 }
 
 } // namespace
@@ -198,11 +201,15 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
     }
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Uncompressing datas."), 2, 5);
+    // The page is read from memory: only the library's files need to be on disk.
+    std::optional<QByteArray> pageContent;
     try {
         TZipReader reader(fileName);
-        for (const char* entry : {ProjectFile::WebPageEntry, ProjectFile::LibraryEntry})
-            if (reader.HasEntry(QLatin1String(entry)))
-                WriteWorkFile(work + QLatin1String(entry), reader.ReadEntry(QLatin1String(entry)));
+        if (reader.HasEntry(QLatin1String(ProjectFile::WebPageEntry)))
+            pageContent = reader.ReadEntry(QLatin1String(ProjectFile::WebPageEntry));
+        if (reader.HasEntry(QLatin1String(ProjectFile::LibraryEntry)))
+            WriteWorkFile(work + QLatin1String(ProjectFile::LibraryEntry),
+                          reader.ReadEntry(QLatin1String(ProjectFile::LibraryEntry)));
         ExtractLibraryFiles(reader, work);
     } catch (const EZipFormatError& e) {
         return fail(TProjectOpenFailure::pofFileFormat, Tr("Invalid file format."), e.Detail());
@@ -237,11 +244,11 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
 
         progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Loading webpage datas."), 4, 5);
         try {
-            const QString path = work + QLatin1String(ProjectFile::WebPageEntry);
-            if (!QFileInfo(path).isFile())
+            if (!pageContent)
                 throw EVLXMLError("The project holds no \"WebPage.xml\".");
             TVLXMLDocument doc;
-            doc.LoadFromFile(path);
+            doc.LoadFromFileContent(*pageContent, work + QLatin1String(ProjectFile::WebPageEntry));
+            pageContent.reset();
             const QStringList unknownKinds = LoadPageDocument(editor, doc);
             // What the next save would drop without a word: the user hears of it now.
             if (!unknownKinds.isEmpty())

@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThreadPool>
 
 #include <zip.h>
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -266,6 +268,8 @@ TZipReader::TZipReader(const QString& fileName, const TZipLimits& limits)
 
 TZipReader::~TZipReader()
 {
+    for (std::future<void>& writing : m_Writing)
+        writing.wait();
     if (m_Zip)
         zip_discard(m_Zip);
 }
@@ -329,26 +333,89 @@ QByteArray TZipReader::ReadEntry(const QString& name)
     return result;
 }
 
-void TZipReader::ExtractEntry(const QString& name, const QString& folder, const QString& fileName)
+QString TZipReader::MadeFolderPath(const QString& folder, const QString& fileName)
 {
     VE_ASSERT(IsBareFileName(fileName), "ExtractEntry needs a bare file name");
-    if (!QDir().mkpath(folder))
-        throw EZipError(QStringLiteral("Could not create the folder \"%1\".").arg(QDir::toNativeSeparators(folder)).toStdString(), folder);
-    const QString path = QDir(folder).filePath(fileName);
+    // Entries mostly go to a few folders: each is made (or found) once per reader.
+    if (!m_MadeFolders.contains(folder)) {
+        if (!QDir().mkpath(folder))
+            throw EZipError(QStringLiteral("Could not create the folder \"%1\".").arg(QDir::toNativeSeparators(folder)).toStdString(), folder);
+        m_MadeFolders.insert(folder);
+    }
+    return QDir(folder).filePath(fileName);
+}
+
+namespace {
+
+EZipError WriteFailure(const QString& path, const TScratchFile& out)
+{
+    return EZipError(QStringLiteral("Could not write the file \"%1\": %2")
+                         .arg(QDir::toNativeSeparators(path), out.ErrorString())
+                         .toStdString(),
+                     out.ErrorString());
+}
+
+// Entries up to this size are read into memory and written on the thread pool, with at most
+// WritingBudget bytes waiting at a time.
+constexpr qint64 PooledEntrySize = 4ll << 20;
+constexpr qint64 WritingBudget = 32ll << 20;
+
+} // namespace
+
+void TZipReader::ExtractEntry(const QString& name, const QString& folder, const QString& fileName)
+{
+    const QString path = MadeFolderPath(folder, fileName);
     // Entries go into the work folder only, which needs no flush to disk.
     TScratchFile out(path);
-    auto writeFailure = [&] {
-        return EZipError(QStringLiteral("Could not write the file \"%1\": %2")
-                             .arg(QDir::toNativeSeparators(path), out.ErrorString())
-                             .toStdString(),
-                         out.ErrorString());
-    };
     if (!out.Open())
-        throw writeFailure();
+        throw WriteFailure(path, out);
     ReadChunks(name, m_Limits.m_MaxEntrySize, [&](const char* data, qint64 size) {
         if (out.Write(data, size) != size)
-            throw writeFailure();
+            throw WriteFailure(path, out);
     });
     if (!out.Commit())
-        throw writeFailure();
+        throw WriteFailure(path, out);
+}
+
+void TZipReader::BeginExtractEntry(const QString& name, const QString& folder, const QString& fileName)
+{
+    QByteArray data;
+    QString path;
+    try {
+        path = MadeFolderPath(folder, fileName);
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        const auto found = m_Index.constFind(NormalisedName(name));
+        const bool small = found != m_Index.cend() && zip_stat_index(m_Zip, zip_uint64_t(found.value()), 0, &stat) == 0
+                           && (stat.valid & ZIP_STAT_SIZE) && stat.size <= zip_uint64_t(PooledEntrySize);
+        if (!small || m_WritingBytes + qint64(stat.size) > WritingBudget)
+            FinishExtracting();
+        if (!small) {
+            ExtractEntry(name, folder, fileName);
+            return;
+        }
+        data.reserve(qsizetype(stat.size));
+        ReadChunks(name, m_Limits.m_MaxEntrySize, [&](const char* chunk, qint64 size) { data.append(chunk, size); });
+    } catch (...) {
+        FinishExtracting();
+        throw;
+    }
+    m_WritingBytes += data.size();
+    auto task = std::make_shared<std::packaged_task<void()>>([path, data] {
+        TScratchFile out(path);
+        if (!out.Open() || out.Write(data.constData(), data.size()) != data.size() || !out.Commit())
+            throw WriteFailure(path, out);
+    });
+    m_Writing.push_back(task->get_future());
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
+}
+
+void TZipReader::FinishExtracting()
+{
+    std::vector<std::future<void>> writing = std::exchange(m_Writing, {});
+    m_WritingBytes = 0;
+    for (std::future<void>& file : writing)
+        file.wait();
+    for (std::future<void>& file : writing)
+        file.get();
 }

@@ -4,8 +4,12 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <future>
+#include <vector>
 
 typedef struct zip zip_t;
 
@@ -60,14 +64,23 @@ public:
     bool HasEntry(const QString& name) const;
     // The entry's content; capped by m_MaxMemoryEntrySize.
     QByteArray ReadEntry(const QString& name);
-    // Writes the entry to Folder/FileName (Folder is created when missing; FileName is a bare
-    // file name). The file appears only when complete. Capped by m_MaxEntrySize.
+    // Writes the entry to Folder/FileName (Folder is created when missing, looked at once per
+    // reader; FileName is a bare file name). The file appears only when complete. Capped by
+    // m_MaxEntrySize.
     // Written as a scratch file (no flush to disk): for the work folder.
     void ExtractEntry(const QString& name, const QString& folder, const QString& fileName);
+    // ExtractEntry with the file of a small entry written on the shared thread pool, so that the
+    // next entry is read meanwhile (a large one is written here, after the files begun). Call
+    // FinishExtracting before using the files: it waits for them and raises the first failure.
+    // A failure here raises after waiting too, the failures of the files begun before it first, as
+    // ExtractEntry one after the other would. The destructor waits without raising.
+    void BeginExtractEntry(const QString& name, const QString& folder, const QString& fileName);
+    void FinishExtracting();
 
 private:
     template <typename Sink>
     void ReadChunks(const QString& name, qint64 cap, Sink&& sink);
+    QString MadeFolderPath(const QString& folder, const QString& fileName);
 
     zip_t* m_Zip = nullptr;
     QString m_FileName;
@@ -76,4 +89,7 @@ private:
     QStringList m_EntryNames;
     QHash<QString, qint64> m_Index;  // normalised name -> entry index
     qint64 m_TotalRead = 0;
+    QSet<QString> m_MadeFolders;
+    std::vector<std::future<void>> m_Writing;  // files begun by BeginExtractEntry, in order
+    qint64 m_WritingBytes = 0;
 };

@@ -4,7 +4,13 @@
 
 QString NewGUIDString()
 {
-    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+    // The hexadecimal digits come in lower case; only they change (a whole toUpper costs more than
+    // the number itself, and every component and action made gets one).
+    QString text = QUuid::createUuid().toString(QUuid::WithBraces);
+    for (QChar& c : text)
+        if (c >= u'a' && c <= u'f')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return text;
 }
 
 bool IsGUIDString(const QString& id)

@@ -319,10 +319,13 @@ TVEComponent& TVisualEditorDev::DoAddComponent(TVEComponent& parent, TVEComponen
         });
         if (recordUndo)
             AddUndoAction(std::make_unique<TUndoCompAddDel>(*this, c, true));
-        SetCompProperty(c, QStringLiteral("Left"), QString::number(position.X), recordUndo);
-        SetCompProperty(c, QStringLiteral("Top"), QString::number(position.Y), recordUndo);
-        SetCompProperty(c, QStringLiteral("Width"), QString::number(size.X), recordUndo);
-        SetCompProperty(c, QStringLiteral("Height"), QString::number(size.Y), recordUndo);
+        // As SetCompProperty does, without turning the numbers into text and back.
+        static const QString placeNames[] = {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
+                                             QStringLiteral("Height")};
+        const int placeValues[] = {position.X, position.Y, size.X, size.Y};
+        for (int i = 0; i < 4; ++i)
+            if (const TrtPropInfo* prop = c.ClassInfo().FindProperty(placeNames[i]))
+                WriteCompProperty(c, *prop, placeNames[i], QVariant(placeValues[i]), recordUndo);
         if (prepare) {
             prepare(c);
             m_IDIndex->Insert(c);
@@ -416,22 +419,26 @@ QString TVisualEditorDev::SetCompProperty(const QString& compID, const QString& 
 QString TVisualEditorDev::SetCompProperty(TVEComponent& component, const QString& propName, const QString& value,
                                           bool recordUndo)
 {
-    QString newValue = value;
     // One property object per write (a whole wrapper would list every property each time).
-    if (!component.ClassInfo().FindProperty(propName))
-        return newValue;
-    TrtProperty property(component, propName);
-    const QVariant oldValue = property.GetValue();
+    const TrtPropInfo* prop = component.ClassInfo().FindProperty(propName);
+    if (!prop)
+        return value;
+    return VarToStr(WriteCompProperty(component, *prop, propName, QVariant(value), recordUndo));
+}
+
+QVariant TVisualEditorDev::WriteCompProperty(TVEComponent& component, const TrtPropInfo& prop, const QString& propName,
+                                             const QVariant& value, bool recordUndo)
+{
+    const QVariant oldValue = prop.GetValue(component);
     // Converted before anything is written: a text that does not convert changes nothing.
-    QVariant written = VarAsType(QVariant(value), oldValue.metaType().id());
-    property.SetValue(written);
-    written = property.GetValue();
+    QVariant written = VarAsType(value, oldValue.metaType().id());
+    prop.SetValue(component, written);
+    written = prop.GetValue(component);
     if (written != oldValue) {
         if (recordUndo)
             AddUndoAction(std::make_unique<TUndoCompChangeProperty>(*this, component.ID(), propName, oldValue, written));
         Redraw();
     }
-    newValue = VarToStr(written);
     m_Modified = true;
     const auto is = [&propName](const char* name) {
         return propName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
@@ -440,7 +447,7 @@ QString TVisualEditorDev::SetCompProperty(TVEComponent& component, const QString
         SelectionPositionChanged();
     else if (is("Name"))
         CompNameChanged(component, VarToStr(oldValue));
-    return newValue;
+    return written;
 }
 
 QString TVisualEditorDev::GetCompProperty(const QString& compID, const QString& propName)

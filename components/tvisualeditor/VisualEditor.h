@@ -396,6 +396,10 @@ protected:
                                const TPoint& size, bool recordUndo);
     void DeleteComponent(TVEComponent& component, bool recordUndo);
     QString SetCompProperty(TVEComponent& component, const QString& propName, const QString& value, bool recordUndo);
+    // SetCompProperty's work for a property found, with the value in any form the property's type
+    // converts from; gives the value the property holds afterwards.
+    QVariant WriteCompProperty(TVEComponent& component, const TrtPropInfo& prop, const QString& propName,
+                               const QVariant& value, bool recordUndo);
     void SelectComponent(TVEComponent& component, bool recordUndo);
     void UnselectComponent(TVEComponent& component, bool recordUndo);
     void ToggleSelection(TVEComponent& component, bool recordUndo);

@@ -234,7 +234,7 @@ void TVEPersistent::Assign(const TVEPersistent& source)
 
 TrtPropInfo::TrtPropInfo(QString name, TVEPropKind kind, QStringList enumNames, bool isBoolean, TGetter getter,
                          TSetter setter)
-    : m_Name(std::move(name)), m_Kind(kind), m_EnumNames(std::move(enumNames)), m_IsBoolean(isBoolean),
+    : m_Name(std::move(name)), m_Utf8Name(m_Name.toUtf8()), m_Kind(kind), m_EnumNames(std::move(enumNames)), m_IsBoolean(isBoolean),
       m_Getter(std::move(getter)), m_Setter(std::move(setter))
 {
     VE_ASSERT(!m_Name.isEmpty(), "A property needs a name");
@@ -299,6 +299,11 @@ void TrtPropInfo::SetRaw(TVEPersistent& instance, const QVariant& raw) const
 {
     if (!m_Setter)
         throw EVEPropertyError(QStringLiteral("The property %1 is read-only.").arg(m_Name).toStdString());
+    // A text for a text property (what file readers pass) goes to the setter as it is.
+    if (m_Kind == pkString && TypeOf(raw) == QMetaType::QString) {
+        m_Setter(instance, raw);
+        return;
+    }
     QVariant checked = raw;
     if (VEIsOrdinalKind(m_Kind))
         checked = QVariant(CheckedOrdinal(VarToInt64(raw)));

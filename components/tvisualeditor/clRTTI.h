@@ -239,6 +239,8 @@ public:
     TrtPropInfo(QString name, TVEPropKind kind, QStringList enumNames, bool isBoolean, TGetter getter, TSetter setter);
 
     const QString& Name() const { return m_Name; }
+    // The name as UTF-8, for file readers that look it up once per object read.
+    const QByteArray& Utf8Name() const { return m_Utf8Name; }
     TVEPropKind Kind() const { return m_Kind; }
     bool IsBoolean() const { return m_IsBoolean; }
     const QStringList& EnumNames() const { return m_EnumNames; }
@@ -274,6 +276,7 @@ private:
     QVariant ConvertToRaw(const QVariant& value) const;
 
     QString m_Name;
+    QByteArray m_Utf8Name;
     TVEPropKind m_Kind;
     QStringList m_EnumNames;
     bool m_IsBoolean;

@@ -21,7 +21,9 @@ TVLActionLibrary* ActiveLibrary()
 // The value of the first attribute named exactly "Name", empty when there is none.
 QString GetXMLNameAttribute(TVLXMLElement element)
 {
-    return element.Attribute(QStringLiteral("Name"));
+    QString name;
+    element.FindAttribute("Name", name);
+    return name;
 }
 
 } // namespace

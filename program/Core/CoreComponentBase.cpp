@@ -450,26 +450,36 @@ TCoreComponentBase& TCoreComponentBase::AddLoadedChild(TVEComponentClass compone
 void TCoreComponentBase::ReadOwnElement(const TVLXMLDocument& doc, TVLXMLElement element, bool loadID,
                                         bool loadName, TCoreTreeLoad& load)
 {
-    TCoreLoadRules rules;
-    GetLoadRules(rules);
-    // Counts are clamped to what the inspector would accept: the kind's own integer rows.
-    std::vector<std::pair<int, int>> limits(rules.Rules().size());
-    if (rules.HasClamps()) {
-        TVLItemDescriptionList rows;
-        FillItemDescriptions(rows);
-        for (size_t i = 0; i < rules.Rules().size(); ++i) {
-            const TCoreLoadRules::TRule& rule = rules.Rules()[i];
-            if (rule.Kind != TCoreLoadRules::lrClamp)
-                continue;
-            const TVLIntegerItemDescription* row = nullptr;
-            for (int r = 0; r < rows.Count() && !row; ++r) {
-                if (rows.GetItem(r).PropertyName() == rule.PropertyName)
-                    row = dynamic_cast<const TVLIntegerItemDescription*>(&rows.GetItem(r));
+    const TCoreTreeLoad::TKindRules* kindRules = load.FindKindRules(&ClassInfo());
+    if (!kindRules) {
+        TCoreTreeLoad::TKindRules made;
+        GetLoadRules(made.Rules);
+        // Counts are clamped to what the inspector would accept: the kind's own integer rows.
+        made.Limits.resize(made.Rules.Rules().size());
+        if (made.Rules.HasClamps()) {
+            TVLItemDescriptionList rows;
+            FillItemDescriptions(rows);
+            made.MainPropertyName = MainPropertyName();
+            for (size_t i = 0; i < made.Rules.Rules().size(); ++i) {
+                const TCoreLoadRules::TRule& rule = made.Rules.Rules()[i];
+                if (rule.Kind != TCoreLoadRules::lrClamp)
+                    continue;
+                const TVLIntegerItemDescription* row = nullptr;
+                for (int r = 0; r < rows.Count() && !row; ++r) {
+                    if (rows.GetItem(r).PropertyName() == rule.PropertyName)
+                        row = dynamic_cast<const TVLIntegerItemDescription*>(&rows.GetItem(r));
+                }
+                VE_ASSERT(row != nullptr, "No integer row limits the property " + rule.PropertyName.toStdString());
+                made.Limits[i] = {row->MinValue(), row->MaxValue()};
             }
-            VE_ASSERT(row != nullptr, "No integer row limits the property " + rule.PropertyName.toStdString());
-            limits[i] = {row->MinValue(), row->MaxValue()};
         }
+        kindRules = &load.AddKindRules(&ClassInfo(), std::move(made));
+    } else if (kindRules->Rules.HasClamps()) {
+        // What filling the rows would have left behind.
+        SetMainPropertyName(kindRules->MainPropertyName);
     }
+    const TCoreLoadRules& rules = kindRules->Rules;
+    const std::vector<std::pair<int, int>>& limits = kindRules->Limits;
 
     std::optional<QString> storedID;
     std::optional<QString> storedName;

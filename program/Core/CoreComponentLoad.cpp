@@ -232,6 +232,20 @@ TCoreTreeLoad* TCoreTreeLoad::Current()
     return CurrentTreeLoad();
 }
 
+const TCoreTreeLoad::TKindRules* TCoreTreeLoad::FindKindRules(const void* kind) const
+{
+    for (const auto& [owner, rules] : m_KindRules)
+        if (owner == kind)
+            return rules.get();
+    return nullptr;
+}
+
+const TCoreTreeLoad::TKindRules& TCoreTreeLoad::AddKindRules(const void* kind, TKindRules rules)
+{
+    m_KindRules.emplace_back(kind, std::make_unique<TKindRules>(std::move(rules)));
+    return *m_KindRules.back().second;
+}
+
 TCoreTreeLoad::TRecord* TCoreTreeLoad::Find(const TCoreComponentBase& component)
 {
     const auto found = m_RecordIndex.find(&component);

@@ -176,6 +176,18 @@ public:
         return static_cast<T&>(*m_Deferred.back().second);
     }
 
+    // A kind's load rules, the limits of its clamps (from its integer rows) and the main property
+    // its rows name: the same for every component of the kind, so worked out once per read.
+    struct TKindRules
+    {
+        TCoreLoadRules Rules;
+        std::vector<std::pair<int, int>> Limits;  // per rule; set for the clamps
+        QString MainPropertyName;
+    };
+    // Those of the kind (its class description), or nullptr before the first of its components.
+    const TKindRules* FindKindRules(const void* kind) const;
+    const TKindRules& AddKindRules(const void* kind, TKindRules rules);
+
 private:
     struct TRecord
     {
@@ -193,6 +205,7 @@ private:
     std::unordered_map<const TCoreComponentBase*, size_t> m_RecordIndex;
     TVEFreshNames m_FreshNames;
     std::vector<std::pair<const void*, std::unique_ptr<TDeferred>>> m_Deferred;
+    std::vector<std::pair<const void*, std::unique_ptr<TKindRules>>> m_KindRules;
     int m_Depth = 0;
     bool m_Finished = false;
 };

@@ -29,10 +29,14 @@ QString BorderStyleOf(const TVLControlLook& look)
 
 void RegisterEvents(TVLEventContainer& events, bool withChange)
 {
-    for (const char* name : {"OnBlur", "OnChange", "OnClick", "OnDblClick", "OnFocus", "OnMouseOver", "OnMouseOut"}) {
-        if (!withChange && qstrcmp(name, "OnChange") == 0)
+    // Every control of a page registers them: the names are made once.
+    static const QString names[] = {QStringLiteral("OnBlur"),  QStringLiteral("OnChange"),    QStringLiteral("OnClick"),
+                                    QStringLiteral("OnDblClick"), QStringLiteral("OnFocus"), QStringLiteral("OnMouseOver"),
+                                    QStringLiteral("OnMouseOut")};
+    for (const QString& name : names) {
+        if (!withChange && name == u"OnChange")
             continue;
-        events.AddEventWithDescription(&TVLEvent::StaticClassInfo(), QString::fromLatin1(name), EventDescription(name));
+        events.AddEventWithDescription(&TVLEvent::StaticClassInfo(), name, EventDescription(name));
     }
 }
 

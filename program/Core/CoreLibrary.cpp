@@ -96,21 +96,57 @@ QString NoSlash(const QString& subFolder)
     return subFolder.endsWith(u'/') ? subFolder.chopped(1) : subFolder;
 }
 
+// The answers about folders while the library moves many files between the same few folders:
+// every check walks the whole path, once per file otherwise. Active on its thread while it lives;
+// what it holds must not change meanwhile (the library's own folders, made before it starts).
+class TFolderChecks
+{
+public:
+    TFolderChecks() : m_Outer(Active) { Active = this; }
+    ~TFolderChecks() { Active = m_Outer; }
+    TFolderChecks(const TFolderChecks&) = delete;
+    TFolderChecks& operator=(const TFolderChecks&) = delete;
+
+    static thread_local TFolderChecks* Active;
+    QHash<QString, QString> Canonical;
+    QHash<QString, bool> RealSubFolders;
+
+private:
+    TFolderChecks* m_Outer;
+};
+
+thread_local TFolderChecks* TFolderChecks::Active = nullptr;
+
 // The canonical form of an existing folder given by an absolute or relative path; empty when it
 // does not exist.
 QString CanonicalFolder(const QString& folder)
 {
     if (folder.isEmpty())
         return {};
+    TFolderChecks* checks = TFolderChecks::Active;
+    if (checks)
+        if (const auto found = checks->Canonical.constFind(folder); found != checks->Canonical.cend())
+            return found.value();
     const QFileInfo info(folder);
-    return info.isDir() ? info.canonicalFilePath() : QString();
+    const QString canonical = info.isDir() ? info.canonicalFilePath() : QString();
+    if (checks && !canonical.isEmpty())
+        checks->Canonical.insert(folder, canonical);
+    return canonical;
 }
 
 // True when the sub-folder of Base is a real folder inside it (not a link leading elsewhere).
 bool IsRealSubFolder(const QString& canonicalBase, const QString& subFolder)
 {
-    const QFileInfo info(canonicalBase + u'/' + subFolder);
-    return info.isDir() && !info.isSymLink() && info.canonicalFilePath() == canonicalBase + u'/' + subFolder;
+    const QString path = canonicalBase + u'/' + subFolder;
+    TFolderChecks* checks = TFolderChecks::Active;
+    if (checks)
+        if (const auto found = checks->RealSubFolders.constFind(path); found != checks->RealSubFolders.cend())
+            return found.value();
+    const QFileInfo info(path);
+    const bool real = info.isDir() && !info.isSymLink() && info.canonicalFilePath() == path;
+    if (checks && real)
+        checks->RealSubFolders.insert(path, real);
+    return real;
 }
 
 // A plain file name that cannot step out of its folder.
@@ -127,9 +163,11 @@ QString ReadablePathInside(const QString& folder, const QString& subFolder, cons
     const QString base = CanonicalFolder(folder);
     if (base.isEmpty() || !IsPlainFileName(subFolder) || !IsPlainFileName(name) || !IsRealSubFolder(base, subFolder))
         return {};
+    // Base and sub-folder are canonical and the name is plain: a file that is no link is its own
+    // canonical path.
     const QString path = base + u'/' + subFolder + u'/' + name;
     const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile() || info.canonicalFilePath() != path)
+    if (info.isSymLink() || !info.isFile())
         return {};
     return path;
 }
@@ -142,7 +180,9 @@ QString WritablePathInside(const QString& folder, const QString& subFolder, cons
     const QString base = CanonicalFolder(folder);
     if (base.isEmpty() || !IsPlainFileName(subFolder) || !IsPlainFileName(name))
         return {};
-    QDir(base).mkdir(subFolder);
+    const bool known = TFolderChecks::Active && TFolderChecks::Active->RealSubFolders.contains(base + u'/' + subFolder);
+    if (!known)
+        QDir(base).mkdir(subFolder);
     if (!IsRealSubFolder(base, subFolder))
         return {};
     const QString path = base + u'/' + subFolder + u'/' + name;
@@ -761,6 +801,7 @@ void TVLLibrary::StartReloadFiles(const QString& folder, bool takeFiles)
     const QString persistent = GetTempFolder(true);
     DeleteFolder(persistent + ImagesFolder);
     DeleteFolder(persistent + FlashFolder);
+    TFolderChecks checks;
     for (const auto& item : m_Items) {
         if (item->LoadFromURL())
             continue;

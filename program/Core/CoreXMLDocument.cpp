@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -53,6 +54,11 @@ QByteArray ValueBytes(const QString& value)
             clean += c;
     }
     return clean.toUtf8();
+}
+
+uchar AsciiLower(uchar c)
+{
+    return c >= 'A' && c <= 'Z' ? uchar(c + ('a' - 'A')) : c;
 }
 
 bool IsText(const pugi::xml_node& node)
@@ -225,6 +231,39 @@ QString TVLXMLElement::Name() const
     return FromUtf8(Node(m_Node).name());
 }
 
+std::optional<QByteArrayView> TVLXMLElement::Utf8Attribute(const char* name) const
+{
+    const pugi::xml_attribute attribute = Node(m_Node).attribute(name);
+    if (!attribute)
+        return std::nullopt;
+    return QByteArrayView(attribute.value());
+}
+
+bool TVLXMLElement::NameEquals(const QString& name, Qt::CaseSensitivity cs) const
+{
+    // Plain ASCII names on both sides (all the files' own names) compare without a conversion.
+    const char* own = Node(m_Node).name();
+    qsizetype i = 0;
+    for (; own[i] != 0 && i < name.size(); ++i) {
+        const uchar a = uchar(own[i]);
+        const char16_t b = name[i].unicode();
+        if (a >= 0x80 || b >= 0x80)
+            return FromUtf8(own).compare(name, cs) == 0;
+        if (a != b && (cs == Qt::CaseSensitive || AsciiLower(a) != AsciiLower(uchar(b))))
+            return false;
+    }
+    if (own[i] == 0 && i == name.size())
+        return true;
+    // One side is longer: a non-ASCII rest could still fold to the same text.
+    for (const char* rest = own + i; *rest; ++rest)
+        if (uchar(*rest) >= 0x80)
+            return FromUtf8(own).compare(name, cs) == 0;
+    for (qsizetype j = i; j < name.size(); ++j)
+        if (name[j].unicode() >= 0x80)
+            return FromUtf8(own).compare(name, cs) == 0;
+    return false;
+}
+
 bool TVLXMLElement::HasAttribute(const QString& name) const
 {
     return bool(Node(m_Node).attribute(name.toUtf8().constData()));
@@ -237,11 +276,34 @@ QString TVLXMLElement::Attribute(const QString& name) const
 
 bool TVLXMLElement::FindAttribute(const QString& name, QString& value) const
 {
-    const pugi::xml_attribute attribute = Node(m_Node).attribute(name.toUtf8().constData());
+    return FindAttribute(name.toUtf8().constData(), value);
+}
+
+bool TVLXMLElement::FindAttribute(const char* name, QString& value) const
+{
+    const pugi::xml_attribute attribute = Node(m_Node).attribute(name);
     if (!attribute)
         return false;
     value = FromUtf8(attribute.value());
     return true;
+}
+
+TVLXMLAttributeReader::TVLXMLAttributeReader(TVLXMLElement element)
+    : m_Front(Node(element.m_Node).first_attribute().internal_object())
+{
+}
+
+bool TVLXMLAttributeReader::Find(const char* name, QString& value)
+{
+    for (pugi::xml_attribute attribute(m_Front); attribute; attribute = attribute.next_attribute()) {
+        if (std::strcmp(attribute.name(), name) != 0)
+            continue;
+        value = FromUtf8(attribute.value());
+        if (attribute.internal_object() == m_Front)
+            m_Front = attribute.next_attribute().internal_object();
+        return true;
+    }
+    return false;
 }
 
 int TVLXMLElement::AttributeCount() const
@@ -369,6 +431,11 @@ void TVLXMLDocument::LoadFromFile(const QString& fileName)
     if (file.error() != QFileDevice::NoError)
         throw EVLFileError(
             QStringLiteral("Cannot read the file \"%1\": %2").arg(fileName, file.errorString()).toStdString());
+    LoadFromFileContent(data, fileName);
+}
+
+void TVLXMLDocument::LoadFromFileContent(const QByteArray& data, const QString& fileName)
+{
     auto doc = std::make_unique<pugi::xml_document>();
     Parse(*doc, data, pugi::encoding_auto, QStringLiteral("The file \"%1\"").arg(fileName));
     m_Doc = std::move(doc);

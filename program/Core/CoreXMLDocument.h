@@ -17,11 +17,13 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pugi {
 class xml_document;
 struct xml_node_struct;
+struct xml_attribute_struct;
 } // namespace pugi
 
 // A text that is not a well-formed XML document, or one nested too deeply.
@@ -56,6 +58,12 @@ public:
     QString Attribute(const QString& name) const;
     // The attribute's value into Value and true, or false (Value untouched) without one: one search.
     bool FindAttribute(const QString& name, QString& value) const;
+    // The same with the name given as UTF-8 (no conversion per call).
+    bool FindAttribute(const char* name, QString& value) const;
+    // The attribute's value as stored (UTF-8), valid while the element is unchanged; nullopt without one.
+    std::optional<QByteArrayView> Utf8Attribute(const char* name) const;
+    // True when the element's name equals Name, ignoring case as QString::compare does.
+    bool NameEquals(const QString& name, Qt::CaseSensitivity cs) const;
     int AttributeCount() const;
     // Sets the value of the attribute, appending the attribute when the element has none of that name.
     void SetAttribute(const QString& name, const QString& value);
@@ -81,9 +89,25 @@ public:
 
 private:
     friend class TVLXMLDocument;
+    friend class TVLXMLAttributeReader;
     explicit TVLXMLElement(pugi::xml_node_struct* node) : m_Node(node) {}
 
     pugi::xml_node_struct* m_Node = nullptr;
+};
+
+// Finds the attributes of one element by name, giving what FindAttribute gives, for names asked
+// mostly in the order the attributes are stored (an object's properties in class order, as they are
+// written): a name found at the front moves the front on, and a search starts at the front. The
+// attributes before the front are those found there, so a name not among them is first found after
+// it. The element must stay unchanged while the reader is used.
+class TVLXMLAttributeReader
+{
+public:
+    explicit TVLXMLAttributeReader(TVLXMLElement element);
+    bool Find(const char* name, QString& value);
+
+private:
+    pugi::xml_attribute_struct* m_Front = nullptr;
 };
 
 // An XML document in memory: owns every element; loads and saves in the forms described above.
@@ -108,6 +132,9 @@ public:
     // EVLXMLError and leaves the document as it was. A file that cannot be read raises EVLFileError.
     void LoadFromFile(const QString& fileName);
     void LoadFromBytes(const QByteArray& data);
+    // The content of the file FileName, already read (an archive's entry): as LoadFromFile would
+    // load it, with the same messages.
+    void LoadFromFileContent(const QByteArray& data, const QString& fileName);
     void LoadFromText(const QString& text);
 
     // Saving a document nested deeper than VLXMLMaxDepth raises EVLXMLError (it could not be read

@@ -121,11 +121,24 @@ TPropFormat DocumentFormat(const TVLXMLDocument& doc, TVLXMLElement element)
 {
     if (!element)
         return fmtNode;
-    QString name;
-    if (!doc.Root().FindAttribute(PropFormatAttribute, name))
+    // Asked once for every object read: the common plain ASCII value is compared without a copy.
+    const std::optional<QByteArrayView> stored = doc.Root().Utf8Attribute("PropFormat");
+    if (!stored)
         return fmtNode;
+    const bool ascii = std::all_of(stored->begin(), stored->end(), [](char c) { return uchar(c) < 0x80; });
+    const QString name = ascii ? QString() : QString::fromUtf8(*stored);
     for (const TPropFormat format : {fmtAuto, fmtAttr, fmtNode}) {
-        if (name.compare(PropFormatName(format), Qt::CaseInsensitive) == 0)
+        const QString formatName = PropFormatName(format);
+        bool same = false;
+        if (ascii) {
+            const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+            same = stored->size() == formatName.size();
+            for (qsizetype i = 0; same && i < formatName.size(); ++i)
+                same = lower(char16_t(uchar(stored->at(i)))) == lower(formatName[i].unicode());
+        } else {
+            same = name.compare(formatName, Qt::CaseInsensitive) == 0;
+        }
+        if (same)
             return format;
     }
     return fmtNode;
@@ -265,7 +278,7 @@ void TVLXMLReader::Read(TVEPersistent& instance, const TVLXMLDocument& doc, TVLX
 TVLXMLElement TVLXMLReader::FindElement(TVLXMLElement parent, const QString& name)
 {
     for (TVLXMLElement child = parent.FirstChildElement(); child; child = child.NextSiblingElement()) {
-        if (child.Name().compare(name, Qt::CaseInsensitive) == 0)
+        if (child.NameEquals(name, Qt::CaseInsensitive))
             return child;
     }
     return {};
@@ -273,27 +286,30 @@ TVLXMLElement TVLXMLReader::FindElement(TVLXMLElement parent, const QString& nam
 
 void TVLXMLReader::ReadInstance(TVEPersistent& instance, TVLXMLElement element) const
 {
+    TVLXMLAttributeReader attributes(element);
     for (const TrtPropInfo* prop : instance.ClassInfo().Properties()) {
         if (prop->IsWritable() && prop->Kind() != pkVariant)
-            ReadProperty(instance, *prop, element);
+            ReadProperty(instance, *prop, element, attributes);
     }
 }
 
-bool TVLXMLReader::GetText(TVLXMLElement element, const QString& name, QString& text) const
+bool TVLXMLReader::GetText(TVLXMLElement element, const TrtPropInfo& prop, TVLXMLAttributeReader& attributes,
+                           QString& text) const
 {
     if (m_Format == fmtAttr)
-        return element.FindAttribute(name, text);
-    const TVLXMLElement child = FindElement(element, name);
+        return attributes.Find(prop.Utf8Name().constData(), text);
+    const TVLXMLElement child = FindElement(element, prop.Name());
     if (!child)
         return false;
     text = child.Text();
     return true;
 }
 
-void TVLXMLReader::ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop, TVLXMLElement element) const
+void TVLXMLReader::ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop, TVLXMLElement element,
+                                TVLXMLAttributeReader& attributes) const
 {
     QString text;
-    bool found = GetText(element, prop.Name(), text);
+    bool found = GetText(element, prop, attributes, text);
     if (found && prop.Kind() == pkString)
         text = DropUnwritable(UnescapeValue(text));
     if (m_Filter) {

@@ -113,9 +113,11 @@ private:
     TVLXMLReader(TPropFormat format, const TVLXMLReadFilter* filter);
 
     void ReadInstance(TVEPersistent& instance, TVLXMLElement element) const;
-    void ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop, TVLXMLElement element) const;
+    void ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop, TVLXMLElement element,
+                      TVLXMLAttributeReader& attributes) const;
     // The stored text of a property; false when it is missing.
-    bool GetText(TVLXMLElement element, const QString& name, QString& text) const;
+    bool GetText(TVLXMLElement element, const TrtPropInfo& prop, TVLXMLAttributeReader& attributes,
+                 QString& text) const;
 
     TPropFormat m_Format;
     const TVLXMLReadFilter* m_Filter;

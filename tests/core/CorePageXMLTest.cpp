@@ -319,6 +319,8 @@ TEST(CorePageXML, KeywordsFallBackToTheirDefaultAndCountsAreClampedBeforeTheSett
         EXPECT_EQ(leaf.m_BorderStyle, c.BorderStyle);
         EXPECT_EQ(leaf.m_Items, c.Items);
         EXPECT_EQ(leaf.GetValueContainer()->Count(), c.Values);
+        // The kind's rows are filled once per read; every leaf still names its main property.
+        EXPECT_EQ(leaf.MainPropertyName(), QStringLiteral("Caption"));
     }
     // A missing Visibility leaves what Visible said; a present one decides.
     EXPECT_FALSE(ByName(page, QStringLiteral("Upper")).Visible());

@@ -309,6 +309,7 @@ TEST(CoreXMLPersistentRead, TheDocumentRootChoosesTheFormat)
     const std::pair<const char*, TPropFormat> cases[] = {
         {"attr", fmtAttr}, {"ATTR", fmtAttr}, {"node", fmtNode}, {"Node", fmtNode},
         {"auto", fmtAuto}, {"xml", fmtNode},  {"", fmtNode},     {nullptr, fmtNode},
+        {"\xC3\xA4ttr", fmtNode}, {"attr\xC2\xA0", fmtNode},
     };
     for (const auto& [name, format] : cases) {
         SCOPED_TRACE(name ? name : "(missing)");
@@ -485,6 +486,51 @@ TEST(CoreXMLPersistentRead, ReadRootAndFindElementLookAmongDirectChildrenIgnorin
     TVLXMLReader::Read(value, doc, root.FirstChildElement().FirstChildElement(), true);
     TVLXMLReader::Read(value, doc, TVLXMLElement(), false);
     EXPECT_EQ(value.m_Value, QString("kept"));
+}
+
+TEST(CoreXMLPersistentRead, FindElementComparesNamesOutsideASCIIAsTextIgnoringCase)
+{
+    TVLXMLDocument doc;
+    doc.LoadFromText(QString::fromUtf8("<R><\xC3\x84nderung/><\xE2\x84\xAAind/><Long/></R>"));
+    const TVLXMLElement first = doc.Root().FirstChildElement();
+    const TVLXMLElement second = first.NextSiblingElement();
+    const TVLXMLElement third = second.NextSiblingElement();
+    EXPECT_EQ(TVLXMLReader::FindElement(doc.Root(), QString::fromUtf8("\xC3\xA4NDERUNG")), first);
+    // The Kelvin sign folds to a plain k.
+    EXPECT_EQ(TVLXMLReader::FindElement(doc.Root(), "KIND"), second);
+    EXPECT_EQ(TVLXMLReader::FindElement(doc.Root(), "long"), third);
+    for (const char* other : {"\xC3\xA4nderun", "nderung", "LongA", "Lon", "Long\xC3\xA4", "\xC3\xA4"}) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(TVLXMLReader::FindElement(doc.Root(), QString::fromUtf8(other)));
+    }
+}
+
+TEST(CoreXMLPersistentRead, AttributesInAnyOrderReadAsByTheirNameAndTheFirstOfTwinsCounts)
+{
+    // Read where the last property was found first: stored in class order or not, among unknown
+    // attributes or twice, each property gets what the element's lookup by name gives.
+    const char* const elements[] = {
+        R"(<TTestButton ID="i" Name="n" Width="3" Caption="c" Size="7"/>)",
+        R"(<TTestButton Size="7" Caption="c" Width="3" Name="n" ID="i"/>)",
+        R"(<TTestButton X="1" Name="n" Y="2" ID="i" Size="7" Width="3" Z="" Caption="c"/>)",
+        R"(<TTestButton ID="i" Name="n" Width="3" Caption="c" Size="7" Name="late" Size="9"/>)",
+        R"(<TTestButton Width="3" Name="n" Width="5" ID="i" Caption="c" Size="7"/>)",
+        R"(<TTestButton Name="n" Width="3" ID="i" Name="late" Caption="c" Size="7" Width="4" ID="j"/>)",
+    };
+    for (const char* element : elements) {
+        SCOPED_TRACE(element);
+        TVLXMLDocument doc;
+        doc.LoadFromText(QStringLiteral("<R PropFormat=\"attr\">") + QString::fromUtf8(element) + QStringLiteral("</R>"));
+        TTestButton button;
+        TVLXMLReader::Read(button, doc, doc.Root().FirstChildElement(), false);
+        EXPECT_EQ(button.m_ID, QString("i"));
+        EXPECT_EQ(button.m_Name, QString("n"));
+        EXPECT_EQ(button.m_Width, 3);
+        EXPECT_EQ(button.m_Height, 20);
+        EXPECT_EQ(button.m_Caption, QString("c"));
+        EXPECT_EQ(button.m_Size, 7);
+        EXPECT_EQ(button.m_Align, tbSolid);
+    }
 }
 
 TEST(CoreXMLPersistentKinds, CharactersInt64AndFloatsRoundTripAndVariantsAreNotStored)

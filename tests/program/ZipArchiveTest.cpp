@@ -359,41 +359,52 @@ TEST_F(ZipArchive, HostileOrDamagedArchivesAreRefusedWithoutWritingOrChangingAny
         {"not a ZIP", "Not a zip archive", bytes("<?xml version=\"1.0\"?><VelmoraFile/>")},
         {"empty file", "is empty", bytes(QByteArray())},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.m_Title);
-        QTemporaryDir sandbox;
-        const QString archive = sandbox.filePath(QStringLiteral("hostile.vlp"));
-        const QString work = sandbox.filePath(QStringLiteral("work"));
-        c.m_Build(archive, sandbox.path());
-        QDir().mkpath(work);
-        const QMap<QString, QByteArray> before = FolderSnapshot(sandbox.path());
-        const QDateTime modified = QFileInfo(archive).lastModified();
-        const long memoryBefore = PeakMemoryKiB();
+    // Each case once extracting entry after entry, once leaving the files to the thread pool.
+    const auto Extract = [](TZipReader& reader, bool pooled, const QString& name, const QString& folder,
+                            const QString& file) {
+        if (pooled)
+            reader.BeginExtractEntry(name, folder, file);
+        else
+            reader.ExtractEntry(name, folder, file);
+    };
+    for (const TCase& c : cases)
+        for (const bool pooled : {false, true}) {
+            SCOPED_TRACE(c.m_Title + std::string(pooled ? " (pooled)" : ""));
+            QTemporaryDir sandbox;
+            const QString archive = sandbox.filePath(QStringLiteral("hostile.vlp"));
+            const QString work = sandbox.filePath(QStringLiteral("work"));
+            c.m_Build(archive, sandbox.path());
+            QDir().mkpath(work);
+            const QMap<QString, QByteArray> before = FolderSnapshot(sandbox.path());
+            const QDateTime modified = QFileInfo(archive).lastModified();
+            const long memoryBefore = PeakMemoryKiB();
 
-        try {
-            TZipReader reader(archive, c.m_Limits);
-            for (int i = 0; i < reader.EntryNames().size(); ++i) {
-                const QString& name = reader.EntryNames().at(i);
-                if (name.endsWith(QStringLiteral(".xml")))
-                    reader.ReadEntry(name);
-                else
-                    reader.ExtractEntry(name, work, QStringLiteral("entry%1").arg(i));
+            try {
+                TZipReader reader(archive, c.m_Limits);
+                for (int i = 0; i < reader.EntryNames().size(); ++i) {
+                    const QString& name = reader.EntryNames().at(i);
+                    if (name.endsWith(QStringLiteral(".xml")))
+                        reader.ReadEntry(name);
+                    else
+                        Extract(reader, pooled, name, work, QStringLiteral("entry%1").arg(i));
+                }
+                if (pooled)
+                    reader.FinishExtracting();
+                ADD_FAILURE() << "no exception";
+            } catch (const EZipFormatError& e) {
+                EXPECT_STREQ(e.what(), "Invalid file format.");
+                EXPECT_TRUE(e.Detail().contains(QLatin1String(c.m_Reason))) << e.Detail().toStdString();
             }
-            ADD_FAILURE() << "no exception";
-        } catch (const EZipFormatError& e) {
-            EXPECT_STREQ(e.what(), "Invalid file format.");
-            EXPECT_TRUE(e.Detail().contains(QLatin1String(c.m_Reason))) << e.Detail().toStdString();
-        }
 
-        // The entries read before the refusal may be there; nothing else, and no stray file.
-        QMap<QString, QByteArray> after = FolderSnapshot(sandbox.path());
-        for (const QString& name : after.keys())
-            if (name.startsWith(QStringLiteral("work/entry")) && !before.contains(name))
-                after.remove(name);
-        EXPECT_EQ(after, before);
-        EXPECT_EQ(QFileInfo(archive).lastModified(), modified);
-        if (c.m_CheckMemory) {
-            EXPECT_LT(PeakMemoryKiB() - memoryBefore, 128 * 1024);
+            // The entries read before the refusal may be there; nothing else, and no stray file.
+            QMap<QString, QByteArray> after = FolderSnapshot(sandbox.path());
+            for (const QString& name : after.keys())
+                if (name.startsWith(QStringLiteral("work/entry")) && !before.contains(name))
+                    after.remove(name);
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(QFileInfo(archive).lastModified(), modified);
+            if (c.m_CheckMemory) {
+                EXPECT_LT(PeakMemoryKiB() - memoryBefore, 128 * 1024);
+            }
         }
-    }
 }
