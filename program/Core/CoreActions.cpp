@@ -222,13 +222,12 @@ void TVLActionList::DeleteByID(const QString& id)
 
 int TVLActionList::RemoveIf(const std::function<bool(const TVLAction&)>& doomed)
 {
-    // One pass: each doomed action leaves the index and is destroyed while the pass has it at hand
-    // (its destructor, told that it left, looks for nothing in the list); the others move up.
+    // One pass: each doomed action is destroyed while the pass has it at hand (its destructor,
+    // told that it left, looks for nothing in the list); the others move up.
     int count = 0;
     auto kept = m_Items.begin();
     for (auto& item : m_Items) {
         if (doomed(*item)) {
-            Unindex(item.get());
             item->m_Container = nullptr;
             item.reset();
             ++count;
@@ -239,6 +238,13 @@ int TVLActionList::RemoveIf(const std::function<bool(const TVLAction&)>& doomed)
             ++kept;
     }
     m_Items.erase(kept, m_Items.end());
+    if (count == 0)
+        return 0;
+    // The index is made again from what stays: one walk through it in order rather than a
+    // lookup at a scattered place for every action that went.
+    m_ByID.clear();
+    for (const auto& item : m_Items)
+        m_ByID[item->ID()].append(item.get());
     return count;
 }
 
