@@ -238,9 +238,9 @@ void TVEComponent::Assign(const TVEPersistent& source)
         return;
     }
     m_Height = other->m_Height;
-    m_ID = other->m_ID;
+    VEAssignShared(m_ID, other->m_ID);
     m_Left = other->m_Left;
-    m_Name = other->m_Name;
+    VEAssignShared(m_Name, other->m_Name);
     m_Top = other->m_Top;
     m_Visible = other->m_Visible;
     m_Width = other->m_Width;

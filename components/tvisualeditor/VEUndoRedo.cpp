@@ -20,6 +20,12 @@ void TUndoRedoAction::Reverse()
 {
 }
 
+void TUndoRedoAction::ExecuteAndReverse()
+{
+    Execute();
+    Reverse();
+}
+
 // ---------------------------------------------------------------------------------------------
 // TUndoRedoActionGroup
 
@@ -47,6 +53,15 @@ void TUndoRedoActionGroup::Reverse()
     TUndoRedoAction::Reverse();
     for (auto it = m_Children.rbegin(); it != m_Children.rend(); ++it)
         (*it)->Reverse();
+    std::reverse(m_Children.begin(), m_Children.end());
+}
+
+void TUndoRedoActionGroup::ExecuteAndReverse()
+{
+    TUndoRedoAction::Execute();
+    TUndoRedoAction::Reverse();
+    for (auto it = m_Children.rbegin(); it != m_Children.rend(); ++it)
+        (*it)->ExecuteAndReverse();
     std::reverse(m_Children.begin(), m_Children.end());
 }
 
@@ -81,11 +96,12 @@ void TUndoRedoStack::Transfer(TUndoRedoStack* target)
         return;
     std::unique_ptr<TUndoRedoAction> step = std::move(m_Items.back());
     m_Items.pop_back();
-    step->Execute();
-    if (target) {
-        step->Reverse();
-        target->Push(std::move(step));
+    if (!target) {
+        step->Execute();
+        return;
     }
+    step->ExecuteAndReverse();
+    target->Push(std::move(step));
 }
 
 // ---------------------------------------------------------------------------------------------

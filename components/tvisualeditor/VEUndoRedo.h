@@ -26,6 +26,8 @@ public:
     virtual QString GetCaption() const;
     virtual void Execute();
     virtual void Reverse();
+    // Execute, then Reverse: what moving a step from one stack to the other does.
+    virtual void ExecuteAndReverse();
 };
 
 // Steps that act as one; owns its children, kept in the order in which they were recorded.
@@ -40,6 +42,9 @@ public:
     void Execute() override;
     // Reverses every child (last to first), then the order of the children.
     void Reverse() override;
+    // Each child executed and reversed in turn (last to first), then their order reversed: one
+    // visit per step instead of two passes over steps scattered through memory.
+    void ExecuteAndReverse() override;
 
 private:
     std::vector<std::unique_ptr<TUndoRedoAction>> m_Children;

@@ -20,6 +20,15 @@ bool IsGUIDString(const QString& id);
 // Names of the tree compare without regard to case everywhere (lookups, uniqueness, renames).
 bool VESameName(const QString& a, const QString& b);
 
+// Target = Source, skipped when Target already holds Source's very characters: copies of a state
+// mostly share their strings, and a skipped copy neither writes Target nor updates two reference
+// counts in memory that may be far from the caches.
+inline void VEAssignShared(QString& target, const QString& source)
+{
+    if (!target.isSharedWith(source) || target.constData() != source.constData() || target.size() != source.size())
+        target = source;
+}
+
 // Stores a 64-bit intermediate into a 32-bit field without overflow: values beyond the range
 // saturate at its ends.
 constexpr int VEClampToInt32(qint64 value)

@@ -134,7 +134,7 @@ void TVLActionID::Assign(const TVEPersistent& source)
         TVEPersistent::Assign(source);
         return;
     }
-    m_ActionID = ref->m_ActionID;
+    SetActionID(ref->m_ActionID);
 }
 
 void TVLActionID::CopyFrom(const TVEPersistent& source)
@@ -197,15 +197,19 @@ TVLActionIDContainer::TVLActionIDContainer(void* owner) : TVLActionID(owner)
 void TVLActionIDContainer::Assign(const TVEPersistent& source)
 {
     const auto* other = dynamic_cast<const TVLActionIDContainer*>(&source);
-    if (other && other != this) {
-        m_Description = other->m_Description;
-        if (AssignInPlace(other->m_ActionList)) {
-            TVLActionID::Assign(source);
-            return;
-        }
+    if (other && other != this)
+        AssignContainer(*other);
+    else
+        TVLActionID::Assign(source);
+}
+
+void TVLActionIDContainer::AssignContainer(const TVLActionIDContainer& other)
+{
+    VEAssignShared(m_Description, other.m_Description);
+    if (!AssignInPlace(other.m_ActionList)) {
         m_ActionList.Clear();
-        for (int i = 0; i < other->m_ActionList.Count(); ++i) {
-            const TVLActionID* original = other->m_ActionList.GetItem(i);
+        for (int i = 0; i < other.m_ActionList.Count(); ++i) {
+            const TVLActionID* original = other.m_ActionList.GetItem(i);
             const TVLActionIDClass refClass = FindActionIDClass(original->ClassName());
             if (!refClass)
                 continue;
@@ -214,7 +218,7 @@ void TVLActionIDContainer::Assign(const TVEPersistent& source)
             m_ActionList.Add(std::move(copy));
         }
     }
-    TVLActionID::Assign(source);
+    SetActionID(other.ActionID());
 }
 
 bool TVLActionIDContainer::AssignInPlace(const TVLActionIDList& others)
@@ -230,8 +234,14 @@ bool TVLActionIDContainer::AssignInPlace(const TVLActionIDList& others)
             || (kind != &TVLActionID::StaticClassInfo() && kind != &TVLActionIDContainer::StaticClassInfo()))
             return false;
     }
-    for (int i = 0; i < count; ++i)
-        m_ActionList.GetItem(i)->Assign(*others.GetItem(i));
+    for (int i = 0; i < count; ++i) {
+        TVLActionID* own = m_ActionList.GetItem(i);
+        const TVLActionID* theirs = others.GetItem(i);
+        if (&own->ClassInfo() == &TVLActionID::StaticClassInfo())
+            own->SetActionID(theirs->ActionID());
+        else
+            static_cast<TVLActionIDContainer*>(own)->AssignContainer(*static_cast<const TVLActionIDContainer*>(theirs));
+    }
     return true;
 }
 
@@ -407,9 +417,17 @@ TVLEvent::TVLEvent(void* owner) : TVLActionIDContainer(owner)
 
 void TVLEvent::Assign(const TVEPersistent& source)
 {
-    if (const auto* event = dynamic_cast<const TVLEvent*>(&source))
-        m_Name = event->m_Name;
-    TVLActionIDContainer::Assign(source);
+    const auto* event = dynamic_cast<const TVLEvent*>(&source);
+    if (event && event != this)
+        AssignEvent(*event);
+    else
+        TVLActionIDContainer::Assign(source);
+}
+
+void TVLEvent::AssignEvent(const TVLEvent& other)
+{
+    VEAssignShared(m_Name, other.m_Name);
+    AssignContainer(other);
 }
 
 bool TVLEvent::IsEqual(const TVLActionID* other) const
@@ -454,10 +472,12 @@ void TVLEventContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLElemen
         const QString name = GetXMLNameAttribute(child);
         TVLEvent* event = FindEvent(name);
         VE_ASSERT(event != nullptr, ("the Event \"" + name + "\" do not exist in the container").toStdString());
-        event->LoadFromXML(document, child, readRoot);
         // The element is found by its Name attribute; a document in the node form holds no Name
-        // node, and an event must keep the name it is registered under.
-        event->SetName(name);
+        // node, and an event must keep the name it is registered under (the shared one, not the
+        // file's copy of it).
+        const QString registered = event->Name();
+        event->LoadFromXML(document, child, readRoot);
+        event->SetName(registered);
     }
 }
 
@@ -482,14 +502,15 @@ void TVLEventContainer::Assign(const TVEPersistent& source)
     // A copy of a component of the same kind holds the same events: they take the others' names
     // and references where they are instead of being destroyed and made again.
     const int count = other->m_EventList.Count();
+    const TrtClassInfo* const plainEvent = &TVLEvent::StaticClassInfo();
     bool sameEvents = m_EventList.Count() == count;
     for (int i = 0; sameEvents && i < count; ++i) {
         const TrtClassInfo* kind = &other->m_EventList.GetItem(i)->ClassInfo();
-        sameEvents = kind == &TVLEvent::StaticClassInfo() && kind == &m_EventList.GetItem(i)->ClassInfo();
+        sameEvents = kind == plainEvent && kind == &m_EventList.GetItem(i)->ClassInfo();
     }
     if (sameEvents) {
         for (int i = 0; i < count; ++i)
-            m_EventList.GetItem(i)->Assign(*other->m_EventList.GetItem(i));
+            m_EventList.GetItem(i)->AssignEvent(*other->m_EventList.GetItem(i));
         return;
     }
     m_EventList.Clear();

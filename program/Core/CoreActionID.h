@@ -7,6 +7,7 @@
 
 #include "CoreActions.h"
 #include "CoreXMLPersistent.h"
+#include "VEUtils.h"
 #include "clRTTI.h"
 
 #include <QString>
@@ -81,7 +82,7 @@ public:
     virtual void SaveToXML(TVLXMLDocument& document, TVLXMLElement parent, TPropFormat propFormat, quint8 mode);
 
     const QString& ActionID() const { return m_ActionID; }
-    void SetActionID(const QString& value) { m_ActionID = value; }
+    void SetActionID(const QString& value) { VEAssignShared(m_ActionID, value); }
     void* Owner() const { return m_Owner; }
 
 private:
@@ -134,6 +135,10 @@ public:
     const QString& Description() const { return m_Description; }
     void SetDescription(const QString& value) { m_Description = value; }
 
+protected:
+    // Assign from a container known to be one (and not this one).
+    void AssignContainer(const TVLActionIDContainer& other);
+
 private:
     // When Others holds the same kinds of references in the same order, assigns each to the one
     // held at its place and returns true; otherwise changes nothing and returns false.
@@ -152,6 +157,8 @@ public:
     explicit TVLEvent(void* owner);
 
     void Assign(const TVEPersistent& source) override;
+    // Assign from another event, without asking for its class.
+    void AssignEvent(const TVLEvent& other);
     // Equal only to an event of the same Name (exact) with equal references.
     bool IsEqual(const TVLActionID* other) const override;
 

@@ -226,9 +226,9 @@ void TVEComponentFormControl::Assign(const TVEPersistent& source)
         m_BorderColor = other->m_BorderColor;
         m_BorderStyle = other->m_BorderStyle;
         m_BorderWidth = other->m_BorderWidth;
-        m_Caption = other->m_Caption;
+        VEAssignShared(m_Caption, other->m_Caption);
         m_FontColor = other->m_FontColor;
-        m_FontFamily = other->m_FontFamily;
+        VEAssignShared(m_FontFamily, other->m_FontFamily);
         m_FontSize = other->m_FontSize;
         m_FontStyle = other->m_FontStyle;
     }

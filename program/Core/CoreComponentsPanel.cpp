@@ -67,9 +67,9 @@ TVEComponentPanel::TVEComponentPanel(TVisualEditorDev* editor) : TCoreComponentB
 {
     SetAllowedActions(InitPanelActionClasses());
     if (TCoreServices::Exists()) {
-        m_PositionToken = Disp_CompPositionUpdated().Register(this, &TVEComponentPanel::CompPositionUpdated);
-        m_ViewRectToken = Disp_VEViewRectChanged().Register(this, &TVEComponentPanel::VEViewRectChanged);
-        m_LibListToken = Disp_LibListUpdated().Register(this, &TVEComponentPanel::LibListUpdated);
+        m_PositionToken = Disp_CompPositionUpdated().RegisterNew(this, &TVEComponentPanel::CompPositionUpdated);
+        m_ViewRectToken = Disp_VEViewRectChanged().RegisterNew(this, &TVEComponentPanel::VEViewRectChanged);
+        m_LibListToken = Disp_LibListUpdated().RegisterNew(this, &TVEComponentPanel::LibListUpdated);
     }
 }
 

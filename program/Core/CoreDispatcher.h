@@ -143,6 +143,17 @@ public:
         return AddEntry(static_cast<C*>(receiver), std::make_unique<TMemberCode<C>>(method));
     }
 
+    // The same for a receiver being constructed, which cannot have registered anything yet: no
+    // search of the receivers (a page builds many components, each with its registrations).
+    template <typename R, typename C>
+    [[nodiscard]] TDispatcherToken RegisterNew(R* receiver, void (C::*method)(Args...))
+    {
+        static_assert(std::is_base_of_v<C, R>, "the method must belong to the receiver's class");
+        if (!receiver || !method)
+            return {};
+        return AddEntry(static_cast<C*>(receiver), std::make_unique<TMemberCode<C>>(method));
+    }
+
     template <typename R, typename C>
     void Unregister(R* receiver, void (C::*method)(Args...))
     {

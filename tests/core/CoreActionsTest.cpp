@@ -277,6 +277,18 @@ TEST(CoreActionsContainer, FindingByIDFollowsEveryChangeOfTheList)
              library.LoadFromXML(document, document.Root().FirstChildElement(), false);
              EXPECT_EQ(library.FindAction(QStringLiteral("{D}"))->ClassName(), QStringLiteral("TVLActionDelay"));
          }},
+        // Everything but the doubled {D} goes, a pair of another doubled ID with it.
+        {"purged of the unused", [&] {
+             TVLActionIDContainer used(nullptr);
+             used.InsertActionID(&TVLActionID::StaticClassInfo(), QStringLiteral("{D}"), 0);
+             for (int i = 0; i < library.Actions().Count(); ++i)
+                 if (library.Actions().GetItem(i)->ID() != QStringLiteral("{D}"))
+                     remember(library.Actions().GetItem(i));
+             EXPECT_GT(gone.size(), 0);
+             library.PurgeUnusedActions(used.ActionList());
+             EXPECT_EQ(library.Actions().Count(), 2);
+             EXPECT_EQ(library.FindAction(QStringLiteral("{D}"))->ClassName(), QStringLiteral("TVLActionDelay"));
+         }},
         {"copied from another container", [&] {
              for (int i = 0; i < library.Actions().Count(); ++i)
                  remember(library.Actions().GetItem(i));
