@@ -15,6 +15,7 @@
 #include <QTextBlockUserData>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -82,7 +83,7 @@ void ForEachSpellWord(QStringView text, TFound found)
 }
 
 // A block's marks, kept with it: they become its layout formats when it is painted.
-class TSpellMarks : public QTextBlockUserData
+class TSpellMarks final : public QTextBlockUserData
 {
 public:
     // The (re)start they were found in.
@@ -90,19 +91,31 @@ public:
     QList<QTextLayout::FormatRange> Ranges;
 };
 
-TSpellMarks* MarksOf(const QTextBlock& block) { return dynamic_cast<TSpellMarks*>(block.userData()); }
+// Our data, told by its exact type: every block of every pass asks.
+TSpellMarks* MarksOf(QTextBlockUserData* data)
+{
+    return data && typeid(*data) == typeid(TSpellMarks) ? static_cast<TSpellMarks*>(data) : nullptr;
+}
+
+TSpellMarks* MarksOf(const QTextBlock& block) { return MarksOf(block.userData()); }
 
 } // namespace
 
 namespace {
 
-// FNV-1a over the UTF-16 units: short words, no seed needed (the words are the user's own text).
+// The length and five of the word's characters, mixed: a probe costs the same for every word, and
+// words that share all of those only meet in the table (the slots compare the whole word).
 quint32 WordHash(const QChar* word, int length)
 {
-    quint32 hash = 2166136261u;
-    for (int i = 0; i < length; ++i)
-        hash = (hash ^ word[i].unicode()) * 16777619u;
-    return hash;
+    if (length == 0)
+        return 0;
+    quint32 hash = quint32(length) * 0x9E3779B1u;
+    hash ^= word[0].unicode() | quint32(word[length - 1].unicode()) << 16;
+    hash = (hash ^ (hash >> 15)) * 0x2C1B3C6Du;
+    hash ^= word[length / 2].unicode() | quint32(word[length > 1 ? 1 : 0].unicode()) << 16;
+    hash = (hash ^ (hash >> 12)) * 0x297A2D39u;
+    hash ^= word[length > 2 ? length - 2 : 0].unicode();
+    return hash ^ (hash >> 15);
 }
 
 } // namespace
@@ -381,7 +394,7 @@ bool TSpellHighlighter::IsMisspelledAt(const QChar* word, int length)
 void TSpellHighlighter::highlightBlock(const QString& text)
 {
     // An edited block: its marks are found now, kept with it and set by the highlighter with the edit.
-    TSpellMarks* marks = dynamic_cast<TSpellMarks*>(currentBlockUserData());
+    TSpellMarks* marks = MarksOf(currentBlockUserData());
     if (!marks && !currentBlockUserData()) {
         marks = new TSpellMarks;
         setCurrentBlockUserData(marks);

@@ -45,6 +45,55 @@ QAction* MenuAction(TfrmTextEditor& window, const QString& name)
     return nullptr;
 }
 
+// The words a check asks about: letters with inner apostrophes, nothing from a token holding digits or
+// from a chunk that names an address.
+TEST(SpellWords, AreLettersWithInnerApostrophesOutsideAddressesAndNumbers)
+{
+    const std::vector<std::pair<QString, QStringList>> cases = {
+        {QStringLiteral("the cat, it's 'quoted' here."), {"the", "cat", "it's", "quoted", "here"}},
+        {QStringLiteral("4ward x2 2x and 42"), {"and"}},
+        {QStringLiteral("mail user@example.com now"), {"mail", "now"}},
+        {QStringLiteral("see http://a.b and a://b"), {"see", "and"}},
+        {QStringLiteral("WWW.Example and www. alone"), {"and", "alone"}},
+        {QStringLiteral("example.com path/to back\\slash e.g. end."), {"end"}},
+        {QStringLiteral("key:value a:/b x.-y"), {"key", "value", "a", "b", "x", "y"}},
+        {QStringLiteral("na\u00efve caf\u00e9\u2019s \u0441\u043b\u043e\u0432\u043e"),
+         {"na\u00efve", "caf\u00e9\u2019s", "\u0441\u043b\u043e\u0432\u043e"}},
+        {QStringLiteral("  \t\n"), {}},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        QStringList words;
+        for (const TSpellWord& word : SpellWords(text))
+            words << text.mid(word.Start, word.Length);
+        EXPECT_EQ(words, expected);
+    }
+}
+
+// Answers kept for many words, through the table's growth, including words that share their length
+// and first, second, middle and last characters.
+TEST(SpellWordCache, KeepsEachWordsAnswerThroughGrowth)
+{
+    TSpellWordCache cache;
+    QStringList words;
+    for (int i = 0; i < 300; ++i)
+        words << QStringLiteral("w%1q").arg(i, 3, 10, QChar(u'0')) << QStringLiteral("ab%1cd").arg(QChar(u'a' + i % 26));
+    words.removeDuplicates();
+    words << QStringLiteral("a") << QString();
+    for (int i = 0; i < words.size(); ++i) {
+        EXPECT_EQ(cache.Find(words[i].constData(), int(words[i].size())), -1) << words[i].toStdString();
+        cache.Insert(words[i].constData(), int(words[i].size()), i % 3 == 0);
+    }
+    EXPECT_EQ(cache.Size(), words.size());
+    for (int i = 0; i < words.size(); ++i)
+        EXPECT_EQ(cache.Find(words[i].constData(), int(words[i].size())), i % 3 == 0 ? 1 : 0) << words[i].toStdString();
+    const QString absent = QStringLiteral("w999x");
+    EXPECT_EQ(cache.Find(absent.constData(), int(absent.size())), -1);
+    cache.Clear();
+    EXPECT_EQ(cache.Size(), 0);
+    EXPECT_EQ(cache.Find(words[0].constData(), int(words[0].size())), -1);
+}
+
 TEST_F(TextEditorSpelling, DictionaryBoxListsTheKnownEnglishDictionariesInTheSpellersOrder)
 {
     TDictionaryBox& box = Window().DictionaryBox();
