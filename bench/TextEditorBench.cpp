@@ -254,6 +254,16 @@ int main(int argc, char** argv)
         checking = checking == 0 ? rest : std::min(checking, rest);
         return timer.nsecsElapsed() / 1e6;
     });
+    // What Qt takes to show any change at the top of this text, marks or not: the first block laid out
+    // again (which lays out the blocks below it too) and the viewport repainted.
+    const double relayout = Best(5, [&] {
+        QTextDocument& document = *window.Editor().document();
+        QElapsedTimer timer;
+        timer.start();
+        document.markContentsDirty(document.firstBlock().position(), document.firstBlock().length());
+        window.Editor().viewport()->repaint();
+        return timer.nsecsElapsed() / 1e6;
+    });
     std::vector<QByteArray> words;
     for (QTextBlock block = window.Editor().document()->begin(); block.isValid(); block = block.next())
         for (const TSpellWord& word : SpellWords(block.text()))
@@ -281,6 +291,7 @@ int main(int argc, char** argv)
                 wholePass / ask);
     std::printf("%-34s %10.3f %10.3f %8.2f\n", "  the same without the repaint", unpainted, ask, unpainted / ask);
     std::printf("%-34s %10.3f %10.3f %8.2f\n", "  of which checking off screen", checking, ask, checking / ask);
+    std::printf("%-34s %10.3f %10.3f %8.2f\n", "  Qt: top block relaid, repainted", relayout, ask, relayout / ask);
 
     // Typing with live checking on, against the same window without it.
     const int middle = window.Editor().document()->characterCount() / 2;

@@ -2,68 +2,76 @@
 
 #include "u_Spelling.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPaintEvent>
-#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTextTable>
 #include <QTextBlockUserData>
+
+#include <algorithm>
+#include <typeinfo>
 
 namespace {
 
 bool IsApostrophe(QChar c) { return c == u'\'' || c == QChar(0x2019); }
 
-bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c.isMark() || IsApostrophe(c); }
-
-// A chunk between blanks that names an address: mail, web address or host name.
-bool IsAddressLike(QStringView chunk)
+// No combining mark lies below U+0300: punctuation skips the table look-up.
+bool IsWordChar(QChar c)
 {
-    if (chunk.contains(u'@') || chunk.contains(QLatin1String("://")) ||
-        chunk.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
-        return true;
-    // A dot or slash between letters (example.com, path/to): no sentence has those.
-    for (qsizetype i = 1; i + 1 < chunk.size(); ++i)
-        if ((chunk[i] == u'.' || chunk[i] == u'/' || chunk[i] == u'\\') && chunk[i - 1].isLetterOrNumber() &&
-            chunk[i + 1].isLetterOrNumber())
-            return true;
-    return false;
+    return c.isLetterOrNumber() || IsApostrophe(c) || (c.unicode() >= 0x300 && c.isMark());
 }
 
-// Calls Found(start, length) for each word of Text, in order.
+// Calls Found(start, length) for each word of Text, in order. Every character of every text checked
+// passes here, so each chunk between blanks is read once to find its end and whether it names an
+// address (mail, web address or host name: its words are left out), and once more for its words.
 template <typename TFound>
 void ForEachSpellWord(QStringView text, TFound found)
 {
+    const QChar* s = text.data();
     const int size = int(text.size());
     int i = 0;
     while (i < size) {
-        if (text[i].isSpace()) {
+        if (s[i].isSpace()) {
             ++i;
             continue;
         }
+        bool address = i + 3 < size && (s[i].unicode() | 0x20) == u'w' && (s[i + 1].unicode() | 0x20) == u'w' &&
+                       (s[i + 2].unicode() | 0x20) == u'w' && s[i + 3] == u'.';
         int chunkEnd = i;
-        while (chunkEnd < size && !text[chunkEnd].isSpace())
-            ++chunkEnd;
-        if (!IsAddressLike(text.mid(i, chunkEnd - i))) {
+        for (; chunkEnd < size && !s[chunkEnd].isSpace(); ++chunkEnd) {
+            const char16_t c = s[chunkEnd].unicode();
+            if (c == u'@' || (c == u':' && chunkEnd + 2 < size && s[chunkEnd + 1] == u'/' && s[chunkEnd + 2] == u'/'))
+                address = true;
+            // A dot or slash between letters (example.com, path/to): no sentence has those.
+            else if ((c == u'.' || c == u'/' || c == u'\\') && chunkEnd > i && chunkEnd + 1 < size &&
+                     s[chunkEnd - 1].isLetterOrNumber() && s[chunkEnd + 1].isLetterOrNumber())
+                address = true;
+        }
+        if (!address) {
             int j = i;
             while (j < chunkEnd) {
-                if (!IsWordChar(text[j])) {
+                if (!IsWordChar(s[j])) {
                     ++j;
                     continue;
                 }
                 int end = j;
                 bool digit = false;
-                while (end < chunkEnd && IsWordChar(text[end])) {
-                    digit = digit || text[end].isDigit();
+                while (end < chunkEnd && IsWordChar(s[end])) {
+                    digit = digit || s[end].isDigit();
                     ++end;
                 }
                 // Apostrophes count only inside a word.
                 int start = j;
-                while (start < end && IsApostrophe(text[start]))
+                while (start < end && IsApostrophe(s[start]))
                     ++start;
                 int last = end;
-                while (last > start && IsApostrophe(text[last - 1]))
+                while (last > start && IsApostrophe(s[last - 1]))
                     --last;
                 if (!digit && last > start)
                     found(start, last - start);
@@ -75,7 +83,7 @@ void ForEachSpellWord(QStringView text, TFound found)
 }
 
 // A block's marks, kept with it: they become its layout formats when it is painted.
-class TSpellMarks : public QTextBlockUserData
+class TSpellMarks final : public QTextBlockUserData
 {
 public:
     // The (re)start they were found in.
@@ -83,9 +91,80 @@ public:
     QList<QTextLayout::FormatRange> Ranges;
 };
 
-TSpellMarks* MarksOf(const QTextBlock& block) { return dynamic_cast<TSpellMarks*>(block.userData()); }
+// Our data, told by its exact type: every block of every pass asks.
+TSpellMarks* MarksOf(QTextBlockUserData* data)
+{
+    return data && typeid(*data) == typeid(TSpellMarks) ? static_cast<TSpellMarks*>(data) : nullptr;
+}
+
+TSpellMarks* MarksOf(const QTextBlock& block) { return MarksOf(block.userData()); }
 
 } // namespace
+
+namespace {
+
+// The length and five of the word's characters, mixed: a probe costs the same for every word, and
+// words that share all of those only meet in the table (the slots compare the whole word).
+quint32 WordHash(const QChar* word, int length)
+{
+    if (length == 0)
+        return 0;
+    quint32 hash = quint32(length) * 0x9E3779B1u;
+    hash ^= word[0].unicode() | quint32(word[length - 1].unicode()) << 16;
+    hash = (hash ^ (hash >> 15)) * 0x2C1B3C6Du;
+    hash ^= word[length / 2].unicode() | quint32(word[length > 1 ? 1 : 0].unicode()) << 16;
+    hash = (hash ^ (hash >> 12)) * 0x297A2D39u;
+    hash ^= word[length > 2 ? length - 2 : 0].unicode();
+    return hash ^ (hash >> 15);
+}
+
+} // namespace
+
+int TSpellWordCache::Find(const QChar* word, int length) const
+{
+    if (m_Slots.empty())
+        return -1;
+    const quint32 hash = WordHash(word, length);
+    const size_t mask = m_Slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const TSlot& slot = m_Slots[i];
+        if (!slot.Used)
+            return -1;
+        if (slot.Hash == hash && slot.Word.size() == length &&
+            std::equal(word, word + length, slot.Word.constData()))
+            return slot.Misspelled ? 1 : 0;
+    }
+}
+
+void TSpellWordCache::Insert(const QChar* word, int length, bool misspelled)
+{
+    // At most half full, so that a probe meets an empty slot soon.
+    if ((m_Count + 1) * 2 > int(m_Slots.size())) {
+        std::vector<TSlot> old(std::max<size_t>(64, m_Slots.size() * 2));
+        old.swap(m_Slots);
+        m_Count = 0;
+        for (TSlot& slot : old)
+            if (slot.Used)
+                Place(std::move(slot));
+    }
+    Place({QString(word, length), WordHash(word, length), true, misspelled});
+}
+
+void TSpellWordCache::Place(TSlot&& slot)
+{
+    const size_t mask = m_Slots.size() - 1;
+    size_t i = slot.Hash & mask;
+    while (m_Slots[i].Used)
+        i = (i + 1) & mask;
+    m_Slots[i] = std::move(slot);
+    ++m_Count;
+}
+
+void TSpellWordCache::Clear()
+{
+    m_Slots.clear();
+    m_Count = 0;
+}
 
 std::vector<TSpellWord> SpellWords(const QString& text)
 {
@@ -122,29 +201,37 @@ void TSpellHighlighter::SetView(QTextEdit* view)
 
 void TSpellHighlighter::Start(QTextDocument* document)
 {
-    m_Cache.clear();
+    m_Cache.Clear();
     if (document == this->document()) {
         Restart();
         return;
     }
     m_Rest.stop();
     m_Next = QTextCursor();
+    if (this->document())
+        disconnect(this->document(), &QTextDocument::contentsChange, this, &TSpellHighlighter::MarkEdited);
+    m_MarkEdits = false;
     setDocument(document);
     if (!document)
         return;
-    // Attaching queues a pass over the whole document for the event loop, which would check every
-    // block and lay out those with marks; a pass that marks nothing on blocks without marks changes no
-    // layout and takes the queued pass's place (until a pass has run, the highlighter ignores edits).
-    {
-        const QScopedValueRollback<bool> quiet(m_Quiet, true);
+    if (document->isEmpty()) {
+        // Nothing queued; a pass over the one empty block makes QSyntaxHighlighter mark edits again
+        // after an earlier attachment whose queued pass was dropped.
         rehighlight();
+    } else {
+        // Attaching to a text queues a pass over the whole document for the event loop, and until it
+        // has run QSyntaxHighlighter leaves edits alone. That pass would only walk every block once
+        // more: it is dropped, and edits are marked here (MarkEdited) as the highlighter would.
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+        m_MarkEdits = true;
+        connect(document, &QTextDocument::contentsChange, this, &TSpellHighlighter::MarkEdited);
     }
     MarkVisibleThenRest();
 }
 
 void TSpellHighlighter::Restart()
 {
-    m_Cache.clear();
+    m_Cache.Clear();
     if (document())
         MarkVisibleThenRest();
 }
@@ -156,14 +243,40 @@ void TSpellHighlighter::MarkVisibleThenRest()
     ++m_Generation;
     QTextBlock first = document()->begin();
     QTextBlock last = document()->lastBlock();
-    if (m_View && m_View->document() == document()) {
-        const QRect area = m_View->viewport()->rect();
-        first = m_View->cursorForPosition(area.topLeft()).block();
-        last = m_View->cursorForPosition(area.bottomRight()).block();
-    }
+    if (m_View && m_View->document() == document())
+        ViewBlocks(m_View->viewport()->rect(), first, last);
     ShowMarks(first, last);
     m_Next = QTextCursor(document());
     m_Rest.start();
+}
+
+void TSpellHighlighter::ViewBlocks(const QRect& area, QTextBlock& first, QTextBlock& last) const
+{
+    QTextDocument& doc = *document();
+    QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    const int scroll = m_View->verticalScrollBar()->value();
+    // A point above the first block (the document's top margin, at the top of the text) is before
+    // every block, and the view's hit test then walks them all: the first block is the answer.
+    first = doc.begin();
+    if (area.top() + scroll > layout.blockBoundingRect(first).bottom())
+        first = m_View->cursorForPosition(area.topLeft()).block();
+    // Down to the first block that starts below the area (a hit test there can answer the last block
+    // while the text is still being laid out). In a table, that is the first block of a cell starting
+    // below it: the row's other cells are no higher; a nested table's neighbours may be.
+    const qreal bottom = area.bottom() + scroll;
+    last = first;
+    for (QTextBlock block = first.next(); block.isValid(); block = block.next()) {
+        if (layout.blockBoundingRect(block).top() > bottom) {
+            QTextFrame* frame = doc.frameAt(block.position());
+            if (frame == doc.rootFrame())
+                break;
+            auto* table = qobject_cast<QTextTable*>(frame);
+            if (table && frame->parentFrame() == doc.rootFrame() &&
+                table->cellAt(block.position()).firstPosition() == block.position())
+                break;
+        }
+        last = block;
+    }
 }
 
 QTextBlock TSpellHighlighter::PendingBlock() const
@@ -187,7 +300,8 @@ void TSpellHighlighter::MarkSlice(int maxBlocks)
         CheckedMarks(block);
     }
     if (block.isValid()) {
-        m_Next.setPosition(block.position());
+        // Made from the block: setting a cursor's position would lay its block out.
+        m_Next = QTextCursor(block);
     } else {
         m_Next = QTextCursor();
         m_Rest.stop();
@@ -269,19 +383,18 @@ bool TSpellHighlighter::IsMisspelled(const QString& word) { return IsMisspelledA
 bool TSpellHighlighter::IsMisspelledAt(const QChar* word, int length)
 {
     // Looked up in place; only a word asked for the first time is copied.
-    const QString key = QString::fromRawData(word, length);
-    auto it = m_Cache.constFind(key);
-    if (it == m_Cache.constEnd())
-        it = m_Cache.insert(QString(word, length), m_Speller.IsMisspelled(key));
-    return *it;
+    const int found = m_Cache.Find(word, length);
+    if (found >= 0)
+        return found != 0;
+    const bool misspelled = m_Speller.IsMisspelled(QString::fromRawData(word, length));
+    m_Cache.Insert(word, length, misspelled);
+    return misspelled;
 }
 
 void TSpellHighlighter::highlightBlock(const QString& text)
 {
-    if (m_Quiet)
-        return;
     // An edited block: its marks are found now, kept with it and set by the highlighter with the edit.
-    TSpellMarks* marks = dynamic_cast<TSpellMarks*>(currentBlockUserData());
+    TSpellMarks* marks = MarksOf(currentBlockUserData());
     if (!marks && !currentBlockUserData()) {
         marks = new TSpellMarks;
         setCurrentBlockUserData(marks);
@@ -295,14 +408,66 @@ void TSpellHighlighter::highlightBlock(const QString& text)
         setFormat(range.start, range.length, range.format);
 }
 
+void TSpellHighlighter::MarkEdited(int from, int removed, int added)
+{
+    if (!m_MarkEdits || !document())
+        return;
+    // The blocks QSyntaxHighlighter would highlight for this change, each found again and set with
+    // the edit (still inside the document's change, so the layout that follows it takes them along).
+    QTextDocument& doc = *document();
+    QTextBlock block = doc.findBlock(from);
+    const QTextBlock last = doc.findBlock(from + added + (removed > 0 ? 1 : 0));
+    const int end = last.isValid() ? last.position() + last.length() : doc.characterCount();
+    for (; block.isValid() && block.position() < end; block = block.next()) {
+        QTextLayout* layout = block.layout();
+        if (!layout)
+            continue;
+        TSpellMarks* marks = MarksOf(block);
+        if (!marks && !block.userData()) {
+            marks = new TSpellMarks;
+            QTextBlock(block).setUserData(marks);
+        }
+        QList<QTextLayout::FormatRange>& found = marks ? marks->Ranges : m_Found;
+        found.clear();
+        FindMarks(block.text(), found);
+        if (marks)
+            marks->Generation = m_Generation;
+        // Under input-method composition the preedit's own formats stay and the marks after its
+        // start move past it, as QSyntaxHighlighter places its formats.
+        QList<QTextLayout::FormatRange> ranges;
+        const int preeditStart = layout->preeditAreaPosition();
+        const int preeditLength = int(layout->preeditAreaText().size());
+        if (preeditLength > 0) {
+            for (const QTextLayout::FormatRange& range : layout->formats())
+                if (range.start >= preeditStart && range.start + range.length <= preeditStart + preeditLength)
+                    ranges.append(range);
+            for (QTextLayout::FormatRange range : found) {
+                if (range.start >= preeditStart)
+                    range.start += preeditLength;
+                else if (range.start + range.length >= preeditStart)
+                    range.length += preeditLength;
+                ranges.append(range);
+            }
+        } else {
+            ranges = found;
+        }
+        if (layout->formats() != ranges) {
+            layout->setFormats(ranges);
+            doc.markContentsDirty(block.position(), block.length());
+        }
+    }
+}
+
 bool TSpellHighlighter::eventFilter(QObject* watched, QEvent* event)
 {
     // The blocks about to be painted get their marks first (checked now if they still wait).
     if (event->type() == QEvent::Paint && m_View && watched == m_View->viewport() && document() &&
         m_View->document() == document()) {
         const QRect area = static_cast<QPaintEvent*>(event)->rect();
-        ShowMarks(m_View->cursorForPosition(area.topLeft()).block(),
-                  m_View->cursorForPosition(area.bottomRight()).block());
+        QTextBlock first;
+        QTextBlock last;
+        ViewBlocks(area, first, last);
+        ShowMarks(first, last);
     }
     return QSyntaxHighlighter::eventFilter(watched, event);
 }

@@ -8,7 +8,6 @@
 // painted, so checking a block off the screen lays nothing out. Marks are layout formats only, so they
 // never reach the styles, the undo history, the modified flag, the stream or the export.
 
-#include <QHash>
 #include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
@@ -33,6 +32,29 @@ std::vector<TSpellWord> SpellWords(const QString& text);
 // The word of Text at Position (inside it or at its end), or a word of length 0.
 TSpellWord SpellWordAt(const QString& text, int position);
 
+// The speller's answers by word (true: misspelled), looked up in place in the text being checked.
+class TSpellWordCache
+{
+public:
+    // 1 misspelled, 0 right, -1 not asked yet.
+    int Find(const QChar* word, int length) const;
+    void Insert(const QChar* word, int length, bool misspelled);
+    void Clear();
+    int Size() const { return m_Count; }
+
+private:
+    struct TSlot
+    {
+        QString Word;
+        quint32 Hash = 0;
+        bool Used = false;
+        bool Misspelled = false;
+    };
+    void Place(TSlot&& slot);
+    std::vector<TSlot> m_Slots;   // a power of two of them, or none
+    int m_Count = 0;
+};
+
 class TSpellHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
@@ -50,7 +72,7 @@ public:
     void Restart();
     bool IsMisspelled(const QString& word);
     // Distinct words asked of the speller since the last restart.
-    int CacheSize() const { return int(m_Cache.size()); }
+    int CacheSize() const { return m_Cache.Size(); }
     // True while blocks still wait for their check.
     bool Marking() const { return m_Rest.isActive(); }
     // The block the next slice starts with (invalid when none waits). It follows edits.
@@ -67,7 +89,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Marks the blocks an edit changed, while the highlighter's own pass over them is off.
+    void MarkEdited(int from, int removed, int added);
     void MarkVisibleThenRest();
+    // The first and last blocks of the view's document shown in Area of its viewport.
+    void ViewBlocks(const QRect& area, QTextBlock& first, QTextBlock& last) const;
     // Gives the blocks from First to Last their marks as layout formats, checking those that wait;
     // the blocks whose formats change are laid out again once, together.
     void ShowMarks(QTextBlock first, const QTextBlock& last);
@@ -84,8 +110,9 @@ private:
     QTextCursor m_Next;
     // Counts (re)starts: a block's marks of an earlier one wait for a new check.
     quint32 m_Generation = 1;
-    bool m_Quiet = false;
-    QHash<QString, bool> m_Cache;
+    // Edits are marked by MarkEdited, not by QSyntaxHighlighter (attached to a text).
+    bool m_MarkEdits = false;
+    TSpellWordCache m_Cache;
     // Marks found for a block holding data of someone else's.
     QList<QTextLayout::FormatRange> m_Found;
     QTextCharFormat m_Mark;

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,6 +43,55 @@ QAction* MenuAction(TfrmTextEditor& window, const QString& name)
         if (action->objectName() == name)
             return action;
     return nullptr;
+}
+
+// The words a check asks about: letters with inner apostrophes, nothing from a token holding digits or
+// from a chunk that names an address.
+TEST(SpellWords, AreLettersWithInnerApostrophesOutsideAddressesAndNumbers)
+{
+    const std::vector<std::pair<QString, QStringList>> cases = {
+        {QStringLiteral("the cat, it's 'quoted' here."), {"the", "cat", "it's", "quoted", "here"}},
+        {QStringLiteral("4ward x2 2x and 42"), {"and"}},
+        {QStringLiteral("mail user@example.com now"), {"mail", "now"}},
+        {QStringLiteral("see http://a.b and a://b"), {"see", "and"}},
+        {QStringLiteral("WWW.Example and www. alone"), {"and", "alone"}},
+        {QStringLiteral("example.com path/to back\\slash e.g. end."), {"end"}},
+        {QStringLiteral("key:value a:/b x.-y"), {"key", "value", "a", "b", "x", "y"}},
+        {QStringLiteral("na\u00efve caf\u00e9\u2019s \u0441\u043b\u043e\u0432\u043e"),
+         {"na\u00efve", "caf\u00e9\u2019s", "\u0441\u043b\u043e\u0432\u043e"}},
+        {QStringLiteral("  \t\n"), {}},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        QStringList words;
+        for (const TSpellWord& word : SpellWords(text))
+            words << text.mid(word.Start, word.Length);
+        EXPECT_EQ(words, expected);
+    }
+}
+
+// Answers kept for many words, through the table's growth, including words that share their length
+// and first, second, middle and last characters.
+TEST(SpellWordCache, KeepsEachWordsAnswerThroughGrowth)
+{
+    TSpellWordCache cache;
+    QStringList words;
+    for (int i = 0; i < 300; ++i)
+        words << QStringLiteral("w%1q").arg(i, 3, 10, QChar(u'0')) << QStringLiteral("ab%1cd").arg(QChar(u'a' + i % 26));
+    words.removeDuplicates();
+    words << QStringLiteral("a") << QString();
+    for (int i = 0; i < words.size(); ++i) {
+        EXPECT_EQ(cache.Find(words[i].constData(), int(words[i].size())), -1) << words[i].toStdString();
+        cache.Insert(words[i].constData(), int(words[i].size()), i % 3 == 0);
+    }
+    EXPECT_EQ(cache.Size(), words.size());
+    for (int i = 0; i < words.size(); ++i)
+        EXPECT_EQ(cache.Find(words[i].constData(), int(words[i].size())), i % 3 == 0 ? 1 : 0) << words[i].toStdString();
+    const QString absent = QStringLiteral("w999x");
+    EXPECT_EQ(cache.Find(absent.constData(), int(absent.size())), -1);
+    cache.Clear();
+    EXPECT_EQ(cache.Size(), 0);
+    EXPECT_EQ(cache.Find(words[0].constData(), int(words[0].size())), -1);
 }
 
 TEST_F(TextEditorSpelling, DictionaryBoxListsTheKnownEnglishDictionariesInTheSpellersOrder)
@@ -451,6 +501,154 @@ TEST_F(TextEditorSpelling, WaitingSlicesFollowEditsAndEveryBlockEndsMarkedRight)
             EXPECT_EQ(Marks(block.blockNumber()), expected);
         }
     }
+}
+
+// Live checking started on an empty text leaves the marks of edits to QSyntaxHighlighter; started on
+// a loaded text (a window opened on a stored text) it sets them itself. Each edit must end with the
+// same layout formats either way (under input-method composition too), marking exactly the misspelled
+// words, and with the undo steps and modified flag of the same edit without live checking.
+TEST_F(TextEditorSpelling, EditsAreMarkedAlikeWhetherCheckingStartedOnAnEmptyOrALoadedText)
+{
+    const QString text = QStringLiteral("A wrold of words.\nThe cat saw teh dog.");
+    const QStringList misspelled = {"wrold", "teh", "recieve", "seperate", "zorbify"};
+    const auto at = [this](int position) {
+        QTextCursor cursor(Editor().document());
+        cursor.setPosition(position);
+        return cursor;
+    };
+    const auto compose = [this](const QString& preedit, const QString& commit) {
+        QTextCharFormat underline;
+        underline.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        QInputMethodEvent event(preedit, {{QInputMethodEvent::TextFormat, 0, int(preedit.size()), underline}});
+        event.setCommitString(commit);
+        QApplication::sendEvent(&Editor(), &event);
+    };
+    struct TCase
+    {
+        const char* Name;
+        std::function<void()> Edit;
+        bool Composing;   // the first block is left under composition
+    };
+    const std::vector<TCase> cases = {
+        {"typed at the end", [&] { Editor().setTextCursor(at(int(text.size()))); Type(QStringLiteral(" recieve it")); }, false},
+        {"a misspelling typed over", [&] { Select(2, 7); Type(QStringLiteral("world")); }, false},
+        {"a paragraph inserted",
+         [&] {
+             QTextCursor cursor = at(17);
+             cursor.insertBlock();
+             cursor.insertText(QStringLiteral("seperate lines"));
+         },
+         false},
+        {"two paragraphs pasted at the start", [&] { at(0).insertText(QStringLiteral("zorbify one\nteh two\n")); }, false},
+        {"a misspelling deleted",
+         [&] {
+             QTextCursor cursor = at(30);
+             cursor.setPosition(34, QTextCursor::KeepAnchor);
+             cursor.removeSelectedText();
+         },
+         false},
+        {"composing before a misspelling", [&] { Editor().setTextCursor(at(0)); compose(QStringLiteral("teh"), {}); }, true},
+        {"a composition committed",
+         [&] {
+             Editor().setTextCursor(at(0));
+             compose(QStringLiteral("teh"), {});
+             compose({}, QStringLiteral("zorbify "));
+         },
+         false},
+    };
+    enum class TStart { Empty, Loaded, Off };
+    struct TResult
+    {
+        std::vector<QList<QTextLayout::FormatRange>> Formats;
+        int UndoSteps = 0;
+        bool Modified = false;
+    };
+    Window().resize(600, 400);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<TResult> results;
+        for (TStart start : {TStart::Empty, TStart::Loaded, TStart::Off}) {
+            SCOPED_TRACE(int(start));
+            // Loaded while hidden, checking starts when the window is shown.
+            Window().hide();
+            TRTDocument doc;
+            if (start != TStart::Empty)
+                for (const QString& paragraph : text.split(u'\n'))
+                    doc.Blocks.emplace_back(TRTParagraph{0, {TRTRun{0, paragraph, {}}}});
+            Load(doc);
+            Window().show();
+            QTextDocument& document = *Editor().document();
+            if (start == TStart::Empty) {
+                QTextCursor(&document).insertText(text);
+                document.clearUndoRedoStacks();
+                document.setModified(false);
+            }
+            if (start == TStart::Off)
+                Window().Highlighter().Start(nullptr);
+            ASSERT_EQ(Editor().toPlainText(), text);
+            c.Edit();
+            Editor().viewport()->repaint();
+            TResult result;
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+                result.Formats.push_back(block.layout()->formats());
+            result.UndoSteps = document.availableUndoSteps();
+            result.Modified = document.isModified();
+            results.push_back(result);
+            if (start == TStart::Off || c.Composing)
+                continue;
+            for (int b = 0; b < document.blockCount(); ++b) {
+                const QString blockText = document.findBlockByNumber(b).text();
+                SCOPED_TRACE(blockText.toStdString());
+                std::vector<std::pair<int, int>> expected;
+                for (const TSpellWord& word : SpellWords(blockText))
+                    if (misspelled.contains(blockText.mid(word.Start, word.Length)))
+                        expected.emplace_back(word.Start, word.Length);
+                EXPECT_EQ(Marks(b), expected);
+            }
+        }
+        EXPECT_EQ(results[1].Formats, results[0].Formats);
+        EXPECT_EQ(results[1].UndoSteps, results[2].UndoSteps);
+        EXPECT_EQ(results[0].UndoSteps, results[2].UndoSteps);
+        EXPECT_EQ(results[1].Modified, results[2].Modified);
+        if (c.Composing) {
+            // The composition keeps its own format; the mark of "wrold" moved past it.
+            ASSERT_FALSE(results[1].Formats.empty());
+            const QList<QTextLayout::FormatRange>& first = results[1].Formats[0];
+            ASSERT_EQ(first.size(), 2);
+            EXPECT_EQ(std::make_pair(first[0].start, first[0].length), std::make_pair(0, 3));
+            EXPECT_EQ(first[0].format.underlineStyle(), QTextCharFormat::SingleUnderline);
+            EXPECT_EQ(std::make_pair(first[1].start, first[1].length), std::make_pair(5, 5));
+            EXPECT_EQ(first[1].format.underlineStyle(), QTextCharFormat::SpellCheckUnderline);
+        }
+    }
+}
+
+// A window opened on a text longer than the screen: the blocks below are checked in slices but get no
+// layout formats until painted (QSyntaxHighlighter's own pass over the whole text would set them all).
+TEST_F(TextEditorSpelling, OpeningOnALongTextLaysOutTheMarksOfThePaintedBlocksOnly)
+{
+    TRTDocument doc;
+    for (int i = 0; i < 200; ++i)
+        doc.Blocks.emplace_back(TRTParagraph{0, {TRTRun{0, QStringLiteral("the cat saw teh dog"), {}}}});
+    Window().resize(500, 300);
+    Load(doc);
+    Window().show();
+    TSpellHighlighter& highlighter = Window().Highlighter();
+    for (int turns = 0; highlighter.Marking() && turns < 10000; ++turns)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(highlighter.Marking());
+    const QTextBlock first = Editor().document()->firstBlock();
+    const QTextBlock last = Editor().document()->lastBlock();
+    EXPECT_EQ(Marks(0), (std::vector<std::pair<int, int>>{{12, 3}}));
+    EXPECT_TRUE(highlighter.Checked(first));
+    EXPECT_TRUE(highlighter.Checked(last));
+    ASSERT_EQ(highlighter.Marks(last).size(), 1);
+    EXPECT_TRUE(last.layout()->formats().isEmpty());
+    // Painted, it shows them.
+    Editor().setTextCursor(QTextCursor(last));
+    Editor().ensureCursorVisible();
+    Editor().viewport()->repaint();
+    EXPECT_EQ(Marks(last.blockNumber()), (std::vector<std::pair<int, int>>{{12, 3}}));
 }
 
 class TextEditorWithoutDictionaries : public TextEditorSpellingFixture
