@@ -222,29 +222,28 @@ void TVLActionList::DeleteByID(const QString& id)
 
 int TVLActionList::RemoveIf(const std::function<bool(const TVLAction&)>& doomed)
 {
-    // One pass: each doomed action is destroyed while the pass has it at hand (its destructor,
-    // told that it left, looks for nothing in the list); the others move up.
-    int count = 0;
+    // Out of the list first, all in one pass, so that the list is whole while they are destroyed.
+    std::vector<std::unique_ptr<TVLAction>> gone;
     auto kept = m_Items.begin();
     for (auto& item : m_Items) {
         if (doomed(*item)) {
+            // Told that it left, so that its destructor looks for nothing in the list.
             item->m_Container = nullptr;
-            item.reset();
-            ++count;
+            gone.push_back(std::move(item));
         }
-        else if (count > 0)
-            *kept++ = std::move(item);
         else
-            ++kept;
+            *kept++ = std::move(item);
     }
     m_Items.erase(kept, m_Items.end());
-    if (count == 0)
+    if (gone.empty())
         return 0;
-    // The index is made again from what stays: one walk through it in order rather than a
-    // lookup at a scattered place for every action that went.
+    // The index is made again from what stays: one pass, also when many shared an ID.
     m_ByID.clear();
     for (const auto& item : m_Items)
         m_ByID[item->ID()].append(item.get());
+    const int count = int(gone.size());
+    while (!gone.empty())
+        gone.pop_back();
     return count;
 }
 
