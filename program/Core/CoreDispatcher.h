@@ -137,10 +137,9 @@ public:
     template <typename R, typename C>
     [[nodiscard]] TDispatcherToken Register(R* receiver, void (C::*method)(Args...))
     {
-        static_assert(std::is_base_of_v<C, R>, "the method must belong to the receiver's class");
-        if (!receiver || !method || Find(receiver, method) >= 0)
+        if (receiver && method && Find(receiver, method) >= 0)
             return {};
-        return AddEntry(static_cast<C*>(receiver), std::make_unique<TMemberCode<C>>(method));
+        return RegisterNew(receiver, method);
     }
 
     // The same for a receiver being constructed, which cannot have registered anything yet: no

@@ -56,11 +56,6 @@ QByteArray ValueBytes(const QString& value)
     return clean.toUtf8();
 }
 
-uchar AsciiLower(uchar c)
-{
-    return c >= 'A' && c <= 'Z' ? uchar(c + ('a' - 'A')) : c;
-}
-
 bool IsText(const pugi::xml_node& node)
 {
     return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
@@ -241,27 +236,8 @@ std::optional<QByteArrayView> TVLXMLElement::Utf8Attribute(const char* name) con
 
 bool TVLXMLElement::NameEquals(const QString& name, Qt::CaseSensitivity cs) const
 {
-    // Plain ASCII names on both sides (all the files' own names) compare without a conversion.
-    const char* own = Node(m_Node).name();
-    qsizetype i = 0;
-    for (; own[i] != 0 && i < name.size(); ++i) {
-        const uchar a = uchar(own[i]);
-        const char16_t b = name[i].unicode();
-        if (a >= 0x80 || b >= 0x80)
-            return FromUtf8(own).compare(name, cs) == 0;
-        if (a != b && (cs == Qt::CaseSensitive || AsciiLower(a) != AsciiLower(uchar(b))))
-            return false;
-    }
-    if (own[i] == 0 && i == name.size())
-        return true;
-    // One side is longer: a non-ASCII rest could still fold to the same text.
-    for (const char* rest = own + i; *rest; ++rest)
-        if (uchar(*rest) >= 0x80)
-            return FromUtf8(own).compare(name, cs) == 0;
-    for (qsizetype j = i; j < name.size(); ++j)
-        if (name[j].unicode() >= 0x80)
-            return FromUtf8(own).compare(name, cs) == 0;
-    return false;
+    // Compared as stored (UTF-8), without a conversion.
+    return QAnyStringView::compare(QUtf8StringView(Node(m_Node).name()), name, cs) == 0;
 }
 
 bool TVLXMLElement::HasAttribute(const QString& name) const

@@ -121,24 +121,12 @@ TPropFormat DocumentFormat(const TVLXMLDocument& doc, TVLXMLElement element)
 {
     if (!element)
         return fmtNode;
-    // Asked once for every object read: the common plain ASCII value is compared without a copy.
+    // Asked once for every object read: compared as stored (UTF-8), without a copy.
     const std::optional<QByteArrayView> stored = doc.Root().Utf8Attribute("PropFormat");
     if (!stored)
         return fmtNode;
-    const bool ascii = std::all_of(stored->begin(), stored->end(), [](char c) { return uchar(c) < 0x80; });
-    const QString name = ascii ? QString() : QString::fromUtf8(*stored);
     for (const TPropFormat format : {fmtAuto, fmtAttr, fmtNode}) {
-        const QString formatName = PropFormatName(format);
-        bool same = false;
-        if (ascii) {
-            const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
-            same = stored->size() == formatName.size();
-            for (qsizetype i = 0; same && i < formatName.size(); ++i)
-                same = lower(char16_t(uchar(stored->at(i)))) == lower(formatName[i].unicode());
-        } else {
-            same = name.compare(formatName, Qt::CaseInsensitive) == 0;
-        }
-        if (same)
+        if (QAnyStringView::compare(QUtf8StringView(*stored), PropFormatName(format), Qt::CaseInsensitive) == 0)
             return format;
     }
     return fmtNode;
