@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHashFunctions>
 #include <QPaintEvent>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -103,19 +104,11 @@ TSpellMarks* MarksOf(const QTextBlock& block) { return MarksOf(block.userData())
 
 namespace {
 
-// The length and five of the word's characters, mixed: a probe costs the same for every word, and
-// words that share all of those only meet in the table (the slots compare the whole word).
+// The whole word, with the process's seed: a text of many words alike in most of their characters
+// (a received project is outside input) must not make them meet in one run of slots.
 quint32 WordHash(const QChar* word, int length)
 {
-    if (length == 0)
-        return 0;
-    quint32 hash = quint32(length) * 0x9E3779B1u;
-    hash ^= word[0].unicode() | quint32(word[length - 1].unicode()) << 16;
-    hash = (hash ^ (hash >> 15)) * 0x2C1B3C6Du;
-    hash ^= word[length / 2].unicode() | quint32(word[length > 1 ? 1 : 0].unicode()) << 16;
-    hash = (hash ^ (hash >> 12)) * 0x297A2D39u;
-    hash ^= word[length > 2 ? length - 2 : 0].unicode();
-    return hash ^ (hash >> 15);
+    return quint32(qHash(QStringView(word, length), QHashSeed::globalSeed()));
 }
 
 } // namespace

@@ -70,8 +70,8 @@ TEST(SpellWords, AreLettersWithInnerApostrophesOutsideAddressesAndNumbers)
     }
 }
 
-// Answers kept for many words, through the table's growth, including words that share their length
-// and first, second, middle and last characters.
+// Answers kept for many words, through the table's growth, including words alike in all but one
+// character.
 TEST(SpellWordCache, KeepsEachWordsAnswerThroughGrowth)
 {
     TSpellWordCache cache;
