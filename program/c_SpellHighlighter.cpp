@@ -17,8 +17,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <typeinfo>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -56,14 +61,54 @@ uchar ClassOf(char16_t c)
     return c >= 0x300 && q.isMark() ? CharWord : 0;
 }
 
+// Moves At past the ASCII letters from there, eight characters at a time where the processor allows
+// (most words are such letters; a loop per character guesses their ends wrong); true if it moved.
+bool SkipAsciiLetters(const char16_t* s, int size, int& at)
+{
+#if defined(__SSE2__)
+    const int start = at;
+    while (at + 8 <= size) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+        // (c | 0x20) - 'a' at most 25, unsigned: A to Z and a to z only.
+        const __m128i offset = _mm_sub_epi16(_mm_or_si128(chars, _mm_set1_epi16(0x20)), _mm_set1_epi16('a'));
+        const __m128i letters = _mm_cmpeq_epi16(_mm_subs_epu16(offset, _mm_set1_epi16(25)), _mm_setzero_si128());
+        const unsigned mask = unsigned(_mm_movemask_epi8(letters));
+        if (mask != 0xFFFFu) {
+            at += std::countr_one(mask) / 2;
+            break;
+        }
+        at += 8;
+    }
+    return at > start;
+#else
+    Q_UNUSED(s);
+    Q_UNUSED(size);
+    Q_UNUSED(at);
+    return false;
+#endif
+}
+
 // Calls Found(start, length) for each word of Text, in order. Every character of every text checked
-// passes here, so each chunk between blanks is read once to find its end and whether it names an
-// address (mail, web address or host name: its words are left out), and once more for its words.
+// passes here, so each chunk between blanks is read once to find its end, its first word and whether
+// it names an address (mail, web address or host name: its words are left out); only what follows
+// the first word (mostly a punctuation mark) is read again for more words.
 template <typename TFound>
 void ForEachSpellWord(QStringView text, TFound found)
 {
     const char16_t* s = text.utf16();
     const int size = int(text.size());
+    // The word from Start to End holding the classes All, its apostrophes at either end left out.
+    const auto word = [&](int start, int end, uchar all) {
+        int last = end;
+        if (all & CharApostrophe) {
+            while (start < end && (ClassOf(s[start]) & CharApostrophe))
+                ++start;
+            while (last > start && (ClassOf(s[last - 1]) & CharApostrophe))
+                --last;
+        }
+        if (!(all & CharDigit) && last > start)
+            found(start, last - start);
+    };
     int i = 0;
     while (i < size) {
         if (ClassOf(s[i]) & CharSpace) {
@@ -72,12 +117,23 @@ void ForEachSpellWord(QStringView text, TFound found)
         }
         bool address = i + 3 < size && (s[i] | 0x20) == u'w' && (s[i + 1] | 0x20) == u'w' && (s[i + 2] | 0x20) == u'w' &&
                        s[i + 3] == u'.';
+        int firstEnd = -1;
+        uchar firstAll = 0;
         int chunkEnd = i;
+        if (SkipAsciiLetters(s, size, chunkEnd))
+            firstAll = CharWord | CharLetterOrNumber;
         for (; chunkEnd < size; ++chunkEnd) {
             const char16_t c = s[chunkEnd];
             const uchar cls = ClassOf(c);
             if (cls & CharSpace)
                 break;
+            if (firstEnd < 0) {
+                if (cls & CharWord) {
+                    firstAll |= cls;
+                    continue;
+                }
+                firstEnd = chunkEnd;
+            }
             if (!(cls & CharAddress))
                 continue;
             if (c == u'@' || (c == u':' && chunkEnd + 2 < size && s[chunkEnd + 1] == u'/' && s[chunkEnd + 2] == u'/'))
@@ -88,7 +144,11 @@ void ForEachSpellWord(QStringView text, TFound found)
                 address = true;
         }
         if (!address) {
-            int j = i;
+            if (firstEnd < 0)
+                firstEnd = chunkEnd;
+            if (firstEnd > i)
+                word(i, firstEnd, firstAll);
+            int j = firstEnd;
             while (j < chunkEnd) {
                 if (!(ClassOf(s[j]) & CharWord)) {
                     ++j;
@@ -98,17 +158,7 @@ void ForEachSpellWord(QStringView text, TFound found)
                 uchar all = 0;
                 for (uchar cls; end < chunkEnd && ((cls = ClassOf(s[end])) & CharWord); ++end)
                     all |= cls;
-                // Apostrophes count only inside a word.
-                int start = j;
-                int last = end;
-                if (all & CharApostrophe) {
-                    while (start < end && (ClassOf(s[start]) & CharApostrophe))
-                        ++start;
-                    while (last > start && (ClassOf(s[last - 1]) & CharApostrophe))
-                        --last;
-                }
-                if (!(all & CharDigit) && last > start)
-                    found(start, last - start);
+                word(j, end, all);
                 j = end;
             }
         }
@@ -161,9 +211,19 @@ quint32 WordHash(const QChar* word, int length)
     const size_t size = size_t(length) * sizeof(QChar);
     quint64 hash = Mix(Seed, size);
     if (size <= 8) {
+        // Two, four, six or eight bytes: two fixed loads that overlap rather than a copy of any length.
         quint64 lane = 0;
-        if (size > 0)
-            std::memcpy(&lane, bytes, size);
+        if (size >= 4) {
+            quint32 head;
+            quint32 tail;
+            std::memcpy(&head, bytes, 4);
+            std::memcpy(&tail, bytes + size - 4, 4);
+            lane = head | quint64(tail) << 32;
+        } else if (size == 2) {
+            quint16 one;
+            std::memcpy(&one, bytes, 2);
+            lane = one;
+        }
         hash = Mix(hash, lane);
     } else {
         // Eight bytes at a time, then the last eight (overlapping the chunk before when short).

@@ -60,6 +60,13 @@ TEST(SpellWords, AreLettersWithInnerApostrophesOutsideAddressesAndNumbers)
         {QStringLiteral("na\u00efve caf\u00e9\u2019s \u0441\u043b\u043e\u0432\u043e"),
          {"na\u00efve", "caf\u00e9\u2019s", "\u0441\u043b\u043e\u0432\u043e"}},
         {QStringLiteral("  \t\n"), {}},
+        // Runs of ASCII letters longer than eight, ending on each kind of character and at the end.
+        {QStringLiteral("extraordinarily internationalization's rock'n'rollers' 'twas"),
+         {"extraordinarily", "internationalization's", "rock'n'rollers", "twas"}},
+        {QStringLiteral("abcdefgh1 abcdefghijklmno9p xyz"), {"xyz"}},
+        {QStringLiteral("Wunderbarkeit\u00e9s ABCDEFGHIJ\u0301 end"), {"Wunderbarkeit\u00e9s", "ABCDEFGHIJ\u0301", "end"}},
+        {QStringLiteral("abcdefghij@example.org abcdefghijkl.mnopq abcdefghijklmnop"), {"abcdefghijklmnop"}},
+        {QStringLiteral("abcdefgh[ijklmnopq] ABCDEFGHI`JKL{MNO"), {"abcdefgh", "ijklmnopq", "ABCDEFGHI", "JKL", "MNO"}},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text.toStdString());
