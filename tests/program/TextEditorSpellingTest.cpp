@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QToolBar>
 
@@ -507,6 +508,59 @@ TEST_F(TextEditorSpelling, WaitingSlicesFollowEditsAndEveryBlockEndsMarkedRight)
             Editor().viewport()->repaint();
             EXPECT_EQ(Marks(block.blockNumber()), expected);
         }
+    }
+}
+
+// The slices read the text once and keep it while they wait: an edit made meanwhile must make them
+// read it again, or they would ask about words gone or cut at shifted places. Each paragraph holds a
+// word of its own, so the speller is asked about exactly the words of the paragraphs checked before
+// the edit and those of the text as edited.
+TEST_F(TextEditorSpelling, WaitingSlicesAskAboutTheTextAsEdited)
+{
+    constexpr int Paragraphs = 120;
+    constexpr int Pending = 40;
+    const auto own = [](int i) { return QStringLiteral("zz") + QChar(u'a' + i / 26) + QChar(u'a' + i % 26); };
+    struct TCase
+    {
+        const char* Name;
+        int Block;     // the first paragraph edited
+        bool Insert;   // paragraphs inserted there, or ten deleted
+    };
+    const std::vector<TCase> cases = {
+        {"paragraphs deleted below the waiting one", 60, false},
+        {"paragraphs deleted above the waiting one", 20, false},
+        {"paragraphs deleted across the waiting one", Pending - 5, false},
+        {"paragraphs inserted above the waiting one", 20, true},
+    };
+    Window().resize(500, 300);
+    Window().show();
+    TSpellHighlighter& highlighter = Window().Highlighter();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRTDocument doc;
+        for (int i = 0; i < Paragraphs; ++i)
+            doc.Blocks.emplace_back(TRTParagraph{0, {TRTRun{0, QStringLiteral("the cat saw ") + own(i), {}}}});
+        Load(doc);
+        QTextDocument& document = *Editor().document();
+        ASSERT_TRUE(highlighter.Marking());
+        highlighter.MarkSlice(Pending);
+        QTextCursor cursor(document.findBlockByNumber(c.Block));
+        if (c.Insert) {
+            cursor.insertText(QStringLiteral("a new paragraph\nand another one\n"));
+        } else {
+            cursor.setPosition(document.findBlockByNumber(c.Block + 10).position(), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        for (int turns = 0; highlighter.Marking() && turns < 10000; ++turns)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(highlighter.Marking());
+        QSet<QString> words;
+        for (int i = 0; i < Pending; ++i)
+            words.insert(own(i));
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            for (const TSpellWord& word : SpellWords(block.text()))
+                words.insert(block.text().mid(word.Start, word.Length));
+        EXPECT_EQ(highlighter.CacheSize(), words.size());
     }
 }
 
