@@ -201,55 +201,60 @@ quint64 Mix(quint64 hash, quint64 lane)
     return hash ^ (hash >> 32);
 }
 
+} // namespace
+
 // The whole word, with the process's seed: a text of many words alike in most of their characters
 // (a received project is outside input) must not make them meet in one run of slots. Computed here
 // rather than by qHash: every word of every block checked passes, and most are a few letters long.
-quint32 WordHash(const QChar* word, int length)
+// Head and Tail are its first and last eight bytes (overlapping when shorter; up to eight bytes, both
+// the whole word): with the length they tell apart any two words of up to eight characters, so
+// comparing those needs no loop.
+TSpellWordCache::TKey TSpellWordCache::KeyOf(const QChar* word, int length)
 {
     static const quint64 Seed = quint64(QHashSeed::globalSeed()) * 0xD6E8FEB86659FD93ull + 0x2545F4914F6CDD1Dull;
     const auto* bytes = reinterpret_cast<const uchar*>(word);
     const size_t size = size_t(length) * sizeof(QChar);
+    TKey key;
     quint64 hash = Mix(Seed, size);
     if (size <= 8) {
         // Two, four, six or eight bytes: two fixed loads that overlap rather than a copy of any length.
-        quint64 lane = 0;
         if (size >= 4) {
             quint32 head;
             quint32 tail;
             std::memcpy(&head, bytes, 4);
             std::memcpy(&tail, bytes + size - 4, 4);
-            lane = head | quint64(tail) << 32;
+            key.Head = head | quint64(tail) << 32;
         } else if (size == 2) {
             quint16 one;
             std::memcpy(&one, bytes, 2);
-            lane = one;
+            key.Head = one;
         }
-        hash = Mix(hash, lane);
+        key.Tail = key.Head;
     } else {
-        // Eight bytes at a time, then the last eight (overlapping the chunk before when short).
-        size_t at = 0;
-        for (; at + 8 < size; at += 8)
+        key.Head = Load64(bytes);
+        key.Tail = Load64(bytes + size - 8);
+        // The middle eight bytes at a time; the head and tail go in below.
+        for (size_t at = 8; at + 8 < size; at += 8)
             hash = Mix(hash, Load64(bytes + at));
-        hash = Mix(hash, Load64(bytes + size - 8));
     }
+    hash = Mix(Mix(hash, key.Head), key.Tail);
     hash = (hash ^ (hash >> 29)) * 0xBF58476D1CE4E5B9ull;
-    return quint32(hash ^ (hash >> 32));
+    key.Hash = quint32(hash ^ (hash >> 32));
+    return key;
 }
-
-} // namespace
 
 int TSpellWordCache::Find(const QChar* word, int length) const
 {
     if (m_Slots.empty())
         return -1;
-    const quint32 hash = WordHash(word, length);
-    const size_t mask = m_Slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const TKey key = KeyOf(word, length);
+    for (size_t i = key.Hash & m_Mask;; i = (i + 1) & m_Mask) {
         const TSlot& slot = m_Slots[i];
         if (!slot.Used)
             return -1;
-        if (slot.Hash == hash && slot.Word.size() == length &&
-            std::equal(word, word + length, slot.Word.constData()))
+        if (slot.Key.Hash == key.Hash && slot.Key.Head == key.Head && slot.Key.Tail == key.Tail &&
+            slot.Word.size() == length &&
+            (length <= 8 || std::equal(word, word + length, slot.Word.constData())))
             return slot.Misspelled ? 1 : 0;
     }
 }
@@ -260,20 +265,20 @@ void TSpellWordCache::Insert(const QChar* word, int length, bool misspelled)
     if ((m_Count + 1) * 2 > int(m_Slots.size())) {
         std::vector<TSlot> old(std::max<size_t>(64, m_Slots.size() * 2));
         old.swap(m_Slots);
+        m_Mask = m_Slots.size() - 1;
         m_Count = 0;
         for (TSlot& slot : old)
             if (slot.Used)
                 Place(std::move(slot));
     }
-    Place({QString(word, length), WordHash(word, length), true, misspelled});
+    Place({QString(word, length), KeyOf(word, length), true, misspelled});
 }
 
 void TSpellWordCache::Place(TSlot&& slot)
 {
-    const size_t mask = m_Slots.size() - 1;
-    size_t i = slot.Hash & mask;
+    size_t i = slot.Key.Hash & m_Mask;
     while (m_Slots[i].Used)
-        i = (i + 1) & mask;
+        i = (i + 1) & m_Mask;
     m_Slots[i] = std::move(slot);
     ++m_Count;
 }
@@ -281,6 +286,7 @@ void TSpellWordCache::Place(TSlot&& slot)
 void TSpellWordCache::Clear()
 {
     m_Slots.clear();
+    m_Mask = 0;
     m_Count = 0;
 }
 

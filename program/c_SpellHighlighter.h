@@ -44,15 +44,23 @@ public:
     int Size() const { return m_Count; }
 
 private:
+    struct TKey
+    {
+        quint64 Head = 0;
+        quint64 Tail = 0;
+        quint32 Hash = 0;
+    };
     struct TSlot
     {
         QString Word;
-        quint32 Hash = 0;
+        TKey Key;
         bool Used = false;
         bool Misspelled = false;
     };
+    static TKey KeyOf(const QChar* word, int length);
     void Place(TSlot&& slot);
     std::vector<TSlot> m_Slots;   // a power of two of them, or none
+    size_t m_Mask = 0;            // their count less one
     int m_Count = 0;
 };
 

@@ -85,7 +85,10 @@ TEST(SpellWordCache, KeepsEachWordsAnswerThroughGrowth)
     TSpellWordCache cache;
     QStringList words;
     for (int i = 0; i < 300; ++i)
-        words << QStringLiteral("w%1q").arg(i, 3, 10, QChar(u'0')) << QStringLiteral("ab%1cd").arg(QChar(u'a' + i % 26));
+        words << QStringLiteral("w%1q").arg(i, 3, 10, QChar(u'0')) << QStringLiteral("ab%1cd").arg(QChar(u'a' + i % 26))
+              // Longer words told apart by a character in their middle only.
+              << QStringLiteral("abcd%1efgh").arg(QChar(u'a' + i % 26))
+              << QStringLiteral("abcdefgh%1ijklmnopq").arg(QChar(u'a' + i % 26));
     words.removeDuplicates();
     words << QStringLiteral("a") << QString();
     for (int i = 0; i < words.size(); ++i) {
