@@ -16,66 +16,149 @@
 #include <QTextBlockUserData>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <typeinfo>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
-bool IsApostrophe(QChar c) { return c == u'\'' || c == QChar(0x2019); }
+// What the word scan needs to know of a character; the ASCII ones are looked up in a table.
+enum : uchar { CharSpace = 1, CharWord = 2, CharDigit = 4, CharApostrophe = 8, CharAddress = 16, CharLetterOrNumber = 32 };
 
-// No combining mark lies below U+0300: punctuation skips the table look-up.
-bool IsWordChar(QChar c)
+constexpr std::array<uchar, 128> AsciiClasses = [] {
+    std::array<uchar, 128> classes{};
+    for (int c = 9; c <= 13; ++c)
+        classes[c] = CharSpace;
+    classes[' '] = CharSpace;
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[c] = classes[c - 'a' + 'A'] = CharWord | CharLetterOrNumber;
+    for (int c = '0'; c <= '9'; ++c)
+        classes[c] = CharWord | CharLetterOrNumber | CharDigit;
+    classes['\''] = CharWord | CharApostrophe;
+    for (char c : {'@', ':', '.', '/', '\\'})
+        classes[uchar(c)] = CharAddress;
+    return classes;
+}();
+
+// Words are letters and digits with apostrophes (inner ones count) and combining marks; no combining
+// mark lies below U+0300.
+uchar ClassOf(char16_t c)
 {
-    return c.isLetterOrNumber() || IsApostrophe(c) || (c.unicode() >= 0x300 && c.isMark());
+    if (c < 128)
+        return AsciiClasses[c];
+    const QChar q(c);
+    if (q.isSpace())
+        return CharSpace;
+    if (q.isLetterOrNumber())
+        return CharWord | CharLetterOrNumber | (q.isDigit() ? CharDigit : 0);
+    if (c == 0x2019)
+        return CharWord | CharApostrophe;
+    return c >= 0x300 && q.isMark() ? CharWord : 0;
+}
+
+// Moves At past the ASCII letters from there, eight characters at a time where the processor allows
+// (most words are such letters; a loop per character guesses their ends wrong); true if it moved.
+bool SkipAsciiLetters(const char16_t* s, int size, int& at)
+{
+#if defined(__SSE2__)
+    const int start = at;
+    while (at + 8 <= size) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+        // (c | 0x20) - 'a' at most 25, unsigned: A to Z and a to z only.
+        const __m128i offset = _mm_sub_epi16(_mm_or_si128(chars, _mm_set1_epi16(0x20)), _mm_set1_epi16('a'));
+        const __m128i letters = _mm_cmpeq_epi16(_mm_subs_epu16(offset, _mm_set1_epi16(25)), _mm_setzero_si128());
+        const unsigned mask = unsigned(_mm_movemask_epi8(letters));
+        if (mask != 0xFFFFu) {
+            at += std::countr_one(mask) / 2;
+            break;
+        }
+        at += 8;
+    }
+    return at > start;
+#else
+    Q_UNUSED(s);
+    Q_UNUSED(size);
+    Q_UNUSED(at);
+    return false;
+#endif
 }
 
 // Calls Found(start, length) for each word of Text, in order. Every character of every text checked
-// passes here, so each chunk between blanks is read once to find its end and whether it names an
-// address (mail, web address or host name: its words are left out), and once more for its words.
+// passes here, so each chunk between blanks is read once to find its end, its first word and whether
+// it names an address (mail, web address or host name: its words are left out); only what follows
+// the first word (mostly a punctuation mark) is read again for more words.
 template <typename TFound>
 void ForEachSpellWord(QStringView text, TFound found)
 {
-    const QChar* s = text.data();
+    const char16_t* s = text.utf16();
     const int size = int(text.size());
+    // The word from Start to End holding the classes All, its apostrophes at either end left out.
+    const auto word = [&](int start, int end, uchar all) {
+        int last = end;
+        if (all & CharApostrophe) {
+            while (start < end && (ClassOf(s[start]) & CharApostrophe))
+                ++start;
+            while (last > start && (ClassOf(s[last - 1]) & CharApostrophe))
+                --last;
+        }
+        if (!(all & CharDigit) && last > start)
+            found(start, last - start);
+    };
     int i = 0;
     while (i < size) {
-        if (s[i].isSpace()) {
+        if (ClassOf(s[i]) & CharSpace) {
             ++i;
             continue;
         }
-        bool address = i + 3 < size && (s[i].unicode() | 0x20) == u'w' && (s[i + 1].unicode() | 0x20) == u'w' &&
-                       (s[i + 2].unicode() | 0x20) == u'w' && s[i + 3] == u'.';
+        bool address = i + 3 < size && (s[i] | 0x20) == u'w' && (s[i + 1] | 0x20) == u'w' && (s[i + 2] | 0x20) == u'w' &&
+                       s[i + 3] == u'.';
+        int firstEnd = -1;
+        uchar firstAll = 0;
         int chunkEnd = i;
-        for (; chunkEnd < size && !s[chunkEnd].isSpace(); ++chunkEnd) {
-            const char16_t c = s[chunkEnd].unicode();
+        if (SkipAsciiLetters(s, size, chunkEnd))
+            firstAll = CharWord | CharLetterOrNumber;
+        for (; chunkEnd < size; ++chunkEnd) {
+            const char16_t c = s[chunkEnd];
+            const uchar cls = ClassOf(c);
+            if (cls & CharSpace)
+                break;
+            if (firstEnd < 0) {
+                if (cls & CharWord) {
+                    firstAll |= cls;
+                    continue;
+                }
+                firstEnd = chunkEnd;
+            }
+            if (!(cls & CharAddress))
+                continue;
             if (c == u'@' || (c == u':' && chunkEnd + 2 < size && s[chunkEnd + 1] == u'/' && s[chunkEnd + 2] == u'/'))
                 address = true;
             // A dot or slash between letters (example.com, path/to): no sentence has those.
-            else if ((c == u'.' || c == u'/' || c == u'\\') && chunkEnd > i && chunkEnd + 1 < size &&
-                     s[chunkEnd - 1].isLetterOrNumber() && s[chunkEnd + 1].isLetterOrNumber())
+            else if (c != u':' && chunkEnd > i && chunkEnd + 1 < size && (ClassOf(s[chunkEnd - 1]) & CharLetterOrNumber) &&
+                     (ClassOf(s[chunkEnd + 1]) & CharLetterOrNumber))
                 address = true;
         }
         if (!address) {
-            int j = i;
+            if (firstEnd < 0)
+                firstEnd = chunkEnd;
+            if (firstEnd > i)
+                word(i, firstEnd, firstAll);
+            int j = firstEnd;
             while (j < chunkEnd) {
-                if (!IsWordChar(s[j])) {
+                if (!(ClassOf(s[j]) & CharWord)) {
                     ++j;
                     continue;
                 }
                 int end = j;
-                bool digit = false;
-                while (end < chunkEnd && IsWordChar(s[end])) {
-                    digit = digit || s[end].isDigit();
-                    ++end;
-                }
-                // Apostrophes count only inside a word.
-                int start = j;
-                while (start < end && IsApostrophe(s[start]))
-                    ++start;
-                int last = end;
-                while (last > start && IsApostrophe(s[last - 1]))
-                    --last;
-                if (!digit && last > start)
-                    found(start, last - start);
+                uchar all = 0;
+                for (uchar cls; end < chunkEnd && ((cls = ClassOf(s[end])) & CharWord); ++end)
+                    all |= cls;
+                word(j, end, all);
                 j = end;
             }
         }
@@ -104,27 +187,74 @@ TSpellMarks* MarksOf(const QTextBlock& block) { return MarksOf(block.userData())
 
 namespace {
 
-// The whole word, with the process's seed: a text of many words alike in most of their characters
-// (a received project is outside input) must not make them meet in one run of slots.
-quint32 WordHash(const QChar* word, int length)
+quint64 Load64(const uchar* p)
 {
-    return quint32(qHash(QStringView(word, length), QHashSeed::globalSeed()));
+    quint64 value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+// Two lanes of eight bytes mixed with a multiply and a shift each.
+quint64 Mix(quint64 hash, quint64 lane)
+{
+    hash = (hash ^ lane) * 0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 32);
 }
 
 } // namespace
+
+// The whole word, with the process's seed: a text of many words alike in most of their characters
+// (a received project is outside input) must not make them meet in one run of slots. Computed here
+// rather than by qHash: every word of every block checked passes, and most are a few letters long.
+// Head and Tail are its first and last eight bytes (overlapping when shorter; up to eight bytes, both
+// the whole word): with the length they tell apart any two words of up to eight characters, so
+// comparing those needs no loop.
+TSpellWordCache::TKey TSpellWordCache::KeyOf(const QChar* word, int length)
+{
+    static const quint64 Seed = quint64(QHashSeed::globalSeed()) * 0xD6E8FEB86659FD93ull + 0x2545F4914F6CDD1Dull;
+    const auto* bytes = reinterpret_cast<const uchar*>(word);
+    const size_t size = size_t(length) * sizeof(QChar);
+    TKey key;
+    quint64 hash = Mix(Seed, size);
+    if (size <= 8) {
+        // Two, four, six or eight bytes: two fixed loads that overlap rather than a copy of any length.
+        if (size >= 4) {
+            quint32 head;
+            quint32 tail;
+            std::memcpy(&head, bytes, 4);
+            std::memcpy(&tail, bytes + size - 4, 4);
+            key.Head = head | quint64(tail) << 32;
+        } else if (size == 2) {
+            quint16 one;
+            std::memcpy(&one, bytes, 2);
+            key.Head = one;
+        }
+        key.Tail = key.Head;
+    } else {
+        key.Head = Load64(bytes);
+        key.Tail = Load64(bytes + size - 8);
+        // The middle eight bytes at a time; the head and tail go in below.
+        for (size_t at = 8; at + 8 < size; at += 8)
+            hash = Mix(hash, Load64(bytes + at));
+    }
+    hash = Mix(Mix(hash, key.Head), key.Tail);
+    hash = (hash ^ (hash >> 29)) * 0xBF58476D1CE4E5B9ull;
+    key.Hash = quint32(hash ^ (hash >> 32));
+    return key;
+}
 
 int TSpellWordCache::Find(const QChar* word, int length) const
 {
     if (m_Slots.empty())
         return -1;
-    const quint32 hash = WordHash(word, length);
-    const size_t mask = m_Slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const TKey key = KeyOf(word, length);
+    for (size_t i = key.Hash & m_Mask;; i = (i + 1) & m_Mask) {
         const TSlot& slot = m_Slots[i];
         if (!slot.Used)
             return -1;
-        if (slot.Hash == hash && slot.Word.size() == length &&
-            std::equal(word, word + length, slot.Word.constData()))
+        if (slot.Key.Hash == key.Hash && slot.Key.Head == key.Head && slot.Key.Tail == key.Tail &&
+            slot.Word.size() == length &&
+            (length <= 8 || std::equal(word, word + length, slot.Word.constData())))
             return slot.Misspelled ? 1 : 0;
     }
 }
@@ -135,20 +265,20 @@ void TSpellWordCache::Insert(const QChar* word, int length, bool misspelled)
     if ((m_Count + 1) * 2 > int(m_Slots.size())) {
         std::vector<TSlot> old(std::max<size_t>(64, m_Slots.size() * 2));
         old.swap(m_Slots);
+        m_Mask = m_Slots.size() - 1;
         m_Count = 0;
         for (TSlot& slot : old)
             if (slot.Used)
                 Place(std::move(slot));
     }
-    Place({QString(word, length), WordHash(word, length), true, misspelled});
+    Place({QString(word, length), KeyOf(word, length), true, misspelled});
 }
 
 void TSpellWordCache::Place(TSlot&& slot)
 {
-    const size_t mask = m_Slots.size() - 1;
-    size_t i = slot.Hash & mask;
+    size_t i = slot.Key.Hash & m_Mask;
     while (m_Slots[i].Used)
-        i = (i + 1) & mask;
+        i = (i + 1) & m_Mask;
     m_Slots[i] = std::move(slot);
     ++m_Count;
 }
@@ -156,6 +286,7 @@ void TSpellWordCache::Place(TSlot&& slot)
 void TSpellWordCache::Clear()
 {
     m_Slots.clear();
+    m_Mask = 0;
     m_Count = 0;
 }
 
@@ -201,12 +332,16 @@ void TSpellHighlighter::Start(QTextDocument* document)
     }
     m_Rest.stop();
     m_Next = QTextCursor();
-    if (this->document())
+    DropText();
+    if (this->document()) {
         disconnect(this->document(), &QTextDocument::contentsChange, this, &TSpellHighlighter::MarkEdited);
+        disconnect(this->document(), &QTextDocument::contentsChange, this, &TSpellHighlighter::DropText);
+    }
     m_MarkEdits = false;
     setDocument(document);
     if (!document)
         return;
+    connect(document, &QTextDocument::contentsChange, this, &TSpellHighlighter::DropText);
     if (document->isEmpty()) {
         // Nothing queued; a pass over the one empty block makes QSyntaxHighlighter mark edits again
         // after an earlier attachment whose queued pass was dropped.
@@ -234,6 +369,7 @@ void TSpellHighlighter::MarkVisibleThenRest()
     // Marks found before wait for a new check; the blocks on screen get theirs at once, the others are
     // checked in short slices from the event loop and shown when painted.
     ++m_Generation;
+    DropText();
     QTextBlock first = document()->begin();
     QTextBlock last = document()->lastBlock();
     if (m_View && m_View->document() == document())
@@ -279,18 +415,29 @@ QTextBlock TSpellHighlighter::PendingBlock() const
 
 void TSpellHighlighter::MarkSlice(int maxBlocks)
 {
-    if (!document() || m_Next.isNull()) {
+    if (!document() || m_Next.isNull() || !m_Speller.Active()) {
+        m_Next = QTextCursor();
         m_Rest.stop();
+        DropText();
         return;
     }
     QElapsedTimer slice;
     slice.start();
-    // Blocks checked already (on screen, or edited since the start) cost a look at their data.
+    // One copy of the whole text instead of one per block; kept until an edit or the pass's end.
+    if (!m_HaveText) {
+        m_Text = document()->toRawText();
+        m_HaveText = true;
+    }
+    // Only the words are asked: a block gets its marks from the cache when it is painted. Blocks
+    // checked already (on screen, or edited since the start) are read again, their words all cached.
     QTextBlock block = m_Next.block();
+    qsizetype position = block.position();
     for (int count = 0; block.isValid(); block = block.next(), ++count) {
-        if (maxBlocks > 0 ? count == maxBlocks : count > 0 && slice.elapsed() >= 4)
+        if (maxBlocks > 0 ? count == maxBlocks : count % 16 == 0 && count > 0 && slice.elapsed() >= 4)
             break;
-        CheckedMarks(block);
+        const int length = block.length();
+        AskWords(QStringView(m_Text).mid(position, length - 1));
+        position += length;
     }
     if (block.isValid()) {
         // Made from the block: setting a cursor's position would lay its block out.
@@ -298,18 +445,37 @@ void TSpellHighlighter::MarkSlice(int maxBlocks)
     } else {
         m_Next = QTextCursor();
         m_Rest.stop();
+        DropText();
     }
+}
+
+void TSpellHighlighter::DropText()
+{
+    m_HaveText = false;
+    m_Text = QString();
 }
 
 bool TSpellHighlighter::Checked(const QTextBlock& block) const
 {
-    const TSpellMarks* marks = document() && block.document() == document() ? MarksOf(block) : nullptr;
-    return marks && marks->Generation == m_Generation;
+    if (!document() || block.document() != document())
+        return false;
+    const TSpellMarks* marks = MarksOf(block);
+    if (marks && marks->Generation == m_Generation)
+        return true;
+    // Its words asked by the slices: it is above the next block to check, or none waits.
+    return m_Next.isNull() || block.position() < m_Next.block().position();
 }
 
-QList<QTextLayout::FormatRange> TSpellHighlighter::Marks(const QTextBlock& block) const
+QList<QTextLayout::FormatRange> TSpellHighlighter::Marks(const QTextBlock& block)
 {
-    return Checked(block) ? MarksOf(block)->Ranges : QList<QTextLayout::FormatRange>();
+    if (!Checked(block))
+        return {};
+    const TSpellMarks* marks = MarksOf(block);
+    if (marks && marks->Generation == m_Generation)
+        return marks->Ranges;
+    QList<QTextLayout::FormatRange> found;
+    FindMarks(block.text(), found);
+    return found;
 }
 
 const QList<QTextLayout::FormatRange>& TSpellHighlighter::CheckedMarks(const QTextBlock& block)
@@ -359,6 +525,11 @@ void TSpellHighlighter::ShowMarks(QTextBlock block, const QTextBlock& last)
     }
     if (from >= 0)
         document()->markContentsDirty(from, to - from);
+}
+
+void TSpellHighlighter::AskWords(QStringView text)
+{
+    ForEachSpellWord(text, [&](int start, int length) { IsMisspelledAt(text.data() + start, length); });
 }
 
 void TSpellHighlighter::FindMarks(const QString& text, QList<QTextLayout::FormatRange>& marks)

@@ -4,8 +4,9 @@
 // words of each block with a wave, asking the speller once per distinct word (a cache keeps the
 // answers until the next restart). It runs on the GUI thread, as the speller and the document need:
 // a (re)start marks the blocks on screen at once and checks the others in short slices from the event
-// loop. A block keeps its marks in its user data; they become layout formats when the block is
-// painted, so checking a block off the screen lays nothing out. Marks are layout formats only, so they
+// loop. The slices only ask the speller about the words off the screen; a block's marks are found
+// again from the cache and kept in its user data when it is painted, where they become layout
+// formats, so checking a block off the screen lays nothing out. Marks are layout formats only, so they
 // never reach the styles, the undo history, the modified flag, the stream or the export.
 
 #include <QPointer>
@@ -43,15 +44,23 @@ public:
     int Size() const { return m_Count; }
 
 private:
+    struct TKey
+    {
+        quint64 Head = 0;
+        quint64 Tail = 0;
+        quint32 Hash = 0;
+    };
     struct TSlot
     {
         QString Word;
-        quint32 Hash = 0;
+        TKey Key;
         bool Used = false;
         bool Misspelled = false;
     };
+    static TKey KeyOf(const QChar* word, int length);
     void Place(TSlot&& slot);
     std::vector<TSlot> m_Slots;   // a power of two of them, or none
+    size_t m_Mask = 0;            // their count less one
     int m_Count = 0;
 };
 
@@ -82,7 +91,7 @@ public:
     void MarkSlice(int maxBlocks = 0);
     // Whether Block has been checked since the last (re)start, and its marks then.
     bool Checked(const QTextBlock& block) const;
-    QList<QTextLayout::FormatRange> Marks(const QTextBlock& block) const;
+    QList<QTextLayout::FormatRange> Marks(const QTextBlock& block);
 
 protected:
     void highlightBlock(const QString& text) override;
@@ -91,6 +100,7 @@ protected:
 private:
     // Marks the blocks an edit changed, while the highlighter's own pass over them is off.
     void MarkEdited(int from, int removed, int added);
+    void DropText();
     void MarkVisibleThenRest();
     // The first and last blocks of the view's document shown in Area of its viewport.
     void ViewBlocks(const QRect& area, QTextBlock& first, QTextBlock& last) const;
@@ -101,6 +111,8 @@ private:
     const QList<QTextLayout::FormatRange>& CheckedMarks(const QTextBlock& block);
     // The marks of Text's misspelled words.
     void FindMarks(const QString& text, QList<QTextLayout::FormatRange>& marks);
+    // Asks the speller about Text's words not in the cache yet.
+    void AskWords(QStringView text);
     bool IsMisspelledAt(const QChar* word, int length);
 
     TSpeller& m_Speller;
@@ -108,6 +120,9 @@ private:
     QTimer m_Rest;
     // The next block to check: a cursor, so that it moves with the edits made while slices wait.
     QTextCursor m_Next;
+    // The document's text while slices wait, read once instead of block by block; an edit drops it.
+    QString m_Text;
+    bool m_HaveText = false;
     // Counts (re)starts: a block's marks of an earlier one wait for a new check.
     quint32 m_Generation = 1;
     // Edits are marked by MarkEdited, not by QSyntaxHighlighter (attached to a text).

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QToolBar>
 
@@ -60,6 +61,13 @@ TEST(SpellWords, AreLettersWithInnerApostrophesOutsideAddressesAndNumbers)
         {QStringLiteral("na\u00efve caf\u00e9\u2019s \u0441\u043b\u043e\u0432\u043e"),
          {"na\u00efve", "caf\u00e9\u2019s", "\u0441\u043b\u043e\u0432\u043e"}},
         {QStringLiteral("  \t\n"), {}},
+        // Runs of ASCII letters longer than eight, ending on each kind of character and at the end.
+        {QStringLiteral("extraordinarily internationalization's rock'n'rollers' 'twas"),
+         {"extraordinarily", "internationalization's", "rock'n'rollers", "twas"}},
+        {QStringLiteral("abcdefgh1 abcdefghijklmno9p xyz"), {"xyz"}},
+        {QStringLiteral("Wunderbarkeit\u00e9s ABCDEFGHIJ\u0301 end"), {"Wunderbarkeit\u00e9s", "ABCDEFGHIJ\u0301", "end"}},
+        {QStringLiteral("abcdefghij@example.org abcdefghijkl.mnopq abcdefghijklmnop"), {"abcdefghijklmnop"}},
+        {QStringLiteral("abcdefgh[ijklmnopq] ABCDEFGHI`JKL{MNO"), {"abcdefgh", "ijklmnopq", "ABCDEFGHI", "JKL", "MNO"}},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text.toStdString());
@@ -77,7 +85,10 @@ TEST(SpellWordCache, KeepsEachWordsAnswerThroughGrowth)
     TSpellWordCache cache;
     QStringList words;
     for (int i = 0; i < 300; ++i)
-        words << QStringLiteral("w%1q").arg(i, 3, 10, QChar(u'0')) << QStringLiteral("ab%1cd").arg(QChar(u'a' + i % 26));
+        words << QStringLiteral("w%1q").arg(i, 3, 10, QChar(u'0')) << QStringLiteral("ab%1cd").arg(QChar(u'a' + i % 26))
+              // Longer words told apart by a character in their middle only.
+              << QStringLiteral("abcd%1efgh").arg(QChar(u'a' + i % 26))
+              << QStringLiteral("abcdefgh%1ijklmnopq").arg(QChar(u'a' + i % 26));
     words.removeDuplicates();
     words << QStringLiteral("a") << QString();
     for (int i = 0; i < words.size(); ++i) {
@@ -500,6 +511,59 @@ TEST_F(TextEditorSpelling, WaitingSlicesFollowEditsAndEveryBlockEndsMarkedRight)
             Editor().viewport()->repaint();
             EXPECT_EQ(Marks(block.blockNumber()), expected);
         }
+    }
+}
+
+// The slices read the text once and keep it while they wait: an edit made meanwhile must make them
+// read it again, or they would ask about words gone or cut at shifted places. Each paragraph holds a
+// word of its own, so the speller is asked about exactly the words of the paragraphs checked before
+// the edit and those of the text as edited.
+TEST_F(TextEditorSpelling, WaitingSlicesAskAboutTheTextAsEdited)
+{
+    constexpr int Paragraphs = 120;
+    constexpr int Pending = 40;
+    const auto own = [](int i) { return QStringLiteral("zz") + QChar(u'a' + i / 26) + QChar(u'a' + i % 26); };
+    struct TCase
+    {
+        const char* Name;
+        int Block;     // the first paragraph edited
+        bool Insert;   // paragraphs inserted there, or ten deleted
+    };
+    const std::vector<TCase> cases = {
+        {"paragraphs deleted below the waiting one", 60, false},
+        {"paragraphs deleted above the waiting one", 20, false},
+        {"paragraphs deleted across the waiting one", Pending - 5, false},
+        {"paragraphs inserted above the waiting one", 20, true},
+    };
+    Window().resize(500, 300);
+    Window().show();
+    TSpellHighlighter& highlighter = Window().Highlighter();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRTDocument doc;
+        for (int i = 0; i < Paragraphs; ++i)
+            doc.Blocks.emplace_back(TRTParagraph{0, {TRTRun{0, QStringLiteral("the cat saw ") + own(i), {}}}});
+        Load(doc);
+        QTextDocument& document = *Editor().document();
+        ASSERT_TRUE(highlighter.Marking());
+        highlighter.MarkSlice(Pending);
+        QTextCursor cursor(document.findBlockByNumber(c.Block));
+        if (c.Insert) {
+            cursor.insertText(QStringLiteral("a new paragraph\nand another one\n"));
+        } else {
+            cursor.setPosition(document.findBlockByNumber(c.Block + 10).position(), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        for (int turns = 0; highlighter.Marking() && turns < 10000; ++turns)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(highlighter.Marking());
+        QSet<QString> words;
+        for (int i = 0; i < Pending; ++i)
+            words.insert(own(i));
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            for (const TSpellWord& word : SpellWords(block.text()))
+                words.insert(block.text().mid(word.Start, word.Length));
+        EXPECT_EQ(highlighter.CacheSize(), words.size());
     }
 }
 
