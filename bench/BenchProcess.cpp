@@ -83,10 +83,40 @@ void BenchChildRuns(int runs, const std::function<std::function<void()>()>& prep
     prepare()();
     for (int run = 0; run < runs; ++run) {
         std::function<void()> work = prepare();
+        const bool cold = run % 2 == 1;
+        if (cold)
+            BenchEmptyCaches();
         TBenchSamples one;
         one.Time(work);
-        BenchPrintSample("", one);
+        BenchPrintSample(cold ? "cold" : "warm", one);
     }
+}
+
+namespace {
+
+constexpr int EmptiedMiB = 256;
+// Where the emptying loop's sum goes, so that the loop is not dropped.
+volatile unsigned char CacheSink;
+
+} // namespace
+
+int BenchEmptiedMiB()
+{
+    return EmptiedMiB;
+}
+
+void BenchEmptyCaches()
+{
+    if (BenchUnderValgrind())
+        return;
+    // Made once: its pages are faulted in by the first call, not by each timed run.
+    static std::vector<unsigned char> buffer(size_t(EmptiedMiB) << 20, 1);
+    unsigned char sum = 0;
+    for (size_t i = 0; i < buffer.size(); i += 64) {
+        buffer[i] = static_cast<unsigned char>(buffer[i] + 1);
+        sum = static_cast<unsigned char>(sum ^ buffer[i]);
+    }
+    CacheSink = sum;
 }
 
 namespace {
@@ -119,15 +149,6 @@ std::map<QString, TBenchSamples> BenchRunChildTagged(const QStringList& argument
     if (tagged.empty())
         throw std::runtime_error(("the child printed no times: " + arguments.join(QLatin1Char(' '))).toStdString());
     return tagged;
-}
-
-TBenchSamples BenchRunChild(const QStringList& arguments)
-{
-    const std::map<QString, TBenchSamples> tagged = BenchRunChildTagged(arguments);
-    TBenchSamples samples;
-    for (const auto& [tag, some] : tagged)
-        samples.Append(some);
-    return samples;
 }
 
 void BenchPrintSample(const char* tag, const TBenchSamples& one)

@@ -28,10 +28,20 @@ struct TBenchSamples
     static double Median(std::vector<double> values);
 };
 
-// In the child: Work runs Runs times after one untimed warm-up run; each run's wall and processor
-// times are printed on one line "sample: <wall ms> <processor ms>". Prepare (outside the timing)
-// builds a fresh input for each run and returns the work. When the child runs under callgrind,
-// only one run is made and only its work is instrumented.
+// Empties the processor's caches by writing a buffer far larger than any of them, so that the next
+// timed run finds its data in memory whatever its size. Without it the small size of a road runs on
+// data its preparation (or the road before) has just left in the caches, which the large size does
+// not fit in, and the growth between them measures the caches as much as the code. Nothing under
+// callgrind, which counts instructions only.
+void BenchEmptyCaches();
+// The size of the buffer BenchEmptyCaches writes, in MiB.
+int BenchEmptiedMiB();
+
+// In the child: Work runs Runs times after one untimed warm-up run, the runs taking turns with warm
+// caches (as the preparation left them) and emptied ones; each run's wall and processor times are
+// printed on one line "sample:warm <wall ms> <processor ms>" or "sample:cold ...". Prepare (outside
+// the timing) builds a fresh input for each run and returns the work. When the child runs under
+// callgrind, only one run is made and only its work is instrumented.
 void BenchChildRuns(int runs, const std::function<std::function<void()>()>& prepare);
 
 // True when this process runs under valgrind.
@@ -40,12 +50,9 @@ bool BenchUnderValgrind();
 // Instrumentation of Work only when the process runs under callgrind; otherwise it just runs.
 void BenchInstrumented(const std::function<void()>& work);
 
-// In the parent: runs this program again with Arguments and returns the samples it printed;
-// throws when the child fails.
-TBenchSamples BenchRunChild(const QStringList& arguments);
-
-// The same for a child that prints the samples of several operations, each line tagged
-// "sample:<tag> <wall ms> <processor ms>" (BenchPrintSample); the samples by tag.
+// In the parent: runs this program again with Arguments and returns the samples the child printed,
+// each line tagged "sample:<tag> <wall ms> <processor ms>" (BenchPrintSample), by tag; throws when
+// the child fails or prints none.
 std::map<QString, TBenchSamples> BenchRunChildTagged(const QStringList& arguments);
 
 // In the child: prints the last sample of One under Tag for the parent.

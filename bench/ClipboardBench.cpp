@@ -2,9 +2,9 @@
 // its own: the copy of the whole page (its data put on the clipboard), the paste of that data into
 // an empty page and the Undo of that paste. Each size runs in processes of its own, the sizes taking
 // turns; prints the best and the median wall and processor times (the processor time a loaded
-// machine disturbs less), with the growth for 10x the components (targets: the paste of 1,000 within
-// 100 ms; every growth at most 12), or with --instructions the growth of the instructions callgrind
-// counts.
+// machine disturbs less), with the caches as the road before left them and emptied before each road,
+// with the growth for 10x the components (targets: the paste of 1,000 within 100 ms; every growth at
+// most 12), or with --instructions the growth of the instructions callgrind counts.
 
 #include "BenchPage.h"
 #include "BenchProcess.h"
@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,6 +70,9 @@ void Measure(int count, int runs, const QString& counted)
     const auto unregister = MakeScopeGuard([&services] { services.RegisterMainEditor(nullptr); });
 
     const bool counting = BenchUnderValgrind();
+    // The timed rounds take turns: the roads with the caches as the road before left them, and with
+    // the caches emptied before each road.
+    bool cold = false;
     const auto time = [&](const char* road, const std::function<void()>& work, bool printed) {
         if (counting) {
             if (counted == QLatin1String(road))
@@ -77,14 +81,17 @@ void Measure(int count, int runs, const QString& counted)
                 work();
             return;
         }
+        if (cold)
+            BenchEmptyCaches();
         TBenchSamples one;
         one.Time(work);
         if (printed)
-            BenchPrintSample(road, one);
+            BenchPrintSample((std::string(road) + (cold ? "/cold" : "/warm")).c_str(), one);
     };
     const int rounds = counting ? 1 : runs + 1;
     for (int round = 0; round < rounds; ++round) {
         const bool printed = round > 0;
+        cold = printed && round % 2 == 0;
         services.RegisterMainEditor(&source.Editor());
         source.Editor().SelectAll(false);
         QByteArray data;
@@ -116,7 +123,7 @@ void Measure(int count, int runs, const QString& counted)
 }
 
 constexpr int Rounds = 3;
-constexpr int RunsPerProcess = 4;
+constexpr int RunsPerProcess = 6;
 const char* const Roads[] = {"copy", "paste", "undo"};
 
 QStringList ChildArguments(int count, const char* counted)
@@ -166,21 +173,27 @@ int main(int argc, char** argv)
             for (auto& [road, samples] : BenchRunChildTagged(ChildArguments(largeCount, "")))
                 large[road].Append(samples);
         }
-        std::printf("%-6s %-18s %10d %10d %7s   (ms)\n", "road", "time", smallCount, largeCount, "growth");
+        std::printf("%-6s %-6s %-18s %10d %10d %7s   (ms)\n", "road", "caches", "time", smallCount, largeCount,
+                    "growth");
         for (const char* name : Roads) {
-            const TBenchSamples& a = small[QString::fromLatin1(name)];
-            const TBenchSamples& b = large[QString::fromLatin1(name)];
-            const auto line = [&](const char* what, double x, double y) {
-                std::printf("%-6s %-18s %10.1f %10.1f %7.2f\n", name, what, x, y, y / x);
-            };
-            line("wall, best", TBenchSamples::Best(a.Wall), TBenchSamples::Best(b.Wall));
-            line("wall, median", TBenchSamples::Median(a.Wall), TBenchSamples::Median(b.Wall));
-            line("processor, best", TBenchSamples::Best(a.Processor), TBenchSamples::Best(b.Processor));
-            line("processor, median", TBenchSamples::Median(a.Processor), TBenchSamples::Median(b.Processor));
+            for (const char* caches : {"warm", "cold"}) {
+                const QString tag = QString::fromLatin1(name) + QLatin1Char('/') + QLatin1String(caches);
+                const TBenchSamples& a = small[tag];
+                const TBenchSamples& b = large[tag];
+                const auto line = [&](const char* what, double x, double y) {
+                    std::printf("%-6s %-6s %-18s %10.1f %10.1f %7.2f\n", name, caches, what, x, y, y / x);
+                };
+                line("wall, best", TBenchSamples::Best(a.Wall), TBenchSamples::Best(b.Wall));
+                line("wall, median", TBenchSamples::Median(a.Wall), TBenchSamples::Median(b.Wall));
+                line("processor, best", TBenchSamples::Best(a.Processor), TBenchSamples::Best(b.Processor));
+                line("processor, median", TBenchSamples::Median(a.Processor), TBenchSamples::Median(b.Processor));
+            }
         }
         std::printf("buttons with one action each; %d processes of each size taking turns, each one warm-up and %d "
-                    "timed rounds; load average %s\ntargets: paste of 1,000 within 100 ms, growth at most 12\n",
-                    Rounds, RunsPerProcess, qPrintable(BenchLoadAverage()));
+                    "timed rounds, half of them warm (the roads one after the other) and half cold (caches emptied "
+                    "by writing %d MiB before each road); load average %s\ntargets: paste of 1,000 within 100 ms, "
+                    "growth at most 12\n",
+                    Rounds, RunsPerProcess, BenchEmptiedMiB(), qPrintable(BenchLoadAverage()));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "benchmark failed: %s\n", error.what());
         return 1;

@@ -4,7 +4,8 @@
 // components, the undo of a deletion scattered through one container's z-order and the read of a
 // page of many checked radio buttons. Each size runs in processes of its own, the sizes taking
 // turns; prints each road's growth in wall and processor time for 10x the input (target: at most
-// 12, linear is 10), or with --instructions the growth of the instructions callgrind counts.
+// 12, linear is 10), with the caches as the preparation left them and emptied before the run, or
+// with --instructions the growth of the instructions callgrind counts.
 
 #include "BenchProcess.h"
 #include "CoreActionID.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -250,9 +252,11 @@ const std::vector<TRoad>& Roads()
     return roads;
 }
 
-// Each size in processes of its own, the sizes taking turns, one warm-up run in each process.
+// Each size in processes of its own, the sizes taking turns, one warm-up run in each process, then
+// runs with warm and with emptied caches in turns.
 constexpr int Rounds = 3;
-constexpr int RunsPerProcess = 3;
+constexpr int RunsPerProcess = 4;
+const char* const Caches[] = {"warm", "cold"};
 
 QStringList ChildArguments(size_t road, int size, int runs)
 {
@@ -261,15 +265,17 @@ QStringList ChildArguments(size_t road, int size, int runs)
 
 void PrintTimes(const std::vector<size_t>& chosen)
 {
-    std::printf("%-36s %7s %17s %17s %7s %17s %17s %11s %11s\n", "road", "size", "wall best/med", "cpu best/med",
-                "10x", "wall best/med", "cpu best/med", "growth wall", "growth cpu");
+    std::printf("%-36s %-6s %7s %17s %17s %7s %17s %17s %11s %11s\n", "road", "caches", "size", "wall best/med",
+                "cpu best/med", "10x", "wall best/med", "cpu best/med", "growth wall", "growth cpu");
     for (size_t index : chosen) {
         const TRoad& road = Roads()[index];
-        TBenchSamples small;
-        TBenchSamples large;
+        std::map<QString, TBenchSamples> small;
+        std::map<QString, TBenchSamples> large;
         for (int round = 0; round < Rounds; ++round) {
-            small.Append(BenchRunChild(ChildArguments(index, road.Small, RunsPerProcess)));
-            large.Append(BenchRunChild(ChildArguments(index, road.Small * 10, RunsPerProcess)));
+            for (auto& [caches, samples] : BenchRunChildTagged(ChildArguments(index, road.Small, RunsPerProcess)))
+                small[caches].Append(samples);
+            for (auto& [caches, samples] : BenchRunChildTagged(ChildArguments(index, road.Small * 10, RunsPerProcess)))
+                large[caches].Append(samples);
         }
         const auto pair = [](const std::vector<double>& values) {
             return QStringLiteral("%1/%2")
@@ -283,14 +289,20 @@ void PrintTimes(const std::vector<size_t>& chosen)
                 .arg(TBenchSamples::Median(b) / TBenchSamples::Median(a), 0, 'f', 1)
                 .toStdString();
         };
-        std::printf("%-36s %7d %17s %17s %7d %17s %17s %11s %11s\n", road.Name, road.Small, pair(small.Wall).c_str(),
-                    pair(small.Processor).c_str(), road.Small * 10, pair(large.Wall).c_str(), pair(large.Processor).c_str(),
-                    growth(small.Wall, large.Wall).c_str(), growth(small.Processor, large.Processor).c_str());
+        for (const char* caches : Caches) {
+            const TBenchSamples& a = small[QString::fromLatin1(caches)];
+            const TBenchSamples& b = large[QString::fromLatin1(caches)];
+            std::printf("%-36s %-6s %7d %17s %17s %7d %17s %17s %11s %11s\n", road.Name, caches, road.Small,
+                        pair(a.Wall).c_str(), pair(a.Processor).c_str(), road.Small * 10, pair(b.Wall).c_str(),
+                        pair(b.Processor).c_str(), growth(a.Wall, b.Wall).c_str(),
+                        growth(a.Processor, b.Processor).c_str());
+        }
         std::fflush(stdout);
     }
-    std::printf("ms; %d processes of each size taking turns, each one warm-up and %d timed runs; cpu = process time; "
-                "load average %s\ntarget: growth at most 12 (linear is 10)\n",
-                Rounds, RunsPerProcess, qPrintable(BenchLoadAverage()));
+    std::printf("ms; %d processes of each size taking turns, each one warm-up and %d timed runs, half of them warm "
+                "(the input as its preparation left it in the caches) and half cold (caches emptied by writing %d "
+                "MiB first); cpu = process time; load average %s\ntarget: growth at most 12 (linear is 10)\n",
+                Rounds, RunsPerProcess, BenchEmptiedMiB(), qPrintable(BenchLoadAverage()));
 }
 
 void PrintInstructions(const std::vector<size_t>& chosen)

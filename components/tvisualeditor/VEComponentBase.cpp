@@ -232,7 +232,7 @@ int TVEComponent::GetDefaultHeight()
 
 void TVEComponent::Assign(const TVEPersistent& source)
 {
-    const auto* other = dynamic_cast<const TVEComponent*>(&source);
+    const auto* other = VEAssignSource(source, *this);
     if (!other) {
         TVEPersistent::Assign(source);
         return;

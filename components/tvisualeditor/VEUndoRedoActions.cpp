@@ -88,12 +88,17 @@ void TUndoCompChangeProperty::Execute()
             if (!hadNoConstraints)
                 c.SetState(c.State() - vcsNoConstraints);
         });
-        if (!c.ClassInfo().FindProperty(m_PropName))
+        // Class descriptions live as long as the program: the property found for a class stays its own.
+        if (&c.ClassInfo() != m_PropClass) {
+            m_PropClass = &c.ClassInfo();
+            m_Prop = m_PropClass->FindProperty(m_PropName);
+        }
+        if (!m_Prop)
             return;
-        TrtProperty(c, m_PropName).SetValue(m_OldValue);
+        m_Prop->SetValue(c, m_OldValue);
     }
     // A step that changed the ID finds the component by the ID it has now.
-    m_CompID = c.ID();
+    VEAssignShared(m_CompID, c.ID());
     // Listeners that follow a component by name (actions aimed at it) follow undo and redo too.
     if (m_PropName.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
         m_Editor.CompNameChanged(c, oldName);

@@ -25,12 +25,18 @@ public:
         if (!root)
             return nullptr;
         if (InSync()) {
-            TVEComponent* c = m_ByID.value(id, nullptr);
-            if (c && c->ID() == id && c->GetRoot() == root)
+            // The steps of one component come one after the other: the entry found last is kept
+            // aside and stands for the table's own as long as the table is not changed.
+            TVEComponent* c = m_Last && m_LastKey == id ? m_Last : m_ByID.value(id, nullptr);
+            if (c && c->ID() == id && c->GetRoot() == root) {
+                Remember(id, c);
                 return c;
+            }
         }
         Rebuild(*root);
-        return m_ByID.value(id, nullptr);
+        TVEComponent* c = m_ByID.value(id, nullptr);
+        Remember(id, c);
+        return c;
     }
 
     // A component the editor has just added (or re-keyed by assigning a snapshot).
@@ -38,6 +44,7 @@ public:
     {
         if (!InSync())
             return;
+        m_Last = nullptr;
         Forget(component);
         const auto it = m_ByID.constFind(component.ID());
         if (it != m_ByID.cend())
@@ -61,6 +68,7 @@ public:
 
     void Invalidate()
     {
+        m_Last = nullptr;
         m_ByID.clear();
         m_KeyOf.clear();
         m_Stamp = std::numeric_limits<quint64>::max();
@@ -69,8 +77,15 @@ public:
 private:
     bool InSync() const { return m_Stamp == TVEComponent::DestroyedCount(); }
 
+    void Remember(const QString& id, TVEComponent* c)
+    {
+        VEAssignShared(m_LastKey, id);
+        m_Last = c;
+    }
+
     void Forget(const TVEComponent& component)
     {
+        m_Last = nullptr;
         const auto it = m_KeyOf.constFind(&component);
         if (it == m_KeyOf.cend())
             return;
@@ -80,6 +95,7 @@ private:
 
     void Rebuild(TVEComponent& root)
     {
+        m_Last = nullptr;
         m_ByID.clear();
         m_KeyOf.clear();
         Walk(root);
@@ -98,6 +114,9 @@ private:
 
     QHash<QString, TVEComponent*> m_ByID;
     QHash<const TVEComponent*, QString> m_KeyOf;
+    // The component the table gave for m_LastKey when last asked; nullptr once the table changes.
+    TVEComponent* m_Last = nullptr;
+    QString m_LastKey;
     quint64 m_Stamp = std::numeric_limits<quint64>::max();
 };
 

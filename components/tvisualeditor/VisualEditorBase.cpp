@@ -147,7 +147,7 @@ TVEScrollBar::~TVEScrollBar() = default;
 
 void TVEScrollBar::Assign(const TVEPersistent& source)
 {
-    const auto* other = dynamic_cast<const TVEScrollBar*>(&source);
+    const auto* other = VEAssignSource(source, *this);
     if (!other) {
         TVEPersistent::Assign(source);
         return;

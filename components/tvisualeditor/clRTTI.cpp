@@ -464,8 +464,11 @@ bool TrtClassInfo::InheritsFrom(const TrtClassInfo& other) const
 
 const TrtPropInfo* TrtClassInfo::FindProperty(const QString& name) const
 {
+    // Qt folds case one UTF-16 unit for one, so names of other lengths never match: the length
+    // spares most comparisons, and a name written as declared needs no folding.
     for (const TrtPropInfo* p : m_Properties) {
-        if (p->Name().compare(name, Qt::CaseInsensitive) == 0)
+        if (p->Name().size() == name.size()
+            && (p->Name() == name || p->Name().compare(name, Qt::CaseInsensitive) == 0))
             return p;
     }
     return nullptr;

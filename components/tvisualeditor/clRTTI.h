@@ -52,6 +52,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -214,6 +215,17 @@ public:
     // Copies Source into this object; the base refuses every source ("Cannot assign a X to a Y").
     virtual void Assign(const TVEPersistent& source);
 };
+
+// The source of an Assign seen as T, the class whose Assign runs on Self: a source of Self's own
+// dynamic class (a copy of an object of the same kind, by far the most common) is cast without a
+// walk through the class hierarchy; any other goes through dynamic_cast (nullptr when no T).
+template <typename T>
+const T* VEAssignSource(const TVEPersistent& source, const T& self)
+{
+    if (typeid(source) == typeid(self))
+        return static_cast<const T*>(&source);
+    return dynamic_cast<const T*>(&source);
+}
 
 // Declares the class description of a class derived from TVEPersistent; put it first in the class
 // body and define StaticClassInfo() in the source with TrtClassBuilder. The argument is the family's

@@ -129,7 +129,7 @@ TVLActionID::TVLActionID(void* owner) : m_Owner(owner)
 
 void TVLActionID::Assign(const TVEPersistent& source)
 {
-    const auto* ref = dynamic_cast<const TVLActionID*>(&source);
+    const auto* ref = VEAssignSource(source, *this);
     if (!ref) {
         TVEPersistent::Assign(source);
         return;
@@ -196,7 +196,7 @@ TVLActionIDContainer::TVLActionIDContainer(void* owner) : TVLActionID(owner)
 
 void TVLActionIDContainer::Assign(const TVEPersistent& source)
 {
-    const auto* other = dynamic_cast<const TVLActionIDContainer*>(&source);
+    const auto* other = VEAssignSource(source, *this);
     if (other && other != this)
         AssignContainer(*other);
     else
@@ -417,7 +417,7 @@ TVLEvent::TVLEvent(void* owner) : TVLActionIDContainer(owner)
 
 void TVLEvent::Assign(const TVEPersistent& source)
 {
-    const auto* event = dynamic_cast<const TVLEvent*>(&source);
+    const auto* event = VEAssignSource(source, *this);
     if (event && event != this)
         AssignEvent(*event);
     else
@@ -492,7 +492,7 @@ void TVLEventContainer::SaveToXML(TVLXMLDocument& document, TVLXMLElement parent
 
 void TVLEventContainer::Assign(const TVEPersistent& source)
 {
-    const auto* other = dynamic_cast<const TVLEventContainer*>(&source);
+    const auto* other = VEAssignSource(source, *this);
     if (!other) {
         TVEPersistent::Assign(source);
         return;

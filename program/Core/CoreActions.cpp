@@ -50,7 +50,7 @@ void TVLAction::SetID(const QString& value)
 
 void TVLAction::Assign(const TVEPersistent& source)
 {
-    const auto* action = dynamic_cast<const TVLAction*>(&source);
+    const auto* action = VEAssignSource(source, *this);
     if (!action) {
         TVEPersistent::Assign(source);
         return;
@@ -280,7 +280,7 @@ TVLActionContainer::~TVLActionContainer()
 
 void TVLActionContainer::Assign(const TVEPersistent& source)
 {
-    const auto* other = dynamic_cast<const TVLActionContainer*>(&source);
+    const auto* other = VEAssignSource(source, *this);
     if (other && other != this) {
         m_Actions->Clear();
         for (int i = 0; i < other->Actions().Count(); ++i) {

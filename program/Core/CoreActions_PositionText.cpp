@@ -150,7 +150,7 @@ TVLActionText::~TVLActionText() = default;
 
 void TVLActionText::Assign(const TVEPersistent& source)
 {
-    if (const auto* text = dynamic_cast<const TVLActionText*>(&source); text && text != this)
+    if (const auto* text = VEAssignSource(source, *this); text && text != this)
         ReplaceBufferData(*m_RVStream, text->m_RVStream->data());
     TVLAction::Assign(source);
 }

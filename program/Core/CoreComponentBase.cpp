@@ -178,7 +178,7 @@ TCoreComponentBase& TCoreComponentBase::AddCopiedChild(TVEComponentClass compone
 
 void TCoreComponentBase::Assign(const TVEPersistent& source)
 {
-    const auto* other = dynamic_cast<const TCoreComponentBase*>(&source);
+    const auto* other = VEAssignSource(source, *this);
     if (!other) {
         TVEComponent::Assign(source);
         return;

@@ -27,7 +27,7 @@ TVLValue::~TVLValue() = default;
 
 void TVLValue::Assign(const TVEPersistent& source)
 {
-    const auto* other = dynamic_cast<const TVLValue*>(&source);
+    const auto* other = VEAssignSource(source, *this);
     if (!other) {
         TVEPersistent::Assign(source);
         return;
@@ -142,7 +142,7 @@ TVLValueContainer::~TVLValueContainer() = default;
 
 void TVLValueContainer::Assign(const TVEPersistent& source)
 {
-    const auto* other = dynamic_cast<const TVLValueContainer*>(&source);
+    const auto* other = VEAssignSource(source, *this);
     if (other && other != this) {
         m_Values.Clear();
         for (int i = 0; i < other->m_Values.Count(); ++i) {

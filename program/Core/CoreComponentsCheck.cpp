@@ -155,7 +155,7 @@ TVEComponentCheckBox::TVEComponentCheckBox(TVisualEditorDev* editor) : TCoreComp
 
 void TVEComponentCheckBox::Assign(const TVEPersistent& source)
 {
-    if (const auto* other = dynamic_cast<const TVEComponentCheckBox*>(&source)) {
+    if (const auto* other = VEAssignSource(source, *this)) {
         m_Checked = other->m_Checked;
         m_FormName = other->m_FormName;
         m_Value = other->m_Value;
@@ -235,7 +235,7 @@ TVEComponentRadioButton::TVEComponentRadioButton(TVisualEditorDev* editor) : TCo
 
 void TVEComponentRadioButton::Assign(const TVEPersistent& source)
 {
-    if (const auto* other = dynamic_cast<const TVEComponentRadioButton*>(&source)) {
+    if (const auto* other = VEAssignSource(source, *this)) {
         m_Checked = other->m_Checked;
         m_FormName = other->m_FormName;
         m_GroupName = other->m_GroupName;

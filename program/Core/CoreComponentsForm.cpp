@@ -219,7 +219,7 @@ TVEComponentFormControl::TVEComponentFormControl(TVisualEditorDev* editor, TArgb
 
 void TVEComponentFormControl::Assign(const TVEPersistent& source)
 {
-    const auto* other = dynamic_cast<const TVEComponentFormControl*>(&source);
+    const auto* other = VEAssignSource(source, *this);
     // The kinds share these fields but are not copies of each other.
     if (other && &other->ClassType() == &ClassType() && other != this) {
         m_BackColor = other->m_BackColor;
@@ -350,7 +350,7 @@ TVEComponentEdit::TVEComponentEdit(TVisualEditorDev* editor) : TVEComponentFormC
 
 void TVEComponentEdit::Assign(const TVEPersistent& source)
 {
-    if (const auto* other = dynamic_cast<const TVEComponentEdit*>(&source)) {
+    if (const auto* other = VEAssignSource(source, *this)) {
         m_FormName = other->m_FormName;
         m_Password = other->m_Password;
         m_TextAlignement = other->m_TextAlignement;
@@ -433,7 +433,7 @@ TVEComponentMemo::TVEComponentMemo(TVisualEditorDev* editor) : TVEComponentFormC
 
 void TVEComponentMemo::Assign(const TVEPersistent& source)
 {
-    if (const auto* other = dynamic_cast<const TVEComponentMemo*>(&source)) {
+    if (const auto* other = VEAssignSource(source, *this)) {
         m_FormName = other->m_FormName;
         m_TextAlignement = other->m_TextAlignement;
     }

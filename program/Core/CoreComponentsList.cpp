@@ -68,7 +68,7 @@ TVEComponentSelectBase::~TVEComponentSelectBase() = default;
 
 void TVEComponentSelectBase::Assign(const TVEPersistent& source)
 {
-    const auto* other = dynamic_cast<const TVEComponentSelectBase*>(&source);
+    const auto* other = VEAssignSource(source, *this);
     // A combo box and a list box share their fields but are not copies of each other.
     if (other && &other->ClassType() == &ClassType() && other != this) {
         m_FormName = other->m_FormName;

@@ -205,7 +205,7 @@ QString TVEComponentFlash::MovieAddress() const
 
 void TVEComponentFlash::Assign(const TVEPersistent& source)
 {
-    if (const auto* other = dynamic_cast<const TVEComponentFlash*>(&source)) {
+    if (const auto* other = VEAssignSource(source, *this)) {
         m_BackColor = other->m_BackColor;
         m_Quality = other->m_Quality;
         m_FlashID = other->m_FlashID;
@@ -314,7 +314,7 @@ void TVEComponentIFrame::SetBorderColor(const QString& value)
 
 void TVEComponentIFrame::Assign(const TVEPersistent& source)
 {
-    if (const auto* other = dynamic_cast<const TVEComponentIFrame*>(&source)) {
+    if (const auto* other = VEAssignSource(source, *this)) {
         m_BorderColor = other->m_BorderColor;
         m_BorderStyle = other->m_BorderStyle;
         m_BorderWidth = other->m_BorderWidth;
@@ -428,7 +428,7 @@ bool TVEComponentImage::HasRollOver() const
 
 void TVEComponentImage::Assign(const TVEPersistent& source)
 {
-    if (const auto* other = dynamic_cast<const TVEComponentImage*>(&source)) {
+    if (const auto* other = VEAssignSource(source, *this)) {
         m_BorderColor = other->m_BorderColor;
         m_BorderStyle = other->m_BorderStyle;
         m_BorderWidth = other->m_BorderWidth;

@@ -225,7 +225,7 @@ void TVEComponentPanel::SetWidth(int value)
 
 void TVEComponentPanel::Assign(const TVEPersistent& source)
 {
-    if (const auto* other = dynamic_cast<const TVEComponentPanel*>(&source)) {
+    if (const auto* other = VEAssignSource(source, *this)) {
         m_BackColor = other->m_BackColor;
         m_BackTransparent = other->m_BackTransparent;
         m_BackImageAttachement = other->m_BackImageAttachement;

@@ -170,7 +170,7 @@ int TVEComponentText::FrameWidth() const
 
 void TVEComponentText::Assign(const TVEPersistent& source)
 {
-    if (const auto* other = dynamic_cast<const TVEComponentText*>(&source); other && other != this) {
+    if (const auto* other = VEAssignSource(source, *this); other && other != this) {
         m_BackColor = other->m_BackColor;
         m_BackTransparent = other->m_BackTransparent;
         m_BorderColor = other->m_BorderColor;

@@ -100,7 +100,7 @@ int TVEComponentTimer::ScriptDelay() const
 
 void TVEComponentTimer::Assign(const TVEPersistent& source)
 {
-    if (const auto* other = dynamic_cast<const TVEComponentTimer*>(&source); other && other != this) {
+    if (const auto* other = VEAssignSource(source, *this); other && other != this) {
         m_Delay = other->m_Delay;
         m_Enabled = other->m_Enabled;
         m_IterationsCount = other->m_IterationsCount;

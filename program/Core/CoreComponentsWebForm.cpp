@@ -66,7 +66,7 @@ TVEComponentForm::TVEComponentForm(TVisualEditorDev* editor) : TCoreComponentBas
 
 void TVEComponentForm::Assign(const TVEPersistent& source)
 {
-    if (const auto* other = dynamic_cast<const TVEComponentForm*>(&source)) {
+    if (const auto* other = VEAssignSource(source, *this)) {
         m_Action = other->m_Action;
         m_Method = other->m_Method;
     }

@@ -68,6 +68,13 @@ TEST_F(Editor, LookupFollowsComponentsAddedRenumberedOrDestroyedBehindTheEditor)
     Root().RemoveChild(&added);
     EXPECT_THROW(C(addedID), EVEError);
     EXPECT_EQ(C(m_A).Name(), "A");
+    // The component found last gives its ID to another one.
+    TVEComponent& p1 = C(m_P1);
+    TVEComponent& a = C(m_A);
+    a.SetID(QStringLiteral("{A2}"));
+    p1.SetID(m_A);
+    EXPECT_EQ(&C(m_A), &p1);
+    EXPECT_EQ(&C(QStringLiteral("{A2}")), &a);
 }
 
 TEST_F(Editor, AnIDWrittenByNameMustBeAGUIDThatNoOtherComponentHolds)
