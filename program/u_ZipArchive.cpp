@@ -268,6 +268,11 @@ TZipReader::TZipReader(const QString& fileName, const TZipLimits& limits)
 
 TZipReader::~TZipReader()
 {
+    try {
+        StartBatch();
+    } catch (...) {
+        // Files never handed over are not written; their futures report a broken promise.
+    }
     for (std::future<void>& writing : m_Writing)
         writing.wait();
     if (m_Zip)
@@ -359,6 +364,8 @@ EZipError WriteFailure(const QString& path, const TScratchFile& out)
 // WritingBudget bytes waiting at a time.
 constexpr qint64 PooledEntrySize = 4ll << 20;
 constexpr qint64 WritingBudget = 32ll << 20;
+// Files written by one pool task: waking a pooled thread costs about as much as writing a small file.
+constexpr size_t FilesPerTask = 6;
 
 } // namespace
 
@@ -401,17 +408,32 @@ void TZipReader::BeginExtractEntry(const QString& name, const QString& folder, c
         throw;
     }
     m_WritingBytes += data.size();
-    auto task = std::make_shared<std::packaged_task<void()>>([path, data] {
+    std::packaged_task<void()> task([path, data = std::move(data)] {
         TScratchFile out(path);
         if (!out.Open() || out.Write(data.constData(), data.size()) != data.size() || !out.Commit())
             throw WriteFailure(path, out);
     });
-    m_Writing.push_back(task->get_future());
-    QThreadPool::globalInstance()->start([task] { (*task)(); });
+    m_Writing.push_back(task.get_future());
+    m_Batch.push_back(std::move(task));
+    if (m_Batch.size() >= FilesPerTask)
+        StartBatch();
+}
+
+void TZipReader::StartBatch()
+{
+    if (m_Batch.empty())
+        return;
+    auto batch = std::make_shared<std::vector<std::packaged_task<void()>>>(std::exchange(m_Batch, {}));
+    // Each file's failure stays in its own future.
+    QThreadPool::globalInstance()->start([batch] {
+        for (std::packaged_task<void()>& file : *batch)
+            file();
+    });
 }
 
 void TZipReader::FinishExtracting()
 {
+    StartBatch();
     std::vector<std::future<void>> writing = std::exchange(m_Writing, {});
     m_WritingBytes = 0;
     for (std::future<void>& file : writing)

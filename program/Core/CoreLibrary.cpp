@@ -455,17 +455,39 @@ void TLibImage::WaitForPreview() const
 
 void TLibImage::StartPreview()
 {
-    WaitForPreview();
-    auto task = std::make_shared<std::packaged_task<QString()>>([this] {
-        try {
-            DecodePreview(FileName());
-        } catch (const std::exception& e) {
-            return QString::fromStdString(e.what());
-        }
-        return QString();
-    });
-    m_Decoding = task->get_future().share();
-    QThreadPool::globalInstance()->start([task] { (*task)(); });
+    StartPreviews({this});
+}
+
+void TLibImage::StartPreviews(const std::vector<TLibImage*>& pictures)
+{
+    using TTasks = std::vector<std::packaged_task<QString()>>;
+    TTasks tasks;
+    tasks.reserve(pictures.size());
+    for (TLibImage* picture : pictures) {
+        picture->WaitForPreview();
+        tasks.emplace_back([picture] {
+            try {
+                picture->DecodePreview(picture->FileName());
+            } catch (const std::exception& e) {
+                return QString::fromStdString(e.what());
+            }
+            return QString();
+        });
+        picture->m_Decoding = tasks.back().get_future().share();
+    }
+    // Waking a pooled thread costs about as much as decoding a small picture: one task per thread.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const size_t groups = std::min(tasks.size(), size_t(std::max(1, pool.maxThreadCount())));
+    for (size_t group = 0, begin = 0; group < groups; ++group) {
+        const size_t end = begin + (tasks.size() - begin) / (groups - group);
+        auto part = std::make_shared<TTasks>(std::make_move_iterator(tasks.begin() + qsizetype(begin)),
+                                             std::make_move_iterator(tasks.begin() + qsizetype(end)));
+        pool.start([part] {
+            for (auto& task : *part)
+                task();
+        });
+        begin = end;
+    }
 }
 
 QString TLibImage::FinishPreview()
@@ -575,7 +597,11 @@ const TLibItemClass* LibItemClassFromName(const QString& name)
 
 TVLLibrary::TVLLibrary() = default;
 
-TVLLibrary::~TVLLibrary() = default;
+TVLLibrary::~TVLLibrary()
+{
+    for (std::future<void>& deleting : m_Deleting)
+        deleting.wait();
+}
 
 TLibItem* TVLLibrary::GetItem(int index) const
 {
@@ -717,6 +743,8 @@ void TVLLibrary::StartLoad(const QString& folder, bool takeFiles)
 
 QStringList TVLLibrary::FinishLoad()
 {
+    for (std::future<void>& deleting : std::exchange(m_Deleting, {}))
+        deleting.wait();
     for (const auto& [picture, place] : m_Decoding)
         m_Pending[place] = picture->FinishPreview();
     m_Decoding.clear();
@@ -799,8 +827,27 @@ void TVLLibrary::StartReloadFiles(const QString& folder, bool takeFiles)
     FinishLoad();
     QStringList& messages = m_Pending;
     const QString persistent = GetTempFolder(true);
-    DeleteFolder(persistent + ImagesFolder);
-    DeleteFolder(persistent + FlashFolder);
+    for (const QString& subFolder : {ImagesFolder, FlashFolder}) {
+        // The former copies are moved aside at once and deleted while the load goes on (the new
+        // copies may have the same names); where the move fails they are deleted here.
+        const QString folder = persistent + subFolder;
+        const QFileInfo info(folder);
+        if (!info.isDir() || info.isSymLink()) {
+            DeleteFolder(folder);
+            continue;
+        }
+        const QString aside = persistent + QStringLiteral("former-") + subFolder + u'-' + NewID();
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(folder).toStdString(), QFile::encodeName(aside).toStdString(), error);
+        if (error) {
+            DeleteFolder(folder);
+            continue;
+        }
+        auto task = std::make_shared<std::packaged_task<void()>>(
+            [&folders = TCoreServices::Instance().Folders(), aside] { folders.DeleteFolder(aside); });
+        m_Deleting.push_back(task->get_future());
+        QThreadPool::globalInstance()->start([task] { (*task)(); });
+    }
     TFolderChecks checks;
     for (const auto& item : m_Items) {
         if (item->LoadFromURL())
@@ -833,8 +880,11 @@ void TVLLibrary::StartReloadFiles(const QString& folder, bool takeFiles)
     }
     // Decoding the previews is most of an open's time: side by side, and beside what the caller does
     // next (an open builds its page meanwhile); each message keeps its item's place.
+    std::vector<TLibImage*> pictures;
+    pictures.reserve(m_Decoding.size());
     for (const auto& pending : m_Decoding)
-        pending.first->StartPreview();
+        pictures.push_back(pending.first);
+    TLibImage::StartPreviews(pictures);
 }
 
 TVLLibrary& GlobalLibrary()

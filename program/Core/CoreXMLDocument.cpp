@@ -234,10 +234,29 @@ std::optional<QByteArrayView> TVLXMLElement::Utf8Attribute(const char* name) con
     return QByteArrayView(attribute.value());
 }
 
+bool VLXMLUtf8Equals(QByteArrayView utf8, QStringView text, Qt::CaseSensitivity cs)
+{
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    for (qsizetype i = 0;; ++i) {
+        const bool utf8Ends = i == utf8.size();
+        const bool textEnds = i == text.size();
+        // Everything so far was one ASCII character on each side: equal only with the same length.
+        if (utf8Ends || textEnds)
+            return utf8Ends && textEnds;
+        const char16_t a = uchar(utf8[i]);
+        const char16_t b = text[i].unicode();
+        // Beyond ASCII the case folding (which maps some letters onto ASCII ones) decides.
+        if (a >= 0x80 || b >= 0x80)
+            return QAnyStringView::compare(QUtf8StringView(utf8), text, cs) == 0;
+        if (a != b && (cs == Qt::CaseSensitive || lower(a) != lower(b)))
+            return false;
+    }
+}
+
 bool TVLXMLElement::NameEquals(const QString& name, Qt::CaseSensitivity cs) const
 {
     // Compared as stored (UTF-8), without a conversion.
-    return QAnyStringView::compare(QUtf8StringView(Node(m_Node).name()), name, cs) == 0;
+    return VLXMLUtf8Equals(QByteArrayView(Node(m_Node).name()), name, cs);
 }
 
 bool TVLXMLElement::HasAttribute(const QString& name) const
