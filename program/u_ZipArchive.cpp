@@ -334,6 +334,14 @@ void TZipReader::ReadChunks(const QString& name, qint64 cap, Sink&& sink)
 QByteArray TZipReader::ReadEntry(const QString& name)
 {
     QByteArray result;
+    // Room for the declared size at once (the read still checks it against the cap and the data).
+    if (const auto found = m_Index.constFind(NormalisedName(name)); found != m_Index.cend()) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(m_Zip, zip_uint64_t(found.value()), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+            && stat.size <= zip_uint64_t(m_Limits.m_MaxMemoryEntrySize))
+            result.reserve(qsizetype(stat.size));
+    }
     ReadChunks(name, m_Limits.m_MaxMemoryEntrySize, [&](const char* data, qint64 size) { result.append(data, size); });
     return result;
 }

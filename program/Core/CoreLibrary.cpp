@@ -166,10 +166,10 @@ QString ReadablePathInside(const QString& folder, const QString& subFolder, cons
     // Base and sub-folder are canonical and the name is plain: a file that is no link is its own
     // canonical path.
     const QString path = base + u'/' + subFolder + u'/' + name;
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile())
-        return {};
-    return path;
+    // One look at the entry itself: a regular file there is no link.
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(QFile::encodeName(path).toStdString(), error);
+    return !error && status.type() == std::filesystem::file_type::regular ? path : QString();
 }
 
 // Folder + SubFolder + Name for writing: the sub-folder is made when missing and must be a real
@@ -186,12 +186,18 @@ QString WritablePathInside(const QString& folder, const QString& subFolder, cons
     if (!IsRealSubFolder(base, subFolder))
         return {};
     const QString path = base + u'/' + subFolder + u'/' + name;
-    const QFileInfo info(path);
-    if (info.isSymLink() && !QFile::remove(path))
+    // One look at the entry itself: nothing, a regular file, or a link (removed).
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(QFile::encodeName(path).toStdString(), error);
+    switch (status.type()) {
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::regular:
+        return path;
+    case std::filesystem::file_type::symlink:
+        return QFile::remove(path) ? path : QString();
+    default:
         return {};
-    if (info.exists() && !info.isSymLink() && !info.isFile())
-        return {};
-    return path;
+    }
 }
 
 // Writing to a QSaveFile and to a TScratchFile alike.

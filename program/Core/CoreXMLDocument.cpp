@@ -161,31 +161,25 @@ void WriteElement(QByteArray& out, const pugi::xml_node& node, int depth, bool i
         out += "\r\n";
 }
 
-// The depth of the deepest element below Top (its element children are level 1), walked without
-// recursion so that any input can be measured.
+// True when an element below Top (its element children are level 1) lies deeper than Limit; the
+// library's own walk needs no recursion, so that any input can be measured.
 bool DeeperThan(const pugi::xml_node& top, int limit)
 {
-    pugi::xml_node node = top.first_child();
-    int depth = 1;
-    while (node) {
-        if (node.type() == pugi::node_element) {
-            if (depth > limit)
-                return true;
-            if (const pugi::xml_node child = node.first_child()) {
-                node = child;
-                ++depth;
-                continue;
-            }
+    struct TWalker : pugi::xml_tree_walker
+    {
+        explicit TWalker(int limit) : Limit(limit) {}
+        bool for_each(pugi::xml_node& node) override
+        {
+            // Depth 0 is Top's children.
+            Deeper = depth() >= Limit && node.type() == pugi::node_element;
+            return !Deeper;
         }
-        while (!node.next_sibling()) {
-            node = node.parent();
-            --depth;
-            if (!node || node == top)
-                return false;
-        }
-        node = node.next_sibling();
-    }
-    return false;
+        int Limit;
+        bool Deeper = false;
+    } walker(limit);
+    pugi::xml_node start = top;
+    start.traverse(walker);
+    return walker.Deeper;
 }
 
 [[noreturn]] void TooDeep()
