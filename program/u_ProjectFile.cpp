@@ -22,8 +22,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 
-#include <optional>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -145,6 +147,21 @@ void ExtractLibraryFiles(TZipReader& reader, const QString& work)
     reader.FinishExtracting();
 }
 
+// The page entry parsed on the shared thread pool (as LoadFromFileContent, with its messages), so
+// that the library's files are extracted meanwhile.
+std::future<std::unique_ptr<TVLXMLDocument>> StartParsingPage(QByteArray content, const QString& fileName)
+{
+    auto task = std::make_shared<std::packaged_task<std::unique_ptr<TVLXMLDocument>()>>(
+        [content = std::move(content), fileName] {
+            auto doc = std::make_unique<TVLXMLDocument>();
+            doc->LoadFromFileContent(content, fileName);
+            return doc;
+        });
+    std::future<std::unique_ptr<TVLXMLDocument>> parsed = task->get_future();
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
+    return parsed;
+}
+
 } // namespace
 
 QString ProjectFile::ArchiveComment()
@@ -201,12 +218,18 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
     }
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Uncompressing datas."), 2, 5);
-    // The page is read from memory: only the library's files need to be on disk.
-    std::optional<QByteArray> pageContent;
+    // The page is read from memory: only the library's files need to be on disk. Whatever its
+    // parse gives is taken up at the page's step.
+    std::future<std::unique_ptr<TVLXMLDocument>> page;
+    auto waitForPage = MakeScopeGuard([&page] {
+        if (page.valid())
+            page.wait();
+    });
     try {
         TZipReader reader(fileName);
         if (reader.HasEntry(QLatin1String(ProjectFile::WebPageEntry)))
-            pageContent = reader.ReadEntry(QLatin1String(ProjectFile::WebPageEntry));
+            page = StartParsingPage(reader.ReadEntry(QLatin1String(ProjectFile::WebPageEntry)),
+                                    work + QLatin1String(ProjectFile::WebPageEntry));
         if (reader.HasEntry(QLatin1String(ProjectFile::LibraryEntry)))
             WriteWorkFile(work + QLatin1String(ProjectFile::LibraryEntry),
                           reader.ReadEntry(QLatin1String(ProjectFile::LibraryEntry)));
@@ -244,12 +267,10 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
 
         progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Loading webpage datas."), 4, 5);
         try {
-            if (!pageContent)
+            if (!page.valid())
                 throw EVLXMLError("The project holds no \"WebPage.xml\".");
-            TVLXMLDocument doc;
-            doc.LoadFromFileContent(*pageContent, work + QLatin1String(ProjectFile::WebPageEntry));
-            pageContent.reset();
-            const QStringList unknownKinds = LoadPageDocument(editor, doc);
+            const std::unique_ptr<TVLXMLDocument> doc = page.get();
+            const QStringList unknownKinds = LoadPageDocument(editor, *doc);
             // What the next save would drop without a word: the user hears of it now.
             if (!unknownKinds.isEmpty())
                 result.Warnings += Tr("Components of a kind this version does not know were left out of the page: %1.")
