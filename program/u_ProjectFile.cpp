@@ -22,10 +22,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QThreadPool>
 
-#include <future>
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -147,21 +145,6 @@ void ExtractLibraryFiles(TZipReader& reader, const QString& work)
     reader.FinishExtracting();
 }
 
-// The page entry parsed on the shared thread pool (as LoadFromFileContent, with its messages), so
-// that the library's files are extracted meanwhile.
-std::future<std::unique_ptr<TVLXMLDocument>> StartParsingPage(QByteArray content, const QString& fileName)
-{
-    auto task = std::make_shared<std::packaged_task<std::unique_ptr<TVLXMLDocument>()>>(
-        [content = std::move(content), fileName] {
-            auto doc = std::make_unique<TVLXMLDocument>();
-            doc->LoadFromFileContent(content, fileName);
-            return doc;
-        });
-    std::future<std::unique_ptr<TVLXMLDocument>> parsed = task->get_future();
-    QThreadPool::globalInstance()->start([task] { (*task)(); });
-    return parsed;
-}
-
 } // namespace
 
 QString ProjectFile::ArchiveComment()
@@ -218,18 +201,12 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
     }
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Uncompressing datas."), 2, 5);
-    // The page is read from memory: only the library's files need to be on disk. Whatever its
-    // parse gives is taken up at the page's step.
-    std::future<std::unique_ptr<TVLXMLDocument>> page;
-    auto waitForPage = MakeScopeGuard([&page] {
-        if (page.valid())
-            page.wait();
-    });
+    // The page is read from memory: only the library's files need to be on disk.
+    std::optional<QByteArray> pageContent;
     try {
         TZipReader reader(fileName);
         if (reader.HasEntry(QLatin1String(ProjectFile::WebPageEntry)))
-            page = StartParsingPage(reader.ReadEntry(QLatin1String(ProjectFile::WebPageEntry)),
-                                    work + QLatin1String(ProjectFile::WebPageEntry));
+            pageContent = reader.ReadEntry(QLatin1String(ProjectFile::WebPageEntry));
         if (reader.HasEntry(QLatin1String(ProjectFile::LibraryEntry)))
             WriteWorkFile(work + QLatin1String(ProjectFile::LibraryEntry),
                           reader.ReadEntry(QLatin1String(ProjectFile::LibraryEntry)));
@@ -267,10 +244,12 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
 
         progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Loading webpage datas."), 4, 5);
         try {
-            if (!page.valid())
+            if (!pageContent)
                 throw EVLXMLError("The project holds no \"WebPage.xml\".");
-            const std::unique_ptr<TVLXMLDocument> doc = page.get();
-            const QStringList unknownKinds = LoadPageDocument(editor, *doc);
+            TVLXMLDocument doc;
+            doc.LoadFromFileContent(*pageContent, work + QLatin1String(ProjectFile::WebPageEntry));
+            pageContent.reset();
+            const QStringList unknownKinds = LoadPageDocument(editor, doc);
             // What the next save would drop without a word: the user hears of it now.
             if (!unknownKinds.isEmpty())
                 result.Warnings += Tr("Components of a kind this version does not know were left out of the page: %1.")
