@@ -268,6 +268,11 @@ TZipReader::TZipReader(const QString& fileName, const TZipLimits& limits)
 
 TZipReader::~TZipReader()
 {
+    try {
+        StartBatch();
+    } catch (...) {
+        // Files never handed over are not written; their futures report a broken promise.
+    }
     for (std::future<void>& writing : m_Writing)
         writing.wait();
     if (m_Zip)
@@ -329,6 +334,14 @@ void TZipReader::ReadChunks(const QString& name, qint64 cap, Sink&& sink)
 QByteArray TZipReader::ReadEntry(const QString& name)
 {
     QByteArray result;
+    // Room for the declared size at once (the read still checks it against the cap and the data).
+    if (const auto found = m_Index.constFind(NormalisedName(name)); found != m_Index.cend()) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(m_Zip, zip_uint64_t(found.value()), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+            && stat.size <= zip_uint64_t(m_Limits.m_MaxMemoryEntrySize))
+            result.reserve(qsizetype(stat.size));
+    }
     ReadChunks(name, m_Limits.m_MaxMemoryEntrySize, [&](const char* data, qint64 size) { result.append(data, size); });
     return result;
 }
@@ -359,6 +372,8 @@ EZipError WriteFailure(const QString& path, const TScratchFile& out)
 // WritingBudget bytes waiting at a time.
 constexpr qint64 PooledEntrySize = 4ll << 20;
 constexpr qint64 WritingBudget = 32ll << 20;
+// Files written by one pool task: waking a pooled thread costs about as much as writing a small file.
+constexpr size_t FilesPerTask = 6;
 
 } // namespace
 
@@ -401,17 +416,32 @@ void TZipReader::BeginExtractEntry(const QString& name, const QString& folder, c
         throw;
     }
     m_WritingBytes += data.size();
-    auto task = std::make_shared<std::packaged_task<void()>>([path, data] {
+    std::packaged_task<void()> task([path, data = std::move(data)] {
         TScratchFile out(path);
         if (!out.Open() || out.Write(data.constData(), data.size()) != data.size() || !out.Commit())
             throw WriteFailure(path, out);
     });
-    m_Writing.push_back(task->get_future());
-    QThreadPool::globalInstance()->start([task] { (*task)(); });
+    m_Writing.push_back(task.get_future());
+    m_Batch.push_back(std::move(task));
+    if (m_Batch.size() >= FilesPerTask)
+        StartBatch();
+}
+
+void TZipReader::StartBatch()
+{
+    if (m_Batch.empty())
+        return;
+    auto batch = std::make_shared<std::vector<std::packaged_task<void()>>>(std::exchange(m_Batch, {}));
+    // Each file's failure stays in its own future.
+    QThreadPool::globalInstance()->start([batch] {
+        for (std::packaged_task<void()>& file : *batch)
+            file();
+    });
 }
 
 void TZipReader::FinishExtracting()
 {
+    StartBatch();
     std::vector<std::future<void>> writing = std::exchange(m_Writing, {});
     m_WritingBytes = 0;
     for (std::future<void>& file : writing)

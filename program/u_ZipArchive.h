@@ -90,6 +90,10 @@ private:
     QHash<QString, qint64> m_Index;  // normalised name -> entry index
     qint64 m_TotalRead = 0;
     QSet<QString> m_MadeFolders;
+    // Hands the files of m_Batch to the thread pool as one task.
+    void StartBatch();
+
     std::vector<std::future<void>> m_Writing;  // files begun by BeginExtractEntry, in order
+    std::vector<std::packaged_task<void()>> m_Batch;  // of those, the files not yet handed to the pool
     qint64 m_WritingBytes = 0;
 };

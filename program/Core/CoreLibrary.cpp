@@ -166,10 +166,10 @@ QString ReadablePathInside(const QString& folder, const QString& subFolder, cons
     // Base and sub-folder are canonical and the name is plain: a file that is no link is its own
     // canonical path.
     const QString path = base + u'/' + subFolder + u'/' + name;
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile())
-        return {};
-    return path;
+    // One look at the entry itself: a regular file there is no link.
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(QFile::encodeName(path).toStdString(), error);
+    return !error && status.type() == std::filesystem::file_type::regular ? path : QString();
 }
 
 // Folder + SubFolder + Name for writing: the sub-folder is made when missing and must be a real
@@ -186,12 +186,18 @@ QString WritablePathInside(const QString& folder, const QString& subFolder, cons
     if (!IsRealSubFolder(base, subFolder))
         return {};
     const QString path = base + u'/' + subFolder + u'/' + name;
-    const QFileInfo info(path);
-    if (info.isSymLink() && !QFile::remove(path))
+    // One look at the entry itself: nothing, a regular file, or a link (removed).
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(QFile::encodeName(path).toStdString(), error);
+    switch (status.type()) {
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::regular:
+        return path;
+    case std::filesystem::file_type::symlink:
+        return QFile::remove(path) ? path : QString();
+    default:
         return {};
-    if (info.exists() && !info.isSymLink() && !info.isFile())
-        return {};
-    return path;
+    }
 }
 
 // Writing to a QSaveFile and to a TScratchFile alike.
@@ -455,17 +461,39 @@ void TLibImage::WaitForPreview() const
 
 void TLibImage::StartPreview()
 {
-    WaitForPreview();
-    auto task = std::make_shared<std::packaged_task<QString()>>([this] {
-        try {
-            DecodePreview(FileName());
-        } catch (const std::exception& e) {
-            return QString::fromStdString(e.what());
-        }
-        return QString();
-    });
-    m_Decoding = task->get_future().share();
-    QThreadPool::globalInstance()->start([task] { (*task)(); });
+    StartPreviews({this});
+}
+
+void TLibImage::StartPreviews(const std::vector<TLibImage*>& pictures)
+{
+    using TTasks = std::vector<std::packaged_task<QString()>>;
+    TTasks tasks;
+    tasks.reserve(pictures.size());
+    for (TLibImage* picture : pictures) {
+        picture->WaitForPreview();
+        tasks.emplace_back([picture] {
+            try {
+                picture->DecodePreview(picture->FileName());
+            } catch (const std::exception& e) {
+                return QString::fromStdString(e.what());
+            }
+            return QString();
+        });
+        picture->m_Decoding = tasks.back().get_future().share();
+    }
+    // Waking a pooled thread costs about as much as decoding a small picture: one task per thread.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const size_t groups = std::min(tasks.size(), size_t(std::max(1, pool.maxThreadCount())));
+    for (size_t group = 0, begin = 0; group < groups; ++group) {
+        const size_t end = begin + (tasks.size() - begin) / (groups - group);
+        auto part = std::make_shared<TTasks>(std::make_move_iterator(tasks.begin() + qsizetype(begin)),
+                                             std::make_move_iterator(tasks.begin() + qsizetype(end)));
+        pool.start([part] {
+            for (auto& task : *part)
+                task();
+        });
+        begin = end;
+    }
 }
 
 QString TLibImage::FinishPreview()
@@ -575,7 +603,11 @@ const TLibItemClass* LibItemClassFromName(const QString& name)
 
 TVLLibrary::TVLLibrary() = default;
 
-TVLLibrary::~TVLLibrary() = default;
+TVLLibrary::~TVLLibrary()
+{
+    for (std::future<void>& deleting : m_Deleting)
+        deleting.wait();
+}
 
 TLibItem* TVLLibrary::GetItem(int index) const
 {
@@ -717,6 +749,8 @@ void TVLLibrary::StartLoad(const QString& folder, bool takeFiles)
 
 QStringList TVLLibrary::FinishLoad()
 {
+    for (std::future<void>& deleting : std::exchange(m_Deleting, {}))
+        deleting.wait();
     for (const auto& [picture, place] : m_Decoding)
         m_Pending[place] = picture->FinishPreview();
     m_Decoding.clear();
@@ -799,8 +833,27 @@ void TVLLibrary::StartReloadFiles(const QString& folder, bool takeFiles)
     FinishLoad();
     QStringList& messages = m_Pending;
     const QString persistent = GetTempFolder(true);
-    DeleteFolder(persistent + ImagesFolder);
-    DeleteFolder(persistent + FlashFolder);
+    for (const QString& subFolder : {ImagesFolder, FlashFolder}) {
+        // The former copies are moved aside at once and deleted while the load goes on (the new
+        // copies may have the same names); where the move fails they are deleted here.
+        const QString folder = persistent + subFolder;
+        const QFileInfo info(folder);
+        if (!info.isDir() || info.isSymLink()) {
+            DeleteFolder(folder);
+            continue;
+        }
+        const QString aside = persistent + QStringLiteral("former-") + subFolder + u'-' + NewID();
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(folder).toStdString(), QFile::encodeName(aside).toStdString(), error);
+        if (error) {
+            DeleteFolder(folder);
+            continue;
+        }
+        auto task = std::make_shared<std::packaged_task<void()>>(
+            [&folders = TCoreServices::Instance().Folders(), aside] { folders.DeleteFolder(aside); });
+        m_Deleting.push_back(task->get_future());
+        QThreadPool::globalInstance()->start([task] { (*task)(); });
+    }
     TFolderChecks checks;
     for (const auto& item : m_Items) {
         if (item->LoadFromURL())
@@ -833,8 +886,11 @@ void TVLLibrary::StartReloadFiles(const QString& folder, bool takeFiles)
     }
     // Decoding the previews is most of an open's time: side by side, and beside what the caller does
     // next (an open builds its page meanwhile); each message keeps its item's place.
+    std::vector<TLibImage*> pictures;
+    pictures.reserve(m_Decoding.size());
     for (const auto& pending : m_Decoding)
-        pending.first->StartPreview();
+        pictures.push_back(pending.first);
+    TLibImage::StartPreviews(pictures);
 }
 
 TVLLibrary& GlobalLibrary()

@@ -143,6 +143,8 @@ public:
     void LoadPreview(const QString& file);
     // LoadPreview(FileName()) on the shared thread pool, so that the caller goes on meanwhile.
     void StartPreview();
+    // StartPreview for each picture, a few pictures to a pool task.
+    static void StartPreviews(const std::vector<TLibImage*>& pictures);
     // Waits for the preview StartPreview began and gives the message LoadPreview raised (empty when the
     // picture was read, and when none was started).
     QString FinishPreview();
@@ -246,6 +248,8 @@ private:
     // The messages of a load not yet finished, with an empty place for each picture being decoded.
     QStringList m_Pending;
     std::vector<std::pair<TLibImage*, qsizetype>> m_Decoding;
+    // The former private copies, being deleted on the shared thread pool (waited for by FinishLoad).
+    std::vector<std::future<void>> m_Deleting;
 };
 
 // The running program's library, owned by TCoreServices (which must exist).

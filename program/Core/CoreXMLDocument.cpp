@@ -161,31 +161,25 @@ void WriteElement(QByteArray& out, const pugi::xml_node& node, int depth, bool i
         out += "\r\n";
 }
 
-// The depth of the deepest element below Top (its element children are level 1), walked without
-// recursion so that any input can be measured.
+// True when an element below Top (its element children are level 1) lies deeper than Limit; the
+// library's own walk needs no recursion, so that any input can be measured.
 bool DeeperThan(const pugi::xml_node& top, int limit)
 {
-    pugi::xml_node node = top.first_child();
-    int depth = 1;
-    while (node) {
-        if (node.type() == pugi::node_element) {
-            if (depth > limit)
-                return true;
-            if (const pugi::xml_node child = node.first_child()) {
-                node = child;
-                ++depth;
-                continue;
-            }
+    struct TWalker : pugi::xml_tree_walker
+    {
+        explicit TWalker(int limit) : Limit(limit) {}
+        bool for_each(pugi::xml_node& node) override
+        {
+            // Depth 0 is Top's children.
+            Deeper = depth() >= Limit && node.type() == pugi::node_element;
+            return !Deeper;
         }
-        while (!node.next_sibling()) {
-            node = node.parent();
-            --depth;
-            if (!node || node == top)
-                return false;
-        }
-        node = node.next_sibling();
-    }
-    return false;
+        int Limit;
+        bool Deeper = false;
+    } walker(limit);
+    pugi::xml_node start = top;
+    start.traverse(walker);
+    return walker.Deeper;
 }
 
 [[noreturn]] void TooDeep()
@@ -234,10 +228,29 @@ std::optional<QByteArrayView> TVLXMLElement::Utf8Attribute(const char* name) con
     return QByteArrayView(attribute.value());
 }
 
+bool VLXMLUtf8Equals(QByteArrayView utf8, QStringView text, Qt::CaseSensitivity cs)
+{
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    for (qsizetype i = 0;; ++i) {
+        const bool utf8Ends = i == utf8.size();
+        const bool textEnds = i == text.size();
+        // Everything so far was one ASCII character on each side: equal only with the same length.
+        if (utf8Ends || textEnds)
+            return utf8Ends && textEnds;
+        const char16_t a = uchar(utf8[i]);
+        const char16_t b = text[i].unicode();
+        // Beyond ASCII the case folding (which maps some letters onto ASCII ones) decides.
+        if (a >= 0x80 || b >= 0x80)
+            return QAnyStringView::compare(QUtf8StringView(utf8), text, cs) == 0;
+        if (a != b && (cs == Qt::CaseSensitive || lower(a) != lower(b)))
+            return false;
+    }
+}
+
 bool TVLXMLElement::NameEquals(const QString& name, Qt::CaseSensitivity cs) const
 {
     // Compared as stored (UTF-8), without a conversion.
-    return QAnyStringView::compare(QUtf8StringView(Node(m_Node).name()), name, cs) == 0;
+    return VLXMLUtf8Equals(QByteArrayView(Node(m_Node).name()), name, cs);
 }
 
 bool TVLXMLElement::HasAttribute(const QString& name) const

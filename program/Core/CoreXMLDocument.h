@@ -39,6 +39,10 @@ constexpr int VLXMLMaxDepth = 256;
 // The layout of saved XML: indented with the declaration (files), or raw (the clipboard).
 enum TVLXMLLayout : quint8 { xlIndented, xlRaw };
 
+// Utf8 against Text as QAnyStringView::compare gives equality; while both are ASCII (element and
+// attribute names, mostly) byte by byte, without decoding.
+bool VLXMLUtf8Equals(QByteArrayView utf8, QStringView text, Qt::CaseSensitivity cs);
+
 // A handle to one element of a TVLXMLDocument, or none. Copies refer to the same element; a handle
 // stays valid while its document lives and the element is not removed. Reading through a none
 // handle gives empty results; changing through it is an assertion failure.

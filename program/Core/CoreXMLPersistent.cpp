@@ -125,8 +125,10 @@ TPropFormat DocumentFormat(const TVLXMLDocument& doc, TVLXMLElement element)
     const std::optional<QByteArrayView> stored = doc.Root().Utf8Attribute("PropFormat");
     if (!stored)
         return fmtNode;
-    for (const TPropFormat format : {fmtAuto, fmtAttr, fmtNode}) {
-        if (QAnyStringView::compare(QUtf8StringView(*stored), PropFormatName(format), Qt::CaseInsensitive) == 0)
+    static const std::pair<TPropFormat, QString> names[] = {
+        {fmtAuto, PropFormatName(fmtAuto)}, {fmtAttr, PropFormatName(fmtAttr)}, {fmtNode, PropFormatName(fmtNode)}};
+    for (const auto& [format, name] : names) {
+        if (VLXMLUtf8Equals(*stored, name, Qt::CaseInsensitive))
             return format;
     }
     return fmtNode;

@@ -473,6 +473,10 @@ TEST_F(Library, ReloadMakesFreshPrivateCopies)
     EXPECT_EQ(messages, QStringList{"The file of the library item \"movie.swf\" is missing."});
     EXPECT_FALSE(QFileInfo::exists(Persistent() + "images/stray.png"));
     EXPECT_FALSE(QFileInfo::exists(Persistent() + "flash/" + movie->ID() + ".swf"));
+    // The former copies are gone once the reload returns, not merely out of the way.
+    EXPECT_EQ(QDir(Persistent()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"images"});
+    EXPECT_EQ(QDir(Persistent() + "images").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{photo->ID() + ".png"});
     EXPECT_EQ(photo->OriginalWidth(), 5);
     EXPECT_EQ(photo->OriginalHeight(), 6);
     EXPECT_EQ(photo->GetPreview()->GetScanLine(0)[0], 0xFFFF0000u);

@@ -257,4 +257,24 @@ TEST(CoreXMLDocumentElements, AttributesAreSetByExactNameAndChildrenKeepTheirOrd
     EXPECT_THROW(doc.Root().AppendElement("bad name"), EVEAssertion);
 }
 
+TEST(CoreXMLDocumentElements, Utf8NamesCompareAsQtComparesText)
+{
+    // Every pair both ways and in both sensitivities: the ASCII shortcut must give what Qt's
+    // comparison gives, also where a letter beyond ASCII folds onto an ASCII one.
+    const char* const texts[] = {
+        "", "A", "a", "ActionList", "actionlist", "ACTIONLIST", "ActionLis", "ActionListX", "ActionList ", "Kind",
+        "kind", "\xE2\x84\xAAind",    // the Kelvin sign
+        "ki\xC5\xBF",                  // long s, folding to s
+        "kis", "\xC3\x84nderung", "\xC3\xA4NDERUNG", "attr", "ATTR", "At", "@", "[", "`", "{",
+    };
+    for (const char* left : texts)
+        for (const char* right : texts)
+            for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+                SCOPED_TRACE(std::string(left) + " / " + right + (cs == Qt::CaseSensitive ? " (exact)" : ""));
+                const QString text = QString::fromUtf8(right);
+                EXPECT_EQ(VLXMLUtf8Equals(QByteArrayView(left), text, cs),
+                          QString::fromUtf8(left).compare(text, cs) == 0);
+            }
+}
+
 } // namespace

@@ -436,6 +436,9 @@ INSTANTIATE_TEST_SUITE_P(
         THostileCase{"NoPageFile", Entries({{"readme.txt", "hello"}}), {InvalidWebPage}, 0},
         THostileCase{"PageFileNotXml", Entries({{"WebPage.xml", "<VelmoraFile><oops"}}), {InvalidWebPage}, 0},
         THostileCase{"LibraryNotXml", Entries({{"WebPage.xml", PageWithButton}, {"library.xml", "not < xml"}}), {LibraryFailure}, 0},
+        // The page is parsed beside the library's extraction, yet the library's step still speaks first.
+        THostileCase{"LibraryAndPageNotXml", Entries({{"WebPage.xml", "<VelmoraFile><oops"}, {"library.xml", "not < xml"}}),
+                     {LibraryFailure}, 0},
         THostileCase{"NoPageElementOpensEmpty", Entries({{"WebPage.xml", "<VelmoraFile PropFormat=\"attr\"/>"}}), {}, 0, true},
         THostileCase{"PlainPageOpens", MadeBytes(&ValidProject), {}, 1, true},
         THostileCase{"UnknownKindsAreNamed", Entries({{"WebPage.xml", PageWithUnknownKinds}}), {UnknownKindsWarning}, 2, true},
