@@ -88,14 +88,10 @@ void TUndoCompChangeProperty::Execute()
             if (!hadNoConstraints)
                 c.SetState(c.State() - vcsNoConstraints);
         });
-        // Class descriptions live as long as the program: the property found for a class stays its own.
-        if (&c.ClassInfo() != m_PropClass) {
-            m_PropClass = &c.ClassInfo();
-            m_Prop = m_PropClass->FindProperty(m_PropName);
-        }
-        if (!m_Prop)
+        const TrtPropInfo* prop = c.ClassInfo().FindProperty(m_PropName);
+        if (!prop)
             return;
-        m_Prop->SetValue(c, m_OldValue);
+        prop->SetValue(c, m_OldValue);
     }
     // A step that changed the ID finds the component by the ID it has now.
     VEAssignShared(m_CompID, c.ID());
