@@ -14,9 +14,9 @@
 #include <sys/resource.h>
 
 #include <cstring>
-#include <utility>
 #include <functional>
 #include <random>
+#include <utility>
 
 namespace {
 
