@@ -11,6 +11,7 @@
 #include <QThreadPool>
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <memory>
@@ -21,10 +22,11 @@ namespace {
 
 constexpr qint64 ChunkSize = 64 * 1024;
 
-QString LibzipMessage(int code)
+QString LibzipMessage(int code, int detail = 0)
 {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
+    zip_error_init(&error);
+    zip_error_set(&error, code, detail);
     const QString text = QString::fromUtf8(zip_error_strerror(&error));
     zip_error_fini(&error);
     return text;
@@ -284,15 +286,13 @@ bool TZipReader::HasEntry(const QString& name) const
     return m_Index.contains(NormalisedName(name));
 }
 
-template <typename Sink>
-void TZipReader::ReadChunks(const QString& name, qint64 cap, Sink&& sink)
+quint64 TZipReader::CheckedEntry(const QString& name, qint64 cap, zip_stat_t& stat)
 {
     const auto found = m_Index.constFind(NormalisedName(name));
     if (found == m_Index.cend())
         throw EZipError(QStringLiteral("The archive has no entry \"%1\".").arg(name).toStdString(), name);
     const zip_uint64_t index = zip_uint64_t(found.value());
 
-    zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(m_Zip, index, 0, &stat) < 0)
         throw EZipFormatError(QString::fromUtf8(zip_strerror(m_Zip)));
@@ -307,6 +307,15 @@ void TZipReader::ReadChunks(const QString& name, qint64 cap, Sink&& sink)
     if (declared >= m_Limits.m_RatioCheckFrom
         && (stat.comp_size == 0 || stat.size / stat.comp_size > zip_uint64_t(m_Limits.m_MaxCompressionRatio)))
         throw EZipFormatError(QStringLiteral("entry \"%1\" is compressed beyond %2:1").arg(name).arg(m_Limits.m_MaxCompressionRatio));
+    return index;
+}
+
+template <typename Sink>
+void TZipReader::ReadChunks(const QString& name, qint64 cap, Sink&& sink)
+{
+    zip_stat_t stat;
+    const zip_uint64_t index = CheckedEntry(name, cap, stat);
+    const qint64 declared = qint64(stat.size);
 
     zip_file_t* file = zip_fopen_index(m_Zip, index, 0);
     if (!file)
@@ -375,6 +384,67 @@ constexpr qint64 WritingBudget = 32ll << 20;
 // Files written by one pool task: waking a pooled thread costs about as much as writing a small file.
 constexpr size_t FilesPerTask = 6;
 
+// A pooled entry that the pool can unpack itself from its stored bytes: stored or deflated, not
+// encrypted, with a known checksum and no more stored bytes than a pooled entry holds.
+bool IsUnpackedOnPool(const zip_stat_t& stat)
+{
+    const zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD
+                                | ZIP_STAT_ENCRYPTION_METHOD;
+    return (stat.valid & needed) == needed && stat.encryption_method == ZIP_EM_NONE
+           && (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE)
+           && stat.size <= zip_uint64_t(PooledEntrySize) && stat.comp_size <= zip_uint64_t(PooledEntrySize);
+}
+
+EZipFormatError EntryFailure(const QString& name, int code, int detail = 0)
+{
+    return EZipFormatError(QStringLiteral("entry \"%1\": %2").arg(name, LibzipMessage(code, detail)));
+}
+
+// The content of an entry from its stored bytes, with the checks libzip makes when it reads the
+// entry itself (the checksum) and those of the reader (the declared size).
+QByteArray UnpackedEntry(const QString& name, QByteArray stored, zip_uint16_t method, qint64 declared, quint32 crc)
+{
+    QByteArray data;
+    if (method == ZIP_CM_STORE) {
+        data = std::move(stored);
+    } else {
+        // One byte of room beyond the declared size tells a longer entry without inflating it all.
+        data.resize(qsizetype(declared) + 1);
+        z_stream stream{};
+        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+            throw EntryFailure(name, ZIP_ER_MEMORY);
+        auto endGuard = MakeScopeGuard([&stream] { inflateEnd(&stream); });
+        stream.next_in = reinterpret_cast<Bytef*>(stored.data());
+        stream.avail_in = uInt(stored.size());
+        stream.next_out = reinterpret_cast<Bytef*>(data.data());
+        stream.avail_out = uInt(data.size());
+        const int result = inflate(&stream, Z_FINISH);
+        if (qint64(stream.total_out) > declared)
+            throw EZipFormatError(QStringLiteral("entry \"%1\" holds more data than it declares").arg(name));
+        // A stream that stops early gives what it holds, as libzip's own reading does; the checks
+        // below refuse it.
+        if (result != Z_STREAM_END && !(result == Z_BUF_ERROR && stream.avail_in == 0))
+            throw EntryFailure(name, ZIP_ER_ZLIB, result);
+        data.truncate(qsizetype(stream.total_out));
+    }
+    // In the order of reading entry by entry: too much data shows while reading, the checksum at
+    // the end of the data, too little after it.
+    if (data.size() > declared)
+        throw EZipFormatError(QStringLiteral("entry \"%1\" holds more data than it declares").arg(name));
+    if (crc32_z(0, reinterpret_cast<const Bytef*>(data.constData()), z_size_t(data.size())) != crc)
+        throw EntryFailure(name, ZIP_ER_CRC);
+    if (data.size() < declared)
+        throw EZipFormatError(QStringLiteral("entry \"%1\" holds less data than it declares").arg(name));
+    return data;
+}
+
+void WriteScratchFile(const QString& path, const QByteArray& data)
+{
+    TScratchFile out(path);
+    if (!out.Open() || out.Write(data.constData(), data.size()) != data.size() || !out.Commit())
+        throw WriteFailure(path, out);
+}
+
 } // namespace
 
 void TZipReader::ExtractEntry(const QString& name, const QString& folder, const QString& fileName)
@@ -392,35 +462,70 @@ void TZipReader::ExtractEntry(const QString& name, const QString& folder, const 
         throw WriteFailure(path, out);
 }
 
+QByteArray TZipReader::ReadStored(const QString& name, zip_stat_t& stat)
+{
+    const zip_uint64_t index = CheckedEntry(name, m_Limits.m_MaxEntrySize, stat);
+    zip_file_t* file = zip_fopen_index(m_Zip, index, ZIP_FL_COMPRESSED);
+    if (!file)
+        throw EZipFormatError(QStringLiteral("entry \"%1\": %2").arg(name, QString::fromUtf8(zip_strerror(m_Zip))));
+    auto closeGuard = MakeScopeGuard([file] { zip_fclose(file); });
+    QByteArray stored(qsizetype(stat.comp_size), Qt::Uninitialized);
+    qint64 total = 0;
+    while (total < stored.size()) {
+        const zip_int64_t got = zip_fread(file, stored.data() + total, zip_uint64_t(stored.size() - total));
+        if (got < 0)
+            throw EZipFormatError(QStringLiteral("entry \"%1\": %2").arg(name, QString::fromUtf8(zip_file_strerror(file))));
+        if (got == 0)
+            break;
+        total += got;
+    }
+    // A short read is left to the unpacking, which then finds the data short or invalid.
+    stored.truncate(qsizetype(total));
+    // The unpacking checks that the entry really holds this much before any file is written.
+    m_TotalRead += qint64(stat.size);
+    return stored;
+}
+
 void TZipReader::BeginExtractEntry(const QString& name, const QString& folder, const QString& fileName)
 {
-    QByteArray data;
-    QString path;
+    std::packaged_task<void()> task;
+    qint64 held = 0;
     try {
-        path = MadeFolderPath(folder, fileName);
+        QString path = MadeFolderPath(folder, fileName);
         zip_stat_t stat;
         zip_stat_init(&stat);
         const auto found = m_Index.constFind(NormalisedName(name));
         const bool small = found != m_Index.cend() && zip_stat_index(m_Zip, zip_uint64_t(found.value()), 0, &stat) == 0
                            && (stat.valid & ZIP_STAT_SIZE) && stat.size <= zip_uint64_t(PooledEntrySize);
-        if (!small || m_WritingBytes + qint64(stat.size) > WritingBudget)
+        // Inflating on the pool holds the stored bytes and the content at once.
+        const bool unpackedOnPool = small && IsUnpackedOnPool(stat);
+        held = qint64(stat.size) + (unpackedOnPool && stat.comp_method == ZIP_CM_DEFLATE ? qint64(stat.comp_size) : 0);
+        if (!small || m_WritingBytes + held > WritingBudget)
             FinishExtracting();
         if (!small) {
             ExtractEntry(name, folder, fileName);
             return;
         }
-        data.reserve(qsizetype(stat.size));
-        ReadChunks(name, m_Limits.m_MaxEntrySize, [&](const char* chunk, qint64 size) { data.append(chunk, size); });
+        if (unpackedOnPool) {
+            // Inflating and the checksum are most of the reading time: this thread only fetches the bytes.
+            QByteArray stored = ReadStored(name, stat);
+            task = std::packaged_task<void()>([name, path = std::move(path), stored = std::move(stored),
+                                               method = stat.comp_method, declared = qint64(stat.size),
+                                               crc = quint32(stat.crc)]() mutable {
+                WriteScratchFile(path, UnpackedEntry(name, std::move(stored), method, declared, crc));
+            });
+        } else {
+            QByteArray data;
+            data.reserve(qsizetype(stat.size));
+            ReadChunks(name, m_Limits.m_MaxEntrySize, [&](const char* chunk, qint64 size) { data.append(chunk, size); });
+            held = data.size();
+            task = std::packaged_task<void()>([path = std::move(path), data = std::move(data)] { WriteScratchFile(path, data); });
+        }
     } catch (...) {
         FinishExtracting();
         throw;
     }
-    m_WritingBytes += data.size();
-    std::packaged_task<void()> task([path, data = std::move(data)] {
-        TScratchFile out(path);
-        if (!out.Open() || out.Write(data.constData(), data.size()) != data.size() || !out.Commit())
-            throw WriteFailure(path, out);
-    });
+    m_WritingBytes += held;
     m_Writing.push_back(task.get_future());
     m_Batch.push_back(std::move(task));
     if (m_Batch.size() >= FilesPerTask)

@@ -12,6 +12,7 @@
 #include <vector>
 
 typedef struct zip zip_t;
+typedef struct zip_stat zip_stat_t;
 
 // A ZIP archive operation that failed; what() is the message for the user, Detail() says more.
 class EZipError : public EVEError
@@ -78,8 +79,12 @@ public:
     void FinishExtracting();
 
 private:
+    // The index of a named entry whose declared sizes pass the caps; Stat receives its details.
+    quint64 CheckedEntry(const QString& name, qint64 cap, zip_stat_t& stat);
     template <typename Sink>
     void ReadChunks(const QString& name, qint64 cap, Sink&& sink);
+    // The entry's bytes as stored (compressed), after the checks of its declared sizes.
+    QByteArray ReadStored(const QString& name, zip_stat_t& stat);
     QString MadeFolderPath(const QString& folder, const QString& fileName);
 
     zip_t* m_Zip = nullptr;

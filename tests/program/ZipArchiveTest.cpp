@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -63,16 +64,52 @@ void WriteLE32(QByteArray& data, qsizetype at, quint32 value)
         data[at + i] = char((value >> (8 * i)) & 0xFF);
 }
 
+quint16 ReadLE16(const QByteArray& data, qsizetype at)
+{
+    return quint16(quint8(data[at]) | (quint8(data[at + 1]) << 8));
+}
+
+// Offsets of fields in an entry's local header; in its central header each sits two bytes further.
+constexpr int CrcField = 14;
+constexpr int StoredSizeField = 18;
+constexpr int SizeField = 22;
+
+// Where the local and the central header of entry Entry (archive order) start.
+std::pair<qsizetype, qsizetype> EntryHeaders(const QByteArray& archive, int entry)
+{
+    const qsizetype end = archive.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    qsizetype central = qsizetype(ReadLE32(archive, end + 16));
+    for (int i = 0; i < entry; ++i)
+        central += 46 + ReadLE16(archive, central + 28) + ReadLE16(archive, central + 30) + ReadLE16(archive, central + 32);
+    EXPECT_EQ(archive.mid(central, 4), QByteArray("PK\x01\x02", 4));
+    const qsizetype local = qsizetype(ReadLE32(archive, central + 42));
+    EXPECT_EQ(archive.mid(local, 4), QByteArray("PK\x03\x04", 4));
+    return {local, central};
+}
+
+// Sets a field of an entry in both of its headers, so that the archive stays consistent.
+QByteArray WithEntryField(QByteArray archive, int entry, int field, quint32 value)
+{
+    const auto [local, central] = EntryHeaders(archive, entry);
+    WriteLE32(archive, local + field, value);
+    WriteLE32(archive, central + field + 2, value);
+    return archive;
+}
+
+quint32 EntryField(const QByteArray& archive, int entry, int field)
+{
+    return ReadLE32(archive, EntryHeaders(archive, entry).first + field);
+}
+
 // Makes the only entry of an archive declare a false uncompressed size, in both of its headers.
 QByteArray WithDeclaredSize(QByteArray archive, quint32 size)
 {
-    EXPECT_TRUE(archive.startsWith("PK\x03\x04"));
-    WriteLE32(archive, 22, size);
-    const qsizetype end = archive.lastIndexOf(QByteArray("PK\x05\x06", 4));
-    const qsizetype central = qsizetype(ReadLE32(archive, end + 16));
-    EXPECT_EQ(archive.mid(central, 4), QByteArray("PK\x01\x02", 4));
-    WriteLE32(archive, central + 24, size);
-    return archive;
+    return WithEntryField(std::move(archive), 0, SizeField, size);
+}
+
+QByteArray WithDamagedCrc(QByteArray archive, int entry)
+{
+    return WithEntryField(archive, entry, CrcField, EntryField(archive, entry, CrcField) ^ 0x00010000u);
 }
 
 class ZipArchive : public ::testing::Test
@@ -407,4 +444,107 @@ TEST_F(ZipArchive, HostileOrDamagedArchivesAreRefusedWithoutWritingOrChangingAny
                 EXPECT_LT(PeakMemoryKiB() - memoryBefore, 128 * 1024);
             }
         }
+}
+
+TEST_F(ZipArchive, PooledEntryGivesTheSameFileOrFailureAsAnEntryExtractedHere)
+{
+    const QByteArray text = QByteArray("<p>Summer in the garden, rain in the hills.</p>\n").repeated(4000);
+    const QByteArray noise = RandomBytes(60000, 11);
+    const auto declaring = [](qint64 change) {
+        return [change](const QByteArray& archive) {
+            return WithDeclaredSize(archive, quint32(qint64(EntryField(archive, 0, SizeField)) + change));
+        };
+    };
+    // 0xFF opens a final block of the reserved type, which no inflater accepts.
+    const auto damagedStream = [](QByteArray archive) {
+        const qsizetype local = EntryHeaders(archive, 0).first;
+        archive[local + 30 + ReadLE16(archive, local + 26) + ReadLE16(archive, local + 28)] = char(0xFF);
+        return archive;
+    };
+    struct TCase
+    {
+        const char* m_Title;
+        TTestEntry m_Entry;
+        std::function<QByteArray(const QByteArray&)> m_Damage;
+        const char* m_Reason;  // null: the file is written
+    };
+    const std::vector<TCase> cases = {
+        {"stored", {"images/a.png", noise, 0, ZIP_CM_STORE}, nullptr, nullptr},
+        {"deflated", {"flash/a.swf", text}, nullptr, nullptr},
+        {"deflated, empty", {"flash/a.swf", {}}, nullptr, nullptr},
+        {"bzip2", {"flash/a.swf", text, 0, ZIP_CM_BZIP2}, nullptr, nullptr},
+        {"encrypted", {"flash/a.swf", text, 0, ZIP_CM_DEFLATE, "secret"}, nullptr, "No password provided"},
+        {"deflated, checksum damaged", {"flash/a.swf", text}, [](const QByteArray& a) { return WithDamagedCrc(a, 0); }, "CRC error"},
+        {"stored, checksum damaged", {"images/a.png", noise, 0, ZIP_CM_STORE}, [](const QByteArray& a) { return WithDamagedCrc(a, 0); },
+         "CRC error"},
+        {"deflated, declaring a byte more", {"flash/a.swf", text}, declaring(1), "less data than it declares"},
+        {"deflated, declaring a byte less", {"flash/a.swf", text}, declaring(-1), "more data than it declares"},
+        {"stored, declaring a byte less", {"images/a.png", noise, 0, ZIP_CM_STORE}, declaring(-1), "more data than it declares"},
+        {"deflated, stream damaged", {"flash/a.swf", text}, damagedStream, "Zlib error: data error"},
+        {"deflated, stream cut short", {"flash/a.swf", text},
+         [](const QByteArray& a) { return WithEntryField(a, 0, StoredSizeField, EntryField(a, 0, StoredSizeField) / 2); },
+         "CRC error"},
+    };
+    int run = 0;
+    for (const TCase& c : cases)
+        for (const bool pooled : {false, true}) {
+            SCOPED_TRACE(c.m_Title + std::string(pooled ? " (pooled)" : ""));
+            const QString archive = Path(QStringLiteral("case%1.vlp").arg(run));
+            const QString out = Path(QStringLiteral("out%1").arg(run++));
+            BuildArchive(archive, {c.m_Entry});
+            if (c.m_Damage)
+                WriteTestFile(archive, c.m_Damage(ReadTestFile(archive)));
+
+            try {
+                TZipReader reader(archive);
+                if (pooled) {
+                    reader.BeginExtractEntry(c.m_Entry.m_Name, out, QStringLiteral("file"));
+                    reader.FinishExtracting();
+                } else {
+                    reader.ExtractEntry(c.m_Entry.m_Name, out, QStringLiteral("file"));
+                }
+                if (c.m_Reason)
+                    ADD_FAILURE() << "no exception";
+                else
+                    EXPECT_EQ(ReadTestFile(out + QStringLiteral("/file")), c.m_Entry.m_Data);
+            } catch (const EZipFormatError& e) {
+                if (c.m_Reason)
+                    EXPECT_TRUE(e.Detail().contains(QLatin1String(c.m_Reason))) << e.Detail().toStdString();
+                else
+                    ADD_FAILURE() << e.Detail().toStdString();
+            }
+            // Neither a partial file nor its part file is left behind.
+            EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                      c.m_Reason ? QStringList() : QStringList{QStringLiteral("file")});
+        }
+}
+
+TEST_F(ZipArchive, PooledFailuresComeInEntryOrderAfterEveryFileIsDone)
+{
+    std::vector<TTestEntry> entries;
+    for (int i = 0; i < 9; ++i)
+        entries.push_back({QStringLiteral("images/%1.png").arg(i), RandomBytes(20000 + 1000 * i, quint32(40 + i)),
+                           0, i % 2 ? ZIP_CM_STORE : ZIP_CM_DEFLATE});
+    BuildArchive(Path("page.vlp"), entries);
+    // One stored, one deflated, both behind sound entries, the later one in another pool task.
+    WriteTestFile(Path("page.vlp"), WithDamagedCrc(WithDamagedCrc(ReadTestFile(Path("page.vlp")), 3), 8));
+
+    TZipReader reader(Path("page.vlp"));
+    try {
+        for (const TTestEntry& entry : entries)
+            reader.BeginExtractEntry(entry.m_Name, Path("out"), QFileInfo(entry.m_Name).fileName());
+        reader.FinishExtracting();
+        ADD_FAILURE() << "no exception";
+    } catch (const EZipFormatError& e) {
+        EXPECT_TRUE(e.Detail().contains(QStringLiteral("\"images/3.png\": CRC error"))) << e.Detail().toStdString();
+    }
+    QMap<QString, QByteArray> expected;
+    for (int i = 0; i < 9; ++i)
+        if (i != 3 && i != 8)
+            expected.insert(QStringLiteral("%1.png").arg(i), entries[size_t(i)].m_Data);
+    EXPECT_EQ(FolderSnapshot(Path("out")), expected);
+    // The failures are all collected: the reader is free for further entries.
+    reader.BeginExtractEntry(entries[0].m_Name, Path("again"), QStringLiteral("0.png"));
+    reader.FinishExtracting();
+    EXPECT_EQ(ReadTestFile(Path("again/0.png")), entries[0].m_Data);
 }

@@ -43,6 +43,8 @@ struct TTestEntry
     QString m_Name;
     QByteArray m_Data;
     qint64 m_Zeros = 0;  // when set, the entry is this many zero bytes, produced while compressing
+    zip_int32_t m_Method = ZIP_CM_DEFLATE;
+    const char* m_Password = nullptr;  // when set, the entry is encrypted with AES-256
 };
 
 struct TZeroStream
@@ -99,7 +101,11 @@ inline void BuildArchive(const QString& path, const std::vector<TTestEntry>& ent
         ASSERT_NE(source, nullptr);
         const zip_int64_t index = zip_file_add(archive, entry.m_Name.toUtf8().constData(), source, ZIP_FL_ENC_GUESS);
         ASSERT_GE(index, 0) << zip_strerror(archive);
-        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
+        ASSERT_EQ(zip_set_file_compression(archive, zip_uint64_t(index), entry.m_Method, entry.m_Method == ZIP_CM_STORE ? 0 : 9), 0)
+            << zip_strerror(archive);
+        if (entry.m_Password)
+            ASSERT_EQ(zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, entry.m_Password), 0)
+                << zip_strerror(archive);
     }
     ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
 }
