@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <exception>
 #include <optional>
 
 namespace {
@@ -119,9 +120,10 @@ void WriteWorkFile(const QString& path, const QByteArray& data)
                                .toStdString());
 }
 
-// The files of the library listed in the archive's "library.xml" (already in the work folder),
-// each read from the entry named by its validated ID and extension. A list that cannot be read
-// gives no files: the library step reports it.
+// Begins writing the files of the library listed in the archive's "library.xml" (already in the
+// work folder), each read from the entry named by its validated ID and extension; the reader's
+// FinishExtracting waits for them. A list that cannot be read gives no files: the library step
+// reports it.
 void ExtractLibraryFiles(TZipReader& reader, const QString& work)
 {
     if (!QFileInfo(work + QLatin1String(ProjectFile::LibraryEntry)).isFile())
@@ -142,7 +144,6 @@ void ExtractLibraryFiles(TZipReader& reader, const QString& work)
         if (reader.HasEntry(entry))
             reader.BeginExtractEntry(entry, work + subFolder, file);
     }
-    reader.FinishExtracting();
 }
 
 } // namespace
@@ -203,19 +204,46 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Uncompressing datas."), 2, 5);
     // The page is read from memory: only the library's files need to be on disk.
     std::optional<QByteArray> pageContent;
-    try {
-        TZipReader reader(fileName);
-        if (reader.HasEntry(QLatin1String(ProjectFile::WebPageEntry)))
-            pageContent = reader.ReadEntry(QLatin1String(ProjectFile::WebPageEntry));
-        if (reader.HasEntry(QLatin1String(ProjectFile::LibraryEntry)))
-            WriteWorkFile(work + QLatin1String(ProjectFile::LibraryEntry),
-                          reader.ReadEntry(QLatin1String(ProjectFile::LibraryEntry)));
-        ExtractLibraryFiles(reader, work);
-    } catch (const EZipFormatError& e) {
-        return fail(TProjectOpenFailure::pofFileFormat, Tr("Invalid file format."), e.Detail());
-    } catch (const EVEError& e) {
-        // The archive was fine; the work folder could not take its content.
-        return fail(TProjectOpenFailure::pofFileFormat, QString::fromUtf8(e.what()), QString());
+    TVLXMLDocument doc;
+    // A page that cannot be parsed is reported at its own step, after the archive and the library.
+    std::exception_ptr pageFailure;
+    {
+        std::optional<TZipReader> reader;
+        const auto zipFailure = [&fail](const std::exception_ptr& failure) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const EZipFormatError& e) {
+                return fail(TProjectOpenFailure::pofFileFormat, Tr("Invalid file format."), e.Detail());
+            } catch (const EVEError& e) {
+                // The archive was fine; the work folder could not take its content.
+                return fail(TProjectOpenFailure::pofFileFormat, QString::fromUtf8(e.what()), QString());
+            }
+        };
+        try {
+            reader.emplace(fileName);
+            if (reader->HasEntry(QLatin1String(ProjectFile::WebPageEntry)))
+                pageContent = reader->ReadEntry(QLatin1String(ProjectFile::WebPageEntry));
+            if (reader->HasEntry(QLatin1String(ProjectFile::LibraryEntry)))
+                WriteWorkFile(work + QLatin1String(ProjectFile::LibraryEntry),
+                              reader->ReadEntry(QLatin1String(ProjectFile::LibraryEntry)));
+            ExtractLibraryFiles(*reader, work);
+        } catch (const EVEError&) {
+            return zipFailure(std::current_exception());
+        }
+        // Parsed while the thread pool writes the library's files.
+        try {
+            if (!pageContent)
+                throw EVLXMLError("The project holds no \"WebPage.xml\".");
+            doc.LoadFromFileContent(*pageContent, work + QLatin1String(ProjectFile::WebPageEntry));
+        } catch (const std::exception&) {
+            pageFailure = std::current_exception();
+        }
+        pageContent.reset();
+        try {
+            reader->FinishExtracting();
+        } catch (const EVEError&) {
+            return zipFailure(std::current_exception());
+        }
     }
 
     {
@@ -244,11 +272,8 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
 
         progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Loading webpage datas."), 4, 5);
         try {
-            if (!pageContent)
-                throw EVLXMLError("The project holds no \"WebPage.xml\".");
-            TVLXMLDocument doc;
-            doc.LoadFromFileContent(*pageContent, work + QLatin1String(ProjectFile::WebPageEntry));
-            pageContent.reset();
+            if (pageFailure)
+                std::rethrow_exception(pageFailure);
             const QStringList unknownKinds = LoadPageDocument(editor, doc);
             // What the next save would drop without a word: the user hears of it now.
             if (!unknownKinds.isEmpty())

@@ -439,6 +439,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The page is parsed beside the library's extraction, yet the library's step still speaks first.
         THostileCase{"LibraryAndPageNotXml", Entries({{"WebPage.xml", "<VelmoraFile><oops"}, {"library.xml", "not < xml"}}),
                      {LibraryFailure}, 0},
+        // The picture's checksum fails on the thread pool while the page is parsed: the archive speaks first.
+        THostileCase{"DamagedPictureAndPageNotXml",
+                     [](const QString& archive, const QString&) {
+                         BuildArchive(archive, {{QStringLiteral("WebPage.xml"), "<VelmoraFile><oops"},
+                                                {QStringLiteral("library.xml"), LibraryXml()},
+                                                {QStringLiteral("images/") + PictureID + QStringLiteral(".png"),
+                                                 QByteArray(4096, 'p'), 0, ZIP_CM_STORE}});
+                         WriteTestFile(archive, WithDamagedCrc(ReadTestFile(archive), 2));
+                     },
+                     {InvalidFormat}, 0},
         THostileCase{"NoPageElementOpensEmpty", Entries({{"WebPage.xml", "<VelmoraFile PropFormat=\"attr\"/>"}}), {}, 0, true},
         THostileCase{"PlainPageOpens", MadeBytes(&ValidProject), {}, 1, true},
         THostileCase{"UnknownKindsAreNamed", Entries({{"WebPage.xml", PageWithUnknownKinds}}), {UnknownKindsWarning}, 2, true},

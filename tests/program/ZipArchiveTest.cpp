@@ -50,67 +50,6 @@ QMap<QString, QByteArray> ReadAll(TZipReader& reader)
     return files;
 }
 
-quint32 ReadLE32(const QByteArray& data, qsizetype at)
-{
-    quint32 value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | quint8(data[at + i]);
-    return value;
-}
-
-void WriteLE32(QByteArray& data, qsizetype at, quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        data[at + i] = char((value >> (8 * i)) & 0xFF);
-}
-
-quint16 ReadLE16(const QByteArray& data, qsizetype at)
-{
-    return quint16(quint8(data[at]) | (quint8(data[at + 1]) << 8));
-}
-
-// Offsets of fields in an entry's local header; in its central header each sits two bytes further.
-constexpr int CrcField = 14;
-constexpr int StoredSizeField = 18;
-constexpr int SizeField = 22;
-
-// Where the local and the central header of entry Entry (archive order) start.
-std::pair<qsizetype, qsizetype> EntryHeaders(const QByteArray& archive, int entry)
-{
-    const qsizetype end = archive.lastIndexOf(QByteArray("PK\x05\x06", 4));
-    qsizetype central = qsizetype(ReadLE32(archive, end + 16));
-    for (int i = 0; i < entry; ++i)
-        central += 46 + ReadLE16(archive, central + 28) + ReadLE16(archive, central + 30) + ReadLE16(archive, central + 32);
-    EXPECT_EQ(archive.mid(central, 4), QByteArray("PK\x01\x02", 4));
-    const qsizetype local = qsizetype(ReadLE32(archive, central + 42));
-    EXPECT_EQ(archive.mid(local, 4), QByteArray("PK\x03\x04", 4));
-    return {local, central};
-}
-
-// Sets a field of an entry in both of its headers, so that the archive stays consistent.
-QByteArray WithEntryField(QByteArray archive, int entry, int field, quint32 value)
-{
-    const auto [local, central] = EntryHeaders(archive, entry);
-    WriteLE32(archive, local + field, value);
-    WriteLE32(archive, central + field + 2, value);
-    return archive;
-}
-
-quint32 EntryField(const QByteArray& archive, int entry, int field)
-{
-    return ReadLE32(archive, EntryHeaders(archive, entry).first + field);
-}
-
-// Makes the only entry of an archive declare a false uncompressed size, in both of its headers.
-QByteArray WithDeclaredSize(QByteArray archive, quint32 size)
-{
-    return WithEntryField(std::move(archive), 0, SizeField, size);
-}
-
-QByteArray WithDamagedCrc(QByteArray archive, int entry)
-{
-    return WithEntryField(archive, entry, CrcField, EntryField(archive, entry, CrcField) ^ 0x00010000u);
-}
 
 class ZipArchive : public ::testing::Test
 {

@@ -103,9 +103,10 @@ inline void BuildArchive(const QString& path, const std::vector<TTestEntry>& ent
         ASSERT_GE(index, 0) << zip_strerror(archive);
         ASSERT_EQ(zip_set_file_compression(archive, zip_uint64_t(index), entry.m_Method, entry.m_Method == ZIP_CM_STORE ? 0 : 9), 0)
             << zip_strerror(archive);
-        if (entry.m_Password)
+        if (entry.m_Password) {
             ASSERT_EQ(zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, entry.m_Password), 0)
                 << zip_strerror(archive);
+        }
     }
     ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
 }
@@ -122,3 +123,66 @@ inline const QByteArray& GiBZeroArchive()
     return bytes;
 }
 
+// Fields of an archive's entry headers, patched in place to make damaged archives.
+
+inline quint32 ReadLE32(const QByteArray& data, qsizetype at)
+{
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | quint8(data[at + i]);
+    return value;
+}
+
+inline void WriteLE32(QByteArray& data, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        data[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+inline quint16 ReadLE16(const QByteArray& data, qsizetype at)
+{
+    return quint16(quint8(data[at]) | (quint8(data[at + 1]) << 8));
+}
+
+// Offsets of fields in an entry's local header; in its central header each sits two bytes further.
+constexpr int CrcField = 14;
+constexpr int StoredSizeField = 18;
+constexpr int SizeField = 22;
+
+// Where the local and the central header of entry Entry (archive order) start.
+inline std::pair<qsizetype, qsizetype> EntryHeaders(const QByteArray& archive, int entry)
+{
+    const qsizetype end = archive.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    qsizetype central = qsizetype(ReadLE32(archive, end + 16));
+    for (int i = 0; i < entry; ++i)
+        central += 46 + ReadLE16(archive, central + 28) + ReadLE16(archive, central + 30) + ReadLE16(archive, central + 32);
+    EXPECT_EQ(archive.mid(central, 4), QByteArray("PK\x01\x02", 4));
+    const qsizetype local = qsizetype(ReadLE32(archive, central + 42));
+    EXPECT_EQ(archive.mid(local, 4), QByteArray("PK\x03\x04", 4));
+    return {local, central};
+}
+
+// Sets a field of an entry in both of its headers, so that the archive stays consistent.
+inline QByteArray WithEntryField(QByteArray archive, int entry, int field, quint32 value)
+{
+    const auto [local, central] = EntryHeaders(archive, entry);
+    WriteLE32(archive, local + field, value);
+    WriteLE32(archive, central + field + 2, value);
+    return archive;
+}
+
+inline quint32 EntryField(const QByteArray& archive, int entry, int field)
+{
+    return ReadLE32(archive, EntryHeaders(archive, entry).first + field);
+}
+
+// Makes the only entry of an archive declare a false uncompressed size, in both of its headers.
+inline QByteArray WithDeclaredSize(QByteArray archive, quint32 size)
+{
+    return WithEntryField(std::move(archive), 0, SizeField, size);
+}
+
+inline QByteArray WithDamagedCrc(QByteArray archive, int entry)
+{
+    return WithEntryField(archive, entry, CrcField, EntryField(archive, entry, CrcField) ^ 0x00010000u);
+}
