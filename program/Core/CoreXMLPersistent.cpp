@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -276,18 +277,27 @@ TVLXMLElement TVLXMLReader::FindElement(TVLXMLElement parent, const QString& nam
 
 void TVLXMLReader::ReadInstance(TVEPersistent& instance, TVLXMLElement element) const
 {
-    TVLXMLAttributeReader attributes(element);
-    for (const TrtPropInfo* prop : instance.ClassInfo().Properties()) {
+    const TrtClassInfo& info = instance.ClassInfo();
+    const std::vector<const TrtPropInfo*>& props = info.Properties();
+    // The node form finds its texts by element: no attribute is wanted then.
+    const TVLXMLAttributeReader attributes(
+        element, m_Format == fmtAttr ? int(props.size()) : 0,
+        [](const void* context, const char* name) {
+            return static_cast<const TrtClassInfo*>(context)->PropertyPlace(std::string_view(name));
+        },
+        &info);
+    for (size_t i = 0; i < props.size(); ++i) {
+        const TrtPropInfo* prop = props[i];
         if (prop->IsWritable() && prop->Kind() != pkVariant)
-            ReadProperty(instance, *prop, element, attributes);
+            ReadProperty(instance, *prop, int(i), element, attributes);
     }
 }
 
-bool TVLXMLReader::GetText(TVLXMLElement element, const TrtPropInfo& prop, TVLXMLAttributeReader& attributes,
-                           QString& text) const
+bool TVLXMLReader::GetText(TVLXMLElement element, const TrtPropInfo& prop, int place,
+                           const TVLXMLAttributeReader& attributes, QString& text) const
 {
     if (m_Format == fmtAttr)
-        return attributes.Find(prop.Utf8Name().constData(), text);
+        return attributes.Find(place, text);
     const TVLXMLElement child = FindElement(element, prop.Name());
     if (!child)
         return false;
@@ -295,18 +305,18 @@ bool TVLXMLReader::GetText(TVLXMLElement element, const TrtPropInfo& prop, TVLXM
     return true;
 }
 
-void TVLXMLReader::ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop, TVLXMLElement element,
-                                TVLXMLAttributeReader& attributes) const
+void TVLXMLReader::ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop, int place, TVLXMLElement element,
+                                const TVLXMLAttributeReader& attributes) const
 {
     QString text;
-    bool found = GetText(element, prop, attributes, text);
+    bool found = GetText(element, prop, place, attributes, text);
     if (found && prop.Kind() == pkString)
         text = DropUnwritable(UnescapeValue(text));
     if (m_Filter) {
         std::optional<QString> filtered;
         if (found)
             filtered = std::move(text);
-        if (!(*m_Filter)(prop, filtered))
+        if (!(*m_Filter)(prop, place, filtered))
             return;
         found = filtered.has_value();
         text = found ? std::move(*filtered) : QString();
