@@ -577,7 +577,8 @@ void TCoreComponentBase::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement el
                 Events().LoadFromXML(doc, events, false);
             if (IsContainer()) {
                 const TVLXMLElement list = TVLXMLReader::FindElement(element, QStringLiteral("ComponentList"));
-                for (const TVLXMLElement& childElement : list.ChildElements()) {
+                for (TVLXMLElement childElement = list.FirstChildElement(); childElement;
+                     childElement = childElement.NextSiblingElement()) {
                     const TVEComponentClass componentClass = ComponentClassFromName(childElement.Name());
                     if (!componentClass) {
                         if (TCoreLoadSession* session = TCoreLoadSession::Current())
