@@ -277,7 +277,7 @@ bool TVLXMLElement::FindAttribute(const char* name, QString& value) const
     return true;
 }
 
-TVLXMLAttributeReader::TVLXMLAttributeReader(TVLXMLElement element, int count, TPlaceOf placeOf, const void* context)
+TVLXMLAttributeReader::TVLXMLAttributeReader(TVLXMLElement element, int count, TPlaceOf placeOf, void* context)
 {
     m_Values.resize(count);
     std::fill(m_Values.begin(), m_Values.end(), nullptr);

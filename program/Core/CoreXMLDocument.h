@@ -106,8 +106,8 @@ private:
 class TVLXMLAttributeReader
 {
 public:
-    using TPlaceOf = int (*)(const void* context, const char* name);
-    TVLXMLAttributeReader(TVLXMLElement element, int count, TPlaceOf placeOf, const void* context);
+    using TPlaceOf = int (*)(void* context, const char* name);
+    TVLXMLAttributeReader(TVLXMLElement element, int count, TPlaceOf placeOf, void* context);
     // The value of the attribute at Place, if the element has one.
     bool Find(int place, QString& value) const;
 

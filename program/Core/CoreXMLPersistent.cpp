@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -279,13 +280,30 @@ void TVLXMLReader::ReadInstance(TVEPersistent& instance, TVLXMLElement element) 
 {
     const TrtClassInfo& info = instance.ClassInfo();
     const std::vector<const TrtPropInfo*>& props = info.Properties();
+    // Attributes are written in class order, those at their default left out: the places just after
+    // the last one found are tried first, the class's table of names then.
+    struct TPlaces
+    {
+        const TrtClassInfo& Info;
+        const std::vector<const TrtPropInfo*>& Props;
+        size_t Next = 0;
+    } places{info, props};
+    const auto placeOf = [](void* context, const char* name) {
+        auto& places = *static_cast<TPlaces*>(context);
+        const size_t end = std::min(places.Props.size(), places.Next + 4);
+        for (size_t i = places.Next; i < end; ++i) {
+            if (std::strcmp(places.Props[i]->Utf8Name().constData(), name) == 0) {
+                places.Next = i + 1;
+                return int(i);
+            }
+        }
+        const int place = places.Info.PropertyPlace(std::string_view(name));
+        if (place >= 0)
+            places.Next = size_t(place) + 1;
+        return place;
+    };
     // The node form finds its texts by element: no attribute is wanted then.
-    const TVLXMLAttributeReader attributes(
-        element, m_Format == fmtAttr ? int(props.size()) : 0,
-        [](const void* context, const char* name) {
-            return static_cast<const TrtClassInfo*>(context)->PropertyPlace(std::string_view(name));
-        },
-        &info);
+    const TVLXMLAttributeReader attributes(element, m_Format == fmtAttr ? int(props.size()) : 0, placeOf, &places);
     for (size_t i = 0; i < props.size(); ++i) {
         const TrtPropInfo* prop = props[i];
         if (prop->IsWritable() && prop->Kind() != pkVariant)
