@@ -127,6 +127,11 @@ TPropFormat DocumentFormat(const TVLXMLDocument& doc, TVLXMLElement element)
     const std::optional<QByteArrayView> stored = doc.Root().Utf8Attribute("PropFormat");
     if (!stored)
         return fmtNode;
+    // As written (the common case) before the comparison ignoring case.
+    if (*stored == "attr")
+        return fmtAttr;
+    if (*stored == "node")
+        return fmtNode;
     static const std::pair<TPropFormat, QString> names[] = {
         {fmtAuto, PropFormatName(fmtAuto)}, {fmtAttr, PropFormatName(fmtAttr)}, {fmtNode, PropFormatName(fmtNode)}};
     for (const auto& [format, name] : names) {
