@@ -2,16 +2,18 @@
 // action of its own) with a library of 50 pictures, beside their floor: the same files zipped and
 // unzipped with libzip alone and the same XML written and parsed with pugixml alone. Prints each
 // road's ratio to its floor (target: at most 2) and its growth for 10× the components (linear: 10);
-// "--no-table" stops after the benchmarks.
+// "--no-table" stops after the benchmarks. BM_PageRead times the page part of the open by itself.
 
 #include "BenchPage.h"
 #include "CoreActionID.h"
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsForm.h"
 #include "CoreLibrary.h"
+#include "CorePageFile.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
 #include "CoreWebPage.h"
+#include "CoreXMLDocument.h"
 #include "VelmoraApp.h"
 #include "VisualEditor.h"
 #include "u_ProjectFile.h"
@@ -248,6 +250,31 @@ void BM_ProjectOpen(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ProjectOpen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The page part of the open alone: the page document, already parsed, read into an empty page.
+void BM_PageRead(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    TBenchProject& project = Project(count);
+    TVLXMLDocument doc;
+    {
+        // Parsed from its text, as the open finds it.
+        TVLXMLDocument saved;
+        SavePageDocument(project.Editor(), saved);
+        doc.LoadFromBytes(saved.SaveToBytes());
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        project.Editor().NewFile();
+        state.ResumeTiming();
+        // In one update bracket, as the open reads it.
+        auto update = project.Editor().UpdateGuard();
+        LoadPageDocument(project.Editor(), doc);
+    }
+    Check(project.Page().Children().Count() == count, "not all read");
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PageRead)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 struct TMeasure
 {

@@ -342,9 +342,23 @@ TVEComponent& TVisualEditorDev::DoAddComponent(TVEComponent& parent, TVEComponen
         static const QString placeNames[] = {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
                                              QStringLiteral("Height")};
         const int placeValues[] = {position.X, position.Y, size.X, size.Y};
-        for (int i = 0; i < 4; ++i)
-            if (const TrtPropInfo* prop = c.ClassInfo().FindProperty(placeNames[i]))
+        for (int i = 0; i < 4; ++i) {
+            const TrtPropInfo* prop = c.ClassInfo().FindProperty(placeNames[i]);
+            if (!prop)
+                continue;
+            if (recordUndo || prop->Kind() != pkInteger) {
                 WriteCompProperty(c, *prop, placeNames[i], QVariant(placeValues[i]), recordUndo);
+                continue;
+            }
+            // What WriteCompProperty does for a number with no undo step, without the variants:
+            // every component of a read or a paste passes here.
+            const qint64 oldValue = prop->GetOrdinal(c);
+            prop->SetOrdinal(c, placeValues[i]);
+            if (prop->GetOrdinal(c) != oldValue)
+                Redraw();
+            m_Modified = true;
+            SelectionPositionChanged();
+        }
         if (prepare) {
             prepare(c);
             m_IDIndex->Insert(c);

@@ -449,6 +449,11 @@ TrtClassInfo::TrtClassInfo(QString className, const TrtClassInfo* parent,
         const int c = a->Name().compare(b->Name(), Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a->Name() < b->Name();
     });
+    m_Places.reserve(m_Properties.size());
+    for (size_t i = 0; i < m_Properties.size(); ++i) {
+        const QByteArray& name = m_Properties[i]->Utf8Name();
+        m_Places.emplace(std::string_view(name.constData(), size_t(name.size())), int(i));
+    }
 }
 
 TrtClassInfo::~TrtClassInfo() = default;
@@ -472,6 +477,12 @@ const TrtPropInfo* TrtClassInfo::FindProperty(const QString& name) const
             return p;
     }
     return nullptr;
+}
+
+int TrtClassInfo::PropertyPlace(std::string_view utf8Name) const
+{
+    const auto found = m_Places.find(utf8Name);
+    return found == m_Places.end() ? -1 : found->second;
 }
 
 // ---------------------------------------------------------------------------------------------

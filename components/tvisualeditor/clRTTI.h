@@ -51,8 +51,10 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -328,6 +330,9 @@ public:
     const std::vector<const TrtPropInfo*>& SortedProperties() const { return m_Sorted; }
     // The property of that name, ignoring case, or nullptr.
     const TrtPropInfo* FindProperty(const QString& name) const;
+    // The place in Properties() of the property named exactly Utf8Name (bytes, case and all, as the
+    // file readers match stored names), or -1: one look-up for each name an element stores.
+    int PropertyPlace(std::string_view utf8Name) const;
 
 private:
     QString m_ClassName;
@@ -335,6 +340,7 @@ private:
     std::vector<std::unique_ptr<TrtPropInfo>> m_OwnProperties;
     std::vector<const TrtPropInfo*> m_Properties;
     std::vector<const TrtPropInfo*> m_Sorted;
+    std::unordered_map<std::string_view, int> m_Places;  // views of the properties' UTF-8 names
 };
 
 // ---------------------------------------------------------------------------------------------

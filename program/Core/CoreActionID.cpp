@@ -296,7 +296,7 @@ void TVLActionIDContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLEle
     const TVLXMLElement list = TVLXMLReader::FindElement(element, QStringLiteral("ActionList"));
     if (!list)
         return;
-    for (const TVLXMLElement& child : list.ChildElements()) {
+    for (TVLXMLElement child = list.FirstChildElement(); child; child = child.NextSiblingElement()) {
         const TVLActionIDClass refClass = FindActionIDClass(child.Name());
         if (!refClass)
             continue;
@@ -468,7 +468,7 @@ void TVLEventContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLElemen
     const TVLXMLElement list = TVLXMLReader::FindElement(element, QStringLiteral("EventList"));
     if (!list)
         return;
-    for (const TVLXMLElement& child : list.ChildElements()) {
+    for (TVLXMLElement child = list.FirstChildElement(); child; child = child.NextSiblingElement()) {
         const QString name = GetXMLNameAttribute(child);
         TVLEvent* event = FindEvent(name);
         VE_ASSERT(event != nullptr, ("the Event \"" + name + "\" do not exist in the container").toStdString());

@@ -326,7 +326,7 @@ void TVLActionContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLEleme
     TVLAction::LoadFromXML(document, element, readRoot);
     if (!element)
         return;
-    for (const TVLXMLElement& child : element.ChildElements()) {
+    for (TVLXMLElement child = element.FirstChildElement(); child; child = child.NextSiblingElement()) {
         const TVLActionClass actionClass = ActionClassFromName(child.Name());
         if (!actionClass)
             continue;

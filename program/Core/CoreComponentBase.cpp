@@ -473,6 +473,27 @@ void TCoreComponentBase::ReadOwnElement(const TVLXMLDocument& doc, TVLXMLElement
                 made.Limits[i] = {row->MinValue(), row->MaxValue()};
             }
         }
+        // The property names are told apart once per kind, not for every component.
+        const std::vector<const TrtPropInfo*>& props = ClassInfo().Properties();
+        made.Roles.resize(props.size(), TCoreTreeLoad::prOther);
+        made.PropRules.resize(props.size());
+        for (size_t p = 0; p < props.size(); ++p) {
+            const QString& name = props[p]->Name();
+            if (name == QLatin1String("ID"))
+                made.Roles[p] = TCoreTreeLoad::prID;
+            else if (name == QLatin1String("Name"))
+                made.Roles[p] = TCoreTreeLoad::prName;
+            else if (name == QLatin1String("Width") || name == QLatin1String("Height"))
+                made.Roles[p] = TCoreTreeLoad::prSize;
+            else if (name == QLatin1String("Left") || name == QLatin1String("Top"))
+                made.Roles[p] = TCoreTreeLoad::prPosition;
+            else if (name == QLatin1String("Visibility"))
+                made.Roles[p] = TCoreTreeLoad::prVisibility;
+            for (size_t i = 0; i < made.Rules.Rules().size(); ++i) {
+                if (made.Rules.Rules()[i].PropertyName == name)
+                    made.PropRules[p].push_back(int(i));
+            }
+        }
         kindRules = &load.AddKindRules(&ClassInfo(), std::move(made));
     } else if (kindRules->Rules.HasClamps()) {
         // What filling the rows would have left behind.
@@ -484,27 +505,32 @@ void TCoreComponentBase::ReadOwnElement(const TVLXMLDocument& doc, TVLXMLElement
     std::optional<QString> storedID;
     std::optional<QString> storedName;
     const bool root = IsRoot();
-    const TVLXMLReadFilter filter = [&](const TrtPropInfo& prop, std::optional<QString>& text) -> bool {
-        const QString& name = prop.Name();
+    const TCoreTreeLoad::TKindRules& kind = *kindRules;
+    const TVLXMLReadFilter filter = [&](const TrtPropInfo& prop, int place, std::optional<QString>& text) -> bool {
+        VE_ASSERT(place >= 0 && size_t(place) < kind.Roles.size() && ClassInfo().Properties()[size_t(place)] == &prop,
+                  "A property read outside its kind's places");
+        const TCoreTreeLoad::TPropRole role = kind.Roles[size_t(place)];
+        switch (role) {
         // Identity is applied by the checks once the whole tree has been read.
-        if (name == QLatin1String("ID")) {
+        case TCoreTreeLoad::prID:
             storedID = text;
             return false;
-        }
-        if (name == QLatin1String("Name")) {
+        case TCoreTreeLoad::prName:
             storedName = text;
             return false;
-        }
-        const bool size = name == QLatin1String("Width") || name == QLatin1String("Height");
-        const bool position = name == QLatin1String("Left") || name == QLatin1String("Top");
-        if ((size && !root) || position) {
+        case TCoreTreeLoad::prSize:
+            if (root)
+                break;
+            [[fallthrough]];
+        case TCoreTreeLoad::prPosition: {
+            const bool size = role == TCoreTreeLoad::prSize;
             qint64 value = 0;
             if (text && StrictInteger(*text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value)) {
                 const qint64 low = size ? 0 : -VLMaxComponentPosition;
                 const qint64 high = size ? VLMaxComponentSize : VLMaxComponentPosition;
                 if (value < low || value > high)
                     throw EOmniXMLPersistent(QStringLiteral("Invalid %1 value (%2): it must lie between %3 and %4.")
-                                                 .arg(name, *text)
+                                                 .arg(prop.Name(), *text)
                                                  .arg(low)
                                                  .arg(high)
                                                  .toStdString());
@@ -512,16 +538,17 @@ void TCoreComponentBase::ReadOwnElement(const TVLXMLDocument& doc, TVLXMLElement
             return true;
         }
         // A missing Visibility leaves what Visible said.
-        if (name == QLatin1String("Visibility"))
+        case TCoreTreeLoad::prVisibility:
             return text.has_value();
-        for (size_t i = 0; i < rules.Rules().size(); ++i) {
-            const TCoreLoadRules::TRule& rule = rules.Rules()[i];
-            if (rule.PropertyName != name)
-                continue;
+        case TCoreTreeLoad::prOther:
+            break;
+        }
+        for (const int i : kind.PropRules[size_t(place)]) {
+            const TCoreLoadRules::TRule& rule = rules.Rules()[size_t(i)];
             if (rule.Kind == TCoreLoadRules::lrKeyword) {
                 text = AllowedValue(text.value_or(QString()), rule.Allowed, rule.Default);
             } else if (qint64 value = 0; text && SetterInteger(*text, value)) {
-                const qint64 clamped = std::clamp<qint64>(value, limits[i].first, limits[i].second);
+                const qint64 clamped = std::clamp<qint64>(value, limits[size_t(i)].first, limits[size_t(i)].second);
                 if (clamped != value)
                     text = QString::number(clamped);
             }
@@ -550,7 +577,8 @@ void TCoreComponentBase::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement el
                 Events().LoadFromXML(doc, events, false);
             if (IsContainer()) {
                 const TVLXMLElement list = TVLXMLReader::FindElement(element, QStringLiteral("ComponentList"));
-                for (const TVLXMLElement& childElement : list.ChildElements()) {
+                for (TVLXMLElement childElement = list.FirstChildElement(); childElement;
+                     childElement = childElement.NextSiblingElement()) {
                     const TVEComponentClass componentClass = ComponentClassFromName(childElement.Name());
                     if (!componentClass) {
                         if (TCoreLoadSession* session = TCoreLoadSession::Current())

@@ -276,6 +276,8 @@ void TCoreTreeLoad::RunChecks()
         return;
     std::vector<TCoreComponentBase*> loaded;
     QSet<const TVEComponent*> loadedSet;
+    loaded.reserve(m_Records.size());
+    loadedSet.reserve(qsizetype(m_Records.size()));
     for (const TRecord& record : m_Records) {
         loaded.push_back(record.Component);
         loadedSet.insert(record.Component);
@@ -283,6 +285,9 @@ void TCoreTreeLoad::RunChecks()
     TVEComponent& root = *m_Records.front().Component->GetRoot();
     QSet<QString> takenIDs;
     QSet<QString> takenNames;
+    // Every record adds one of each: made large enough once.
+    takenIDs.reserve(qsizetype(m_Records.size()) + 1);
+    takenNames.reserve(qsizetype(m_Records.size()) + 1);
     CollectOutside(root, loadedSet, takenIDs, takenNames);
 
     // IDs: a stored one in GUID form that no other component holds; otherwise the fresh one.

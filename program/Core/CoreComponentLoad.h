@@ -178,11 +178,16 @@ public:
 
     // A kind's load rules, the limits of its clamps (from its integer rows) and the main property
     // its rows name: the same for every component of the kind, so worked out once per read.
+    // What the reader does with a property, by its name; the same for every component of a kind.
+    enum TPropRole : quint8 { prID, prName, prSize, prPosition, prVisibility, prOther };
     struct TKindRules
     {
         TCoreLoadRules Rules;
         std::vector<std::pair<int, int>> Limits;  // per rule; set for the clamps
         QString MainPropertyName;
+        // Per place in the kind's Properties(): its role and, in order, the rules that name it.
+        std::vector<TPropRole> Roles;
+        std::vector<std::vector<int>> PropRules;
     };
     // Those of the kind (its class description), or nullptr before the first of its components.
     const TKindRules* FindKindRules(const void* kind) const;

@@ -218,7 +218,7 @@ void TVLValueContainer::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement ele
 {
     TVLValue::LoadFromXML(doc, element, readRoot);
     const TVLXMLElement list = TVLXMLReader::FindElement(element, QStringLiteral("ValueList"));
-    for (const TVLXMLElement& child : list.ChildElements()) {
+    for (TVLXMLElement child = list.FirstChildElement(); child; child = child.NextSiblingElement()) {
         const TVLValueClass valueClass = ValueClassFromName(child.Name());
         if (!valueClass)
             continue;

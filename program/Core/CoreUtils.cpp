@@ -41,7 +41,7 @@ int HexDigit(QChar c)
 }
 
 // Value of the first two characters as hex digits; 0 for fewer than two.
-std::uint32_t HexToByte(const QString& text)
+std::uint32_t HexToByte(QStringView text)
 {
     if (text.size() < 2)
         return 0;
@@ -189,9 +189,11 @@ QString ColorToHTML(std::uint32_t color)
 
 std::uint32_t HTMLToColor(const QString& text)
 {
-    const std::uint32_t red = HexToByte(text.mid(1, 2));
-    const std::uint32_t green = HexToByte(text.mid(3, 2));
-    const std::uint32_t blue = HexToByte(text.mid(5, 2));
+    // Views, not copies: every colour of every component read passes here.
+    const QStringView view(text);
+    const std::uint32_t red = HexToByte(view.mid(1, 2));
+    const std::uint32_t green = HexToByte(view.mid(3, 2));
+    const std::uint32_t blue = HexToByte(view.mid(5, 2));
     return red + green * 256 + blue * 65536;
 }
 

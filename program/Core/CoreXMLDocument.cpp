@@ -277,22 +277,23 @@ bool TVLXMLElement::FindAttribute(const char* name, QString& value) const
     return true;
 }
 
-TVLXMLAttributeReader::TVLXMLAttributeReader(TVLXMLElement element)
-    : m_Front(Node(element.m_Node).first_attribute().internal_object())
+TVLXMLAttributeReader::TVLXMLAttributeReader(TVLXMLElement element, int count, TPlaceOf placeOf, void* context)
 {
+    m_Values.resize(count);
+    std::fill(m_Values.begin(), m_Values.end(), nullptr);
+    for (pugi::xml_attribute a = Node(element.m_Node).first_attribute(); a; a = a.next_attribute()) {
+        const int place = placeOf(context, a.name());
+        if (place >= 0 && place < count && !m_Values[place])
+            m_Values[place] = a.value();
+    }
 }
 
-bool TVLXMLAttributeReader::Find(const char* name, QString& value)
+bool TVLXMLAttributeReader::Find(int place, QString& value) const
 {
-    for (pugi::xml_attribute attribute(m_Front); attribute; attribute = attribute.next_attribute()) {
-        if (std::strcmp(attribute.name(), name) != 0)
-            continue;
-        value = FromUtf8(attribute.value());
-        if (attribute.internal_object() == m_Front)
-            m_Front = attribute.next_attribute().internal_object();
-        return true;
-    }
-    return false;
+    if (place < 0 || place >= m_Values.size() || !m_Values[place])
+        return false;
+    value = FromUtf8(m_Values[place]);
+    return true;
 }
 
 int TVLXMLElement::AttributeCount() const

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <memory>
 #include <optional>
@@ -99,19 +100,19 @@ private:
     pugi::xml_node_struct* m_Node = nullptr;
 };
 
-// Finds the attributes of one element by name, giving what FindAttribute gives, for names asked
-// mostly in the order the attributes are stored (an object's properties in class order, as they are
-// written): a name found at the front moves the front on, and a search starts at the front. The
-// attributes before the front are those found there, so a name not among them is first found after
-// it. The element must stay unchanged while the reader is used.
+// The attributes of one element, each looked at once and put at the place PlaceOf gives its stored
+// name (UTF-8 bytes; -1: not wanted) among Count places; of two attributes of one name the first
+// counts, as FindAttribute gives it. The element must stay unchanged while the reader is used.
 class TVLXMLAttributeReader
 {
 public:
-    explicit TVLXMLAttributeReader(TVLXMLElement element);
-    bool Find(const char* name, QString& value);
+    using TPlaceOf = int (*)(void* context, const char* name);
+    TVLXMLAttributeReader(TVLXMLElement element, int count, TPlaceOf placeOf, void* context);
+    // The value of the attribute at Place, if the element has one.
+    bool Find(int place, QString& value) const;
 
 private:
-    pugi::xml_attribute_struct* m_Front = nullptr;
+    QVarLengthArray<const char*, 64> m_Values;
 };
 
 // An XML document in memory: owns every element; loads and saves in the forms described above.

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -124,6 +126,11 @@ TPropFormat DocumentFormat(const TVLXMLDocument& doc, TVLXMLElement element)
     // Asked once for every object read: compared as stored (UTF-8), without a copy.
     const std::optional<QByteArrayView> stored = doc.Root().Utf8Attribute("PropFormat");
     if (!stored)
+        return fmtNode;
+    // As written (the common case) before the comparison ignoring case.
+    if (*stored == "attr")
+        return fmtAttr;
+    if (*stored == "node")
         return fmtNode;
     static const std::pair<TPropFormat, QString> names[] = {
         {fmtAuto, PropFormatName(fmtAuto)}, {fmtAttr, PropFormatName(fmtAttr)}, {fmtNode, PropFormatName(fmtNode)}};
@@ -276,18 +283,44 @@ TVLXMLElement TVLXMLReader::FindElement(TVLXMLElement parent, const QString& nam
 
 void TVLXMLReader::ReadInstance(TVEPersistent& instance, TVLXMLElement element) const
 {
-    TVLXMLAttributeReader attributes(element);
-    for (const TrtPropInfo* prop : instance.ClassInfo().Properties()) {
+    const TrtClassInfo& info = instance.ClassInfo();
+    const std::vector<const TrtPropInfo*>& props = info.Properties();
+    // Attributes are written in class order, those at their default left out: the places just after
+    // the last one found are tried first, the class's table of names then.
+    struct TPlaces
+    {
+        const TrtClassInfo& Info;
+        const std::vector<const TrtPropInfo*>& Props;
+        size_t Next = 0;
+    } places{info, props};
+    const auto placeOf = [](void* context, const char* name) {
+        auto& places = *static_cast<TPlaces*>(context);
+        const size_t end = std::min(places.Props.size(), places.Next + 4);
+        for (size_t i = places.Next; i < end; ++i) {
+            if (std::strcmp(places.Props[i]->Utf8Name().constData(), name) == 0) {
+                places.Next = i + 1;
+                return int(i);
+            }
+        }
+        const int place = places.Info.PropertyPlace(std::string_view(name));
+        if (place >= 0)
+            places.Next = size_t(place) + 1;
+        return place;
+    };
+    // The node form finds its texts by element: no attribute is wanted then.
+    const TVLXMLAttributeReader attributes(element, m_Format == fmtAttr ? int(props.size()) : 0, placeOf, &places);
+    for (size_t i = 0; i < props.size(); ++i) {
+        const TrtPropInfo* prop = props[i];
         if (prop->IsWritable() && prop->Kind() != pkVariant)
-            ReadProperty(instance, *prop, element, attributes);
+            ReadProperty(instance, *prop, int(i), element, attributes);
     }
 }
 
-bool TVLXMLReader::GetText(TVLXMLElement element, const TrtPropInfo& prop, TVLXMLAttributeReader& attributes,
-                           QString& text) const
+bool TVLXMLReader::GetText(TVLXMLElement element, const TrtPropInfo& prop, int place,
+                           const TVLXMLAttributeReader& attributes, QString& text) const
 {
     if (m_Format == fmtAttr)
-        return attributes.Find(prop.Utf8Name().constData(), text);
+        return attributes.Find(place, text);
     const TVLXMLElement child = FindElement(element, prop.Name());
     if (!child)
         return false;
@@ -295,18 +328,18 @@ bool TVLXMLReader::GetText(TVLXMLElement element, const TrtPropInfo& prop, TVLXM
     return true;
 }
 
-void TVLXMLReader::ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop, TVLXMLElement element,
-                                TVLXMLAttributeReader& attributes) const
+void TVLXMLReader::ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop, int place, TVLXMLElement element,
+                                const TVLXMLAttributeReader& attributes) const
 {
     QString text;
-    bool found = GetText(element, prop, attributes, text);
+    bool found = GetText(element, prop, place, attributes, text);
     if (found && prop.Kind() == pkString)
         text = DropUnwritable(UnescapeValue(text));
     if (m_Filter) {
         std::optional<QString> filtered;
         if (found)
             filtered = std::move(text);
-        if (!(*m_Filter)(prop, filtered))
+        if (!(*m_Filter)(prop, place, filtered))
             return;
         found = filtered.has_value();
         text = found ? std::move(*filtered) : QString();

@@ -88,7 +88,8 @@ private:
 // Sees each property's stored text before it is converted and set: Text is empty (nullopt) when the
 // property is missing; a string arrives with its pre-escaping undone. The filter may change or supply
 // the text, raise an exception to stop the reading, or return false to leave the property untouched.
-using TVLXMLReadFilter = std::function<bool(const TrtPropInfo& prop, std::optional<QString>& text)>;
+// Place is the property's place in the class's Properties(), for filters that prepare per class.
+using TVLXMLReadFilter = std::function<bool(const TrtPropInfo& prop, int place, std::optional<QString>& text)>;
 
 // Sets the published properties of one object from its element; used through Read and FindElement.
 class TVLXMLReader
@@ -113,10 +114,11 @@ private:
     TVLXMLReader(TPropFormat format, const TVLXMLReadFilter* filter);
 
     void ReadInstance(TVEPersistent& instance, TVLXMLElement element) const;
-    void ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop, TVLXMLElement element,
-                      TVLXMLAttributeReader& attributes) const;
+    // Place: the property's place in its class's Properties(), where Attributes holds its text.
+    void ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop, int place, TVLXMLElement element,
+                      const TVLXMLAttributeReader& attributes) const;
     // The stored text of a property; false when it is missing.
-    bool GetText(TVLXMLElement element, const TrtPropInfo& prop, TVLXMLAttributeReader& attributes,
+    bool GetText(TVLXMLElement element, const TrtPropInfo& prop, int place, const TVLXMLAttributeReader& attributes,
                  QString& text) const;
 
     TPropFormat m_Format;

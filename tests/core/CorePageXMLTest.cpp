@@ -438,3 +438,86 @@ TEST(CorePageXMLFuzzFindings, ControlCharactersASaveCannotHoldAreDroppedOnReadin
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// One element's attributes, odd or missing
+
+// What one leaf read from Attributes ends as, in a page of its own (a missing string is empty),
+// or the read's message. Attribute names are matched as stored, case and all; the first of two
+// equal names counts.
+struct TAttributeCase
+{
+    const char* Attributes;
+    const char* Expected;
+};
+
+QString LeafSummary(TTestPageEditor& page, const char* attributes)
+{
+    const QByteArray file = QByteArray("<VelmoraFile PropFormat=\"attr\"><TTestPage Name=\"WebPage\" ID=\"{00000000-0000-"
+                                       "0000-0000-0000000000F0}\"><ComponentList><TTestLeaf ") +
+                            attributes + "/></ComponentList></TTestPage></VelmoraFile>";
+    const std::string error = ErrorOf([&] { page.LoadBytes(file); });
+    if (error != "no exception")
+        return QString::fromStdString(error);
+    const TVEComponentList& children = page.Page().Children();
+    if (children.Count() != 1)
+        return QStringLiteral("%1 children").arg(children.Count());
+    const auto& leaf = dynamic_cast<const TTestLeaf&>(*children[0]);
+    const QString id = leaf.ID() == QLatin1String("{00000000-0000-0000-0000-0000000000A1}") ? QStringLiteral("A1")
+                       : IsComponentIDForm(leaf.ID()) && leaf.ID() != page.Page().ID() ? QStringLiteral("fresh")
+                                                                                         : leaf.ID();
+    return QStringLiteral("%1 %2 %3,%4 %5x%6 [%7] %8/%9 items=%10 checked=%11 visible=%12")
+        .arg(leaf.Name(), id)
+        .arg(leaf.Left())
+        .arg(leaf.Top())
+        .arg(leaf.Width())
+        .arg(leaf.Height())
+        .arg(leaf.m_Caption, leaf.m_BorderStyle)
+        .arg(leaf.m_BorderWidth)
+        .arg(leaf.m_Items)
+        .arg(int(leaf.m_Checked))
+        .arg(int(leaf.Visible()));
+}
+
+TEST(CorePageXML, EachAttributeOfAnElementIsReadByItsExactNameWithTheCurrentLimits)
+{
+    const TAttributeCase cases[] = {
+        {R"(Name="Kept" ID="{00000000-0000-0000-0000-0000000000A1}" Left="5" Top="6" Width="7" Height="8")",
+         "Kept A1 5,6 7x8 [] solid/1 items= checked=0 visible=1"},
+        {R"()", "Leaf1 fresh 0,0 60x20 [] solid/1 items= checked=0 visible=1"},
+        {R"(Left="5")", "Leaf1 fresh 5,0 60x20 [] solid/1 items= checked=0 visible=1"},
+        {R"(Name="OnlyName" Height="9")", "OnlyName fresh 0,0 60x9 [] solid/1 items= checked=0 visible=1"},
+        // Names differing in case only are other, unknown attributes.
+        {R"(name="Lower" id="{00000000-0000-0000-0000-0000000000A1}" left="5" WIDTH="7" caption="c")",
+         "Leaf1 fresh 0,0 60x20 [] solid/1 items= checked=0 visible=1"},
+        {R"(Name="Odd" Bogus="1" Caption="c" Extra="x" Checked="1")",
+         "Odd fresh 0,0 60x20 [c] solid/1 items= checked=1 visible=1"},
+        // Stored out of class order.
+        {R"(Items="2" Checked="1" Caption="c" BorderWidth="3" BorderStyle="dotted" Height="2" Width="1" Top="4" Left="3" Name="Back")",
+         "Back fresh 3,4 1x2 [c] dotted/3 items=2 checked=1 visible=1"},
+        {R"(Name="Twice" Name="Again" Left="1" Left="2" Caption="a" Caption="b")",
+         "Twice fresh 1,0 60x20 [a] solid/1 items= checked=0 visible=1"},
+        {R"(Name="Hidden" Visible="0")", "Hidden fresh 0,0 60x20 [] solid/1 items= checked=0 visible=0"},
+        {R"(Name="Shown" Visible="0" Visibility="visible")", "Shown fresh 0,0 60x20 [] solid/1 items= checked=0 visible=1"},
+        {R"(Name="Keyword" BorderStyle="DOTTED" Items="9999")",
+         "Keyword fresh 0,0 60x20 [] dotted/1 items=500 checked=0 visible=1"},
+        {R"(Name="Bad keyword" BorderStyle="wavy" Items="-5")",
+         "Leaf1 fresh 0,0 60x20 [] solid/1 items=-1 checked=0 visible=1"},
+        {R"(Name="Edges" Left="-1000000" Top="1000000" Width="0" Height="32767")",
+         "Edges fresh -1000000,1000000 0x32767 [] solid/1 items= checked=0 visible=1"},
+        {R"(Name="Wide" Width="32768")", "Invalid Width value (32768): it must lie between 0 and 32767."},
+        {R"(Name="Far" Top="-1000001")", "Invalid Top value (-1000001): it must lie between -1000000 and 1000000."},
+        {R"(Name="Text" Left="1e3")", "Invalid integer value (1e3)."},
+        {R"(Name="Empty" Width="")", "Invalid integer value ()."},
+        {R"(Name="Flag" Checked="yes")", "Invalid boolean value (yes)."},
+        {R"(Name="Page" ID="{00000000-0000-0000-0000-0000000000F0}")",
+         "Page fresh 0,0 60x20 [] solid/1 items= checked=0 visible=1"},
+        {R"(Name="WebPage" ID="not a guid")", "Leaf1 fresh 0,0 60x20 [] solid/1 items= checked=0 visible=1"},
+        {R"(Name="Esc" Caption="a&amp;amp;b&#1;c")", "Esc fresh 0,0 60x20 [a&bc] solid/1 items= checked=0 visible=1"},
+    };
+    for (const TAttributeCase& c : cases) {
+        SCOPED_TRACE(c.Attributes);
+        TTestPageEditor page;
+        EXPECT_EQ(LeafSummary(page, c.Attributes).toStdString(), c.Expected);
+    }
+}

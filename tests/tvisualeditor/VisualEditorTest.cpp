@@ -174,6 +174,36 @@ TEST_F(Editor, AddComponentNamesPlacesAndAnnouncesAsOneUndoStep)
     EXPECT_NE(AddRect(*m_Editor, "0", 0, 0, 1, 1), AddRect(*m_Editor, "0", 0, 0, 1, 1)) << "new IDs";
 }
 
+TEST_F(Editor, AddComponentWithOrWithoutAnUndoStepPlacesMarksModifiedAndAnnouncesAlike)
+{
+    struct TCase
+    {
+        bool RecordUndo;
+        int Left, Top, Width, Height;
+        const char* Name;
+        int UndoSteps;
+    };
+    // A place equal to what the new component already holds (0, 0) is written all the same.
+    const TCase cases[] = {
+        {true, 30, 40, 50, 60, "Rect1", 1},
+        {false, 30, 40, 50, 60, "Rect2", 1},
+        {false, 0, 0, 50, 60, "Rect3", 1},
+        {true, 0, 0, 50, 60, "Rect4", 2},
+    };
+    m_Editor->OnCompAdded = [&](TVisualEditorDev&, TVEComponent& c) { m_Log.Events << "Added " + c.Name(); };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_Editor->SetModified(false);
+        m_Log.Take();
+        const QString id = AddRect(*m_Editor, "0", c.Left, c.Top, c.Width, c.Height, c.RecordUndo);
+        EXPECT_EQ(C(id).GetBoundsRect(), (TVERect{c.Left, c.Top, c.Left + c.Width, c.Top + c.Height}));
+        EXPECT_EQ(C(id).Name(), c.Name);
+        EXPECT_EQ(m_Log.Take(), "Added " + std::string(c.Name) + " | Position");
+        EXPECT_TRUE(m_Editor->Modified());
+        EXPECT_EQ(UndoCount(), c.UndoSteps);
+    }
+}
+
 TEST_F(Editor, AddComponentPlacesThroughTheConstraints)
 {
     // Left is clamped while Width is still 0, Width then to the room right of Left.

@@ -114,6 +114,28 @@ TEST(TrtClassInfo, DeclarationOrderBaseFirstAndSortedOrderIgnoringCase)
         << "inherited properties come with the class";
 }
 
+TEST(TrtClassInfo, PropertyPlacesAreFoundByTheExactStoredName)
+{
+    const TrtClassInfo& host = TPropHost::StaticClassInfo();
+    const struct
+    {
+        const char* Name;
+        int Place;
+    } cases[] = {
+        {"Caption", 0}, {"Enabled", 2}, {"Ratio", 3}, {"beta", 12},  // inherited ones first, as declared
+        {"caption", -1}, {"Beta", -1}, {"BETA", -1},                 // case counts, unlike FindProperty
+        {"Captio", -1}, {"Captions", -1}, {"", -1}, {"Missing", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(host.PropertyPlace(c.Name), c.Place);
+        if (c.Place >= 0)
+            EXPECT_EQ(host.Properties()[size_t(c.Place)]->Name(), c.Name);
+    }
+    // A name with a byte beyond it in memory is looked up by its own length.
+    EXPECT_EQ(host.PropertyPlace(std::string_view("SizeX", 4)), 1);
+}
+
 TEST(TrtClassInfo, DefaultsStoredStateAndWritability)
 {
     struct
