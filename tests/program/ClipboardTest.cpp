@@ -238,10 +238,11 @@ TEST_F(ClipboardFixture, KeysCopyOnlyWithCtrlAloneAndLeaveTextFieldsTheirOwn)
         const int count = Page().Children().Count();
         QTest::keyClick(target, c.Key, c.Modifiers);
         EXPECT_EQ(HasComponents(), c.CopiesComponents);
-        if (c.InCell)
+        if (c.InCell) {
             EXPECT_EQ(ClipboardText(), QStringLiteral("cell text"));
-        else if (!c.CopiesComponents)
+        } else if (!c.CopiesComponents) {
             EXPECT_EQ(ClipboardText(), QStringLiteral("before"));
+        }
         EXPECT_EQ(Page().Children().Count(), count);
         EXPECT_EQ(button.Name(), QStringLiteral("Go")) << "nothing typed anywhere";
     }

@@ -138,8 +138,9 @@ TEST_F(PropertyEditorEditorsTest, TheValuesEditorKeepsThePreselectionThroughMove
                 : op == TValueOp::MoveUp                      ? dialog.BtnMoveUp()
                                                               : dialog.BtnMoveDown();
             QTest::mouseClick(button, Qt::LeftButton);
-            if (op == TValueOp::Delete)
+            if (op == TValueOp::Delete) {
                 EXPECT_FALSE(dialog.BtnDelete()->isEnabled());
+            }
         }
         EXPECT_EQ(dialog.Texts(), c.expected);
         EXPECT_EQ(dialog.SelectedIndex(), c.expectedIndex);

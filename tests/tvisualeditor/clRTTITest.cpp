@@ -129,8 +129,9 @@ TEST(TrtClassInfo, PropertyPlacesAreFoundByTheExactStoredName)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(host.PropertyPlace(c.Name), c.Place);
-        if (c.Place >= 0)
+        if (c.Place >= 0) {
             EXPECT_EQ(host.Properties()[size_t(c.Place)]->Name(), c.Name);
+        }
     }
     // A name with a byte beyond it in memory is looked up by its own length.
     EXPECT_EQ(host.PropertyPlace(std::string_view("SizeX", 4)), 1);
