@@ -342,23 +342,9 @@ TVEComponent& TVisualEditorDev::DoAddComponent(TVEComponent& parent, TVEComponen
         static const QString placeNames[] = {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
                                              QStringLiteral("Height")};
         const int placeValues[] = {position.X, position.Y, size.X, size.Y};
-        for (int i = 0; i < 4; ++i) {
-            const TrtPropInfo* prop = c.ClassInfo().FindProperty(placeNames[i]);
-            if (!prop)
-                continue;
-            if (recordUndo || prop->Kind() != pkInteger) {
+        for (int i = 0; i < 4; ++i)
+            if (const TrtPropInfo* prop = c.ClassInfo().FindProperty(placeNames[i]))
                 WriteCompProperty(c, *prop, placeNames[i], QVariant(placeValues[i]), recordUndo);
-                continue;
-            }
-            // What WriteCompProperty does for a number with no undo step, without the variants:
-            // every component of a read or a paste passes here.
-            const qint64 oldValue = prop->GetOrdinal(c);
-            prop->SetOrdinal(c, placeValues[i]);
-            if (prop->GetOrdinal(c) != oldValue)
-                Redraw();
-            m_Modified = true;
-            SelectionPositionChanged();
-        }
         if (prepare) {
             prepare(c);
             m_IDIndex->Insert(c);
@@ -462,23 +448,40 @@ QString TVisualEditorDev::SetCompProperty(TVEComponent& component, const QString
 QVariant TVisualEditorDev::WriteCompProperty(TVEComponent& component, const TrtPropInfo& prop, const QString& propName,
                                              const QVariant& value, bool recordUndo)
 {
-    const QVariant oldValue = prop.GetValue(component);
-    // Converted before anything is written: a text that does not convert changes nothing.
-    QVariant written = VarAsType(value, oldValue.metaType().id());
-    prop.SetValue(component, written);
-    written = prop.GetValue(component);
-    if (written != oldValue) {
+    QVariant oldValue;
+    QVariant written;
+    bool changed = false;
+    if (prop.Kind() == pkInteger && value.typeId() == QMetaType::Int) {
+        // A whole number for an integer property (every component a read or a paste places)
+        // needs no conversion and no comparison of variants.
+        const qint64 oldOrdinal = prop.GetOrdinal(component);
+        prop.SetOrdinal(component, value.toInt());
+        const qint64 newOrdinal = prop.GetOrdinal(component);
+        changed = newOrdinal != oldOrdinal;
+        written = QVariant(int(newOrdinal));
+        if (changed && recordUndo)
+            oldValue = QVariant(int(oldOrdinal));
+    } else {
+        oldValue = prop.GetValue(component);
+        // Converted before anything is written: a text that does not convert changes nothing.
+        written = VarAsType(value, oldValue.metaType().id());
+        prop.SetValue(component, written);
+        written = prop.GetValue(component);
+        changed = written != oldValue;
+    }
+    if (changed) {
         if (recordUndo)
             AddUndoAction(std::make_unique<TUndoCompChangeProperty>(*this, component.ID(), propName, oldValue, written));
         Redraw();
     }
     m_Modified = true;
-    const auto is = [&propName](const char* name) {
-        return propName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    const auto is = [&propName](QLatin1String name) {
+        // The length first: most writes are of none of these.
+        return propName.size() == name.size() && propName.compare(name, Qt::CaseInsensitive) == 0;
     };
-    if (is("Left") || is("Top") || is("Width") || is("Height"))
+    if (is(QLatin1String("Left")) || is(QLatin1String("Top")) || is(QLatin1String("Width")) || is(QLatin1String("Height")))
         SelectionPositionChanged();
-    else if (is("Name"))
+    else if (is(QLatin1String("Name")))
         CompNameChanged(component, VarToStr(oldValue));
     return written;
 }

@@ -176,10 +176,10 @@ public:
         return static_cast<T&>(*m_Deferred.back().second);
     }
 
-    // A kind's load rules, the limits of its clamps (from its integer rows) and the main property
-    // its rows name: the same for every component of the kind, so worked out once per read.
     // What the reader does with a property, by its name; the same for every component of a kind.
     enum TPropRole : quint8 { prID, prName, prSize, prPosition, prVisibility, prOther };
+    // A kind's load rules, the limits of its clamps (from its integer rows) and the main property
+    // its rows name: the same for every component of the kind, so worked out once per read.
     struct TKindRules
     {
         TCoreLoadRules Rules;

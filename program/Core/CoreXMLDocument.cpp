@@ -279,8 +279,7 @@ bool TVLXMLElement::FindAttribute(const char* name, QString& value) const
 
 TVLXMLAttributeReader::TVLXMLAttributeReader(TVLXMLElement element, int count, TPlaceOf placeOf, void* context)
 {
-    m_Values.resize(count);
-    std::fill(m_Values.begin(), m_Values.end(), nullptr);
+    m_Values.resize(count, nullptr);
     for (pugi::xml_attribute a = Node(element.m_Node).first_attribute(); a; a = a.next_attribute()) {
         const int place = placeOf(context, a.name());
         if (place >= 0 && place < count && !m_Values[place])
