@@ -4,12 +4,26 @@
 
 QString NewGUIDString()
 {
-    // The hexadecimal digits come in lower case; only they change (a whole toUpper costs more than
-    // the number itself, and every component and action made gets one).
-    QString text = QUuid::createUuid().toString(QUuid::WithBraces);
-    for (QChar& c : text)
-        if (c >= u'a' && c <= u'f')
-            c = QChar(c.unicode() - (u'a' - u'A'));
+    // Written digit by digit in upper case: every component and action made gets one, and QUuid's
+    // own text would then still need its letters raised.
+    const QUuid uuid = QUuid::createUuid();
+    const quint8 bytes[16] = {quint8(uuid.data1 >> 24), quint8(uuid.data1 >> 16), quint8(uuid.data1 >> 8),
+                              quint8(uuid.data1),       quint8(uuid.data2 >> 8),  quint8(uuid.data2),
+                              quint8(uuid.data3 >> 8),  quint8(uuid.data3),       uuid.data4[0],
+                              uuid.data4[1],            uuid.data4[2],            uuid.data4[3],
+                              uuid.data4[4],            uuid.data4[5],            uuid.data4[6],
+                              uuid.data4[7]};
+    static constexpr char16_t digits[] = u"0123456789ABCDEF";
+    QString text(38, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    *out++ = u'{';
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            *out++ = u'-';
+        *out++ = digits[bytes[i] >> 4];
+        *out++ = digits[bytes[i] & 15];
+    }
+    *out = u'}';
     return text;
 }
 

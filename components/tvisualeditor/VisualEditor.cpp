@@ -476,8 +476,8 @@ QVariant TVisualEditorDev::WriteCompProperty(TVEComponent& component, const TrtP
     }
     m_Modified = true;
     const auto is = [&propName](QLatin1String name) {
-        // The length first: most writes are of none of these.
-        return propName.size() == name.size() && propName.compare(name, Qt::CaseInsensitive) == 0;
+        // The length first: most writes are of none of these; then the name as written.
+        return propName.size() == name.size() && (propName == name || propName.compare(name, Qt::CaseInsensitive) == 0);
     };
     if (is(QLatin1String("Left")) || is(QLatin1String("Top")) || is(QLatin1String("Width")) || is(QLatin1String("Height")))
         SelectionPositionChanged();

@@ -172,7 +172,25 @@ bool TVLActionID::IsEqual(const TVLActionID* other) const
 
 void TVLActionID::LoadFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot)
 {
-    TVLXMLReader::Read(*this, document, element, readRoot);
+    ReadOwnProperties(document, element, readRoot, element ? DocumentFormat(document, element) : fmtNode, true);
+}
+
+void TVLActionID::ReadOwnProperties(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot,
+                                    TPropFormat format, bool withName)
+{
+    // References are the most numerous objects of a page (six events or more to a component): in the
+    // attribute form their one or two texts are taken here as the reader takes them, without its
+    // search through the class's properties.
+    const TrtClassInfo* kind = &ClassInfo();
+    const bool event = kind == &TVLEvent::StaticClassInfo();
+    if (readRoot || format != fmtAttr || !element
+        || (!event && kind != &TVLActionID::StaticClassInfo() && kind != &TVLActionIDContainer::StaticClassInfo())) {
+        TVLXMLReader::Read(*this, document, element, readRoot);
+        return;
+    }
+    SetActionID(TVLXMLReader::AttributeText(element, "ActionID"));
+    if (event && withName)
+        static_cast<TVLEvent*>(this)->SetName(TVLXMLReader::AttributeText(element, "Name"));
 }
 
 void TVLActionID::SaveToXML(TVLXMLDocument& document, TVLXMLElement parent, TPropFormat propFormat, quint8 /*mode*/)
@@ -292,17 +310,30 @@ bool TVLActionIDContainer::IsEqual(const TVLActionID* other) const
 
 void TVLActionIDContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot)
 {
-    TVLActionID::LoadFromXML(document, element, readRoot);
-    const TVLXMLElement list = TVLXMLReader::FindElement(element, QStringLiteral("ActionList"));
+    LoadWithFormat(document, element, readRoot, element ? DocumentFormat(document, element) : fmtNode, true);
+}
+
+void TVLActionIDContainer::LoadWithFormat(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot,
+                                          TPropFormat format, bool withName)
+{
+    ReadOwnProperties(document, element, readRoot, format, withName);
+    static const QString listName = QStringLiteral("ActionList");
+    const TVLXMLElement list = TVLXMLReader::FindElement(element, listName);
     if (!list)
         return;
+    // The two kinds a list may hold, by their exact names (as FindActionIDClass takes them).
+    static const QString plainName = TVLActionID::StaticClassInfo().ClassName();
+    static const QString containerName = TVLActionIDContainer::StaticClassInfo().ClassName();
     for (TVLXMLElement child = list.FirstChildElement(); child; child = child.NextSiblingElement()) {
-        const TVLActionIDClass refClass = FindActionIDClass(child.Name());
-        if (!refClass)
-            continue;
-        std::unique_ptr<TVLActionID> ref = refClass->Create(this);
-        ref->LoadFromXML(document, child, readRoot);
-        m_ActionList.Add(std::move(ref));
+        if (child.NameEquals(plainName, Qt::CaseSensitive)) {
+            auto ref = std::make_unique<TVLActionID>(this);
+            ref->ReadOwnProperties(document, child, readRoot, format, true);
+            m_ActionList.Add(std::move(ref));
+        } else if (child.NameEquals(containerName, Qt::CaseSensitive)) {
+            auto ref = std::make_unique<TVLActionIDContainer>(this);
+            ref->LoadWithFormat(document, child, readRoot, format, true);
+            m_ActionList.Add(std::move(ref));
+        }
     }
 }
 
@@ -468,15 +499,19 @@ void TVLEventContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLElemen
     const TVLXMLElement list = TVLXMLReader::FindElement(element, QStringLiteral("EventList"));
     if (!list)
         return;
+    const TPropFormat format = DocumentFormat(document, list);
     for (TVLXMLElement child = list.FirstChildElement(); child; child = child.NextSiblingElement()) {
-        const QString name = GetXMLNameAttribute(child);
-        TVLEvent* event = FindEvent(name);
-        VE_ASSERT(event != nullptr, ("the Event \"" + name + "\" do not exist in the container").toStdString());
+        TVLEvent* event = FindEventStored(child);
+        if (!event) {
+            const QString name = GetXMLNameAttribute(child);
+            event = FindEvent(name);
+            VE_ASSERT(event != nullptr, ("the Event \"" + name + "\" do not exist in the container").toStdString());
+        }
         // The element is found by its Name attribute; a document in the node form holds no Name
         // node, and an event must keep the name it is registered under (the shared one, not the
         // file's copy of it).
         const QString registered = event->Name();
-        event->LoadFromXML(document, child, readRoot);
+        event->LoadWithFormat(document, child, readRoot, format, false);
         event->SetName(registered);
     }
 }
@@ -564,6 +599,18 @@ void TVLEventContainer::PrepareContent(TVLReportRichView* richView, TVLActionLib
         return;
     for (int i = 0; i < m_EventList.Count(); ++i)
         m_EventList.GetItem(i)->PrepareContent(richView, library);
+}
+
+TVLEvent* TVLEventContainer::FindEventStored(TVLXMLElement element) const
+{
+    // Compared as stored (UTF-8), without making the name; FindEvent decides when nothing matches.
+    const std::optional<QByteArrayView> stored = element.Utf8Attribute("Name");
+    if (!stored)
+        return nullptr;
+    for (int i = 0; i < m_EventList.Count(); ++i)
+        if (VLXMLUtf8Equals(*stored, m_EventList.GetItem(i)->Name(), Qt::CaseSensitive))
+            return m_EventList.GetItem(i);
+    return nullptr;
 }
 
 TVLEvent* TVLEventContainer::FindEvent(const QString& name) const

@@ -85,6 +85,12 @@ public:
     void SetActionID(const QString& value) { VEAssignShared(m_ActionID, value); }
     void* Owner() const { return m_Owner; }
 
+    // The stored properties from Element, the document being in Format (its DocumentFormat, asked
+    // once by a caller that reads many). An event's Name is read only WithName (an event container
+    // sets the name itself).
+    void ReadOwnProperties(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot, TPropFormat format,
+                           bool withName);
+
 private:
     QString m_ActionID;
     void* m_Owner;
@@ -109,6 +115,10 @@ public:
     // Own properties, then the references of the child "ActionList", appended after those held.
     void LoadFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot) override;
     void SaveToXML(TVLXMLDocument& document, TVLXMLElement parent, TPropFormat propFormat, quint8 mode) override;
+    // LoadFromXML with the document's format given, for a caller that reads many (asked once); an
+    // event's Name is read only WithName.
+    void LoadWithFormat(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot, TPropFormat format,
+                        bool withName);
 
     // Appends every reference of the tree to List in pre-order (a nested container before its own).
     virtual void CollectActionIDs(TVLActionIDList& list) const;
@@ -215,6 +225,8 @@ public:
     const TVLEventList& EventList() const { return m_EventList; }
 
 private:
+    // The first event named by Element's Name attribute, or none (nor when it has none).
+    TVLEvent* FindEventStored(TVLXMLElement element) const;
     TVLEventList m_EventList;
 };
 

@@ -34,6 +34,22 @@ bool IsAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+// The key under which a name is unique: its case-folded form. Names are mostly ASCII, where folding
+// lowers A to Z and nothing else; only a name with other characters takes Qt's full folding.
+QString NameKey(const QString& name)
+{
+    QString key(name.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    const char16_t* in = reinterpret_cast<const char16_t*>(name.constData());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = in[i];
+        if (c >= 0x80)
+            return name.toCaseFolded();
+        out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    }
+    return key;
+}
+
 void RetargetActions(TVLActionContainer& actions, const std::vector<TCoreLoadRename>& renames)
 {
     for (int i = 0; i < actions.Actions().Count(); ++i) {
@@ -52,7 +68,7 @@ void CollectOutside(TVEComponent& node, const QSet<const TVEComponent*>& loaded,
 {
     if (!loaded.contains(&node)) {
         ids.insert(node.ID());
-        names.insert(node.Name().toCaseFolded());
+        names.insert(NameKey(node.Name()));
     }
     for (TVEComponent* child : node.Children())
         CollectOutside(*child, loaded, ids, names);
@@ -310,7 +326,7 @@ void TCoreTreeLoad::RunChecks()
         const TRecord& record = m_Records[i];
         if (!record.StoredName || !IsValidComponentName(*record.StoredName))
             continue;
-        const QString key = record.StoredName->toCaseFolded();
+        const QString key = NameKey(*record.StoredName);
         if (takenNames.contains(key))
             continue;
         record.Component->m_Name = *record.StoredName;
@@ -324,11 +340,11 @@ void TCoreTreeLoad::RunChecks()
         TCoreComponentBase& component = *record.Component;
         // The root and a component whose name was not to be loaded keep the name they had.
         const bool keepFresh = component.IsRoot() || !record.StoredName;
-        if (keepFresh && !record.FreshName.isEmpty() && !takenNames.contains(record.FreshName.toCaseFolded()))
+        if (keepFresh && !record.FreshName.isEmpty() && !takenNames.contains(NameKey(record.FreshName)))
             component.m_Name = record.FreshName;
         else
             component.MakeUniqueName();
-        takenNames.insert(component.Name().toCaseFolded());
+        takenNames.insert(NameKey(component.Name()));
     }
 
     // Renames that others follow: the stored name is gone from the tree.
@@ -336,7 +352,7 @@ void TCoreTreeLoad::RunChecks()
     for (const TRecord& record : m_Records) {
         if (!record.StoredName || record.StoredName->isEmpty() || *record.StoredName == record.Component->Name())
             continue;
-        if (takenNames.contains(record.StoredName->toCaseFolded()))
+        if (takenNames.contains(NameKey(*record.StoredName)))
             continue;
         renames.push_back({*record.StoredName, record.Component->Name()});
         record.Component->RenamedOnLoad(*record.StoredName, loaded);

@@ -231,7 +231,13 @@ std::optional<QByteArrayView> TVLXMLElement::Utf8Attribute(const char* name) con
 bool VLXMLUtf8Equals(QByteArrayView utf8, QStringView text, Qt::CaseSensitivity cs)
 {
     const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
-    for (qsizetype i = 0;; ++i) {
+    qsizetype i = 0;
+    // Names are mostly compared with themselves as written: the same ASCII characters are passed
+    // first, in a loop with one test each.
+    const qsizetype common = std::min(utf8.size(), text.size());
+    while (i < common && char16_t(uchar(utf8[i])) == text[i].unicode() && text[i].unicode() < 0x80)
+        ++i;
+    for (;; ++i) {
         const bool utf8Ends = i == utf8.size();
         const bool textEnds = i == text.size();
         // Everything so far was one ASCII character on each side: equal only with the same length.

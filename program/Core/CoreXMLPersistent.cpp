@@ -281,6 +281,14 @@ TVLXMLElement TVLXMLReader::FindElement(TVLXMLElement parent, const QString& nam
     return {};
 }
 
+QString TVLXMLReader::AttributeText(TVLXMLElement element, const char* name)
+{
+    QString text;
+    if (!element.FindAttribute(name, text))
+        return {};
+    return DropUnwritable(UnescapeValue(text));
+}
+
 void TVLXMLReader::ReadInstance(TVEPersistent& instance, TVLXMLElement element) const
 {
     const TrtClassInfo& info = instance.ClassInfo();

@@ -107,6 +107,9 @@ public:
     // The first child element of Parent whose name equals Name ignoring case; none when there is
     // none or Parent is none. Only direct children are searched.
     static TVLXMLElement FindElement(TVLXMLElement parent, const QString& name);
+    // The text Read gives a string property stored in the attribute form as the attribute Name
+    // (exact case; the first of two): unescaped, unwritable characters dropped; empty without one.
+    static QString AttributeText(TVLXMLElement element, const char* name);
 
     TPropFormat Format() const { return m_Format; }
 

@@ -273,6 +273,55 @@ TEST(CoreActionIDXML, UnknownEventNamesFailAndUnknownReferenceElementsAreSkipped
     EXPECT_EQ(IDs(events.FindEvent(QStringLiteral("OnClick"))->ActionList()), (QStringList{"1", "4"}));
 }
 
+TEST(CoreActionIDXML, ReferencesReadTheirTextsAsTheClassReaderDoes)
+{
+    // The reference kinds take their texts without the reader's walk through their properties: each
+    // element must give the same ActionID and Name through both.
+    const struct
+    {
+        const char* Format;
+        const char* Attributes;
+    } cases[] = {
+        {"attr", R"(ActionID="{0000000A-0000-0000-0000-000000000000}" Name="OnClick")"},
+        {"attr", ""},
+        {"attr", R"(ActionID="a&amp;amp;b&amp;lt;c&amp;gt;" Name="x&amp;amp;y")"},
+        {"attr", R"(ActionID="first" ActionID="second" Name="one" Name="two")"},
+        {"attr", R"(actionid="lower" name="lower")"},
+        {"attr", R"(ActionID="tab&#9;bell&#7;end" Name="&#1;")"},
+        {"attr", R"(ActionID="Ünïcödé ✓")"},
+        {"ATTR", R"(ActionID="any case of the format")"},
+        {"node", R"(ActionID="attribute in the node form")"},
+    };
+    for (const auto& c : cases) {
+        for (const TVLActionIDClass kind : {Ref(), Group(), static_cast<TVLActionIDClass>(&TVLEvent::StaticClassInfo())}) {
+            SCOPED_TRACE(std::string(c.Format) + " " + c.Attributes + " " + kind->ClassName().toStdString());
+            TVLXMLDocument document;
+            try {
+                document.LoadFromText(QStringLiteral("<VelmoraFile PropFormat=\"%1\"><%2 %3><ActionID>node text</ActionID>"
+                                                     "<Name>node name</Name></%2></VelmoraFile>")
+                                          .arg(QString::fromLatin1(c.Format), kind->ClassName(),
+                                               QString::fromUtf8(c.Attributes)));
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << error.what();
+                continue;
+            }
+            const TVLXMLElement element = document.Root().FirstChildElement();
+            std::unique_ptr<TVLActionID> shortRoad = kind->Create(nullptr);
+            std::unique_ptr<TVLActionID> classRoad = kind->Create(nullptr);
+            for (TVLActionID* ref : {shortRoad.get(), classRoad.get()}) {
+                ref->SetActionID(QStringLiteral("before"));
+                if (auto* event = dynamic_cast<TVLEvent*>(ref))
+                    event->SetName(QStringLiteral("before"));
+            }
+            shortRoad->LoadFromXML(document, element, false);
+            TVLXMLReader::Read(*classRoad, document, element, false);
+            EXPECT_EQ(shortRoad->ActionID(), classRoad->ActionID());
+            if (kind == &TVLEvent::StaticClassInfo())
+                EXPECT_EQ(static_cast<TVLEvent&>(*shortRoad).Name(), static_cast<TVLEvent&>(*classRoad).Name());
+        }
+    }
+}
+
 TEST(CoreActionIDScript, EventFunctionsHoldTheStatementsOfTheirActionsInOrder)
 {
     TVLActionLibrary library(nullptr, QStringLiteral("nil"));

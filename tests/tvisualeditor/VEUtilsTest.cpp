@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,11 @@ TEST(VEUtils, NewGUIDStringIsRegistryFormAndFresh)
     for (int i = 0; i < 100; ++i) {
         const QString id = NewGUIDString();
         ASSERT_TRUE(form.match(id).hasMatch()) << id.toStdString();
+        // QUuid reads it back as the same random (version 4) UUID: the bytes are in their places.
+        const QUuid read = QUuid::fromString(id);
+        EXPECT_EQ(read.version(), QUuid::Random) << id.toStdString();
+        EXPECT_EQ(read.variant(), QUuid::DCE) << id.toStdString();
+        EXPECT_EQ(read.toString(QUuid::WithBraces).toUpper(), id);
         seen.insert(id);
     }
     EXPECT_EQ(seen.size(), 100);
