@@ -260,6 +260,8 @@ QVariant TrtPropInfo::GetRaw(const TVEPersistent& instance) const
 qint64 TrtPropInfo::GetOrdinal(const TVEPersistent& instance) const
 {
     VE_ASSERT(VEIsOrdinalKind(m_Kind), "The property " + m_Name.toStdString() + " has no ordinal value");
+    if (m_OrdinalGetter)
+        return m_OrdinalGetter(instance);
     return m_Getter(instance).toLongLong();
 }
 
@@ -292,6 +294,10 @@ qint64 TrtPropInfo::CheckedOrdinal(qint64 value) const
 void TrtPropInfo::SetOrdinal(TVEPersistent& instance, qint64 value) const
 {
     VE_ASSERT(VEIsOrdinalKind(m_Kind), "The property " + m_Name.toStdString() + " has no ordinal value");
+    if (m_OrdinalSetter && m_Setter) {
+        m_OrdinalSetter(instance, CheckedOrdinal(value));
+        return;
+    }
     SetRaw(instance, QVariant(value));
 }
 

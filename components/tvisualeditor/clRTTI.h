@@ -249,6 +249,9 @@ public:
     using TGetter = std::function<QVariant(const TVEPersistent&)>;
     using TSetter = std::function<void(TVEPersistent&, const QVariant&)>;
     using TStoredFn = std::function<bool(const TVEPersistent&)>;
+    // Ordinal kinds also get accessors without a variant (the readers and writers of files use them).
+    using TOrdinalGetter = std::function<qint64(const TVEPersistent&)>;
+    using TOrdinalSetter = std::function<void(TVEPersistent&, qint64)>;
 
     TrtPropInfo(QString name, TVEPropKind kind, QStringList enumNames, bool isBoolean, TGetter getter, TSetter setter);
 
@@ -296,6 +299,8 @@ private:
     bool m_IsBoolean;
     TGetter m_Getter;
     TSetter m_Setter;
+    TOrdinalGetter m_OrdinalGetter;  // empty: through m_Getter
+    TOrdinalSetter m_OrdinalSetter;  // empty: through m_Setter
     bool m_HasDefault = false;
     qint64 m_Default = 0;
     TStoredFn m_Stored;  // empty: always stored
@@ -370,6 +375,33 @@ void InvokeSetter(const S& setter, T& object, V value)
         setter(object, std::move(value));
 }
 
+// An ordinal value as its traits' ToRaw gives it, and back as FromRaw takes it, without a variant.
+template <typename V>
+qint64 ToOrdinal(const V& value)
+{
+    if constexpr (std::is_same_v<V, bool>)
+        return value ? 1 : 0;
+    else if constexpr (std::is_same_v<V, QChar>)
+        return value.unicode();
+    else if constexpr (std::is_enum_v<V> || std::is_integral_v<V>)
+        return qint64(value);
+    else
+        return qint64(value.Bits());
+}
+
+template <typename V>
+V FromOrdinal(qint64 value)
+{
+    if constexpr (std::is_same_v<V, bool>)
+        return value != 0;
+    else if constexpr (std::is_same_v<V, QChar>)
+        return QChar(char16_t(value));
+    else if constexpr (std::is_enum_v<V> || std::is_integral_v<V>)
+        return static_cast<V>(value);
+    else
+        return V::FromBits(quint32(value));
+}
+
 template <typename T, typename G>
 using GetterValue = std::decay_t<decltype(InvokeGetter<T>(std::declval<const G&>(), std::declval<const T&>()))>;
 
@@ -404,6 +436,12 @@ public:
                 VEDetail::InvokeSetter<T, V>(setter, static_cast<T&>(object), Traits::FromRaw(raw));
             },
             Traits::Kind, Traits::Names(), std::is_same_v<V, bool>);
+        if constexpr (VEIsOrdinalKind(Traits::Kind)) {
+            Last().m_OrdinalGetter = MakeOrdinalGetter(getter);
+            Last().m_OrdinalSetter = [setter](TVEPersistent& object, qint64 value) {
+                VEDetail::InvokeSetter<T, V>(setter, static_cast<T&>(object), VEDetail::FromOrdinal<V>(value));
+            };
+        }
         return *this;
     }
 
@@ -413,6 +451,8 @@ public:
         using Traits = TrtPropTraits<VEDetail::GetterValue<T, G>>;
         Add(name, MakeGetter(getter), nullptr, Traits::Kind, Traits::Names(),
             std::is_same_v<VEDetail::GetterValue<T, G>, bool>);
+        if constexpr (VEIsOrdinalKind(Traits::Kind))
+            Last().m_OrdinalGetter = MakeOrdinalGetter(getter);
         return *this;
     }
 
@@ -449,6 +489,15 @@ private:
         using V = VEDetail::GetterValue<T, G>;
         return [getter](const TVEPersistent& object) {
             return TrtPropTraits<V>::ToRaw(VEDetail::InvokeGetter<T>(getter, static_cast<const T&>(object)));
+        };
+    }
+
+    template <typename G>
+    static TrtPropInfo::TOrdinalGetter MakeOrdinalGetter(G getter)
+    {
+        using V = VEDetail::GetterValue<T, G>;
+        return [getter](const TVEPersistent& object) {
+            return VEDetail::ToOrdinal<V>(VEDetail::InvokeGetter<T>(getter, static_cast<const T&>(object)));
         };
     }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -501,6 +502,37 @@ TEST(TrtPropInfo, RawAccessForFileMappingsChecksRanges)
     EXPECT_EQ(info.FindProperty("Caption")->GetRaw(host), QVariant(QString("raw")));
     EXPECT_THROW(info.FindProperty("Caption")->GetOrdinal(host), EVEAssertion);
     EXPECT_THROW(info.FindProperty("Area")->SetOrdinal(host, 1), EVEPropertyError);
+}
+
+TEST(TrtPropInfo, OrdinalAccessGivesWhatRawAccessGives)
+{
+    // Ordinal kinds are read and written without a variant; every kind and accessor form must give
+    // what the variant road gives, failures included.
+    const char* const names[] = {"Size", "Enabled", "Big", "Letter", "Style", "Styles", "Area", "beta"};
+    const qint64 values[] = {0, 1, 2, 5, -3, 0x10000, qint64(1) << 40, -(qint64(1) << 40)};
+    for (const char* name : names) {
+        for (const qint64 value : values) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(value));
+            TPropHost ordinal;
+            TPropHost raw;
+            const TrtPropInfo& prop = *ordinal.ClassInfo().FindProperty(QString::fromLatin1(name));
+            std::string ordinalError;
+            std::string rawError;
+            try {
+                prop.SetOrdinal(ordinal, value);
+            } catch (const std::exception& error) {
+                ordinalError = typeid(error).name() + std::string(" ") + error.what();
+            }
+            try {
+                prop.SetRaw(raw, QVariant(value));
+            } catch (const std::exception& error) {
+                rawError = typeid(error).name() + std::string(" ") + error.what();
+            }
+            EXPECT_EQ(ordinalError, rawError);
+            EXPECT_EQ(prop.GetOrdinal(ordinal), prop.GetRaw(raw).toLongLong());
+            EXPECT_EQ(prop.GetOrdinal(ordinal), prop.GetOrdinal(raw));
+        }
+    }
 }
 
 TEST(VarAsType, ConvertsTextForTheEditor)
