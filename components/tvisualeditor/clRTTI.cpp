@@ -301,6 +301,16 @@ void TrtPropInfo::SetOrdinal(TVEPersistent& instance, qint64 value) const
     SetRaw(instance, QVariant(value));
 }
 
+void TrtPropInfo::SetString(TVEPersistent& instance, const QString& value) const
+{
+    VE_ASSERT(m_Kind == pkString, "The property " + m_Name.toStdString() + " is no text");
+    if (m_StringSetter && m_Setter) {
+        m_StringSetter(instance, value);
+        return;
+    }
+    SetRaw(instance, QVariant(value));
+}
+
 void TrtPropInfo::SetRaw(TVEPersistent& instance, const QVariant& raw) const
 {
     if (!m_Setter)

@@ -252,6 +252,7 @@ public:
     // Ordinal kinds also get accessors without a variant (the readers and writers of files use them).
     using TOrdinalGetter = std::function<qint64(const TVEPersistent&)>;
     using TOrdinalSetter = std::function<void(TVEPersistent&, qint64)>;
+    using TStringSetter = std::function<void(TVEPersistent&, const QString&)>;
 
     TrtPropInfo(QString name, TVEPropKind kind, QStringList enumNames, bool isBoolean, TGetter getter, TSetter setter);
 
@@ -279,6 +280,8 @@ public:
     void SetRaw(TVEPersistent& instance, const QVariant& raw) const;
     qint64 GetOrdinal(const TVEPersistent& instance) const;
     void SetOrdinal(TVEPersistent& instance, qint64 value) const;
+    // SetRaw with a text, for a text property.
+    void SetString(TVEPersistent& instance, const QString& value) const;
 
     // Identifier text of an enumeration value or a set ("bold,italic"), and back (ignoring case; a set
     // text may be enclosed in square brackets).
@@ -301,6 +304,7 @@ private:
     TSetter m_Setter;
     TOrdinalGetter m_OrdinalGetter;  // empty: through m_Getter
     TOrdinalSetter m_OrdinalSetter;  // empty: through m_Setter
+    TStringSetter m_StringSetter;    // empty: through m_Setter
     bool m_HasDefault = false;
     qint64 m_Default = 0;
     TStoredFn m_Stored;  // empty: always stored
@@ -440,6 +444,11 @@ public:
             Last().m_OrdinalGetter = MakeOrdinalGetter(getter);
             Last().m_OrdinalSetter = [setter](TVEPersistent& object, qint64 value) {
                 VEDetail::InvokeSetter<T, V>(setter, static_cast<T&>(object), VEDetail::FromOrdinal<V>(value));
+            };
+        }
+        if constexpr (std::is_same_v<V, QString>) {
+            Last().m_StringSetter = [setter](TVEPersistent& object, const QString& value) {
+                VEDetail::InvokeSetter<T, V>(setter, static_cast<T&>(object), value);
             };
         }
         return *this;

@@ -481,6 +481,9 @@ TVLEvent* TVLEventList::GetItem(int index) const
 TVLEvent* TVLEventList::Add(std::unique_ptr<TVLEvent> event)
 {
     VE_ASSERT(event != nullptr, "An event list cannot hold an empty entry");
+    // A component registers six to eight events, one after the other.
+    if (m_Items.empty())
+        m_Items.reserve(8);
     m_Items.push_back(std::move(event));
     return m_Items.back().get();
 }
@@ -500,8 +503,9 @@ void TVLEventContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLElemen
     if (!list)
         return;
     const TPropFormat format = DocumentFormat(document, list);
+    int next = 0;
     for (TVLXMLElement child = list.FirstChildElement(); child; child = child.NextSiblingElement()) {
-        TVLEvent* event = FindEventStored(child);
+        TVLEvent* event = FindEventStored(child, next);
         if (!event) {
             const QString name = GetXMLNameAttribute(child);
             event = FindEvent(name);
@@ -601,15 +605,31 @@ void TVLEventContainer::PrepareContent(TVLReportRichView* richView, TVLActionLib
         m_EventList.GetItem(i)->PrepareContent(richView, library);
 }
 
-TVLEvent* TVLEventContainer::FindEventStored(TVLXMLElement element) const
+TVLEvent* TVLEventContainer::FindEventStored(TVLXMLElement element, int& next) const
 {
     // Compared as stored (UTF-8), without making the name; FindEvent decides when nothing matches.
     const std::optional<QByteArrayView> stored = element.Utf8Attribute("Name");
     if (!stored)
         return nullptr;
-    for (int i = 0; i < m_EventList.Count(); ++i)
-        if (VLXMLUtf8Equals(*stored, m_EventList.GetItem(i)->Name(), Qt::CaseSensitive))
+    const int count = m_EventList.Count();
+    // Events are saved in their order: the one after the last found is tried first. It is the first
+    // of its name when no event before it has the same name.
+    if (next < count) {
+        const TVLEvent* guess = m_EventList.GetItem(next);
+        if (VLXMLUtf8Equals(*stored, guess->Name(), Qt::CaseSensitive)) {
+            int before = 0;
+            while (before < next && m_EventList.GetItem(before)->Name() != guess->Name())
+                ++before;
+            if (before == next)
+                return m_EventList.GetItem(next++);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        if (VLXMLUtf8Equals(*stored, m_EventList.GetItem(i)->Name(), Qt::CaseSensitive)) {
+            next = i + 1;
             return m_EventList.GetItem(i);
+        }
+    }
     return nullptr;
 }
 

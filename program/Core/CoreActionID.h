@@ -225,8 +225,9 @@ public:
     const TVLEventList& EventList() const { return m_EventList; }
 
 private:
-    // The first event named by Element's Name attribute, or none (nor when it has none).
-    TVLEvent* FindEventStored(TVLXMLElement element) const;
+    // The first event named by Element's Name attribute, or none (nor when it has none). Next: the
+    // place after the event found last, tried first and moved past the one found.
+    TVLEvent* FindEventStored(TVLXMLElement element, int& next) const;
     TVLEventList m_EventList;
 };
 

@@ -77,6 +77,18 @@ QString DropUnwritable(QString text)
     return text;
 }
 
+// True when UnescapeValue or DropUnwritable would change the text: it holds an ampersand or a control
+// character a saved document cannot hold. Most texts hold neither and are taken as they are.
+bool NeedsCleaning(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'&' || (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n'))
+            return true;
+    }
+    return false;
+}
+
 // One pass from left to right: a character produced by a replacement is not looked at again.
 QString UnescapeValue(const QString& text)
 {
@@ -286,7 +298,9 @@ QString TVLXMLReader::AttributeText(TVLXMLElement element, const char* name)
     QString text;
     if (!element.FindAttribute(name, text))
         return {};
-    return DropUnwritable(UnescapeValue(text));
+    if (NeedsCleaning(text))
+        text = DropUnwritable(UnescapeValue(text));
+    return text;
 }
 
 void TVLXMLReader::ReadInstance(TVEPersistent& instance, TVLXMLElement element) const
@@ -341,7 +355,7 @@ void TVLXMLReader::ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop
 {
     QString text;
     bool found = GetText(element, prop, place, attributes, text);
-    if (found && prop.Kind() == pkString)
+    if (found && prop.Kind() == pkString && NeedsCleaning(text))
         text = DropUnwritable(UnescapeValue(text));
     if (m_Filter) {
         std::optional<QString> filtered;
@@ -355,7 +369,7 @@ void TVLXMLReader::ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop
     const qint64 missing = prop.HasDefault() ? prop.Default() : 0;
     switch (prop.Kind()) {
     case pkString:
-        prop.SetRaw(instance, QVariant(found ? text : QString()));
+        prop.SetString(instance, found ? text : QString());
         return;
     case pkInteger:
         if (found) {

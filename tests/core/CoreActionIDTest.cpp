@@ -273,6 +273,30 @@ TEST(CoreActionIDXML, UnknownEventNamesFailAndUnknownReferenceElementsAreSkipped
     EXPECT_EQ(IDs(events.FindEvent(QStringLiteral("OnClick"))->ActionList()), (QStringList{"1", "4"}));
 }
 
+TEST(CoreActionIDXML, EventElementsFillTheFirstEventOfTheirNameInAnyOrder)
+{
+    // Elements in another order than the events, and an event name registered twice: each element
+    // fills the first event of its name.
+    TVLXMLDocument document;
+    document.LoadFromText(QStringLiteral(
+        "<VelmoraFile PropFormat=\"attr\"><TVLEventContainer><EventList>"
+        "<TVLEvent Name=\"OnClick\"><ActionList><TVLActionID ActionID=\"1\"/></ActionList></TVLEvent>"
+        "<TVLEvent Name=\"OnBlur\"><ActionList><TVLActionID ActionID=\"2\"/></ActionList></TVLEvent>"
+        "<TVLEvent Name=\"OnClick\"><ActionList><TVLActionID ActionID=\"3\"/></ActionList></TVLEvent>"
+        "<TVLEvent Name=\"OnFocus\"><ActionList><TVLActionID ActionID=\"4\"/></ActionList></TVLEvent>"
+        "<TVLEvent Name=\"OnFocus\"><ActionList><TVLActionID ActionID=\"5\"/></ActionList></TVLEvent>"
+        "</EventList></TVLEventContainer></VelmoraFile>"));
+    TVLEventContainer events;
+    for (const char* name : {"OnBlur", "OnClick", "OnFocus", "OnClick", "OnFocus"})
+        events.AddEvent(&TVLEvent::StaticClassInfo(), QString::fromLatin1(name));
+    events.LoadFromXML(document, document.Root().FirstChildElement(), false);
+    EXPECT_EQ(IDs(events.EventList().GetItem(0)->ActionList()), (QStringList{"2"}));
+    EXPECT_EQ(IDs(events.EventList().GetItem(1)->ActionList()), (QStringList{"1", "3"}));
+    EXPECT_EQ(IDs(events.EventList().GetItem(2)->ActionList()), (QStringList{"4", "5"}));
+    EXPECT_EQ(events.EventList().GetItem(3)->ActionList().Count(), 0);
+    EXPECT_EQ(events.EventList().GetItem(4)->ActionList().Count(), 0);
+}
+
 TEST(CoreActionIDXML, ReferencesReadTheirTextsAsTheClassReaderDoes)
 {
     // The reference kinds take their texts without the reader's walk through their properties: each
