@@ -7,6 +7,7 @@
 #include "CoreXMLDocument.h"
 #include "CoreXMLPersistent.h"
 #include "VEGraphic.h"
+#include "VEScopeGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -605,8 +606,25 @@ TVLLibrary::TVLLibrary() = default;
 
 TVLLibrary::~TVLLibrary()
 {
+    if (m_Taking.valid())
+        m_Taking.wait();
     for (std::future<void>& deleting : m_Deleting)
         deleting.wait();
+}
+
+namespace {
+
+// Set on the thread taking a library's files: what it calls of the library must not wait for itself.
+thread_local bool TakingFiles = false;
+
+} // namespace
+
+void TVLLibrary::WaitForFiles() const
+{
+    if (!m_Taking.valid() || TakingFiles)
+        return;
+    std::future<void> taking = std::move(m_Taking);
+    taking.get();
 }
 
 TLibItem* TVLLibrary::GetItem(int index) const
@@ -618,6 +636,7 @@ TLibItem* TVLLibrary::GetItem(int index) const
 TLibItem* TVLLibrary::Add(std::unique_ptr<TLibItem> item)
 {
     VE_ASSERT(item != nullptr, "No library item to add");
+    WaitForFiles();
     item->SetLibrary(this);
     m_Items.push_back(std::move(item));
     return m_Items.back().get();
@@ -625,6 +644,7 @@ TLibItem* TVLLibrary::Add(std::unique_ptr<TLibItem> item)
 
 void TVLLibrary::Remove(TLibItem* item)
 {
+    WaitForFiles();
     const auto it = std::find_if(m_Items.begin(), m_Items.end(), [item](const auto& p) { return p.get() == item; });
     if (it == m_Items.end())
         return;
@@ -634,6 +654,7 @@ void TVLLibrary::Remove(TLibItem* item)
 
 void TVLLibrary::Clear()
 {
+    WaitForFiles();
     m_Items.clear();
     m_Pending.clear();
     m_Decoding.clear();
@@ -641,6 +662,7 @@ void TVLLibrary::Clear()
 
 TLibItem* TVLLibrary::FindByID(const QString& id) const
 {
+    WaitForFiles();
     for (const auto& item : m_Items)
         if (item->ID() == id)
             return item.get();
@@ -649,6 +671,7 @@ TLibItem* TVLLibrary::FindByID(const QString& id) const
 
 TLibItem* TVLLibrary::FindByFileName(const QString& name) const
 {
+    WaitForFiles();
     for (const auto& item : m_Items)
         if (item->GetFileName() == name)
             return item.get();
@@ -657,6 +680,7 @@ TLibItem* TVLLibrary::FindByFileName(const QString& name) const
 
 bool TVLLibrary::IsFileNameFree(const QString& name) const
 {
+    WaitForFiles();
     return std::none_of(m_Items.begin(), m_Items.end(), [&name](const auto& item) {
         return item->GetFileName().compare(name, Qt::CaseInsensitive) == 0;
     });
@@ -664,6 +688,7 @@ bool TVLLibrary::IsFileNameFree(const QString& name) const
 
 void TVLLibrary::Filter(const TLibItemClass* itemClass, std::vector<TLibItem*>& dest) const
 {
+    WaitForFiles();
     dest.clear();
     for (const auto& item : m_Items)
         if (!itemClass || item->ClassInfo().InheritsFrom(*itemClass))
@@ -672,12 +697,14 @@ void TVLLibrary::Filter(const TLibItemClass* itemClass, std::vector<TLibItem*>& 
 
 void TVLLibrary::SortByFileName()
 {
+    WaitForFiles();
     std::stable_sort(m_Items.begin(), m_Items.end(),
                      [](const auto& a, const auto& b) { return a->GetFileName() < b->GetFileName(); });
 }
 
 bool TVLLibrary::Save(const QString& folder, bool withXML, bool byName) const
 {
+    WaitForFiles();
     if (m_Items.empty())
         return true;
     const bool result = CopyFiles(folder, byName);
@@ -688,6 +715,7 @@ bool TVLLibrary::Save(const QString& folder, bool withXML, bool byName) const
 
 bool TVLLibrary::CopyFiles(const QString& folder, bool byName) const
 {
+    WaitForFiles();
     bool result = QDir().mkpath(folder);
     const QString base = CanonicalFolder(folder);
     if (base.isEmpty())
@@ -721,6 +749,7 @@ bool TVLLibrary::CopyFiles(const QString& folder, bool byName) const
 
 void TVLLibrary::WriteXML(const QString& folder) const
 {
+    WaitForFiles();
     TVLXMLDocument doc;
     TVLXMLElement root = doc.CreateRoot(QStringLiteral("VelmoraFile"));
     root.SetAttribute(QStringLiteral("FileVersion"), QStringLiteral("1.3"));
@@ -740,15 +769,12 @@ QStringList TVLLibrary::Load(const QString& folder, bool takeFiles)
 
 void TVLLibrary::StartLoad(const QString& folder, bool takeFiles)
 {
-    QStringList messages = ReadXML(folder);
-    StartReloadFiles(folder, takeFiles);
-    m_Pending = messages + m_Pending;
-    for (auto& pending : m_Decoding)
-        pending.second += messages.size();
+    StartReloadFiles(folder, takeFiles, ReadXML(folder));
 }
 
 QStringList TVLLibrary::FinishLoad()
 {
+    WaitForFiles();
     for (std::future<void>& deleting : std::exchange(m_Deleting, {}))
         deleting.wait();
     for (const auto& [picture, place] : m_Decoding)
@@ -761,6 +787,7 @@ QStringList TVLLibrary::FinishLoad()
 
 QStringList TVLLibrary::ReadXML(const QString& folder)
 {
+    WaitForFiles();
     const QString path = QDir(folder).filePath(LibraryXMLName);
     if (!QFileInfo(path).isFile())
         return {};
@@ -823,15 +850,15 @@ QStringList TVLLibrary::ReadXML(const QString& folder)
 
 QStringList TVLLibrary::ReloadFiles(const QString& folder, bool takeFiles)
 {
-    StartReloadFiles(folder, takeFiles);
+    StartReloadFiles(folder, takeFiles, {});
     return FinishLoad();
 }
 
-void TVLLibrary::StartReloadFiles(const QString& folder, bool takeFiles)
+void TVLLibrary::StartReloadFiles(const QString& folder, bool takeFiles, QStringList earlier)
 {
     // What a former start left pending is finished first; its messages no longer matter.
     FinishLoad();
-    QStringList& messages = m_Pending;
+    m_Pending = std::move(earlier);
     const QString persistent = GetTempFolder(true);
     for (const QString& subFolder : {ImagesFolder, FlashFolder}) {
         // The former copies are moved aside at once and deleted while the load goes on (the new
@@ -854,6 +881,20 @@ void TVLLibrary::StartReloadFiles(const QString& folder, bool takeFiles)
         m_Deleting.push_back(task->get_future());
         QThreadPool::globalInstance()->start([task] { (*task)(); });
     }
+    // Looking at and moving every file is a system call or more each: done beside what the caller
+    // does next (an open builds its page meanwhile).
+    auto taking = std::make_shared<std::packaged_task<void()>>([this, folder, takeFiles] {
+        TakingFiles = true;
+        auto done = MakeScopeGuard([] { TakingFiles = false; });
+        TakeFiles(folder, takeFiles);
+    });
+    m_Taking = taking->get_future();
+    QThreadPool::globalInstance()->start([taking] { (*taking)(); });
+}
+
+void TVLLibrary::TakeFiles(const QString& folder, bool takeFiles)
+{
+    QStringList& messages = m_Pending;
     TFolderChecks checks;
     for (const auto& item : m_Items) {
         if (item->LoadFromURL())

@@ -192,7 +192,11 @@ public:
     TVLLibrary(const TVLLibrary&) = delete;
     TVLLibrary& operator=(const TVLLibrary&) = delete;
 
-    int Count() const { return int(m_Items.size()); }
+    int Count() const
+    {
+        WaitForFiles();
+        return int(m_Items.size());
+    }
     TLibItem* GetItem(int index) const;
     // Appends the item and makes this library its library; returns it.
     TLibItem* Add(std::unique_ptr<TLibItem> item);
@@ -227,9 +231,10 @@ public:
     // leaves the library as it was. With TakeFiles the files are moved out of Folder where they can
     // be (for a scratch folder that is emptied afterwards anyway).
     QStringList Load(const QString& folder, bool takeFiles = false);
-    // Load, but the previews are still being decoded on the shared thread pool when it returns (a
-    // picture's accessors wait for its own); FinishLoad waits for them all and returns Load's
-    // messages. Clear and Remove drop what is pending of the items they free.
+    // Load, but the items' files are still being taken and the previews decoded on the shared thread
+    // pool when it returns (every other member waits for the files; a picture's accessors wait for
+    // its own preview); FinishLoad waits for them all and returns Load's messages. Clear and Remove
+    // drop what is pending of the items they free.
     void StartLoad(const QString& folder, bool takeFiles);
     QStringList FinishLoad();
     // Replaces the items by those of Folder + "library.xml" when it exists and has a "VLLibrary"
@@ -241,8 +246,13 @@ public:
     QStringList ReloadFiles(const QString& folder, bool takeFiles = false);
 
 private:
-    // ReloadFiles up to the decoding of the previews, which it starts; its messages go to m_Pending.
-    void StartReloadFiles(const QString& folder, bool takeFiles);
+    // ReloadFiles up to the decoding of the previews, which it starts; its messages go to m_Pending
+    // after Earlier. The items' files are taken on the shared thread pool (TakeFiles) while the caller
+    // goes on; every member waits for that first, so nothing sees an item whose file is being taken.
+    void StartReloadFiles(const QString& folder, bool takeFiles, QStringList earlier);
+    void TakeFiles(const QString& folder, bool takeFiles);
+    // Waits for TakeFiles and rethrows what it raised; at once on the thread running it.
+    void WaitForFiles() const;
 
     std::vector<std::unique_ptr<TLibItem>> m_Items;
     // The messages of a load not yet finished, with an empty place for each picture being decoded.
@@ -250,6 +260,7 @@ private:
     std::vector<std::pair<TLibImage*, qsizetype>> m_Decoding;
     // The former private copies, being deleted on the shared thread pool (waited for by FinishLoad).
     std::vector<std::future<void>> m_Deleting;
+    mutable std::future<void> m_Taking;
 };
 
 // The running program's library, owned by TCoreServices (which must exist).
