@@ -18,6 +18,9 @@ TVLActionLibrary* ActiveLibrary()
     return GetActiveActionLibrary(library) ? library : nullptr;
 }
 
+// The known events' descriptions, in the order of EventNames().
+const QStringList& EventDescriptions();
+
 // The value of the first attribute named exactly "Name", empty when there is none.
 QString GetXMLNameAttribute(TVLXMLElement element)
 {
@@ -585,6 +588,22 @@ TVLEvent* TVLEventContainer::AddEventWithDescription(TVLActionIDClass eventClass
     return event;
 }
 
+TVLEvent* TVLEventContainer::AddKnownEvent(const char* name)
+{
+    const QStringList& names = EventNames();
+    const QStringList& descriptions = EventDescriptions();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names[i] == QLatin1String(name)) {
+            TVLEvent* event = m_EventList.Add(std::make_unique<TVLEvent>(this));
+            event->SetName(names[i]);
+            event->SetDescription(descriptions[i]);
+            return event;
+        }
+    }
+    const QString text = QString::fromLatin1(name);
+    return AddEventWithDescription(&TVLEvent::StaticClassInfo(), text, EventDescription(text));
+}
+
 void TVLEventContainer::ReplaceActionID(const QString& oldID, const QString& newID)
 {
     for (int i = 0; i < m_EventList.Count(); ++i)
@@ -684,6 +703,22 @@ constexpr TEventText EventTexts[] = {
 
 } // namespace
 
+namespace {
+
+// Translated once: every component of a page shares these texts.
+const QStringList& EventDescriptions()
+{
+    static const QStringList descriptions = [] {
+        QStringList list;
+        for (const TEventText& text : EventTexts)
+            list.append(QCoreApplication::translate("CoreActionID", text.Description));
+        return list;
+    }();
+    return descriptions;
+}
+
+} // namespace
+
 const QStringList& EventNames()
 {
     static const QStringList names = [] {
@@ -697,15 +732,8 @@ const QStringList& EventNames()
 
 QString EventDescription(const QString& eventName)
 {
-    // Translated once: every component of a page shares these texts.
-    static const QStringList descriptions = [] {
-        QStringList list;
-        for (const TEventText& text : EventTexts)
-            list.append(QCoreApplication::translate("CoreActionID", text.Description));
-        return list;
-    }();
     const qsizetype index = EventNames().indexOf(eventName);
-    return index >= 0 ? descriptions[index] : QString();
+    return index >= 0 ? EventDescriptions()[index] : QString();
 }
 
 void WriteEventFunction(TScriptGenerator& generator, const QString& componentName, TVLEvent& event,

@@ -216,6 +216,9 @@ public:
 
     TVLEvent* AddEvent(TVLActionIDClass eventClass, const QString& name);
     TVLEvent* AddEventWithDescription(TVLActionIDClass eventClass, const QString& name, const QString& description);
+    // A plain event of that name with its description (EventDescription), the name and the
+    // description shared with every component's events: the registration every component repeats.
+    TVLEvent* AddKnownEvent(const char* name);
     void ReplaceActionID(const QString& oldID, const QString& newID);
     void CollectActionIDs(TVLActionIDList& list) const;
     void PrepareContent(TVLReportRichView* richView, TVLActionLibrary* library);

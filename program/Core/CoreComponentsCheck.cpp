@@ -29,11 +29,8 @@ QString Tr(const char* text)
 
 void RegisterEvents(TVLEventContainer& events)
 {
-    // Every box of a page registers them: the names are made once.
-    static const QString names[] = {QStringLiteral("OnBlur"),  QStringLiteral("OnClick"),     QStringLiteral("OnDblClick"),
-                                    QStringLiteral("OnFocus"), QStringLiteral("OnMouseOver"), QStringLiteral("OnMouseOut")};
-    for (const QString& name : names)
-        events.AddEventWithDescription(&TVLEvent::StaticClassInfo(), name, EventDescription(name));
+    for (const char* name : {"OnBlur", "OnClick", "OnDblClick", "OnFocus", "OnMouseOver", "OnMouseOut"})
+        events.AddKnownEvent(name);
 }
 
 // The same rule for both kinds: a bare control placed absolutely without margin or padding.

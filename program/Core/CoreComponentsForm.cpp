@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -29,14 +30,9 @@ QString BorderStyleOf(const TVLControlLook& look)
 
 void RegisterEvents(TVLEventContainer& events, bool withChange)
 {
-    // Every control of a page registers them: the names are made once.
-    static const QString names[] = {QStringLiteral("OnBlur"),  QStringLiteral("OnChange"),    QStringLiteral("OnClick"),
-                                    QStringLiteral("OnDblClick"), QStringLiteral("OnFocus"), QStringLiteral("OnMouseOver"),
-                                    QStringLiteral("OnMouseOut")};
-    for (const QString& name : names) {
-        if (!withChange && name == u"OnChange")
-            continue;
-        events.AddEventWithDescription(&TVLEvent::StaticClassInfo(), name, EventDescription(name));
+    for (const char* name : {"OnBlur", "OnChange", "OnClick", "OnDblClick", "OnFocus", "OnMouseOver", "OnMouseOut"}) {
+        if (withChange || std::strcmp(name, "OnChange") != 0)
+            events.AddKnownEvent(name);
     }
 }
 

@@ -133,7 +133,7 @@ void TVEComponentSelectBase::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*
 void TVEComponentSelectBase::CreateEvents()
 {
     for (const char* name : {"OnBlur", "OnFocus"})
-        Events().AddEventWithDescription(&TVLEvent::StaticClassInfo(), QString::fromLatin1(name), EventDescription(name));
+        Events().AddKnownEvent(name);
 }
 
 void TVEComponentSelectBase::WriteHTML(TScriptGenerator& generator, const QString& /*basePath*/,

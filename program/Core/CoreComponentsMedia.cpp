@@ -465,8 +465,7 @@ void TVEComponentImage::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, in
 void TVEComponentImage::CreateEvents()
 {
     for (const char* name : ImageEvents)
-        Events().AddEventWithDescription(&TVLEvent::StaticClassInfo(), QString::fromLatin1(name),
-                                         EventDescription(QString::fromLatin1(name)));
+        Events().AddKnownEvent(name);
 }
 
 void TVEComponentImage::WriteHTML(TScriptGenerator& generator, const QString& /*basePath*/,

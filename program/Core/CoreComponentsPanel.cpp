@@ -296,8 +296,7 @@ void TVEComponentPanel::RebuildCache(const TVERect& viewRect)
 void TVEComponentPanel::CreateEvents()
 {
     for (const char* name : PanelEvents)
-        Events().AddEventWithDescription(&TVLEvent::StaticClassInfo(), QString::fromLatin1(name),
-                                         EventDescription(QString::fromLatin1(name)));
+        Events().AddKnownEvent(name);
 }
 
 void TVEComponentPanel::WriteHTML(TScriptGenerator& generator, const QString& basePath,

@@ -242,8 +242,7 @@ void TVEComponentText::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int
 void TVEComponentText::CreateEvents()
 {
     for (const char* name : TextEvents)
-        Events().AddEventWithDescription(&TVLEvent::StaticClassInfo(), QString::fromLatin1(name),
-                                         EventDescription(QString::fromLatin1(name)));
+        Events().AddKnownEvent(name);
 }
 
 void TVEComponentText::WriteHTML(TScriptGenerator& generator, const QString& basePath,

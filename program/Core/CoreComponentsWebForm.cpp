@@ -87,7 +87,7 @@ void TVEComponentForm::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int
 void TVEComponentForm::CreateEvents()
 {
     for (const char* name : {"OnSubmit", "OnReset"})
-        Events().AddEventWithDescription(&TVLEvent::StaticClassInfo(), QString::fromLatin1(name), EventDescription(name));
+        Events().AddKnownEvent(name);
 }
 
 void TVEComponentForm::WriteHTML(TScriptGenerator& generator, const QString& /*basePath*/,

@@ -160,8 +160,7 @@ void TVEComponentWebPage::PaintBackground(TVEBitmap& buffer, const TVERect& view
 void TVEComponentWebPage::CreateEvents()
 {
     for (const char* name : {"OnBlur", "OnFocus", "OnLoad", "OnResize", "OnUnload"})
-        Events().AddEventWithDescription(&TVLEvent::StaticClassInfo(), QString::fromLatin1(name),
-                                         EventDescription(QString::fromLatin1(name)));
+        Events().AddKnownEvent(name);
 }
 
 void TVEComponentWebPage::FillItemDescriptions(TVLItemDescriptionList& list)

@@ -340,8 +340,9 @@ TEST(CoreActionIDXML, ReferencesReadTheirTextsAsTheClassReaderDoes)
             shortRoad->LoadFromXML(document, element, false);
             TVLXMLReader::Read(*classRoad, document, element, false);
             EXPECT_EQ(shortRoad->ActionID(), classRoad->ActionID());
-            if (kind == &TVLEvent::StaticClassInfo())
+            if (kind == &TVLEvent::StaticClassInfo()) {
                 EXPECT_EQ(static_cast<TVLEvent&>(*shortRoad).Name(), static_cast<TVLEvent&>(*classRoad).Name());
+            }
         }
     }
 }
