@@ -360,6 +360,24 @@ class HostileProjects : public ProjectFixture, public ::testing::WithParamInterf
 
 } // namespace
 
+TEST_F(HostileProjects, ADamagedPageEntryIsReportedBeforeADamagedLibraryFile)
+{
+    // The page entry is unpacked on the thread pool while the library's files are read: its failure
+    // is still the one the user is told, as when the entries were read one after the other.
+    StartProject();
+    QDir().mkpath(Path(QStringLiteral("projects")));
+    const QString archive = Path(QStringLiteral("projects/damaged.vlp"));
+    BuildArchive(archive, {{QStringLiteral("WebPage.xml"), PageWithButton},
+                           {QStringLiteral("library.xml"), LibraryXml()},
+                           {QStringLiteral("images/") + PictureID + QStringLiteral(".png"), QByteArray(4096, 'p'), 0,
+                            ZIP_CM_STORE}});
+    WriteTestFile(archive, WithDamagedCrc(WithDamagedCrc(ReadTestFile(archive), 0), 2));
+    const TProjectOpenResult result = OpenProjectFile(Editor(), archive);
+    EXPECT_EQ(result.Failure, TProjectOpenFailure::pofFileFormat);
+    EXPECT_EQ(result.Message, InvalidFormat);
+    EXPECT_TRUE(result.Detail.contains(QStringLiteral("\"WebPage.xml\": CRC error"))) << result.Detail.toStdString();
+}
+
 TEST_P(HostileProjects, GiveTheirMessageAndChangeNothingOutsideTheWorkFolder)
 {
     const THostileCase& c = GetParam();
