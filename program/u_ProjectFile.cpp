@@ -22,11 +22,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QThreadPool>
 
 #include <exception>
-#include <future>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -206,11 +203,10 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Uncompressing datas."), 2, 5);
     // The page is read from memory: only the library's files need to be on disk.
+    std::optional<QByteArray> pageContent;
     TVLXMLDocument doc;
     // A page that cannot be parsed is reported at its own step, after the archive and the library.
     std::exception_ptr pageFailure;
-    // A damaged page entry is the archive's failure, reported before those of the library's files.
-    std::exception_ptr pageEntryFailure;
     {
         std::optional<TZipReader> reader;
         const auto zipFailure = [&fail](const std::exception_ptr& failure) {
@@ -223,54 +219,26 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
                 return fail(TProjectOpenFailure::pofFileFormat, QString::fromUtf8(e.what()), QString());
             }
         };
-        // The page is unpacked and parsed on the thread pool while this thread reads the library's
-        // entries; every road out of this block waits for it first (it fills Doc).
-        std::future<void> parsing;
-        const auto parsed = [&parsing] {
-            if (parsing.valid())
-                parsing.get();
-        };
-        auto waitParsing = MakeScopeGuard([&parsing] {
-            if (parsing.valid())
-                parsing.wait();
-        });
         try {
             reader.emplace(fileName);
-            if (reader->HasEntry(QLatin1String(ProjectFile::WebPageEntry))) {
-                auto task = std::make_shared<std::packaged_task<void()>>(
-                    [&doc, &pageFailure, &pageEntryFailure,
-                     unpack = reader->BeginReadEntry(QLatin1String(ProjectFile::WebPageEntry)),
-                     path = work + QLatin1String(ProjectFile::WebPageEntry)] {
-                        QByteArray content;
-                        try {
-                            content = unpack();
-                        } catch (const EVEError&) {
-                            pageEntryFailure = std::current_exception();
-                            return;
-                        }
-                        try {
-                            doc.LoadFromFileContent(content, path);
-                        } catch (const std::exception&) {
-                            pageFailure = std::current_exception();
-                        }
-                    });
-                parsing = task->get_future();
-                QThreadPool::globalInstance()->start([task] { (*task)(); });
-            } else {
-                pageFailure = std::make_exception_ptr(EVLXMLError("The project holds no \"WebPage.xml\"."));
-            }
+            if (reader->HasEntry(QLatin1String(ProjectFile::WebPageEntry)))
+                pageContent = reader->ReadEntry(QLatin1String(ProjectFile::WebPageEntry));
             if (reader->HasEntry(QLatin1String(ProjectFile::LibraryEntry)))
                 WriteWorkFile(work + QLatin1String(ProjectFile::LibraryEntry),
                               reader->ReadEntry(QLatin1String(ProjectFile::LibraryEntry)));
             ExtractLibraryFiles(*reader, work);
         } catch (const EVEError&) {
-            const std::exception_ptr failure = std::current_exception();
-            parsed();
-            return zipFailure(pageEntryFailure ? pageEntryFailure : failure);
+            return zipFailure(std::current_exception());
         }
-        parsed();
-        if (pageEntryFailure)
-            return zipFailure(pageEntryFailure);
+        // Parsed while the thread pool writes the library's files.
+        try {
+            if (!pageContent)
+                throw EVLXMLError("The project holds no \"WebPage.xml\".");
+            doc.LoadFromFileContent(*pageContent, work + QLatin1String(ProjectFile::WebPageEntry));
+        } catch (const std::exception&) {
+            pageFailure = std::current_exception();
+        }
+        pageContent.reset();
         try {
             reader->FinishExtracting();
         } catch (const EVEError&) {

@@ -462,9 +462,9 @@ void TZipReader::ExtractEntry(const QString& name, const QString& folder, const 
         throw WriteFailure(path, out);
 }
 
-QByteArray TZipReader::ReadStored(const QString& name, qint64 cap, zip_stat_t& stat)
+QByteArray TZipReader::ReadStored(const QString& name, zip_stat_t& stat)
 {
-    const zip_uint64_t index = CheckedEntry(name, cap, stat);
+    const zip_uint64_t index = CheckedEntry(name, m_Limits.m_MaxEntrySize, stat);
     zip_file_t* file = zip_fopen_index(m_Zip, index, ZIP_FL_COMPRESSED);
     if (!file)
         throw EZipFormatError(QStringLiteral("entry \"%1\": %2").arg(name, QString::fromUtf8(zip_strerror(m_Zip))));
@@ -484,22 +484,6 @@ QByteArray TZipReader::ReadStored(const QString& name, qint64 cap, zip_stat_t& s
     // The unpacking checks that the entry really holds this much before any file is written.
     m_TotalRead += qint64(stat.size);
     return stored;
-}
-
-std::function<QByteArray()> TZipReader::BeginReadEntry(const QString& name)
-{
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    const auto found = m_Index.constFind(NormalisedName(name));
-    if (found != m_Index.cend() && zip_stat_index(m_Zip, zip_uint64_t(found.value()), 0, &stat) == 0
-        && (stat.valid & ZIP_STAT_SIZE) && stat.size <= zip_uint64_t(m_Limits.m_MaxMemoryEntrySize)
-        && IsUnpackedOnPool(stat)) {
-        QByteArray stored = ReadStored(name, m_Limits.m_MaxMemoryEntrySize, stat);
-        return [name, stored = std::move(stored), method = stat.comp_method, declared = qint64(stat.size),
-                crc = quint32(stat.crc)] { return UnpackedEntry(name, stored, method, declared, crc); };
-    }
-    const QByteArray data = ReadEntry(name);
-    return [data] { return data; };
 }
 
 void TZipReader::BeginExtractEntry(const QString& name, const QString& folder, const QString& fileName)
@@ -524,7 +508,7 @@ void TZipReader::BeginExtractEntry(const QString& name, const QString& folder, c
         }
         if (unpackedOnPool) {
             // Inflating and the checksum are most of the reading time: this thread only fetches the bytes.
-            QByteArray stored = ReadStored(name, m_Limits.m_MaxEntrySize, stat);
+            QByteArray stored = ReadStored(name, stat);
             task = std::packaged_task<void()>([name, path = std::move(path), stored = std::move(stored),
                                                method = stat.comp_method, declared = qint64(stat.size),
                                                crc = quint32(stat.crc)]() mutable {

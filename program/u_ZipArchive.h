@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <future>
 #include <vector>
 
@@ -66,11 +65,6 @@ public:
     bool HasEntry(const QString& name) const;
     // The entry's content; capped by m_MaxMemoryEntrySize.
     QByteArray ReadEntry(const QString& name);
-    // ReadEntry in two halves: the stored bytes are fetched here (with the same checks), the
-    // returned callable makes the content and may run on another thread, after this reader is gone.
-    // It raises what ReadEntry would for a damaged entry. An entry the pool cannot unpack is read
-    // here whole.
-    std::function<QByteArray()> BeginReadEntry(const QString& name);
     // Writes the entry to Folder/FileName (Folder is created when missing, looked at once per
     // reader; FileName is a bare file name). The file appears only when complete. Capped by
     // m_MaxEntrySize.
@@ -90,7 +84,7 @@ private:
     template <typename Sink>
     void ReadChunks(const QString& name, qint64 cap, Sink&& sink);
     // The entry's bytes as stored (compressed), after the checks of its declared sizes.
-    QByteArray ReadStored(const QString& name, qint64 cap, zip_stat_t& stat);
+    QByteArray ReadStored(const QString& name, zip_stat_t& stat);
     QString MadeFolderPath(const QString& folder, const QString& fileName);
 
     zip_t* m_Zip = nullptr;

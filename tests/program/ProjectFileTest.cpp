@@ -362,8 +362,8 @@ class HostileProjects : public ProjectFixture, public ::testing::WithParamInterf
 
 TEST_F(HostileProjects, ADamagedPageEntryIsReportedBeforeADamagedLibraryFile)
 {
-    // The page entry is unpacked on the thread pool while the library's files are read: its failure
-    // is still the one the user is told, as when the entries were read one after the other.
+    // The library's files are written on the thread pool after the page entry is read: the page
+    // entry's failure is the one the user is told.
     StartProject();
     QDir().mkpath(Path(QStringLiteral("projects")));
     const QString archive = Path(QStringLiteral("projects/damaged.vlp"));

@@ -424,14 +424,10 @@ TEST_F(ZipArchive, PooledEntryGivesTheSameFileOrFailureAsAnEntryExtractedHere)
          [](const QByteArray& a) { return WithEntryField(a, 0, StoredSizeField, EntryField(a, 0, StoredSizeField) / 2); },
          "CRC error"},
     };
-    // The same entry written to a file here or on the pool, and read into memory here or in two
-    // halves (the second after the reader is gone, as another thread may run it).
-    enum TRoad { rdExtract, rdPooled, rdRead, rdBeginRead };
-    const char* const roadNames[] = {"", " (pooled)", " (read)", " (read in two halves)"};
     int run = 0;
     for (const TCase& c : cases)
-        for (const TRoad road : {rdExtract, rdPooled, rdRead, rdBeginRead}) {
-            SCOPED_TRACE(c.m_Title + std::string(roadNames[road]));
+        for (const bool pooled : {false, true}) {
+            SCOPED_TRACE(c.m_Title + std::string(pooled ? " (pooled)" : ""));
             const QString archive = Path(QStringLiteral("case%1.vlp").arg(run));
             const QString out = Path(QStringLiteral("out%1").arg(run++));
             BuildArchive(archive, {c.m_Entry});
@@ -439,27 +435,15 @@ TEST_F(ZipArchive, PooledEntryGivesTheSameFileOrFailureAsAnEntryExtractedHere)
                 WriteTestFile(archive, c.m_Damage(ReadTestFile(archive)));
 
             try {
-                QByteArray read;
-                std::function<QByteArray()> unpack;
-                {
-                    TZipReader reader(archive);
-                    if (road == rdPooled) {
-                        reader.BeginExtractEntry(c.m_Entry.m_Name, out, QStringLiteral("file"));
-                        reader.FinishExtracting();
-                    } else if (road == rdExtract) {
-                        reader.ExtractEntry(c.m_Entry.m_Name, out, QStringLiteral("file"));
-                    } else if (road == rdRead) {
-                        read = reader.ReadEntry(c.m_Entry.m_Name);
-                    } else {
-                        unpack = reader.BeginReadEntry(c.m_Entry.m_Name);
-                    }
+                TZipReader reader(archive);
+                if (pooled) {
+                    reader.BeginExtractEntry(c.m_Entry.m_Name, out, QStringLiteral("file"));
+                    reader.FinishExtracting();
+                } else {
+                    reader.ExtractEntry(c.m_Entry.m_Name, out, QStringLiteral("file"));
                 }
-                if (unpack)
-                    read = unpack();
                 if (c.m_Reason)
                     ADD_FAILURE() << "no exception";
-                else if (road == rdRead || road == rdBeginRead)
-                    EXPECT_EQ(read, c.m_Entry.m_Data);
                 else
                     EXPECT_EQ(ReadTestFile(out + QStringLiteral("/file")), c.m_Entry.m_Data);
             } catch (const EZipFormatError& e) {
@@ -470,7 +454,7 @@ TEST_F(ZipArchive, PooledEntryGivesTheSameFileOrFailureAsAnEntryExtractedHere)
             }
             // Neither a partial file nor its part file is left behind.
             EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                      c.m_Reason || road == rdRead || road == rdBeginRead ? QStringList() : QStringList{QStringLiteral("file")});
+                      c.m_Reason ? QStringList() : QStringList{QStringLiteral("file")});
         }
 }
 
