@@ -701,10 +701,6 @@ constexpr TEventText EventTexts[] = {
     {"OnUnload", QT_TRANSLATE_NOOP("CoreActionID", "Occurs when the page is unloaded (address change or browser closed)")},
 };
 
-} // namespace
-
-namespace {
-
 // Translated once: every component of a page shares these texts.
 const QStringList& EventDescriptions()
 {
