@@ -32,6 +32,14 @@ QString LibzipMessage(int code, int detail = 0)
     return text;
 }
 
+// An entry whose data does not match its declared size; both readers (libzip's stream here, the
+// pool's own unpacking) give the same text.
+EZipFormatError SizeFailure(const QString& name, bool more)
+{
+    return EZipFormatError(QStringLiteral("entry \"%1\" holds %2 data than it declares")
+                               .arg(name, more ? QStringLiteral("more") : QStringLiteral("less")));
+}
+
 std::string SaveFailure(const QString& target, const QString& reason)
 {
     return QStringLiteral("Could not save the file \"%1\": %2").arg(QDir::toNativeSeparators(target), reason).toStdString();
@@ -332,11 +340,11 @@ void TZipReader::ReadChunks(const QString& name, qint64 cap, Sink&& sink)
             break;
         total += got;
         if (total > declared)
-            throw EZipFormatError(QStringLiteral("entry \"%1\" holds more data than it declares").arg(name));
+            throw SizeFailure(name, true);
         sink(buffer.data(), qint64(got));
     }
     if (total != declared)
-        throw EZipFormatError(QStringLiteral("entry \"%1\" holds less data than it declares").arg(name));
+        throw SizeFailure(name, false);
     m_TotalRead += total;
 }
 
@@ -420,7 +428,7 @@ QByteArray UnpackedEntry(const QString& name, QByteArray stored, zip_uint16_t me
         stream.avail_out = uInt(data.size());
         const int result = inflate(&stream, Z_FINISH);
         if (qint64(stream.total_out) > declared)
-            throw EZipFormatError(QStringLiteral("entry \"%1\" holds more data than it declares").arg(name));
+            throw SizeFailure(name, true);
         // A stream that stops early gives what it holds, as libzip's own reading does; the checks
         // below refuse it.
         if (result != Z_STREAM_END && !(result == Z_BUF_ERROR && stream.avail_in == 0))
@@ -430,11 +438,11 @@ QByteArray UnpackedEntry(const QString& name, QByteArray stored, zip_uint16_t me
     // In the order of reading entry by entry: too much data shows while reading, the checksum at
     // the end of the data, too little after it.
     if (data.size() > declared)
-        throw EZipFormatError(QStringLiteral("entry \"%1\" holds more data than it declares").arg(name));
+        throw SizeFailure(name, true);
     if (crc32_z(0, reinterpret_cast<const Bytef*>(data.constData()), z_size_t(data.size())) != crc)
         throw EntryFailure(name, ZIP_ER_CRC);
     if (data.size() < declared)
-        throw EZipFormatError(QStringLiteral("entry \"%1\" holds less data than it declares").arg(name));
+        throw SizeFailure(name, false);
     return data;
 }
 
