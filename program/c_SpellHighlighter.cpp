@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTextTable>
@@ -508,13 +509,18 @@ void TSpellHighlighter::ShowMarks(QTextBlock block, const QTextBlock& last)
     // flag; the blocks whose marks changed are laid out again once, together.
     int from = -1;
     int to = -1;
+    m_Changed.clear();
     for (; block.isValid(); block = block.next()) {
         QTextLayout* layout = block.layout();
         // A block under input-method composition is left to the highlighter's own pass.
         if (layout && layout->preeditAreaText().isEmpty()) {
             const QList<QTextLayout::FormatRange>& marks = CheckedMarks(block);
+            // Painted next: the glyphs shaped when the changed range is laid out again are kept for
+            // that paint (see eventFilter) instead of being shaped once more to be drawn.
+            layout->setCacheEnabled(true);
             if (layout->formats() != marks) {
                 layout->setFormats(marks);
+                m_Changed.push_back(block);
                 if (from < 0)
                     from = block.position();
                 to = block.position() + block.length();
@@ -523,8 +529,23 @@ void TSpellHighlighter::ShowMarks(QTextBlock block, const QTextBlock& last)
         if (block == last)
             break;
     }
-    if (from >= 0)
+    if (from < 0)
+        return;
+    // Laid out again, the range would be repainted from its first block down, though only the blocks
+    // whose marks changed look different (marks move nothing): those alone are repainted, in every view.
+    QAbstractTextDocumentLayout& layout = *document()->documentLayout();
+    const QSizeF size = layout.documentSize();
+    {
+        const QSignalBlocker quiet(&layout);
         document()->markContentsDirty(from, to - from);
+    }
+    if (layout.documentSize() != size) {
+        emit layout.documentSizeChanged(layout.documentSize());
+        emit layout.update(QRectF(0, 0, qreal(INT_MAX), qreal(INT_MAX)));
+        return;
+    }
+    for (const QTextBlock& changed : m_Changed)
+        emit layout.update(layout.blockBoundingRect(changed));
 }
 
 void TSpellHighlighter::AskWords(QStringView text)
@@ -632,6 +653,13 @@ bool TSpellHighlighter::eventFilter(QObject* watched, QEvent* event)
         QTextBlock last;
         ViewBlocks(area, first, last);
         ShowMarks(first, last);
+        // This paint draws with the glyphs kept and then lets them go, as a layout does by default.
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            if (QTextLayout* layout = block.layout(); layout && layout->cacheEnabled())
+                layout->setCacheEnabled(false);
+            if (block == last)
+                break;
+        }
     }
     return QSyntaxHighlighter::eventFilter(watched, event);
 }

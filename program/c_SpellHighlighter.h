@@ -130,5 +130,7 @@ private:
     TSpellWordCache m_Cache;
     // Marks found for a block holding data of someone else's.
     QList<QTextLayout::FormatRange> m_Found;
+    // The blocks whose marks ShowMarks changed last: they alone are repainted.
+    std::vector<QTextBlock> m_Changed;
     QTextCharFormat m_Mark;
 };

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTimer>
 #include <QToolBar>
@@ -713,6 +714,39 @@ TEST_F(TextEditorSpelling, OpeningOnALongTextLaysOutTheMarksOfThePaintedBlocksOn
     Editor().ensureCursorVisible();
     Editor().viewport()->repaint();
     EXPECT_EQ(Marks(last.blockNumber()), (std::vector<std::pair<int, int>>{{12, 3}}));
+}
+
+// What a pass paints on screen: it repaints only the blocks whose marks changed, so the screen must then
+// be what a repaint of everything shows, marks included.
+TEST_F(TextEditorSpelling, TheScreenAfterAPassIsWhatAWholeRepaintShows)
+{
+    TRTDocument doc;
+    for (int i = 0; i < 60; ++i)
+        doc.Blocks.emplace_back(TRTParagraph{
+            0, {TRTRun{0, i % 3 == 1 ? QStringLiteral("the cat saw teh dog") : QStringLiteral("the cat saw the dog"), {}}}});
+    Window().resize(500, 300);
+    Load(doc);
+    Window().show();
+    TSpellHighlighter& highlighter = Window().Highlighter();
+    QWidget& viewport = *Editor().viewport();
+    // The window's pixels as last painted (not painted again as QWidget::grab would).
+    const auto screen = [&] {
+        QCoreApplication::processEvents();
+        const QRect area(viewport.mapTo(&Window(), QPoint(0, 0)), viewport.size());
+        return Window().screen()->grabWindow(Window().winId(), area.x(), area.y(), area.width(), area.height()).toImage();
+    };
+    highlighter.Start(nullptr);
+    const QImage unmarked = screen();
+    highlighter.Start(Editor().document());
+    for (int turns = 0; highlighter.Marking() && turns < 10000; ++turns)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(highlighter.Marking());
+    const QImage passed = screen();
+    viewport.repaint();
+    const QImage whole = screen();
+    ASSERT_FALSE(whole.isNull());
+    EXPECT_NE(passed, unmarked);
+    EXPECT_EQ(passed, whole);
 }
 
 class TextEditorWithoutDictionaries : public TextEditorSpellingFixture
