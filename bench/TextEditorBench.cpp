@@ -219,26 +219,50 @@ int main(int argc, char** argv)
     window.show();
     QApplication::processEvents();
     TSpellHighlighter& highlighter = window.Highlighter();
+    // The floor: libaspell asked about each word of the same text, with a speller of its own.
+    std::vector<QByteArray> words;
+    for (QTextBlock block = window.Editor().document()->begin(); block.isValid(); block = block.next())
+        for (const TSpellWord& word : SpellWords(block.text()))
+            words.push_back(block.text().mid(word.Start, word.Length).toUtf8());
+    AspellConfig* config = new_aspell_config();
+    aspell_config_replace(config, "master", window.Speller().LanguageName().toUtf8().constData());
+    aspell_config_replace(config, "encoding", "utf-8");
+    AspellSpeller* speller = to_aspell_speller(new_aspell_speller(config));
+    delete_aspell_config(config);
+    int misspelled = 0;
+    const auto askEach = [&] {
+        misspelled = 0;
+        QElapsedTimer timer;
+        timer.start();
+        for (const QByteArray& word : words)
+            misspelled += aspell_speller_check(speller, word.constData(), int(word.size())) == 0;
+        return timer.nsecsElapsed() / 1e6;
+    };
     // The pass marks the blocks on screen at once and the others in slices from the event loop: the
     // GUI thread is held for the first part and for each slice; the whole pass ends with the last slice.
-    double wholePass = 0;
     const auto stop = [&] {
         highlighter.Start(nullptr);
         // Stopping clears the marks and lays the document out again: that repaint is not the pass's.
         QApplication::processEvents();
     };
-    const double pass = Best(5, [&] {
+    // The pass and its floor take turns, so that both meet the machine as it is at the time; the best
+    // of each.
+    double pass = 1e300;
+    double wholePass = 1e300;
+    double ask = 1e300;
+    for (int round = 0; round < 9; ++round) {
         stop();
         QElapsedTimer timer;
         timer.start();
         highlighter.Start(window.Editor().document());
-        const double ms = timer.nsecsElapsed() / 1e6;
+        pass = std::min(pass, timer.nsecsElapsed() / 1e6);
         while (highlighter.Marking())
             QApplication::processEvents();
-        const double whole = timer.nsecsElapsed() / 1e6;
-        wholePass = wholePass == 0 ? whole : std::min(wholePass, whole);
-        return ms;
-    });
+        wholePass = std::min(wholePass, timer.nsecsElapsed() / 1e6);
+        // Asked twice: the floor is timed with libaspell's own data warm, as when asked alone.
+        askEach();
+        ask = std::min(ask, askEach());
+    }
     // The same pass with its slices run one after the other: without the repaint of the marks on screen.
     double checking = 0;
     const double unpainted = Best(5, [&] {
@@ -264,24 +288,6 @@ int main(int argc, char** argv)
         window.Editor().viewport()->repaint();
         return timer.nsecsElapsed() / 1e6;
     });
-    std::vector<QByteArray> words;
-    for (QTextBlock block = window.Editor().document()->begin(); block.isValid(); block = block.next())
-        for (const TSpellWord& word : SpellWords(block.text()))
-            words.push_back(block.text().mid(word.Start, word.Length).toUtf8());
-    AspellConfig* config = new_aspell_config();
-    aspell_config_replace(config, "master", window.Speller().LanguageName().toUtf8().constData());
-    aspell_config_replace(config, "encoding", "utf-8");
-    AspellSpeller* speller = to_aspell_speller(new_aspell_speller(config));
-    delete_aspell_config(config);
-    int misspelled = 0;
-    const double ask = Best(5, [&] {
-        misspelled = 0;
-        QElapsedTimer timer;
-        timer.start();
-        for (const QByteArray& word : words)
-            misspelled += aspell_speller_check(speller, word.constData(), int(word.size())) == 0;
-        return timer.nsecsElapsed() / 1e6;
-    });
     delete_aspell_speller(speller);
     std::printf("spelling text: %zu words, %d distinct, %d misspelled\n", words.size(), highlighter.CacheSize(),
                 misspelled);
@@ -294,38 +300,48 @@ int main(int argc, char** argv)
     std::printf("%-34s %10.3f %10.3f %8.2f\n", "  Qt: top block relaid, repainted", relayout, ask, relayout / ask);
 
     // Typing with live checking on, against the same window without it.
+    // Taking turns, the best of each.
     const int middle = window.Editor().document()->characterCount() / 2;
-    const double checked = TypingLatency(window.Editor(), middle);
-    highlighter.Start(nullptr);
-    const double unchecked = TypingLatency(window.Editor(), middle);
+    double checked = 1e300;
+    double unchecked = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        while (highlighter.Marking())
+            QApplication::processEvents();
+        checked = std::min(checked, TypingLatency(window.Editor(), middle));
+        highlighter.Start(nullptr);
+        unchecked = std::min(unchecked, TypingLatency(window.Editor(), middle));
+        highlighter.Start(window.Editor().document());
+    }
     std::printf("%-34s %10.3f %10.3f %8.2f\n", "typing with live checking", checked, unchecked, checked / unchecked);
-    highlighter.Start(window.Editor().document());
 
     // A row into a 200-row table: the command against QTextTable::insertRows.
     window.Editor().setPlainText(QString());
     window.Tables().InsertTable(200, 4, TTableCommands::DefaultSettings(), true);
-    QTextTable* table = window.Editor().textCursor().currentTable();
-    window.Editor().setTextCursor(table->cellAt(100, 1).firstCursorPosition());
-    const double row = Best(7, [&] {
+    // The command against the same insertion on the same document in one edit block, taking turns. An
+    // undo may give the document another table object: it is looked up again each round.
+    double row = 1e300;
+    double insertRows = 1e300;
+    for (int round = 0; round < 7; ++round) {
+        QTextTable* table = qobject_cast<QTextTable*>(window.Editor().document()->rootFrame()->childFrames().value(0));
+        if (!table)
+            return 1;
+        window.Editor().setTextCursor(table->cellAt(100, 1).firstCursorPosition());
         QElapsedTimer timer;
         timer.start();
         window.Action(QStringLiteral("rvActionTableInsertRowsBelow"))->trigger();
-        const double ms = timer.nsecsElapsed() / 1e6;
+        row = std::min(row, timer.nsecsElapsed() / 1e6);
         window.Editor().undo();
-        return ms;
-    });
-    // The floor: the same insertion on the same document, one edit block.
-    const double insertRows = Best(7, [&] {
-        QElapsedTimer timer;
+        table = qobject_cast<QTextTable*>(window.Editor().document()->rootFrame()->childFrames().value(0));
+        if (!table)
+            return 1;
         timer.start();
         QTextCursor step(window.Editor().document());
         step.beginEditBlock();
         table->insertRows(101, 1);
         step.endEditBlock();
-        const double ms = timer.nsecsElapsed() / 1e6;
+        insertRows = std::min(insertRows, timer.nsecsElapsed() / 1e6);
         window.Editor().undo();
-        return ms;
-    });
+    }
     std::printf("%-34s %10.3f %10.3f %8.2f\n", "a row into a 200-row table", row, insertRows, row / insertRows);
     std::printf("targets: first pass ratio 1.5, typing with checking ratio 1.25 and 16.7 ms, row ratio 2\n");
     return 0;
