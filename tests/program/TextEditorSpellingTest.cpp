@@ -243,8 +243,9 @@ TEST_F(TextEditorSpelling, ARefusedWordIsToldAndNonAsciiWordsGetLibaspellsAnswer
         Load({});
         ShowAndType(word);
         EXPECT_EQ(!Marks().empty(), AspellSaysMisspelled(word));
-        if (!Marks().empty())
+        if (!Marks().empty()) {
             EXPECT_EQ(Marks().front(), std::make_pair(0, int(word.size())));
+        }
     }
 }
 

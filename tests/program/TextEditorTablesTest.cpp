@@ -167,8 +167,9 @@ TEST_F(TextEditorTables, SizeGridSharesTheWidthAndTheDialogKeepsItsWidths)
         // The export gives the cells their width and the first ones their height.
         const QString html = RichTextBodyHTML(saved.Document, saved.Styles, {});
         EXPECT_EQ(html.count(QStringLiteral("height: 23px")), 2);
-        if (c.Grid)
+        if (c.Grid) {
             EXPECT_EQ(html.count(QStringLiteral("width: 33%")), 6);
+        }
     }
 }
 
