@@ -281,7 +281,8 @@ struct TMeasure
     TTime Save, SaveFloor, Open, OpenFloor;
 };
 
-// Best of five of each for one page size.
+// Best of five of each for one page size; each road and its floor take turns, so that both meet the
+// machine as it is at the time.
 TMeasure Measure(int count)
 {
     TBenchProject& fresh = Project(count);
@@ -290,10 +291,12 @@ TMeasure Measure(int count)
     for (int run = 0; run < 5; ++run) {
         KeepBest(best.Save, Seconds([&] { Save(fresh); }));
         KeepBest(best.SaveFloor, Seconds([&] { SaveFloor(*floor); }));
-        KeepBest(best.OpenFloor, Seconds([&] { OpenFloor(*floor); }));
     }
-    for (int run = 0; run < 5; ++run)
+    // The saves are done first: an open replaces the project they save.
+    for (int run = 0; run < 5; ++run) {
+        KeepBest(best.OpenFloor, Seconds([&] { OpenFloor(*floor); }));
         KeepBest(best.Open, Seconds([&] { Open(fresh, floor->Archive, count); }));
+    }
     return best;
 }
 
