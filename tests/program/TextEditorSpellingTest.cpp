@@ -722,9 +722,10 @@ TEST_F(TextEditorSpelling, OpeningOnALongTextLaysOutTheMarksOfThePaintedBlocksOn
 TEST_F(TextEditorSpelling, TheScreenAfterAPassIsWhatAWholeRepaintShows)
 {
     TRTDocument doc;
-    for (int i = 0; i < 60; ++i)
-        doc.Blocks.emplace_back(TRTParagraph{
-            0, {TRTRun{0, i % 3 == 1 ? QStringLiteral("the cat saw teh dog") : QStringLiteral("the cat saw the dog"), {}}}});
+    for (int i = 0; i < 60; ++i) {
+        const QString text = i % 3 == 1 ? QStringLiteral("the cat saw teh dog") : QStringLiteral("the cat saw the dog");
+        doc.Blocks.emplace_back(TRTParagraph{0, {TRTRun{0, text, {}}}});
+    }
     Window().resize(500, 300);
     Load(doc);
     Window().show();
@@ -734,7 +735,9 @@ TEST_F(TextEditorSpelling, TheScreenAfterAPassIsWhatAWholeRepaintShows)
     const auto screen = [&] {
         QCoreApplication::processEvents();
         const QRect area(viewport.mapTo(&Window(), QPoint(0, 0)), viewport.size());
-        return Window().screen()->grabWindow(Window().winId(), area.x(), area.y(), area.width(), area.height()).toImage();
+        const QPixmap shot =
+            Window().screen()->grabWindow(Window().winId(), area.x(), area.y(), area.width(), area.height());
+        return shot.toImage();
     };
     highlighter.Start(nullptr);
     const QImage unmarked = screen();
