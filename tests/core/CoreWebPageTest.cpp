@@ -8,7 +8,10 @@
 #include "CoreRichTextServices.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
+#include "CorePageFile.h"
 #include "CoreWebPage.h"
+#include "CoreXMLDocument.h"
+#include "ExportRawText.h"
 #include "PageTestKinds.h"
 
 #include <QDir>
@@ -458,4 +461,54 @@ TEST_F(WebPageExport, BackgroundKeywordsReachTheStyleSheetOnlyAsCSSValues)
         EXPECT_FALSE(text.contains(QStringLiteral("display: none")));
         EXPECT_FALSE(text.contains(QStringLiteral("x()")));
     }
+}
+
+// The check the page XML fuzzer applies to every export: it must tell a document whose raw-text
+// elements a browser reads as written from one where a value ended or held one open.
+TEST(ExportRawTextCheck, FindsElementsEndedEarlyOrLeftOpen)
+{
+    struct Case
+    {
+        const char* Html;
+        bool Sound;
+    };
+    const Case cases[] = {
+        {"<!-- x --><title>a &lt;/title&gt;</title><script>var s = \"<\\/script>\"</script>", true},
+        {"<script>\n<!--\nalert(\"<script>\")\n//-->\n</script><p>", true},
+        {"<style><!-- p { } --></style><textarea name=\"a>b\">x</textarea >", true},
+        {"<script><!--<script>--></script>", true},
+        {"<script>alert(\"</script>\")</script>", false},
+        {"<title>a</title></title>", false},
+        {"<textarea>a</textarea></TEXTAREA>", false},
+        {"<style>p { }</style><p></style>", false},
+        // Inside the escaped script, "<script" keeps it open past its end tag.
+        {"<script><!--<script>\n</script><p>", false},
+        {"<script>x", false},
+        {"<!-- x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Html);
+        EXPECT_EQ(ExportRawText::RawTextFault(QString::fromUtf8(c.Html)).isEmpty(), c.Sound);
+    }
+}
+
+TEST_F(WebPageExport, HostileTextsOfAReadPageStayInsideTheirElements)
+{
+    QFile file(QStringLiteral(VELMORA_TEST_DATA "/pagexml/hostile/WebPage.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TVLXMLDocument doc;
+    doc.LoadFromBytes(file.readAll());
+    RegisterFormControlKinds();
+    m_Editor->NewFile();
+    ASSERT_TRUE(LoadPageDocument(*m_Editor, doc).isEmpty());
+    const QString hostile = QStringLiteral("<!--<script>a</script>b--></textarea></title></style></script>\"'\\ <![CDATA[ ]]>");
+    ASSERT_EQ(Page().Title(), hostile);
+    ASSERT_EQ(Page().ActionLibrary().Actions().Count(), 4);
+
+    const QString text = QString::fromUtf8(Export());
+    EXPECT_EQ(ExportRawText::RawTextFault(text).toStdString(), "");
+    // The message and the caption action run with the text as it was typed.
+    const QString inScript = QStringLiteral("<\\!--<script>a<\\/script>b--><\\/textarea><\\/title><\\/style><\\/script>\\\"\\'\\\\ <![CDATA[ ]]>");
+    EXPECT_TRUE(text.contains(QStringLiteral("alert(\"%1\")").arg(inScript)));
+    EXPECT_TRUE(text.contains(QStringLiteral("getObject(\"Edit1\").value = \"%1\"").arg(inScript)));
 }

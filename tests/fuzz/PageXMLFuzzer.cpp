@@ -4,13 +4,15 @@
 // test kinds and the run's services with the rich-text services registered, so that stored rich
 // text reaches its reader; whatever it holds, each read either
 // fails with the system's own exception or leaves a page whose identities and geometry are sound,
-// and whose saved form reads back to the same bytes.
+// and whose saved form reads back to the same bytes. The web page is then exported: no value may
+// end a script, style, text area or title element early, as a browser's tokenizer reads them.
 
 #include "CorePageFile.h"
 #include "CoreRichTextServices.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
 #include "CoreWebPage.h"
+#include "ExportRawText.h"
 #include "PageTestKinds.h"
 #include "VelmoraApp.h"
 
@@ -131,6 +133,19 @@ void CheckLoad(TPageEditor& page, const TVLXMLDocument& doc)
     }
 }
 
+void CheckExport(TWebPageEditor& page)
+{
+    QString html;
+    try {
+        html = PageExportText(page.Page(), g_RunFolder->path());
+    } catch (const EVEError&) {
+        return;
+    }
+    const QString fault = ExportRawText::RawTextFault(html);
+    if (!fault.isEmpty())
+        Broken("the export's raw-text elements:", fault);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -158,5 +173,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckLoad(*g_Page, doc);
     CheckLoad(*g_WebPage, doc);
+    CheckExport(*g_WebPage);
     return 0;
 }
