@@ -13,6 +13,7 @@
 #include "CoreUtils.h"
 #include "CoreWebPage.h"
 #include "ExportRawText.h"
+#include "FuzzWebPage.h"
 #include "PageTestKinds.h"
 #include "VelmoraApp.h"
 
@@ -26,48 +27,6 @@
 
 namespace {
 
-// An editor control whose root is the program's web page, its library found through the editor,
-// loaded and saved like TTestPageEditor.
-class TWebPageEditor
-{
-public:
-    TWebPageEditor()
-    {
-        m_Editor.Grid().SetVisible(false);
-        m_Editor.OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) {
-            type = &TVEComponentWebPage::StaticClassInfo();
-        };
-        m_Editor.OnCreateContainer = [](TVisualEditorDev& editor, std::unique_ptr<TVEComponent>& container) {
-            container = std::make_unique<TVEComponentWebPage>(&editor);
-        };
-        m_Editor.EnsureContainer();
-    }
-
-    TVEComponentWebPage& Page() { return static_cast<TVEComponentWebPage&>(*m_Editor.Container()); }
-    TVisualEditorDev& Editor() { return m_Editor; }
-
-    QByteArray SaveBytes()
-    {
-        TVLXMLDocument doc;
-        SavePageDocument(m_Editor, doc);
-        return doc.SaveToBytes();
-    }
-    void Load(const TVLXMLDocument& doc)
-    {
-        m_Editor.NewFile();
-        LoadPageDocument(m_Editor, doc);
-    }
-    void LoadBytes(const QByteArray& data)
-    {
-        TVLXMLDocument doc;
-        doc.LoadFromBytes(data);
-        Load(doc);
-    }
-
-private:
-    TVisualEditorDev m_Editor;
-};
-
 // Made once and never destroyed: tearing Qt down among the static destructors at exit crashes.
 QApplication* g_App = nullptr;
 TTestPageEditor* g_Page = nullptr;
@@ -76,32 +35,6 @@ QTemporaryDir* g_RunFolder = nullptr;
 TCoreServices* g_Services = nullptr;
 TCoreRichTextServices* g_RichText = nullptr;
 std::vector<TDispatcherToken>* g_RichTextTokens = nullptr;
-
-[[noreturn]] void Broken(const char* what, const QString& detail = QString())
-{
-    std::fprintf(stderr, "page XML fuzzer: %s %s\n", what, qPrintable(detail));
-    std::abort();
-}
-
-void CheckTree(TVEComponent& component, QSet<QString>& ids, QSet<QString>& names)
-{
-    if (!IsComponentIDForm(component.ID()) || ids.contains(component.ID()))
-        Broken("bad or repeated ID", component.ID());
-    ids.insert(component.ID());
-    if (!IsValidComponentName(component.Name()) || names.contains(component.Name().toCaseFolded()))
-        Broken("bad or repeated name", component.Name());
-    names.insert(component.Name().toCaseFolded());
-    if (!component.IsRoot()) {
-        if (component.Width() < 0 || component.Width() > VLMaxComponentSize || component.Height() < 0 ||
-            component.Height() > VLMaxComponentSize)
-            Broken("size out of bounds", component.Name());
-        if (component.Left() < -VLMaxComponentPosition || component.Left() > VLMaxComponentPosition ||
-            component.Top() < -VLMaxComponentPosition || component.Top() > VLMaxComponentPosition)
-            Broken("position out of bounds", component.Name());
-    }
-    for (TVEComponent* child : component.Children())
-        CheckTree(*child, ids, names);
-}
 
 // Loads the document into Page, checks the tree and the round trip of its saved form.
 template <typename TPageEditor>
@@ -114,7 +47,7 @@ void CheckLoad(TPageEditor& page, const TVLXMLDocument& doc)
     }
     QSet<QString> ids;
     QSet<QString> names;
-    CheckTree(page.Page(), ids, names);
+    FuzzCheckTree(page.Page(), ids, names);
 
     // A read that was refused part-way keeps what it read without tidying it (the purge of unused
     // actions runs only when a read succeeds), so the first read of the saved form may still tidy;
@@ -124,11 +57,11 @@ void CheckLoad(TPageEditor& page, const TVLXMLDocument& doc)
         try {
             page.LoadBytes(first);
         } catch (const EVEError& e) {
-            Broken("a saved page does not read back:", QString::fromStdString(e.what()));
+            FuzzBroken("a saved page does not read back:", QString::fromStdString(e.what()));
         }
         const QByteArray again = page.SaveBytes();
         if (round == 1 && again != first)
-            Broken("save, load, save differs");
+            FuzzBroken("save, load, save differs");
         first = again;
     }
 }
@@ -143,13 +76,14 @@ void CheckExport(TWebPageEditor& page)
     }
     const QString fault = ExportRawText::RawTextFault(html);
     if (!fault.isEmpty())
-        Broken("the export's raw-text elements:", fault);
+        FuzzBroken("the export's raw-text elements:", fault);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    FuzzTargetName = "page XML fuzzer";
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_App = new QApplication(*argc, *argv);
     RegisterComponentKinds();

@@ -1,0 +1,92 @@
+#pragma once
+
+// What the libFuzzer targets share: a web page editor of the program's kinds, the stop on a broken
+// invariant and the soundness check of a component tree.
+
+#include "CorePageFile.h"
+#include "CoreComponentLoad.h"
+#include "CoreUtils.h"
+#include "CoreWebPage.h"
+#include "CoreXMLDocument.h"
+#include "VisualEditor.h"
+
+#include <QSet>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+// Printed before every broken invariant: the target's own name.
+inline const char* FuzzTargetName = "fuzzer";
+
+[[noreturn]] inline void FuzzBroken(const char* what, const QString& detail = QString())
+{
+    std::fprintf(stderr, "%s: %s %s\n", FuzzTargetName, what, qPrintable(detail));
+    std::abort();
+}
+
+// An editor control whose root is the program's web page, its library found through the editor,
+// loaded and saved like TTestPageEditor.
+class TWebPageEditor
+{
+public:
+    TWebPageEditor()
+    {
+        m_Editor.Grid().SetVisible(false);
+        m_Editor.OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) {
+            type = &TVEComponentWebPage::StaticClassInfo();
+        };
+        m_Editor.OnCreateContainer = [](TVisualEditorDev& editor, std::unique_ptr<TVEComponent>& container) {
+            container = std::make_unique<TVEComponentWebPage>(&editor);
+        };
+        m_Editor.EnsureContainer();
+    }
+
+    TVEComponentWebPage& Page() { return static_cast<TVEComponentWebPage&>(*m_Editor.Container()); }
+    TVisualEditorDev& Editor() { return m_Editor; }
+
+    QByteArray SaveBytes()
+    {
+        TVLXMLDocument doc;
+        SavePageDocument(m_Editor, doc);
+        return doc.SaveToBytes();
+    }
+    void Load(const TVLXMLDocument& doc)
+    {
+        m_Editor.NewFile();
+        LoadPageDocument(m_Editor, doc);
+    }
+    void LoadBytes(const QByteArray& data)
+    {
+        TVLXMLDocument doc;
+        doc.LoadFromBytes(data);
+        Load(doc);
+    }
+
+private:
+    TVisualEditorDev m_Editor;
+};
+
+// Every component of the tree under Component has an ID of GUID form and a valid name, neither
+// held twice, and a place and size within the bounds a read enforces.
+inline void FuzzCheckTree(TVEComponent& component, QSet<QString>& ids, QSet<QString>& names)
+{
+    if (!IsComponentIDForm(component.ID()) || ids.contains(component.ID()))
+        FuzzBroken("bad or repeated ID", component.ID());
+    ids.insert(component.ID());
+    if (!IsValidComponentName(component.Name()) || names.contains(component.Name().toCaseFolded()))
+        FuzzBroken("bad or repeated name", component.Name());
+    names.insert(component.Name().toCaseFolded());
+    if (!component.IsRoot()) {
+        if (component.Width() < 0 || component.Width() > VLMaxComponentSize || component.Height() < 0 ||
+            component.Height() > VLMaxComponentSize)
+            FuzzBroken("size out of bounds", component.Name());
+        if (component.Left() < -VLMaxComponentPosition || component.Left() > VLMaxComponentPosition ||
+            component.Top() < -VLMaxComponentPosition || component.Top() > VLMaxComponentPosition)
+            FuzzBroken("position out of bounds", component.Name());
+    }
+    for (TVEComponent* child : component.Children())
+        FuzzCheckTree(*child, ids, names);
+}
+

@@ -1,0 +1,134 @@
+// libFuzzer target: the paste of clipboard data into a web page. The first byte of an input chooses
+// whether the page's panel is the one selected component (so the paste goes into it) and whether
+// the stored IDs are kept, as after a cut; the rest is the data under the program's clipboard type.
+// Whatever it holds, a paste either fails and leaves the page and its undo history as they were, or
+// leaves a sound page whose export keeps its raw-text elements whole; one Undo then gives back the
+// page as it was and one Redo the page as pasted.
+
+#include "CoreActions_Kinds.h"
+#include "CoreComponentsForm.h"
+#include "CoreComponentsPanel.h"
+#include "CoreServices.h"
+#include "ExportRawText.h"
+#include "FuzzWebPage.h"
+#include "VelmoraApp.h"
+#include "f_MainClipboard.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdint>
+
+namespace {
+
+QApplication* g_App = nullptr;
+QTemporaryDir* g_RunFolder = nullptr;
+TCoreServices* g_Services = nullptr;
+TWebPageEditor* g_WebPage = nullptr;
+
+// The page as the user sees it: every component's kind, identity, place, order, parent and
+// caption-like text, in tree order. The library is left out: Undo does not take adopted actions
+// back out of it.
+QString Signature(TVEComponent& component)
+{
+    QString text;
+    QTextStream out(&text);
+    out << component.ClassName() << ' ' << component.ID() << ' ' << component.Name() << ' ' << component.Left()
+        << ' ' << component.Top() << ' ' << component.Width() << ' ' << component.Height() << ' '
+        << component.GetZOrder() << ' ' << (component.Parent() ? component.Parent()->ID() : QString()) << '\n';
+    if (auto* page = dynamic_cast<TCoreComponentBase*>(&component)) {
+        TVLActionIDList refs(false);
+        page->CollectActionIDs(refs);
+        for (int i = 0; i < refs.Count(); ++i)
+            out << "  -> " << refs.GetItem(i)->ActionID() << '\n';
+    }
+    for (TVEComponent* child : component.Children())
+        text += Signature(*child);
+    return text;
+}
+
+// A button bound to a message, a panel holding an edit: what a paste meets on a page in use.
+void BuildPage(TVisualEditorDev& editor, bool selectPanel)
+{
+    editor.NewFile();
+    auto& page = static_cast<TVEComponentWebPage&>(*editor.Container());
+    const QString button = editor.AddComponentAt(page.ID(), &TVEComponentButton::StaticClassInfo(), {10, 10}, false);
+    auto& clicked = dynamic_cast<TCoreComponentBase&>(editor.GetComponentByID(button));
+    TVLAction* message = page.ActionLibrary().AddAction<TVLActionMessage>(QStringLiteral("General Actions"));
+    TVLEvent* event = clicked.Events().FindEvent(QStringLiteral("OnClick"));
+    event->InsertActionID(&TVLActionID::StaticClassInfo(), message->ID(), 0);
+    const QString panel = editor.AddComponentAt(page.ID(), &TVEComponentPanel::StaticClassInfo(), {100, 10}, false);
+    editor.AddComponentAt(panel, &TVEComponentEdit::StaticClassInfo(), {5, 5}, false);
+    editor.UndoRedo().ClearStacks();
+    if (selectPanel)
+        editor.SelectComponent(panel, false);
+}
+
+int UndoCount(TVisualEditorDev& editor)
+{
+    return editor.UndoRedo().UndoStack().Count();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    FuzzTargetName = "paste fuzzer";
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_App = new QApplication(*argc, *argv);
+    RegisterComponentKinds();
+    g_RunFolder = new QTemporaryDir;
+    g_Services = new TCoreServices(TRunFolderPlaces{g_RunFolder->path(), g_RunFolder->path(), g_RunFolder->path()});
+    g_WebPage = new TWebPageEditor;
+    g_Services->RegisterMainEditor(&g_WebPage->Editor());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    TVisualEditorDev& editor = g_WebPage->Editor();
+    BuildPage(editor, (data[0] & 1) != 0);
+    const bool keepIDs = (data[0] & 2) != 0;
+    const QString before = Signature(*editor.Container());
+    const int undoBefore = UndoCount(editor);
+
+    try {
+        TMainClipboardCommands::PasteData(editor, QByteArray(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)),
+                                          keepIDs);
+    } catch (const EVEError&) {
+        if (Signature(*editor.Container()) != before)
+            FuzzBroken("a failed paste changed the page");
+        if (UndoCount(editor) != undoBefore || editor.CanRedo())
+            FuzzBroken("a failed paste changed the undo history");
+        return 0;
+    }
+
+    QSet<QString> ids;
+    QSet<QString> names;
+    FuzzCheckTree(*editor.Container(), ids, names);
+    const QString pasted = Signature(*editor.Container());
+    try {
+        const QString fault = ExportRawText::RawTextFault(PageExportText(g_WebPage->Page(), g_RunFolder->path()));
+        if (!fault.isEmpty())
+            FuzzBroken("the export's raw-text elements:", fault);
+    } catch (const EVEError&) {
+    }
+    if (UndoCount(editor) > undoBefore + 1)
+        FuzzBroken("a paste left more than one undo step");
+    if (UndoCount(editor) == undoBefore + 1) {
+        editor.Undo();
+        if (Signature(*editor.Container()) != before)
+            FuzzBroken("Undo did not give the page back:", before + QStringLiteral("----\n") +
+                                                            Signature(*editor.Container()));
+        editor.Redo();
+        if (Signature(*editor.Container()) != pasted)
+            FuzzBroken("Redo did not give the paste back:", pasted + QStringLiteral("----\n") +
+                                                             Signature(*editor.Container()));
+    } else if (pasted != before) {
+        FuzzBroken("a paste that recorded nothing changed the page");
+    }
+    return 0;
+}
