@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang in build/fuzz and runs each for a bounded time (default 60
 # seconds): the page XML fuzzer seeded with the page XML fixtures, the rich-text fuzzer seeded with
 # the rich-text fixtures, the paste fuzzer seeded with the clipboard fixtures (a byte of choices,
-# then the data). A crash leaves its input in build/fuzz/artifacts/ and fails the run; such
+# then the data) and the editing fuzzer seeded with the command files of tests/data/editing. A crash leaves its input in build/fuzz/artifacts/ and fails the run; such
 # an input becomes a fixture test.
 # ./scripts/fuzz.sh [seconds]
 set -euo pipefail
@@ -12,7 +12,7 @@ build="$top/build/fuzz"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DVELMORA_FUZZ=ON -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_pagexml fuzz_richtext fuzz_paste
+cmake --build "$build" -j "$(nproc)" --target fuzz_pagexml fuzz_richtext fuzz_paste fuzz_editing
 
 # Seeds: Folder, the file pattern, the target's name.
 seed() {
@@ -27,6 +27,7 @@ seed() {
 seed "$top/tests/data/pagexml" '*.xml' pagexml
 seed "$top/tests/data/richtext" '*.vlrt' richtext
 seed "$top/tests/data/clipboard" '*.clip' paste
+seed "$top/tests/data/editing" '*.cmds' editing
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -41,3 +42,6 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 "$build/tests/fuzz/fuzz_paste" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -max_len=16384 \
     -print_final_stats=1 -dict="$top/tests/fuzz/pagexml.dict" -artifact_prefix="$build/artifacts/paste-" \
     "$build/corpus/paste" "$build/seeds/paste"
+"$build/tests/fuzz/fuzz_editing" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -max_len=2048 \
+    -print_final_stats=1 -artifact_prefix="$build/artifacts/editing-" \
+    "$build/corpus/editing" "$build/seeds/editing"

@@ -4,6 +4,8 @@
 // invariant and the soundness check of a component tree.
 
 #include "CorePageFile.h"
+#include "CoreActionID.h"
+#include "CoreComponentBase.h"
 #include "CoreComponentLoad.h"
 #include "CoreUtils.h"
 #include "CoreWebPage.h"
@@ -12,6 +14,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QTextStream>
 
 #include <cstdio>
 #include <cstdlib>
@@ -90,3 +93,25 @@ inline void FuzzCheckTree(TVEComponent& component, QSet<QString>& ids, QSet<QStr
         FuzzCheckTree(*child, ids, names);
 }
 
+// The page as the user sees it: every component's kind, identity, name, place, order, parent and
+// action references, in tree order. The library is left out: Undo does not take adopted actions
+// back out of it.
+inline QString FuzzPageSignature(TVEComponent& component)
+{
+    QString text;
+    {
+        QTextStream out(&text);
+        out << component.ClassName() << ' ' << component.ID() << ' ' << component.Name() << ' ' << component.Left()
+            << ' ' << component.Top() << ' ' << component.Width() << ' ' << component.Height() << ' '
+            << component.GetZOrder() << ' ' << (component.Parent() ? component.Parent()->ID() : QString()) << '\n';
+        if (auto* page = dynamic_cast<TCoreComponentBase*>(&component)) {
+            TVLActionIDList refs(false);
+            page->CollectActionIDs(refs);
+            for (int i = 0; i < refs.Count(); ++i)
+                out << "  -> " << refs.GetItem(i)->ActionID() << '\n';
+        }
+    }
+    for (TVEComponent* child : component.Children())
+        text += FuzzPageSignature(*child);
+    return text;
+}

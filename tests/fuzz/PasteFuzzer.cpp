@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <cstdint>
 
@@ -26,27 +25,6 @@ QApplication* g_App = nullptr;
 QTemporaryDir* g_RunFolder = nullptr;
 TCoreServices* g_Services = nullptr;
 TWebPageEditor* g_WebPage = nullptr;
-
-// The page as the user sees it: every component's kind, identity, place, order, parent and
-// caption-like text, in tree order. The library is left out: Undo does not take adopted actions
-// back out of it.
-QString Signature(TVEComponent& component)
-{
-    QString text;
-    QTextStream out(&text);
-    out << component.ClassName() << ' ' << component.ID() << ' ' << component.Name() << ' ' << component.Left()
-        << ' ' << component.Top() << ' ' << component.Width() << ' ' << component.Height() << ' '
-        << component.GetZOrder() << ' ' << (component.Parent() ? component.Parent()->ID() : QString()) << '\n';
-    if (auto* page = dynamic_cast<TCoreComponentBase*>(&component)) {
-        TVLActionIDList refs(false);
-        page->CollectActionIDs(refs);
-        for (int i = 0; i < refs.Count(); ++i)
-            out << "  -> " << refs.GetItem(i)->ActionID() << '\n';
-    }
-    for (TVEComponent* child : component.Children())
-        text += Signature(*child);
-    return text;
-}
 
 // A button bound to a message, a panel holding an edit: what a paste meets on a page in use.
 void BuildPage(TVisualEditorDev& editor, bool selectPanel)
@@ -92,14 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TVisualEditorDev& editor = g_WebPage->Editor();
     BuildPage(editor, (data[0] & 1) != 0);
     const bool keepIDs = (data[0] & 2) != 0;
-    const QString before = Signature(*editor.Container());
+    const QString before = FuzzPageSignature(*editor.Container());
     const int undoBefore = UndoCount(editor);
 
     try {
         TMainClipboardCommands::PasteData(editor, QByteArray(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)),
                                           keepIDs);
     } catch (const EVEError&) {
-        if (Signature(*editor.Container()) != before)
+        if (FuzzPageSignature(*editor.Container()) != before)
             FuzzBroken("a failed paste changed the page");
         if (UndoCount(editor) != undoBefore || editor.CanRedo())
             FuzzBroken("a failed paste changed the undo history");
@@ -109,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QSet<QString> ids;
     QSet<QString> names;
     FuzzCheckTree(*editor.Container(), ids, names);
-    const QString pasted = Signature(*editor.Container());
+    const QString pasted = FuzzPageSignature(*editor.Container());
     try {
         const QString fault = ExportRawText::RawTextFault(PageExportText(g_WebPage->Page(), g_RunFolder->path()));
         if (!fault.isEmpty())
@@ -120,13 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FuzzBroken("a paste left more than one undo step");
     if (UndoCount(editor) == undoBefore + 1) {
         editor.Undo();
-        if (Signature(*editor.Container()) != before)
+        if (FuzzPageSignature(*editor.Container()) != before)
             FuzzBroken("Undo did not give the page back:", before + QStringLiteral("----\n") +
-                                                            Signature(*editor.Container()));
+                                                            FuzzPageSignature(*editor.Container()));
         editor.Redo();
-        if (Signature(*editor.Container()) != pasted)
+        if (FuzzPageSignature(*editor.Container()) != pasted)
             FuzzBroken("Redo did not give the paste back:", pasted + QStringLiteral("----\n") +
-                                                             Signature(*editor.Container()));
+                                                             FuzzPageSignature(*editor.Container()));
     } else if (pasted != before) {
         FuzzBroken("a paste that recorded nothing changed the page");
     }
