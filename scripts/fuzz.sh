@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets with clang in build/fuzz and runs each for a bounded time (default 60
 # seconds): the page XML fuzzer seeded with the page XML fixtures, the rich-text fuzzer seeded with
 # the rich-text fixtures, the paste fuzzer seeded with the clipboard fixtures (a byte of choices,
-# then the data) and the editing fuzzer seeded with the command files of tests/data/editing. A crash leaves its input in build/fuzz/artifacts/ and fails the run; such
-# an input becomes a fixture test.
+# then the data) and the editing fuzzer seeded with the command files of tests/data/editing. A crash
+# leaves its input in build/fuzz/artifacts/ (named after the target) and fails the run; such an
+# input becomes a fixture test.
 # ./scripts/fuzz.sh [seconds]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,15 +34,15 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-"$build/tests/fuzz/fuzz_pagexml" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -max_len=16384 \
-    -print_final_stats=1 -dict="$top/tests/fuzz/pagexml.dict" -artifact_prefix="$build/artifacts/" \
-    "$build/corpus/pagexml" "$build/seeds/pagexml"
-"$build/tests/fuzz/fuzz_richtext" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=65536 \
-    -print_final_stats=1 -artifact_prefix="$build/artifacts/richtext-" \
-    "$build/corpus/richtext" "$build/seeds/richtext"
-"$build/tests/fuzz/fuzz_paste" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -max_len=16384 \
-    -print_final_stats=1 -dict="$top/tests/fuzz/pagexml.dict" -artifact_prefix="$build/artifacts/paste-" \
-    "$build/corpus/paste" "$build/seeds/paste"
-"$build/tests/fuzz/fuzz_editing" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -max_len=2048 \
-    -print_final_stats=1 -artifact_prefix="$build/artifacts/editing-" \
-    "$build/corpus/editing" "$build/seeds/editing"
+# Runs a target for the given time on its corpus and seeds: Name (of the corpus, seeds and
+# artefacts), then the target's own options.
+run() {
+    local name=$1
+    shift
+    "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
+        -artifact_prefix="$build/artifacts/$name-" "$@" "$build/corpus/$name" "$build/seeds/$name"
+}
+run pagexml -rss_limit_mb=4096 -max_len=16384 -dict="$top/tests/fuzz/pagexml.dict"
+run richtext -rss_limit_mb=2048 -max_len=65536
+run paste -rss_limit_mb=4096 -max_len=16384 -dict="$top/tests/fuzz/pagexml.dict"
+run editing -rss_limit_mb=4096 -max_len=2048

@@ -1,28 +1,21 @@
 // libFuzzer target: a user's editing of a web page, read from the input one command at a time (a
-// byte naming the command, then the bytes it takes): adding components of every kind into the page
-// or a panel, selecting, deleting, moving, aligning, arranging, writing properties, copying, cutting
-// and pasting through the clipboard road, undoing and redoing. After every command the page must be
-// sound; a command records at most one undo step; each Undo must give back the page as it was
-// before the step it takes back and each Redo the page as it was after it.
+// byte naming the command, then the bytes it takes): adding components of twelve kinds into the
+// page or a panel, selecting, deleting, moving, aligning, arranging, writing properties, copying,
+// cutting and pasting through the clipboard road, undoing and redoing. After every command the page
+// must be sound; a command records at most one undo step, and one that records none leaves the page
+// alone; each Undo must give back the page and its selection as they were before the step it takes
+// back, each Redo as they were after it.
 
 #include "CoreComponents.h"
-#include "CoreServices.h"
 #include "FuzzWebPage.h"
-#include "VelmoraApp.h"
 #include "f_MainClipboard.h"
-
-#include <QApplication>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <vector>
 
 namespace {
 
-QApplication* g_App = nullptr;
-QTemporaryDir* g_RunFolder = nullptr;
-TCoreServices* g_Services = nullptr;
-TWebPageEditor* g_WebPage = nullptr;
+TFuzzProgram g_Program;
 // The clipboard of the copy, cut and paste commands, and whether its data came from a cut.
 QByteArray g_Clipboard;
 bool g_CutPending = false;
@@ -155,38 +148,36 @@ void Run(TVisualEditorDev& editor, TCommandReader& in)
     }
 }
 
-int UndoCount(TVisualEditorDev& editor)
+// The page's signature and which components are selected: Undo gives the selection back too.
+QString PageAndSelection(TVisualEditorDev& editor)
 {
-    return editor.UndoRedo().UndoStack().Count();
+    QStringList selected;
+    for (const TVEComponent* c : editor.Selection().Items())
+        selected << c->ID();
+    selected.sort();
+    return FuzzPageSignature(*editor.Container()) + QStringLiteral("selected: ") + selected.join(u' ') + u'\n';
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    FuzzTargetName = "editing fuzzer";
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_App = new QApplication(*argc, *argv);
-    RegisterComponentKinds();
-    g_RunFolder = new QTemporaryDir;
-    g_Services = new TCoreServices(TRunFolderPlaces{g_RunFolder->path(), g_RunFolder->path(), g_RunFolder->path()});
-    g_WebPage = new TWebPageEditor;
-    g_Services->RegisterMainEditor(&g_WebPage->Editor());
+    g_Program = FuzzStartProgram(argc, argv, "editing fuzzer");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    TVisualEditorDev& editor = g_WebPage->Editor();
+    TVisualEditorDev& editor = g_Program.WebPage->Editor();
     editor.NewFile();
     g_Clipboard.clear();
     g_CutPending = false;
     // The page after each recorded step; Now is the one the page must show.
-    std::vector<QString> states{FuzzPageSignature(*editor.Container())};
+    std::vector<QString> states{PageAndSelection(editor)};
     size_t now = 0;
     TCommandReader in(data, size);
     for (int commands = 0; !in.AtEnd() && commands < 64; ++commands) {
-        const int before = UndoCount(editor);
+        const int before = FuzzUndoCount(editor);
         // Undo and Redo are run here so the model can follow them.
         const int command = in.Peek() % 16;
         if (command == 14 || command == 15) {
@@ -196,13 +187,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (now == 0)
                     FuzzBroken("Undo went past the first step");
                 --now;
-                if (FuzzPageSignature(*editor.Container()) != states[now])
+                if (PageAndSelection(editor) != states[now])
                     FuzzBroken("Undo did not give back the page:", states[now] + QStringLiteral("----\n") +
-                                                                   FuzzPageSignature(*editor.Container()));
+                                                                   PageAndSelection(editor));
             } else if (command == 15 && editor.CanRedo()) {
                 editor.Redo();
                 ++now;
-                if (now >= states.size() || FuzzPageSignature(*editor.Container()) != states[now])
+                if (now >= states.size() || PageAndSelection(editor) != states[now])
                     FuzzBroken("Redo did not give back the page");
             }
         } else {
@@ -210,17 +201,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Run(editor, in);
             } catch (const EVEError&) {
             }
-            const int after = UndoCount(editor);
+            const int after = FuzzUndoCount(editor);
             if (after > before + 1)
                 FuzzBroken("one command recorded several undo steps");
-            const QString page = FuzzPageSignature(*editor.Container());
+            const QString page = PageAndSelection(editor);
             if (after == before + 1) {
                 // A new step: the steps that could be redone are gone.
                 states.resize(now + 1);
                 states.push_back(page);
                 ++now;
             } else if (page != states[now]) {
-                FuzzBroken("a command changed the page without an undo step:", states[now] + QStringLiteral("----\n") + page);
+                FuzzBroken("a command changed the page without an undo step:",
+                           states[now] + QStringLiteral("----\n") + page);
             }
         }
         QSet<QString> ids;

@@ -9,11 +9,15 @@
 #include "CoreComponentLoad.h"
 #include "CoreUtils.h"
 #include "CoreWebPage.h"
+#include "CoreServices.h"
 #include "CoreXMLDocument.h"
+#include "VelmoraApp.h"
 #include "VisualEditor.h"
 
+#include <QApplication>
 #include <QSet>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -114,4 +118,35 @@ inline QString FuzzPageSignature(TVEComponent& component)
     for (TVEComponent* child : component.Children())
         text += FuzzPageSignature(*child);
     return text;
+}
+
+// The program's side of a target that edits a web page: the application, the program's kinds, the
+// run's services on a folder of their own and a web page editor whose actions they find. Made once
+// and never destroyed: tearing Qt down among the static destructors at exit crashes.
+struct TFuzzProgram
+{
+    QApplication* App = nullptr;
+    QTemporaryDir* RunFolder = nullptr;
+    TCoreServices* Services = nullptr;
+    TWebPageEditor* WebPage = nullptr;
+};
+
+inline TFuzzProgram FuzzStartProgram(int* argc, char*** argv, const char* name)
+{
+    FuzzTargetName = name;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TFuzzProgram program;
+    program.App = new QApplication(*argc, *argv);
+    RegisterComponentKinds();
+    program.RunFolder = new QTemporaryDir;
+    const QString folder = program.RunFolder->path();
+    program.Services = new TCoreServices(TRunFolderPlaces{folder, folder, folder});
+    program.WebPage = new TWebPageEditor;
+    program.Services->RegisterMainEditor(&program.WebPage->Editor());
+    return program;
+}
+
+inline int FuzzUndoCount(TVisualEditorDev& editor)
+{
+    return editor.UndoRedo().UndoStack().Count();
 }

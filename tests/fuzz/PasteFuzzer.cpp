@@ -8,23 +8,15 @@
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsForm.h"
 #include "CoreComponentsPanel.h"
-#include "CoreServices.h"
 #include "ExportRawText.h"
 #include "FuzzWebPage.h"
-#include "VelmoraApp.h"
 #include "f_MainClipboard.h"
-
-#include <QApplication>
-#include <QTemporaryDir>
 
 #include <cstdint>
 
 namespace {
 
-QApplication* g_App = nullptr;
-QTemporaryDir* g_RunFolder = nullptr;
-TCoreServices* g_Services = nullptr;
-TWebPageEditor* g_WebPage = nullptr;
+TFuzzProgram g_Program;
 
 // A button bound to a message, a panel holding an edit: what a paste meets on a page in use.
 void BuildPage(TVisualEditorDev& editor, bool selectPanel)
@@ -43,23 +35,11 @@ void BuildPage(TVisualEditorDev& editor, bool selectPanel)
         editor.SelectComponent(panel, false);
 }
 
-int UndoCount(TVisualEditorDev& editor)
-{
-    return editor.UndoRedo().UndoStack().Count();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    FuzzTargetName = "paste fuzzer";
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_App = new QApplication(*argc, *argv);
-    RegisterComponentKinds();
-    g_RunFolder = new QTemporaryDir;
-    g_Services = new TCoreServices(TRunFolderPlaces{g_RunFolder->path(), g_RunFolder->path(), g_RunFolder->path()});
-    g_WebPage = new TWebPageEditor;
-    g_Services->RegisterMainEditor(&g_WebPage->Editor());
+    g_Program = FuzzStartProgram(argc, argv, "paste fuzzer");
     return 0;
 }
 
@@ -67,19 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    TVisualEditorDev& editor = g_WebPage->Editor();
+    TVisualEditorDev& editor = g_Program.WebPage->Editor();
     BuildPage(editor, (data[0] & 1) != 0);
     const bool keepIDs = (data[0] & 2) != 0;
     const QString before = FuzzPageSignature(*editor.Container());
-    const int undoBefore = UndoCount(editor);
+    const int undoBefore = FuzzUndoCount(editor);
 
     try {
-        TMainClipboardCommands::PasteData(editor, QByteArray(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)),
-                                          keepIDs);
+        const QByteArray clipboard(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+        TMainClipboardCommands::PasteData(editor, clipboard, keepIDs);
     } catch (const EVEError&) {
         if (FuzzPageSignature(*editor.Container()) != before)
             FuzzBroken("a failed paste changed the page");
-        if (UndoCount(editor) != undoBefore || editor.CanRedo())
+        if (FuzzUndoCount(editor) != undoBefore || editor.CanRedo())
             FuzzBroken("a failed paste changed the undo history");
         return 0;
     }
@@ -89,14 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheckTree(*editor.Container(), ids, names);
     const QString pasted = FuzzPageSignature(*editor.Container());
     try {
-        const QString fault = ExportRawText::RawTextFault(PageExportText(g_WebPage->Page(), g_RunFolder->path()));
+        const QString html = PageExportText(g_Program.WebPage->Page(), g_Program.RunFolder->path());
+        const QString fault = ExportRawText::RawTextFault(html);
         if (!fault.isEmpty())
             FuzzBroken("the export's raw-text elements:", fault);
     } catch (const EVEError&) {
     }
-    if (UndoCount(editor) > undoBefore + 1)
+    if (FuzzUndoCount(editor) > undoBefore + 1)
         FuzzBroken("a paste left more than one undo step");
-    if (UndoCount(editor) == undoBefore + 1) {
+    if (FuzzUndoCount(editor) == undoBefore + 1) {
         editor.Undo();
         if (FuzzPageSignature(*editor.Container()) != before)
             FuzzBroken("Undo did not give the page back:", before + QStringLiteral("----\n") +
