@@ -219,5 +219,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QSet<QString> names;
         FuzzCheckTree(*editor.Container(), ids, names);
     }
+    FuzzCheckExport(*g_Program.WebPage, g_Program.RunFolder->path());
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "CoreWebPage.h"
 #include "CoreServices.h"
 #include "CoreXMLDocument.h"
+#include "ExportRawText.h"
 #include "VelmoraApp.h"
 #include "VisualEditor.h"
 
@@ -118,6 +119,21 @@ inline QString FuzzPageSignature(TVEComponent& component)
     for (TVEComponent* child : component.Children())
         text += FuzzPageSignature(*child);
     return text;
+}
+
+// The page's export, read as a browser reads its raw-text elements: none may end early or stay
+// open. An export the page refuses (EVEError) is no fault.
+inline void FuzzCheckExport(TWebPageEditor& page, const QString& basePath)
+{
+    QString html;
+    try {
+        html = PageExportText(page.Page(), basePath);
+    } catch (const EVEError&) {
+        return;
+    }
+    const QString fault = ExportRawText::RawTextFault(html);
+    if (!fault.isEmpty())
+        FuzzBroken("the export's raw-text elements:", fault);
 }
 
 // The program's side of a target that edits a web page: the application, the program's kinds, the

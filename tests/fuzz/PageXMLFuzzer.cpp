@@ -12,7 +12,6 @@
 #include "CoreServices.h"
 #include "CoreUtils.h"
 #include "CoreWebPage.h"
-#include "ExportRawText.h"
 #include "FuzzWebPage.h"
 #include "PageTestKinds.h"
 #include "VelmoraApp.h"
@@ -66,18 +65,6 @@ void CheckLoad(TPageEditor& page, const TVLXMLDocument& doc)
     }
 }
 
-void CheckExport(TWebPageEditor& page)
-{
-    QString html;
-    try {
-        html = PageExportText(page.Page(), g_RunFolder->path());
-    } catch (const EVEError&) {
-        return;
-    }
-    const QString fault = ExportRawText::RawTextFault(html);
-    if (!fault.isEmpty())
-        FuzzBroken("the export's raw-text elements:", fault);
-}
 
 } // namespace
 
@@ -107,6 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckLoad(*g_Page, doc);
     CheckLoad(*g_WebPage, doc);
-    CheckExport(*g_WebPage);
+    FuzzCheckExport(*g_WebPage, g_RunFolder->path());
     return 0;
 }

@@ -8,7 +8,6 @@
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsForm.h"
 #include "CoreComponentsPanel.h"
-#include "ExportRawText.h"
 #include "FuzzWebPage.h"
 #include "f_MainClipboard.h"
 
@@ -68,13 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QSet<QString> names;
     FuzzCheckTree(*editor.Container(), ids, names);
     const QString pasted = FuzzPageSignature(*editor.Container());
-    try {
-        const QString html = PageExportText(g_Program.WebPage->Page(), g_Program.RunFolder->path());
-        const QString fault = ExportRawText::RawTextFault(html);
-        if (!fault.isEmpty())
-            FuzzBroken("the export's raw-text elements:", fault);
-    } catch (const EVEError&) {
-    }
+    FuzzCheckExport(*g_Program.WebPage, g_Program.RunFolder->path());
     if (FuzzUndoCount(editor) > undoBefore + 1)
         FuzzBroken("a paste left more than one undo step");
     if (FuzzUndoCount(editor) == undoBefore + 1) {
