@@ -5,10 +5,10 @@
 #include "CoreScriptGenerator.h"
 #include "CoreDispatcher.h"
 #include "CoreLibrary.h"
+#include "CorePageFile.h"
 #include "CoreRichTextServices.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
-#include "CorePageFile.h"
 #include "CoreWebPage.h"
 #include "CoreXMLDocument.h"
 #include "ExportRawText.h"
@@ -501,14 +501,16 @@ TEST_F(WebPageExport, HostileTextsOfAReadPageStayInsideTheirElements)
     RegisterFormControlKinds();
     m_Editor->NewFile();
     ASSERT_TRUE(LoadPageDocument(*m_Editor, doc).isEmpty());
-    const QString hostile = QStringLiteral("<!--<script>a</script>b--></textarea></title></style></script>\"'\\ <![CDATA[ ]]>");
+    const QString hostile =
+        QStringLiteral("<!--<script>a</script>b--></textarea></title></style></script>\"'\\ <![CDATA[ ]]>");
     ASSERT_EQ(Page().Title(), hostile);
     ASSERT_EQ(Page().ActionLibrary().Actions().Count(), 4);
 
     const QString text = QString::fromUtf8(Export());
     EXPECT_EQ(ExportRawText::RawTextFault(text).toStdString(), "");
     // The message and the caption action run with the text as it was typed.
-    const QString inScript = QStringLiteral("<\\!--<script>a<\\/script>b--><\\/textarea><\\/title><\\/style><\\/script>\\\"\\'\\\\ <![CDATA[ ]]>");
+    const QString inScript = QStringLiteral("<\\!--<script>a<\\/script>b--><\\/textarea><\\/title><\\/style>"
+                                            "<\\/script>\\\"\\'\\\\ <![CDATA[ ]]>");
     EXPECT_TRUE(text.contains(QStringLiteral("alert(\"%1\")").arg(inScript)));
     EXPECT_TRUE(text.contains(QStringLiteral("getObject(\"Edit1\").value = \"%1\"").arg(inScript)));
 }
