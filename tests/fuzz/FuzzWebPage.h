@@ -1,15 +1,16 @@
 #pragma once
 
 // What the libFuzzer targets share: a web page editor of the program's kinds, the stop on a broken
-// invariant and the soundness check of a component tree.
+// invariant, the soundness check of a component tree, the page's signature, the check of its export
+// and the program's start-up.
 
-#include "CorePageFile.h"
 #include "CoreActionID.h"
 #include "CoreComponentBase.h"
 #include "CoreComponentLoad.h"
+#include "CorePageFile.h"
+#include "CoreServices.h"
 #include "CoreUtils.h"
 #include "CoreWebPage.h"
-#include "CoreServices.h"
 #include "CoreXMLDocument.h"
 #include "ExportRawText.h"
 #include "VelmoraApp.h"
@@ -162,6 +163,7 @@ inline TFuzzProgram FuzzStartProgram(int* argc, char*** argv, const char* name)
     return program;
 }
 
+// The steps Undo can take back.
 inline int FuzzUndoCount(TVisualEditorDev& editor)
 {
     return editor.UndoRedo().UndoStack().Count();
