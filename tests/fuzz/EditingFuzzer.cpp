@@ -51,10 +51,11 @@ TVEComponent& Pick(TVisualEditorDev& editor, int byte)
     return *all[size_t(byte) % all.size()];
 }
 
-const char* const Kinds[] = {"TVEComponentButton", "TVEComponentEdit",     "TVEComponentMemo",
-                             "TVEComponentCheckBox", "TVEComponentRadioButton", "TVEComponentComboBox",
-                             "TVEComponentListBox", "TVEComponentPanel",    "TVEComponentForm",
-                             "TVEComponentTimer",   "TVEComponentImage",    "TVEComponentIFrame"};
+const char* const Kinds[] = {
+    "TVEComponentButton", "TVEComponentEdit", "TVEComponentMemo", "TVEComponentCheckBox",
+    "TVEComponentRadioButton", "TVEComponentComboBox", "TVEComponentListBox", "TVEComponentPanel",
+    "TVEComponentForm", "TVEComponentTimer", "TVEComponentImage", "TVEComponentIFrame",
+};
 const char* const Properties[] = {"Left", "Top", "Width", "Height", "Name", "Caption", "ZOrder", "Visibility"};
 
 // One command; the editor's own refusals (EVEError) are part of using it.
@@ -63,7 +64,8 @@ void Run(TVisualEditorDev& editor, TCommandReader& in)
     const int command = in.Byte() % 16;
     switch (command) {
     case 0: {
-        const TVEComponentClass kind = ComponentClassFromName(QString::fromLatin1(Kinds[in.Byte() % std::size(Kinds)]));
+        const QString kindName = QString::fromLatin1(Kinds[in.Byte() % std::size(Kinds)]);
+        const TVEComponentClass kind = ComponentClassFromName(kindName);
         TVEComponent& parent = Pick(editor, in.Byte());
         const TPoint position{in.Signed() * 4, in.Signed() * 4};
         editor.AddComponentAt(parent.IsContainer() ? parent.ID() : editor.Container()->ID(), kind, position, true);
