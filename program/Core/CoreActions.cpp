@@ -249,14 +249,14 @@ int TVLActionList::RemoveIf(const std::function<bool(const TVLAction&)>& doomed)
 
 void TVLActionList::Clear()
 {
-    while (!m_Items.empty()) {
-        std::unique_ptr<TVLAction> item = std::move(m_Items.back());
-        m_Items.pop_back();
-        Unindex(item.get());
-        item->m_Container = nullptr;
-        item.reset();
-    }
+    // The list is emptied before any action goes, so it is whole while their destructors run; the
+    // index goes at once rather than one entry per action.
+    std::vector<std::unique_ptr<TVLAction>> items = std::exchange(m_Items, {});
     m_ByID.clear();
+    while (!items.empty()) {
+        items.back()->m_Container = nullptr;
+        items.pop_back();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -297,7 +297,19 @@ bool TVLXMLAttributeReader::Find(int place, QString& value) const
 {
     if (place < 0 || place >= m_Values.size() || !m_Values[place])
         return false;
-    value = FromUtf8(m_Values[place]);
+    const char* text = m_Values[place];
+    const qsizetype length = qsizetype(std::strlen(text));
+    const bool ascii = std::all_of(text, text + length, [](char c) { return (uchar(c) & 0x80) == 0; });
+    // Most values are short ASCII (numbers, colours, names): written into the caller's buffer when it
+    // holds that alone, rather than into a new string.
+    if (!ascii || !value.isDetached() || value.capacity() < length) {
+        value = ascii ? QString::fromLatin1(text, length) : QString::fromUtf8(text, length);
+        return true;
+    }
+    value.resize(length);
+    QChar* out = value.data();
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = QChar(uchar(text[i]));
     return true;
 }
 

@@ -331,10 +331,11 @@ void TVLXMLReader::ReadInstance(TVEPersistent& instance, TVLXMLElement element) 
     };
     // The node form finds its texts by element: no attribute is wanted then.
     const TVLXMLAttributeReader attributes(element, m_Format == fmtAttr ? int(props.size()) : 0, placeOf, &places);
+    QString text;
     for (size_t i = 0; i < props.size(); ++i) {
         const TrtPropInfo* prop = props[i];
         if (prop->IsWritable() && prop->Kind() != pkVariant)
-            ReadProperty(instance, *prop, int(i), element, attributes);
+            ReadProperty(instance, *prop, int(i), element, attributes, text);
     }
 }
 
@@ -351,9 +352,8 @@ bool TVLXMLReader::GetText(TVLXMLElement element, const TrtPropInfo& prop, int p
 }
 
 void TVLXMLReader::ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop, int place, TVLXMLElement element,
-                                const TVLXMLAttributeReader& attributes) const
+                                const TVLXMLAttributeReader& attributes, QString& text) const
 {
-    QString text;
     bool found = GetText(element, prop, place, attributes, text);
     if (found && prop.Kind() == pkString && NeedsCleaning(text))
         text = DropUnwritable(UnescapeValue(text));

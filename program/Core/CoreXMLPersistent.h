@@ -117,9 +117,11 @@ private:
     TVLXMLReader(TPropFormat format, const TVLXMLReadFilter* filter);
 
     void ReadInstance(TVEPersistent& instance, TVLXMLElement element) const;
-    // Place: the property's place in its class's Properties(), where Attributes holds its text.
+    // Place: the property's place in its class's Properties(), where Attributes holds its text. Text
+    // is the caller's buffer, handed from one property to the next so that a number's text is not
+    // a new string each time.
     void ReadProperty(TVEPersistent& instance, const TrtPropInfo& prop, int place, TVLXMLElement element,
-                      const TVLXMLAttributeReader& attributes) const;
+                      const TVLXMLAttributeReader& attributes, QString& text) const;
     // The stored text of a property; false when it is missing.
     bool GetText(TVLXMLElement element, const TrtPropInfo& prop, int place, const TVLXMLAttributeReader& attributes,
                  QString& text) const;
