@@ -333,9 +333,10 @@ QString LibraryItemWebAddress(const QString& webSubFolder, const QString& fileNa
                               const QString& url)
 {
     // A typed address keeps its % # ? (they mean something there); what would end a CSS url(...)
-    // or a string is encoded.
+    // or a string is encoded, and so are < and > (the browser sends them encoded anyway), so that
+    // no address can end the style element holding it.
     if (loadFromURL)
-        return PercentEncode(url, " \"'()\\");
+        return PercentEncode(url, " \"'()\\<>");
     return webSubFolder + EncodeURLFileName(fileName);
 }
 

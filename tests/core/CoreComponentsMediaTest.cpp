@@ -472,7 +472,7 @@ TEST_F(CoreMediaKinds, RollOverSwapsThePicturesAroundTheEventsActions)
               "onMouseOut=\"FnImage1OnMouseOut()\">");
     EXPECT_EQ(Script(image).toStdString(),
               "function FnImage1OnMouseOver()\r\n{\r\n"
-              "  getObject(\"Image1\").src = \"http://example.com/<\\/script>%22%27.png\";\r\n}\r\n"
+              "  getObject(\"Image1\").src = \"http://example.com/%3C/script%3E%22%27.png\";\r\n}\r\n"
               "function FnImage1OnMouseOut()\r\n{\r\n"
               "  getObject(\"Image1\").src = \"images/photo.png\"\r\n}");
     EXPECT_EQ(Required(image), TVLRequiredFunctions{rfGetObject});

@@ -248,6 +248,8 @@ TEST(CoreUtilsWebAddress, LibraryItemAddressUsesTheSubFolderOrTheTypedURL)
               QStringLiteral("http://h/p%20a.png?x=1&y=%20#f"));
     EXPECT_EQ(LibraryItemWebAddress(QStringLiteral("images/"), QString(), true, QStringLiteral("http://h/a'b\"c(d)\\e")),
               QStringLiteral("http://h/a%27b%22c%28d%29%5Ce"));
+    EXPECT_EQ(LibraryItemWebAddress(QStringLiteral("images/"), QString(), true, QStringLiteral("http://h/?q=</style>")),
+              QStringLiteral("http://h/?q=%3C/style%3E"));
 }
 
 } // namespace

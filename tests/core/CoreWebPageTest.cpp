@@ -1,6 +1,7 @@
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsCheck.h"
 #include "CoreComponentsForm.h"
+#include "CoreComponentsPanel.h"
 #include "CoreComponentsText.h"
 #include "CoreScriptGenerator.h"
 #include "CoreDispatcher.h"
@@ -513,4 +514,23 @@ TEST_F(WebPageExport, HostileTextsOfAReadPageStayInsideTheirElements)
                                             "<\\/script>\\\"\\'\\\\ <![CDATA[ ]]>");
     EXPECT_TRUE(text.contains(QStringLiteral("alert(\"%1\")").arg(inScript)));
     EXPECT_TRUE(text.contains(QStringLiteral("getObject(\"Edit1\").value = \"%1\"").arg(inScript)));
+}
+
+TEST_F(WebPageExport, ATypedPictureAddressStaysInsideTheStyleSheet)
+{
+    // A received project's library may give a picture used by its address any text.
+    auto picture = std::make_unique<TLibImage>(&GlobalLibrary());
+    picture->SetLoadFromURL(true);
+    picture->SetExtention(QStringLiteral(".gif"));
+    picture->SetNamePartial(QStringLiteral("remote"));
+    picture->SetURL(QStringLiteral("http://h/a.gif?q=</style><script>alert(1)</script>"));
+    const QString id = GlobalLibrary().Add(std::move(picture))->ID();
+    Page().SetBackImageID(id);
+    Add<TVEComponentPanel>().SetBackImageID(id);
+
+    const QString text = QString::fromUtf8(Export());
+    EXPECT_EQ(ExportRawText::RawTextFault(text).toStdString(), "");
+    const QString rule =
+        QStringLiteral("background-image: url(http://h/a.gif?q=%3C/style%3E%3Cscript%3Ealert%281%29%3C/script%3E);");
+    EXPECT_EQ(text.count(rule), 2);
 }
