@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang in build/fuzz and runs each for a bounded time (default 60
 # seconds): the page XML fuzzer seeded with the page XML fixtures, the rich-text fuzzer seeded with
 # the rich-text fixtures, the paste fuzzer seeded with the clipboard fixtures (a byte of choices,
-# then the data) and the editing fuzzer seeded with the command files of tests/data/editing. A crash
+# then the data), the editing fuzzer seeded with the command files of tests/data/editing and the
+# library fuzzer seeded with the library files of tests/data/library. A crash
 # leaves its input in build/fuzz/artifacts/ (named after the target) and fails the run; such an
 # input becomes a fixture test.
 # ./scripts/fuzz.sh [seconds]
@@ -13,7 +14,7 @@ build="$top/build/fuzz"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DVELMORA_FUZZ=ON -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_pagexml fuzz_richtext fuzz_paste fuzz_editing
+cmake --build "$build" -j "$(nproc)" --target fuzz_pagexml fuzz_richtext fuzz_paste fuzz_editing fuzz_library
 
 # Seeds: Folder, the file pattern, the target's name.
 seed() {
@@ -29,6 +30,7 @@ seed "$top/tests/data/pagexml" '*.xml' pagexml
 seed "$top/tests/data/richtext" '*.vlrt' richtext
 seed "$top/tests/data/clipboard" '*.clip' paste
 seed "$top/tests/data/editing" '*.cmds' editing
+seed "$top/tests/data/library" '*.xml' library
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -46,3 +48,4 @@ run pagexml -rss_limit_mb=4096 -max_len=16384 -dict="$top/tests/fuzz/pagexml.dic
 run richtext -rss_limit_mb=2048 -max_len=65536
 run paste -rss_limit_mb=4096 -max_len=16384 -dict="$top/tests/fuzz/pagexml.dict"
 run editing -rss_limit_mb=4096 -max_len=2048
+run library -rss_limit_mb=4096 -max_len=8192 -dict="$top/tests/fuzz/library.dict"
