@@ -493,6 +493,29 @@ TEST(ExportRawTextCheck, FindsElementsEndedEarlyOrLeftOpen)
     }
 }
 
+TEST(ExportRawTextCheck, FindsTagsAndAttributesTheExportDoesNotWrite)
+{
+    struct Case
+    {
+        const char* Html;
+        bool Sound;
+    };
+    const Case cases[] = {
+        {"<input id=\"a\" value=\"x &quot;y&quot; onclick=z\" onClick=\"FnEdit1OnClick()\" Checked>"
+         "<script>var s = \"<img onerror=x>\"</script><textarea><svg></textarea>", true},
+        {"<select size=1><option value='a>b' selected>a</option></select><br/>", true},
+        {"<input value=\"x\" onmouseover=\"alert(1)\">", false},
+        {"<img src=\"a.png\" onerror=\"FnImage1OnClick()\"x=\"\">", false},
+        {"<input value=\"a\"\" autofocus>", false},
+        {"<p><svg>", false},
+        {"<div id=\"a>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Html);
+        EXPECT_EQ(ExportRawText::TagFault(QString::fromUtf8(c.Html)).isEmpty(), c.Sound);
+    }
+}
+
 TEST_F(WebPageExport, HostileTextsOfAReadPageStayInsideTheirElements)
 {
     QFile file(QStringLiteral(VELMORA_TEST_DATA "/pagexml/hostile/WebPage.xml"));
@@ -509,6 +532,7 @@ TEST_F(WebPageExport, HostileTextsOfAReadPageStayInsideTheirElements)
 
     const QString text = QString::fromUtf8(Export());
     EXPECT_EQ(ExportRawText::RawTextFault(text).toStdString(), "");
+    EXPECT_EQ(ExportRawText::TagFault(text).toStdString(), "");
     // The message and the caption action run with the text as it was typed.
     const QString inScript = QStringLiteral("<\\!--<script>a<\\/script>b--><\\/textarea><\\/title><\\/style>"
                                             "<\\/script>\\\"\\'\\\\ <![CDATA[ ]]>");

@@ -6,7 +6,9 @@
 // an element early leaves an end tag with no element open behind it; one that keeps it open runs to
 // the end of the document.
 
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace ExportRawText {
@@ -123,6 +125,87 @@ inline QString RawTextFault(const QString& html)
         if (end < 0)
             return QStringLiteral("an element is left open: ") + QLatin1String(opened);
         i = end + 2;
+    }
+    return {};
+}
+
+// The start tags of Html outside its raw-text elements, read as a browser reads them: each element
+// must be one the export writes (the rich-text layer's included), each attribute name one it writes,
+// and an event attribute must only call its event function ("FnButton1OnClick()"); an empty text
+// when all are, or when RawTextFault already finds a fault. A value that escaped its attribute shows
+// as an attribute of another name.
+inline QString TagFault(const QString& html)
+{
+    static const QStringList elements{
+        "a", "body", "br", "div", "form", "head", "html", "iframe", "img", "input", "meta", "object", "option",
+        "p", "param", "script", "select", "span", "style", "table", "td", "textarea", "title", "tr"};
+    static const QStringList attributes{
+        "action", "border", "checked", "class", "colspan", "content", "data", "frameborder", "height", "href",
+        "http-equiv", "id", "language", "method", "name", "rowspan", "scrolling", "selected", "size", "src",
+        "style", "target", "type", "value", "width"};
+    if (!RawTextFault(html).isEmpty())
+        return {};
+    const QStringView view(html);
+    const auto isSpace = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; };
+    qsizetype i = 0;
+    while (i < view.size()) {
+        if (view[i] != u'<' || i + 1 >= view.size() || !view[i + 1].isLetter()) {
+            if (view.mid(i).startsWith(u"<!--"))
+                i = html.indexOf(QStringLiteral("-->"), i + 4);
+            ++i;
+            continue;
+        }
+        qsizetype p = i + 1;
+        while (p < view.size() && !isSpace(view[p]) && view[p] != u'/' && view[p] != u'>')
+            ++p;
+        const QString element = view.mid(i + 1, p - i - 1).toString().toLower();
+        if (!elements.contains(element))
+            return QStringLiteral("an element the export does not write: ") + element;
+        for (;;) {
+            while (p < view.size() && (isSpace(view[p]) || view[p] == u'/'))
+                ++p;
+            if (p >= view.size() || view[p] == u'>')
+                break;
+            const qsizetype nameStart = p;
+            while (p < view.size() && !isSpace(view[p]) && view[p] != u'=' && view[p] != u'>' && view[p] != u'/')
+                ++p;
+            const QString name = view.mid(nameStart, p - nameStart).toString().toLower();
+            QString value;
+            while (p < view.size() && isSpace(view[p]))
+                ++p;
+            if (p < view.size() && view[p] == u'=') {
+                ++p;
+                while (p < view.size() && isSpace(view[p]))
+                    ++p;
+                const qsizetype start = p;
+                if (p < view.size() && (view[p] == u'"' || view[p] == u'\'')) {
+                    const qsizetype end = html.indexOf(view[p], p + 1);
+                    if (end < 0)
+                        return QStringLiteral("an attribute value is left open: ") + name;
+                    value = view.mid(start + 1, end - start - 1).toString();
+                    p = end + 1;
+                } else {
+                    while (p < view.size() && !isSpace(view[p]) && view[p] != u'>')
+                        ++p;
+                    value = view.mid(start, p - start).toString();
+                }
+            }
+            if (name.startsWith(QStringLiteral("on")) && name.size() > 2) {
+                static const QRegularExpression call(QStringLiteral("^Fn[A-Za-z0-9_]+\\(\\)$"));
+                if (!call.match(value).hasMatch())
+                    return QStringLiteral("an event attribute that does not call its function: ") + name + u'=' + value;
+            } else if (!attributes.contains(name)) {
+                return QStringLiteral("an attribute the export does not write: ") + element + u' ' + name;
+            }
+        }
+        i = p;
+        // The content of a raw-text element is no markup.
+        if (element == u"script") {
+            i = EndOfScript(view, i);
+        } else if (element == u"style" || element == u"textarea" || element == u"title") {
+            while (i < view.size() && !TagAt(view, i, element.toLatin1().constData(), true))
+                ++i;
+        }
     }
     return {};
 }

@@ -122,8 +122,9 @@ inline QString FuzzPageSignature(TVEComponent& component)
     return text;
 }
 
-// The page's export, read as a browser reads its raw-text elements: none may end early or stay
-// open. An export the page refuses (EVEError) is no fault.
+// The page's export, read as a browser reads its raw-text elements and its tags: no raw-text element
+// may end early or stay open, no tag or attribute may be one the export does not write. An export
+// the page refuses (EVEError) is no fault.
 inline void FuzzCheckExport(TWebPageEditor& page, const QString& basePath)
 {
     QString html;
@@ -135,6 +136,9 @@ inline void FuzzCheckExport(TWebPageEditor& page, const QString& basePath)
     const QString fault = ExportRawText::RawTextFault(html);
     if (!fault.isEmpty())
         FuzzBroken("the export's raw-text elements:", fault);
+    const QString tagFault = ExportRawText::TagFault(html);
+    if (!tagFault.isEmpty())
+        FuzzBroken("the export's tags:", tagFault);
 }
 
 // The program's side of a target that edits a web page: the application, the program's kinds, the

@@ -3,9 +3,10 @@
 // taken). Whatever it holds, the library keeps only items that follow the name rules, each ID and
 // each file name (ignoring case) once; nothing outside the run's folders is written; an export
 // beside a page writes one file per local item under its own name; the library saved into a
-// project reads back the same, without a note. A page then shows every picture and movie (the page's
-// and a panel's background, images with roll-over, Flash movies): its export must keep each address
-// inside its attribute, script string or style sheet, as a browser reads them.
+// project reads back the same, without a note. A page then shows every item (the first picture as
+// its background, each picture as a panel's background and in an image with roll-over, each movie in
+// a Flash object): its export must keep each address inside its attribute, script string or style
+// sheet, as a browser reads them.
 
 #include "CoreComponentsMedia.h"
 #include "CoreComponentsPanel.h"
@@ -336,11 +337,15 @@ void CheckPageExport(const TVLLibrary& library)
             movies.push_back(movie);
     }
     const QString pageID = page.Page().ID();
-    const QString panelID = editor.AddComponentAt(pageID, &TVEComponentPanel::StaticClassInfo(), {0, 0}, false);
-    auto& panel = static_cast<TVEComponentPanel&>(editor.GetComponentByID(panelID));
-    if (!images.empty()) {
+    // The page's background is the first picture; each picture is a panel's background too.
+    if (!images.empty())
         page.Page().SetBackImageID(images.front()->ID());
-        panel.SetBackImageID(images.back()->ID());
+    std::vector<TVEComponentPanel*> panels;
+    for (const TLibImage* image : images) {
+        const QString id = editor.AddComponentAt(pageID, &TVEComponentPanel::StaticClassInfo(), {0, 0}, false);
+        auto& panel = static_cast<TVEComponentPanel&>(editor.GetComponentByID(id));
+        panel.SetBackImageID(image->ID());
+        panels.push_back(&panel);
     }
     std::vector<TVEComponentImage*> imageComponents;
     for (size_t i = 0; i < images.size(); ++i) {
@@ -366,8 +371,8 @@ void CheckPageExport(const TVLLibrary& library)
         FuzzBroken("a page of library items cannot be exported:", QString::fromUtf8(e.what()));
     }
     CheckBackground(html, QStringLiteral("ClPage"), images.empty() ? QString() : images.front()->GetWebReference());
-    CheckBackground(html, QStringLiteral("Cl") + panel.Name(),
-                    images.empty() ? QString() : images.back()->GetWebReference());
+    for (size_t i = 0; i < panels.size(); ++i)
+        CheckBackground(html, QStringLiteral("Cl") + panels[i]->Name(), images[i]->GetWebReference());
     for (TVEComponentImage* component : imageComponents) {
         const QMap<QString, QString> attributes =
             ElementAttributes(html, QStringLiteral("img"), component->Name(),
