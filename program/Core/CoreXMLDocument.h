@@ -108,7 +108,8 @@ class TVLXMLAttributeReader
 public:
     using TPlaceOf = int (*)(void* context, const char* name);
     TVLXMLAttributeReader(TVLXMLElement element, int count, TPlaceOf placeOf, void* context);
-    // The value of the attribute at Place, if the element has one.
+    // The value of the attribute at Place, if the element has one; written into Value's own buffer
+    // when Value holds it alone and it is large enough.
     bool Find(int place, QString& value) const;
 
 private:
