@@ -6,7 +6,8 @@
 // project reads back the same, without a note. A page then shows every item (the first picture as
 // its background, each picture as a panel's background and in an image with roll-over, each movie in
 // a Flash object): its export must keep each address inside its attribute, script string or style
-// sheet, as a browser reads them.
+// sheet, as a browser reads them; so must the export of the same page once every typed address ends
+// in the end tags of the elements around it.
 
 #include "CoreComponentsMedia.h"
 #include "CoreComponentsPanel.h"
@@ -393,6 +394,26 @@ void CheckPageExport(const TVLLibrary& library)
     }
 }
 
+// The page export again with each typed address ending in what would close or open the elements
+// around it: mutations rarely write such an end at the one place where it matters. The addresses are
+// given back after.
+void CheckPageExportWithHostileAddresses(TVLLibrary& library)
+{
+    std::vector<std::pair<TLibItem*, QString>> typed;
+    for (int i = 0; i < library.Count(); ++i) {
+        TLibItem* item = library.GetItem(i);
+        if (!item->LoadFromURL())
+            continue;
+        typed.emplace_back(item, item->URL());
+        item->SetURL(item->URL() + QStringLiteral("</style></script></title><!--<script>\"'&amp;"));
+    }
+    if (typed.empty())
+        return;
+    CheckPageExport(library);
+    for (const auto& [item, url] : typed)
+        item->SetURL(url);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -427,6 +448,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckItems(library);
     CheckExportFiles(library);
     CheckPageExport(library);
+    CheckPageExportWithHostileAddresses(library);
     CheckRoundTrip(library);
     CheckItems(library);
     if (Snapshot(SandboxPath(QStringLiteral("outside"))) != g_OutsideBefore)
