@@ -6,10 +6,14 @@
 // an element early leaves an end tag with no element open behind it; one that keeps it open runs to
 // the end of the document.
 
+#include <QList>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <algorithm>
+#include <utility>
 
 namespace ExportRawText {
 
@@ -129,6 +133,62 @@ inline QString RawTextFault(const QString& html)
     return {};
 }
 
+// A start tag as a browser's tokenizer reads it: the element and attribute names lower-cased, the
+// values as written (character references not decoded), in order.
+struct TStartTag
+{
+    QString Element;
+    QList<std::pair<QString, QString>> Attributes;
+    // Just past the tag's ">" (or the document's end); -1 when a quoted value is left open.
+    qsizetype End = -1;
+};
+
+// The start tag whose "<" is at At.
+inline TStartTag ReadStartTag(QStringView html, qsizetype at)
+{
+    const auto isSpace = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; };
+    TStartTag tag;
+    qsizetype p = at + 1;
+    while (p < html.size() && !isSpace(html[p]) && html[p] != u'/' && html[p] != u'>')
+        ++p;
+    tag.Element = html.mid(at + 1, p - at - 1).toString().toLower();
+    for (;;) {
+        while (p < html.size() && (isSpace(html[p]) || html[p] == u'/'))
+            ++p;
+        if (p >= html.size() || html[p] == u'>') {
+            tag.End = std::min(p + 1, html.size());
+            return tag;
+        }
+        const qsizetype nameStart = p;
+        while (p < html.size() && !isSpace(html[p]) && html[p] != u'=' && html[p] != u'>' && html[p] != u'/')
+            ++p;
+        const QString name = html.mid(nameStart, p - nameStart).toString().toLower();
+        QString value;
+        while (p < html.size() && isSpace(html[p]))
+            ++p;
+        if (p < html.size() && html[p] == u'=') {
+            ++p;
+            while (p < html.size() && isSpace(html[p]))
+                ++p;
+            const qsizetype start = p;
+            if (p < html.size() && (html[p] == u'"' || html[p] == u'\'')) {
+                const qsizetype end = html.indexOf(html[p], p + 1);
+                if (end < 0) {
+                    tag.Attributes.emplace_back(name, QString());
+                    return tag;
+                }
+                value = html.mid(start + 1, end - start - 1).toString();
+                p = end + 1;
+            } else {
+                while (p < html.size() && !isSpace(html[p]) && html[p] != u'>')
+                    ++p;
+                value = html.mid(start, p - start).toString();
+            }
+        }
+        tag.Attributes.emplace_back(name, value);
+    }
+}
+
 // The start tags of Html outside its raw-text elements, read as a browser reads them: each element
 // must be one the export writes (the rich-text layer's included), each attribute name one it writes,
 // and an event attribute must only call its event function ("FnButton1OnClick()"); an empty text
@@ -143,10 +203,10 @@ inline QString TagFault(const QString& html)
         "action", "border", "checked", "class", "colspan", "content", "data", "frameborder", "height", "href",
         "http-equiv", "id", "language", "method", "name", "rowspan", "scrolling", "selected", "size", "src",
         "style", "target", "type", "value", "width"};
+    static const QRegularExpression call(QStringLiteral("^Fn[A-Za-z0-9_]+\\(\\)$"));
     if (!RawTextFault(html).isEmpty())
         return {};
     const QStringView view(html);
-    const auto isSpace = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; };
     qsizetype i = 0;
     while (i < view.size()) {
         if (view[i] != u'<' || i + 1 >= view.size() || !view[i + 1].isLetter()) {
@@ -155,55 +215,25 @@ inline QString TagFault(const QString& html)
             ++i;
             continue;
         }
-        qsizetype p = i + 1;
-        while (p < view.size() && !isSpace(view[p]) && view[p] != u'/' && view[p] != u'>')
-            ++p;
-        const QString element = view.mid(i + 1, p - i - 1).toString().toLower();
-        if (!elements.contains(element))
-            return QStringLiteral("an element the export does not write: ") + element;
-        for (;;) {
-            while (p < view.size() && (isSpace(view[p]) || view[p] == u'/'))
-                ++p;
-            if (p >= view.size() || view[p] == u'>')
-                break;
-            const qsizetype nameStart = p;
-            while (p < view.size() && !isSpace(view[p]) && view[p] != u'=' && view[p] != u'>' && view[p] != u'/')
-                ++p;
-            const QString name = view.mid(nameStart, p - nameStart).toString().toLower();
-            QString value;
-            while (p < view.size() && isSpace(view[p]))
-                ++p;
-            if (p < view.size() && view[p] == u'=') {
-                ++p;
-                while (p < view.size() && isSpace(view[p]))
-                    ++p;
-                const qsizetype start = p;
-                if (p < view.size() && (view[p] == u'"' || view[p] == u'\'')) {
-                    const qsizetype end = html.indexOf(view[p], p + 1);
-                    if (end < 0)
-                        return QStringLiteral("an attribute value is left open: ") + name;
-                    value = view.mid(start + 1, end - start - 1).toString();
-                    p = end + 1;
-                } else {
-                    while (p < view.size() && !isSpace(view[p]) && view[p] != u'>')
-                        ++p;
-                    value = view.mid(start, p - start).toString();
-                }
-            }
+        const TStartTag tag = ReadStartTag(view, i);
+        if (!elements.contains(tag.Element))
+            return QStringLiteral("an element the export does not write: ") + tag.Element;
+        if (tag.End < 0)
+            return QStringLiteral("an attribute value is left open: ") + tag.Attributes.back().first;
+        for (const auto& [name, value] : tag.Attributes) {
             if (name.startsWith(QStringLiteral("on")) && name.size() > 2) {
-                static const QRegularExpression call(QStringLiteral("^Fn[A-Za-z0-9_]+\\(\\)$"));
                 if (!call.match(value).hasMatch())
                     return QStringLiteral("an event attribute that does not call its function: ") + name + u'=' + value;
             } else if (!attributes.contains(name)) {
-                return QStringLiteral("an attribute the export does not write: ") + element + u' ' + name;
+                return QStringLiteral("an attribute the export does not write: ") + tag.Element + u' ' + name;
             }
         }
-        i = p;
+        i = tag.End;
         // The content of a raw-text element is no markup.
-        if (element == u"script") {
+        if (tag.Element == u"script") {
             i = EndOfScript(view, i);
-        } else if (element == u"style" || element == u"textarea" || element == u"title") {
-            while (i < view.size() && !TagAt(view, i, element.toLatin1().constData(), true))
+        } else if (tag.Element == u"style" || tag.Element == u"textarea" || tag.Element == u"title") {
+            while (i < view.size() && !TagAt(view, i, tag.Element.toLatin1().constData(), true))
                 ++i;
         }
     }

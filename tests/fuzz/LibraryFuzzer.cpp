@@ -218,44 +218,16 @@ QString DecodeAttribute(const QString& value)
 // The attributes of the start tag whose "<" is at From: names lower-cased, values decoded.
 QMap<QString, QString> TagAttributes(const QString& html, qsizetype from)
 {
+    const ExportRawText::TStartTag tag = ExportRawText::ReadStartTag(html, from);
+    if (tag.End < 0)
+        FuzzBroken("an attribute value is left open:", tag.Attributes.back().first);
     QMap<QString, QString> attributes;
-    qsizetype i = from + 1;
-    while (i < html.size() && !html[i].isSpace() && html[i] != u'>')
-        ++i;
-    for (;;) {
-        while (i < html.size() && (html[i].isSpace() || html[i] == u'/'))
-            ++i;
-        if (i >= html.size() || html[i] == u'>')
-            return attributes;
-        const qsizetype nameStart = i;
-        while (i < html.size() && !html[i].isSpace() && html[i] != u'=' && html[i] != u'>' && html[i] != u'/')
-            ++i;
-        const QString name = html.mid(nameStart, i - nameStart).toLower();
-        QString value;
-        while (i < html.size() && html[i].isSpace())
-            ++i;
-        if (i < html.size() && html[i] == u'=') {
-            ++i;
-            while (i < html.size() && html[i].isSpace())
-                ++i;
-            if (i < html.size() && (html[i] == u'"' || html[i] == u'\'')) {
-                const QChar quote = html[i++];
-                const qsizetype end = html.indexOf(quote, i);
-                if (end < 0)
-                    FuzzBroken("an attribute value is left open:", name);
-                value = html.mid(i, end - i);
-                i = end + 1;
-            } else {
-                const qsizetype start = i;
-                while (i < html.size() && !html[i].isSpace() && html[i] != u'>')
-                    ++i;
-                value = html.mid(start, i - start);
-            }
-        }
+    for (const auto& [name, value] : tag.Attributes) {
         if (attributes.contains(name))
             FuzzBroken("an attribute is written twice:", name);
         attributes.insert(name, DecodeAttribute(value));
     }
+    return attributes;
 }
 
 // The start tag of Element whose id is Name: its attributes, each of the allowed names.
