@@ -1,18 +1,27 @@
 #include "VEUtils.h"
 
-#include <QUuid>
+#include <QRandomGenerator>
+
+#include <cstring>
 
 QString NewGUIDString()
 {
-    // Written digit by digit in upper case: every component and action made gets one, and QUuid's
-    // own text would then still need its letters raised.
-    const QUuid uuid = QUuid::createUuid();
-    const quint8 bytes[16] = {quint8(uuid.data1 >> 24), quint8(uuid.data1 >> 16), quint8(uuid.data1 >> 8),
-                              quint8(uuid.data1),       quint8(uuid.data2 >> 8),  quint8(uuid.data2),
-                              quint8(uuid.data3 >> 8),  quint8(uuid.data3),       uuid.data4[0],
-                              uuid.data4[1],            uuid.data4[2],            uuid.data4[3],
-                              uuid.data4[4],            uuid.data4[5],            uuid.data4[6],
-                              uuid.data4[7]};
+    // A random (version 4) UUID. The system's generator costs about 15 ns a byte here, and reading
+    // a page makes a component or an action by the thousand; so each thread draws from a generator
+    // of its own, seeded with 512 bits from the system's. These IDs only need to be unique, never
+    // secret.
+    thread_local QRandomGenerator generator = [] {
+        quint32 seed[16];
+        QRandomGenerator::system()->fillRange(seed);
+        return QRandomGenerator(seed, 16);
+    }();
+    quint32 words[4];
+    generator.fillRange(words);
+    quint8 bytes[16];
+    std::memcpy(bytes, words, sizeof bytes);
+    bytes[6] = quint8((bytes[6] & 0x0F) | 0x40); // version 4: random
+    bytes[8] = quint8((bytes[8] & 0x3F) | 0x80); // variant 10: RFC 4122 (DCE)
+    // Written digit by digit in upper case, as the registry form wants.
     static constexpr char16_t digits[] = u"0123456789ABCDEF";
     QString text(38, Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());

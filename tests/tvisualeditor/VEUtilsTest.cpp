@@ -7,13 +7,27 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <thread>
+#include <vector>
 
 TEST(VEUtils, NewGUIDStringIsRegistryFormAndFresh)
 {
     static const QRegularExpression form("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$");
+    // Enough for the random bytes to be fetched several times, on two threads at once.
+    constexpr int PerThread = 1000;
+    const auto make = [] {
+        std::vector<QString> ids;
+        for (int i = 0; i < PerThread; ++i)
+            ids.push_back(NewGUIDString());
+        return ids;
+    };
+    std::vector<QString> other;
+    std::thread thread([&] { other = make(); });
+    std::vector<QString> ids = make();
+    thread.join();
+    ids.insert(ids.end(), other.begin(), other.end());
     QSet<QString> seen;
-    for (int i = 0; i < 100; ++i) {
-        const QString id = NewGUIDString();
+    for (const QString& id : ids) {
         ASSERT_TRUE(form.match(id).hasMatch()) << id.toStdString();
         // QUuid reads it back as the same random (version 4) UUID: the bytes are in their places.
         const QUuid read = QUuid::fromString(id);
@@ -22,7 +36,7 @@ TEST(VEUtils, NewGUIDStringIsRegistryFormAndFresh)
         EXPECT_EQ(read.toString(QUuid::WithBraces).toUpper(), id);
         seen.insert(id);
     }
-    EXPECT_EQ(seen.size(), 100);
+    EXPECT_EQ(seen.size(), 2 * PerThread);
 }
 
 TEST(VEUtils, RectanglesAreExclusiveAtRightAndBottom)
