@@ -330,7 +330,13 @@ void TVLActionContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLEleme
         const TVLActionClass actionClass = ActionClassFromName(child.Name());
         if (!actionClass)
             continue;
-        AddAction(actionClass, QString())->LoadFromXML(document, child, readRoot);
+        // Read before it joins the list, so that its stored ID is indexed once, not its new one
+        // first and then the stored one.
+        std::unique_ptr<TVLAction> action = actionClass->Create(this, QString());
+        action->m_Container = nullptr;
+        action->LoadFromXML(document, child, readRoot);
+        action->m_Container = this;
+        m_Actions->Add(std::move(action));
     }
 }
 
