@@ -2,7 +2,8 @@
 // action of its own) with a library of 50 pictures, beside their floor: the same files zipped and
 // unzipped with libzip alone and the same XML written and parsed with pugixml alone. Prints each
 // road's ratio to its floor (target: at most 2) and its growth for 10× the components (linear: 10);
-// "--no-table" stops after the benchmarks. BM_PageRead times the page part of the open by itself.
+// "--no-table" stops after the benchmarks. BM_PageRead times the page part of the open by itself;
+// BM_NewIDs the new IDs of an open of 10,000, beside BM_SystemUuids.
 
 #include "BenchPage.h"
 #include "CoreActionID.h"
@@ -15,6 +16,7 @@
 #include "CoreWebPage.h"
 #include "CoreXMLDocument.h"
 #include "VelmoraApp.h"
+#include "VEUtils.h"
 #include "VisualEditor.h"
 #include "u_ProjectFile.h"
 
@@ -27,6 +29,7 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -275,6 +278,24 @@ void BM_PageRead(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_PageRead)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The new IDs an open of 10,000 buttons makes (a component and an action each, before their stored
+// IDs are read), beside the system-generated UUIDs they were once drawn from one by one.
+void BM_NewIDs(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (int i = 0; i < 20000; ++i)
+            benchmark::DoNotOptimize(NewGUIDString());
+}
+BENCHMARK(BM_NewIDs)->Unit(benchmark::kMillisecond);
+
+void BM_SystemUuids(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (int i = 0; i < 20000; ++i)
+            benchmark::DoNotOptimize(QUuid::createUuid());
+}
+BENCHMARK(BM_SystemUuids)->Unit(benchmark::kMillisecond);
 
 struct TMeasure
 {
