@@ -592,15 +592,16 @@ TVLEvent* TVLEventContainer::AddKnownEvent(const char* name)
 {
     const QStringList& names = EventNames();
     const QStringList& descriptions = EventDescriptions();
+    const QLatin1String wanted(name);
     for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names[i] == QLatin1String(name)) {
+        if (names[i] == wanted) {
             TVLEvent* event = m_EventList.Add(std::make_unique<TVLEvent>(this));
             event->SetName(names[i]);
             event->SetDescription(descriptions[i]);
             return event;
         }
     }
-    const QString text = QString::fromLatin1(name);
+    const QString text(wanted);
     return AddEventWithDescription(&TVLEvent::StaticClassInfo(), text, EventDescription(text));
 }
 
