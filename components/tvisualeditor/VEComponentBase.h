@@ -230,6 +230,7 @@ public:
 protected:
     friend class TVEFreshNames;
     friend class TVEComponentList;
+    friend class TVESelection;
 
     bool HasConstrainingParent() const;
     bool NoConstraints() const { return m_State.Contains(vcsNoConstraints); }
@@ -251,6 +252,8 @@ private:
     static inline quint64 s_DestroyedCount = 0;
     // Its index in the owning list that holds it (kept by that list).
     mutable int m_ListIndex = -1;
+    // Its slot in the editor's selection while vcsSelected is set (kept by the selection).
+    size_t m_SelectionSlot = 0;
 };
 
 // Fresh names for a run of components added to one tree, as MakeUniqueName gives them: the first

@@ -120,9 +120,9 @@ public:
     bool Add(TVEComponent& component);
     // Takes the component out and removes vcsSelected; one not selected is an assertion failure.
     bool Remove(TVEComponent& component);
-    int GetCount() const { return int(m_SlotOf.size()); }
+    int GetCount() const { return int(m_Slots.size() - m_Holes); }
     TVEComponent& GetComponent(int index) const;
-    bool Contains(const TVEComponent& component) const { return m_SlotOf.contains(&component); }
+    bool Contains(const TVEComponent& component) const;
     // The most recently selected component, or nullptr.
     TVEComponent* Last() const { return m_Slots.empty() ? nullptr : m_Slots.back(); }
     const TVEComponentList& Items() const;
@@ -137,9 +137,9 @@ private:
 
     TVisualEditorDev& m_Editor;
     // The selected components in order, with a hole (nullptr) where one was taken out, so that
-    // unselecting in any order costs no search or shift; never ends in a hole.
+    // unselecting in any order costs no search or shift; never ends in a hole. Each selected
+    // component holds its slot, so that a large selection needs no table beside it.
     std::vector<TVEComponent*> m_Slots;
-    QHash<const TVEComponent*, size_t> m_SlotOf;
     size_t m_Holes = 0;
     // The list Items() hands out, made again after a change.
     mutable TVEComponentList m_Items{false};

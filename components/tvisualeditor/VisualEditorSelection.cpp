@@ -30,10 +30,16 @@ TVESelection::TVESelection(TVisualEditorDev& editor) : m_Editor(editor)
 {
 }
 
+bool TVESelection::Contains(const TVEComponent& component) const
+{
+    const size_t slot = component.m_SelectionSlot;
+    return component.State().Contains(vcsSelected) && slot < m_Slots.size() && m_Slots[slot] == &component;
+}
+
 bool TVESelection::Add(TVEComponent& component)
 {
     VE_ASSERT(!Contains(component), "[Selection Add] Component already existing in the selection");
-    m_SlotOf.insert(&component, m_Slots.size());
+    component.m_SelectionSlot = m_Slots.size();
     m_Slots.push_back(&component);
     m_ItemsStale = true;
     component.SetState(component.State() + vcsSelected);
@@ -43,8 +49,7 @@ bool TVESelection::Add(TVEComponent& component)
 bool TVESelection::Remove(TVEComponent& component)
 {
     VE_ASSERT(Contains(component), "[Selection Remove] Component doesn't exist in selection");
-    const size_t slot = m_SlotOf.take(&component);
-    m_Slots[slot] = nullptr;
+    m_Slots[component.m_SelectionSlot] = nullptr;
     ++m_Holes;
     while (!m_Slots.empty() && !m_Slots.back()) {
         m_Slots.pop_back();
@@ -62,7 +67,7 @@ void TVESelection::Compact()
     std::erase(m_Slots, nullptr);
     m_Holes = 0;
     for (size_t i = 0; i < m_Slots.size(); ++i)
-        m_SlotOf[m_Slots[i]] = i;
+        m_Slots[i]->m_SelectionSlot = i;
 }
 
 const TVEComponentList& TVESelection::Items() const
@@ -98,7 +103,7 @@ void TVESelection::Sort(int kind)
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < keyed.size(); ++i) {
         m_Slots[i] = keyed[i].second;
-        m_SlotOf[m_Slots[i]] = i;
+        m_Slots[i]->m_SelectionSlot = i;
     }
     m_ItemsStale = true;
 }

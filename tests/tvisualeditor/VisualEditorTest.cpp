@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -515,6 +517,62 @@ TEST(EditorSelection, AssertionsCarryTheirMessagesAndSortOrdersByKey)
     }
     EXPECT_TRUE(s.Remove(ca));
     EXPECT_FALSE(ca.State().Contains(vcsSelected));
+}
+
+TEST(EditorSelection, UnselectingInAnyOrderKeepsTheOthersInTheirOrder)
+{
+    // Each order takes out enough to make the selection pack its holes more than once; the sorts
+    // renumber what stays in between.
+    struct
+    {
+        const char* Title;
+        std::vector<int> Unselect; // positions in the first selection, in the order taken out
+        int SortAfter;             // a sort after this many are out, or -1
+    } cases[] = {
+        {"first to last", {0, 1, 2, 3, 4, 5, 6, 7, 8}, -1},
+        {"last to first", {8, 7, 6, 5, 4, 3, 2, 1, 0}, -1},
+        {"every other, then the rest", {1, 3, 5, 7, 0, 2, 4, 6, 8}, -1},
+        {"from the middle outwards", {4, 3, 5, 2, 6, 1, 7, 0, 8}, 3},
+        {"sorted half way", {0, 2, 1, 8, 5, 3, 7, 4, 6}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Title);
+        auto editor = MakeOffscreenEditor(200, 200);
+        TVESelection& s = editor->Selection();
+        std::vector<TVEComponent*> all;
+        for (int i = 0; i < 9; ++i)
+            // Left falls as the selection order rises, so that sorting by Left reverses it.
+            all.push_back(&editor->GetComponentByID(AddRect(*editor, "0", 100 - 10 * i, 5, 5, 5)));
+        std::vector<TVEComponent*> model;
+        for (TVEComponent* component : all) {
+            editor->SelectComponent(component->ID(), false);
+            model.push_back(component);
+        }
+        for (size_t step = 0; step < c.Unselect.size(); ++step) {
+            if (int(step) == c.SortAfter) {
+                s.Sort(TVESelection::SortByLeft);
+                std::reverse(model.begin(), model.end());
+            }
+            TVEComponent* gone = all[size_t(c.Unselect[step])];
+            editor->UnselectComponent(gone->ID(), false);
+            std::erase(model, gone);
+            ASSERT_EQ(s.GetCount(), int(model.size())) << "after " << step + 1;
+            for (size_t i = 0; i < model.size(); ++i)
+                EXPECT_EQ(&s.GetComponent(int(i)), model[i]) << "after " << step + 1 << ", position " << i;
+            for (TVEComponent* component : all) {
+                const bool selected = std::find(model.begin(), model.end(), component) != model.end();
+                EXPECT_EQ(s.Contains(*component), selected) << component->Name().toStdString();
+                EXPECT_EQ(component->State().Contains(vcsSelected), selected) << component->Name().toStdString();
+            }
+            EXPECT_EQ(s.Last(), model.empty() ? nullptr : model.back());
+        }
+        // What was taken out can come back, last in the order.
+        editor->SelectComponent(all[4]->ID(), false);
+        editor->SelectComponent(all[0]->ID(), false);
+        EXPECT_EQ(s.GetCount(), 2);
+        EXPECT_EQ(&s.GetComponent(1), all[0]);
+        EXPECT_TRUE(s.Contains(*all[4]));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
