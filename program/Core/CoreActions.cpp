@@ -148,12 +148,20 @@ int TVLActionList::Position(const TVLAction* action) const
     return -1;
 }
 
+bool TVLActionList::Holds(const QVarLengthArray<TVLAction*, 1>& same, const TVLAction* action)
+{
+    // List order is the order of the stamps, so a search by stamp finds it without a scan.
+    const auto at = std::lower_bound(same.cbegin(), same.cend(), action->m_ListStamp,
+                                     [](const TVLAction* other, quint64 key) { return other->m_ListStamp < key; });
+    return at != same.cend() && *at == action;
+}
+
 bool TVLActionList::IsListed(const TVLAction* action) const
 {
     if (!action)
         return false;
     const auto it = m_ByID.constFind(action->ID());
-    return it != m_ByID.cend() && std::find(it->cbegin(), it->cend(), action) != it->cend();
+    return it != m_ByID.cend() && Holds(*it, action);
 }
 
 void TVLActionList::Unindex(const TVLAction* action)
@@ -169,7 +177,7 @@ void TVLActionList::Unindex(const TVLAction* action)
 void TVLActionList::IDChanged(TVLAction* action, const QString& oldID)
 {
     const auto it = m_ByID.find(oldID);
-    if (it == m_ByID.end() || !it->contains(action))
+    if (it == m_ByID.end() || !Holds(*it, action))
         return;
     it->removeAll(action);
     if (it->isEmpty())

@@ -137,6 +137,9 @@ private:
     // Moves a listed action from OldID to its current ID in the index; nothing for another action.
     void IDChanged(TVLAction* action, const QString& oldID);
     bool IsListed(const TVLAction* action) const;
+    // Whether Same, the actions of one ID in list order, holds Action; many may share an ID in a
+    // received file.
+    static bool Holds(const QVarLengthArray<TVLAction*, 1>& same, const TVLAction* action);
     // The action's index by a scan of the items, without asking the index.
     int Position(const TVLAction* action) const;
     void Unindex(const TVLAction* action);
