@@ -340,8 +340,7 @@ void TVLActionContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLEleme
             continue;
         // Read before it joins the list, so that its stored ID is indexed once, not its new one
         // first and then the stored one.
-        std::unique_ptr<TVLAction> action = actionClass->Create(this, QString());
-        action->m_Container = nullptr;
+        std::unique_ptr<TVLAction> action = actionClass->Create(nullptr, QString());
         action->LoadFromXML(document, child, readRoot);
         action->m_Container = this;
         m_Actions->Add(std::move(action));
