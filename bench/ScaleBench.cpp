@@ -15,6 +15,9 @@
 #include "CoreComponentsCheck.h"
 #include "CoreComponentsList.h"
 #include "CoreComponentsPanel.h"
+#include "CoreComponentsForm.h"
+#include "CoreComponentsWebForm.h"
+#include "CorePageFile.h"
 #include "CoreServices.h"
 #include "CoreWebPage.h"
 #include "CoreXMLDocument.h"
@@ -23,6 +26,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -238,6 +242,56 @@ std::function<void()> ReadCheckedRadios(int size)
     };
 }
 
+std::function<void()> ReadRenamed(int size)
+{
+    // A received page whose stored names the load checks refuse (not identifiers): every tenth
+    // component a web form and the others its edit fields, each component the target of an action.
+    // Every component is renamed; the actions and the fields follow the new names.
+    TBenchPage source;
+    TVLActionLibrary& library = source.Page().ActionLibrary();
+    QString form;
+    for (int i = 0; i < size; ++i) {
+        const QString name = QStringLiteral("Zq%1").arg(i + 1);
+        TCoreComponentBase* component = nullptr;
+        if (i % 10 == 0) {
+            component = source.AddDirect<TVEComponentForm>(source.Page(), 1, name).front();
+            form = name;
+        } else {
+            component = source.AddDirect<TVEComponentEdit>(source.Page(), 1, name).front();
+            component->SetFormFieldName(form);
+        }
+        component->SetName(name);
+        auto* message = library.AddAction<TVLActionMessage>(name);
+        component->Events().EventList().GetItem(0)->InsertActionID(&TVLActionID::StaticClassInfo(), message->ID(), 0);
+    }
+    TVLXMLDocument written;
+    SavePageDocument(source.Editor(), written);
+    // A hyphen makes every stored name, and everything that names it, a refused name.
+    QString text = written.SaveToText(xlRaw);
+    text.replace(QStringLiteral("\"Zq"), QStringLiteral("\"Zq-"));
+    auto doc = std::make_shared<TVLXMLDocument>();
+    doc->LoadFromText(text);
+    auto target = std::make_shared<TBenchPage>();
+    return [doc, target, size] {
+        auto update = target->Editor().UpdateGuard();
+        LoadPageDocument(target->Editor(), *doc);
+        TVEComponentWebPage& page = target->Page();
+        Check(page.Children().Count() == size, "not every component was read");
+        QSet<QString> names;
+        for (const TVEComponent* c : page.Children())
+            names.insert(c->Name());
+        Check(!names.contains(QStringLiteral("Zq-1")), "a refused name was kept");
+        const TVLActionList& actions = page.ActionLibrary().Actions();
+        Check(actions.Count() == size, "not every action was kept");
+        for (int i = 0; i < actions.Count(); ++i)
+            Check(names.contains(actions.GetItem(i)->DstCmp()), "an action names no component");
+        for (const TVEComponent* c : page.Children()) {
+            const auto* field = dynamic_cast<const TVEComponentEdit*>(c);
+            Check(!field || names.contains(field->FormFieldName()), "a field names no form");
+        }
+    };
+}
+
 const std::vector<TRoad>& Roads()
 {
     static const std::vector<TRoad> roads = {
@@ -248,6 +302,7 @@ const std::vector<TRoad>& Roads()
         {"unselecting in selection order", 2000, UnselectMany},
         {"undo of a scattered deletion", 2000, UndoScatteredDeletion},
         {"read of checked radio buttons", 1000, ReadCheckedRadios},
+        {"read of renamed components", 1000, ReadRenamed},
     };
     return roads;
 }
