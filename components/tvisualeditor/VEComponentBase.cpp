@@ -577,6 +577,15 @@ void TVEFreshNames::MakeUniqueName(TVEComponent& component)
     component.m_Name = typeName + QString::number(numbers.Next);
 }
 
+void TVEFreshNames::NameTaken(const TVEComponent& component)
+{
+    if (component.GetRoot() != m_Root)
+        return;
+    for (auto& [typeName, numbers] : m_ByType)
+        if (const qint64 number = NumberAfter(component.Name(), typeName))
+            numbers.Used.insert(number);
+}
+
 void TVEComponent::SetIDChecked(const QString& id)
 {
     if (id == m_ID || !IsGUIDString(id))

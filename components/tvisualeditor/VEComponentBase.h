@@ -263,6 +263,9 @@ class TVEFreshNames
 {
 public:
     void MakeUniqueName(TVEComponent& component);
+    // Component was named in the tree by other means: a number its name holds after a type name
+    // this object has walked for is no longer free.
+    void NameTaken(const TVEComponent& component);
 
 private:
     struct TNumbers

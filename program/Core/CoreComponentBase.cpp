@@ -381,7 +381,7 @@ void TCoreComponentBase::GetLoadRules(TCoreLoadRules& /*rules*/) const
 {
 }
 
-void TCoreComponentBase::RenamedOnLoad(const QString& /*oldName*/, const std::vector<TCoreComponentBase*>& /*loaded*/)
+void TCoreComponentBase::RenamedOnLoad(const QString& /*oldName*/, TCoreLoadFormFields& /*formFields*/)
 {
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class TCoreLoadFormFields;
 class TCoreLoadRules;
 class TCoreTreeLoad;
 class TScriptGenerator;
@@ -107,9 +108,9 @@ public:
     // The kind's rules for its own stored properties. Base: none.
     virtual void GetLoadRules(TCoreLoadRules& rules) const;
     // The load checks gave this component a new name in place of OldName (which nothing holds any
-    // more); Loaded is every component of that read. The form kind moves its fields here
-    // (SetFormFieldName). Base: nothing.
-    virtual void RenamedOnLoad(const QString& oldName, const std::vector<TCoreComponentBase*>& loaded);
+    // more); FormFields finds the components of that read that named OldName as their form. The
+    // form kind moves its fields here (SetFormFieldName). Base: nothing.
+    virtual void RenamedOnLoad(const QString& oldName, TCoreLoadFormFields& formFields);
 
     // ---- undo seams
 

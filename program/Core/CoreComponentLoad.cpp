@@ -4,6 +4,7 @@
 #include "CoreComponentBase.h"
 #include "VEAssert.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -52,14 +53,20 @@ QString NameKey(const QString& name)
 
 void RetargetActions(TVLActionContainer& actions, const std::vector<TCoreLoadRename>& renames)
 {
+    if (renames.empty())
+        return;
+    // One table of the renames (the first of a stored name wins), not a search of them per action:
+    // a received page may rename every component, each the target of actions.
+    QHash<QString, QString> newNames;
+    newNames.reserve(qsizetype(renames.size()));
+    for (const TCoreLoadRename& rename : renames)
+        if (!newNames.contains(rename.OldName))
+            newNames.insert(rename.OldName, rename.NewName);
     for (int i = 0; i < actions.Actions().Count(); ++i) {
         TVLAction* action = actions.Actions().GetItem(i);
-        for (const TCoreLoadRename& rename : renames) {
-            if (action->DstCmp() == rename.OldName) {
-                action->SetDstCmp(rename.NewName);
-                break;
-            }
-        }
+        const auto found = newNames.constFind(action->DstCmp());
+        if (found != newNames.cend())
+            action->SetDstCmp(found.value());
     }
 }
 
@@ -214,6 +221,27 @@ void TCoreLoadSession::RetargetActions(TVLActionContainer& actions) const
 }
 
 // ---------------------------------------------------------------------------------------------
+// TCoreLoadFormFields
+
+std::vector<TCoreComponentBase*> TCoreLoadFormFields::Take(const QString& formName)
+{
+    if (!m_ByForm) {
+        m_ByForm.emplace();
+        for (TCoreComponentBase* component : m_Loaded) {
+            const QString name = component->FormFieldName();
+            if (!name.isEmpty())
+                (*m_ByForm)[name].push_back(component);
+        }
+    }
+    const auto found = m_ByForm->find(formName);
+    if (found == m_ByForm->end())
+        return {};
+    std::vector<TCoreComponentBase*> fields = std::move(found->second);
+    m_ByForm->erase(found);
+    return fields;
+}
+
+// ---------------------------------------------------------------------------------------------
 // TCoreTreeLoad
 
 TCoreTreeLoad::TScope::TScope()
@@ -333,6 +361,9 @@ void TCoreTreeLoad::RunChecks()
         takenNames.insert(key);
         accepted[i] = true;
     }
+    // One walk of the tree per type for the new names, not one per name: a received page may
+    // refuse every stored name.
+    TVEFreshNames fresh;
     for (size_t i = 0; i < m_Records.size(); ++i) {
         const TRecord& record = m_Records[i];
         if (accepted[i])
@@ -340,22 +371,25 @@ void TCoreTreeLoad::RunChecks()
         TCoreComponentBase& component = *record.Component;
         // The root and a component whose name was not to be loaded keep the name they had.
         const bool keepFresh = component.IsRoot() || !record.StoredName;
-        if (keepFresh && !record.FreshName.isEmpty() && !takenNames.contains(NameKey(record.FreshName)))
+        if (keepFresh && !record.FreshName.isEmpty() && !takenNames.contains(NameKey(record.FreshName))) {
             component.m_Name = record.FreshName;
-        else
-            component.MakeUniqueName();
+            fresh.NameTaken(component);
+        } else {
+            fresh.MakeUniqueName(component);
+        }
         takenNames.insert(NameKey(component.Name()));
     }
 
     // Renames that others follow: the stored name is gone from the tree.
     std::vector<TCoreLoadRename> renames;
+    TCoreLoadFormFields formFields(loaded);
     for (const TRecord& record : m_Records) {
         if (!record.StoredName || record.StoredName->isEmpty() || *record.StoredName == record.Component->Name())
             continue;
         if (takenNames.contains(NameKey(*record.StoredName)))
             continue;
         renames.push_back({*record.StoredName, record.Component->Name()});
-        record.Component->RenamedOnLoad(*record.StoredName, loaded);
+        record.Component->RenamedOnLoad(*record.StoredName, formFields);
     }
     if (renames.empty())
         return;

@@ -84,6 +84,24 @@ struct TCoreLoadRename
     QString NewName;
 };
 
+// The components of one read by the form they name (FormFieldName), indexed when a renamed
+// component first asks, so that renamed forms find their fields without a walk each.
+class TCoreLoadFormFields
+{
+public:
+    explicit TCoreLoadFormFields(const std::vector<TCoreComponentBase*>& loaded) : m_Loaded(loaded) {}
+
+    // The components that named FormName, in reading order; empty for a name already taken, since
+    // the first form renamed from a stored name moves its fields.
+    std::vector<TCoreComponentBase*> Take(const QString& formName);
+    // Every component of that read, for a kind that follows a property other than FormFieldName.
+    const std::vector<TCoreComponentBase*>& Loaded() const { return m_Loaded; }
+
+private:
+    const std::vector<TCoreComponentBase*>& m_Loaded;
+    std::optional<std::unordered_map<QString, std::vector<TCoreComponentBase*>>> m_ByForm;
+};
+
 // Groups the reads of one document, so that what is read after the components (the page's action
 // library) follows the renames of the load checks too:
 //   TCoreLoadSession session;

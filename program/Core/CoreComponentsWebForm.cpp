@@ -156,11 +156,10 @@ void TVEComponentForm::GetLoadRules(TCoreLoadRules& rules) const
     rules.Keyword(QStringLiteral("Method"), Methods(), Methods().first());
 }
 
-void TVEComponentForm::RenamedOnLoad(const QString& oldName, const std::vector<TCoreComponentBase*>& loaded)
+void TVEComponentForm::RenamedOnLoad(const QString& oldName, TCoreLoadFormFields& formFields)
 {
-    for (TCoreComponentBase* field : loaded)
-        if (field->FormFieldName() == oldName)
-            field->SetFormFieldName(Name());
+    for (TCoreComponentBase* field : formFields.Take(oldName))
+        field->SetFormFieldName(Name());
 }
 
 std::vector<TCoreComponentBase*> TVEComponentForm::Fields(const TVEComponentList& components) const

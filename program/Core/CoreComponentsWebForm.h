@@ -40,7 +40,7 @@ public:
     void FillItemDescriptions(TVLItemDescriptionList& list) override;
     void GetLoadRules(TCoreLoadRules& rules) const override;
     // The fields that named the stored name now name the new one.
-    void RenamedOnLoad(const QString& oldName, const std::vector<TCoreComponentBase*>& loaded) override;
+    void RenamedOnLoad(const QString& oldName, TCoreLoadFormFields& formFields) override;
 
     // The form's fields among Components, in their order: the components whose FormFieldName
     // equals this form's Name exactly.

@@ -240,6 +240,38 @@ TEST_F(CoreWebForm, TheFormKeepsItsFieldsThroughALoadThatRenamesIt)
     EXPECT_EQ(read->Fields(*All()).size(), 2u);
 }
 
+TEST_F(CoreWebForm, FormsReadUnderOneRefusedNameLeaveItsFieldsAndActionsToTheFirst)
+{
+    // Three forms: the first two stored under one name that is no identifier, the third under
+    // another. Each has a field, the first two, and an action aimed at it.
+    const char* stored[] = {"1 bad", "1 bad", "2 bad"};
+    for (int i = 0; i < 3; ++i) {
+        auto& form = m_Page.Add<TVEComponentForm>();
+        form.SetName(QStringLiteral("Zq%1").arg(i + 1));
+    }
+    const char* named[] = {"Zq1", "Zq1", "Zq2", "Zq3"};
+    for (const char* form : named) {
+        auto& field = Field<TVEComponentEdit>(QString::fromLatin1(form));
+        auto* action = m_Page.Library().AddAction<TVLActionMessage>(QString::fromLatin1(form));
+        field.Events().EventList().GetItem(0)->InsertActionID(&TVLActionID::StaticClassInfo(), action->ID(), 0);
+    }
+    QByteArray spoiled = m_Page.SaveBytes();
+    for (int i = 0; i < 3; ++i)
+        spoiled.replace(QStringLiteral("\"Zq%1\"").arg(i + 1).toUtf8(), QByteArray("\"") + stored[i] + "\"");
+    m_Page.LoadBytes(spoiled);
+
+    // The forms take fresh names in reading order; what named "1 bad" follows the first of them.
+    QStringList forms;
+    for (TVEComponent* c : m_Page.Page().Children())
+        if (auto* form = dynamic_cast<TVEComponentForm*>(c))
+            forms << QStringLiteral("%1:%2").arg(form->Name()).arg(form->Fields(*All()).size());
+    EXPECT_EQ(forms, QStringList({"Form1:3", "Form2:0", "Form3:1"}));
+    QStringList targets;
+    for (int i = 0; i < m_Page.Library().Actions().Count(); ++i)
+        targets << m_Page.Library().Actions().GetItem(i)->DstCmp();
+    EXPECT_EQ(targets, QStringList({"Form1", "Form1", "Form1", "Form3"}));
+}
+
 TEST_F(CoreWebForm, PaintingDrawsAFramedIconAndTheRowsAreTheFormsOwn)
 {
     using namespace CoreBitmapUtils;

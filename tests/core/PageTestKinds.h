@@ -250,9 +250,9 @@ public:
 
     static QString GetTypeName() { return QStringLiteral("Form"); }
 
-    void RenamedOnLoad(const QString& oldName, const std::vector<TCoreComponentBase*>& loaded) override
+    void RenamedOnLoad(const QString& oldName, TCoreLoadFormFields& formFields) override
     {
-        RenameReferences(loaded, QStringLiteral("FormName"), oldName, Name());
+        RenameReferences(formFields.Loaded(), QStringLiteral("FormName"), oldName, Name());
     }
 };
 

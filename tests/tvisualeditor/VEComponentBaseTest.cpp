@@ -614,6 +614,27 @@ TEST(TVEComponentNames, FreshNamesForARunGiveWhatMakeUniqueNameGivesOneByOne)
     EXPECT_EQ(moved.Name(), "Button2");
 }
 
+TEST(TVEComponentNames, AFreshRunSkipsNamesTakenBesideIt)
+{
+    // Names set while a run goes on (the load checks keep some names a read gave) are not handed
+    // out again, whichever type's numbers they hold and in any case.
+    auto root = MakeRoot();
+    TVEFreshNames names;
+    names.MakeUniqueName(AddTestChild(*root, QString(), 0, 0, 1, 1));
+    names.MakeUniqueName(AddTestChild<TVEComponent>(*root, QString(), 0, 0, 1, 1));
+    for (const char* taken : {"button2", "base component2"}) {
+        TVEComponent& kept = AddTestChild(*root, QString(), 0, 0, 1, 1);
+        kept.SetName(QString::fromLatin1(taken));
+        names.NameTaken(kept);
+    }
+    TVEComponent& button = AddTestChild(*root, QString(), 0, 0, 1, 1);
+    names.MakeUniqueName(button);
+    EXPECT_EQ(button.Name(), "Button3");
+    TVEComponent& plain = AddTestChild<TVEComponent>(*root, QString(), 0, 0, 1, 1);
+    names.MakeUniqueName(plain);
+    EXPECT_EQ(plain.Name(), "base component3");
+}
+
 TEST(TVEComponentNames, SetNameRefusesEmptyAndTakenNamesInAnyCase)
 {
     struct
