@@ -1,11 +1,12 @@
 // The roads that a received project or a large page can make long, each timed at two sizes ten
 // times apart: the purge of unused actions, the read of many actions sharing one ID, the export of a
 // combo box with many values, the deletion of a container with many children, unselecting many
-// components, the undo of a deletion scattered through one container's z-order and the read of a
-// page of many checked radio buttons. Each size runs in processes of its own, the sizes taking
-// turns; prints each road's growth in wall and processor time for 10x the input (target: at most
-// 12, linear is 10), with the caches as the preparation left them and emptied before the run, or
-// with --instructions the growth of the instructions callgrind counts.
+// components, the undo of a deletion scattered through one container's z-order, the read of a
+// page of many checked radio buttons and the read of a page whose every stored name is refused
+// (forms, their fields and actions following the new names). Each size runs in processes of its
+// own, the sizes taking turns; prints each road's growth in wall and processor time for 10x the
+// input (target: at most 12, linear is 10), with the caches as the preparation left them and
+// emptied before the run, or with --instructions the growth of the instructions callgrind counts.
 
 #include "BenchProcess.h"
 #include "CoreActionID.h"
