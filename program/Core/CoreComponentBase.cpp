@@ -10,6 +10,7 @@
 #include "VisualEditor.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -20,29 +21,56 @@ namespace {
 
 constexpr const char* TrContext = "CoreComponentBase";
 
-// True when some component of the tree other than Self holds the ID (exactly) or the name
-// (ignoring case).
-bool IDHeldByAnother(TVEComponent& node, const TVEComponent& self, const QString& id)
+// The identities of the tree while live components are rebuilt from copies: what the tree held
+// when the outermost rebuild began (its old children gone), and each copy put back once checked.
+// A copy is checked against these counts, not by a walk of the tree each; and the editor names the
+// copies it makes meanwhile through one set of fresh names, as a read does.
+class TLiveRebuild
 {
-    if (&node != &self && node.ID() == id)
-        return true;
-    for (TVEComponent* child : node.Children()) {
-        if (IDHeldByAnother(*child, self, id))
-            return true;
+public:
+    TLiveRebuild(TVisualEditorDev& editor, TVEComponent& root)
+        : m_Editor(editor), m_OuterNames(editor.FreshNames()), m_Outer(s_Current)
+    {
+        Collect(root);
+        if (!m_OuterNames)
+            m_Editor.SetFreshNames(&m_FreshNames);
+        s_Current = this;
     }
-    return false;
-}
+    ~TLiveRebuild()
+    {
+        s_Current = m_Outer;
+        if (!m_OuterNames)
+            m_Editor.SetFreshNames(nullptr);
+    }
+    TLiveRebuild(const TLiveRebuild&) = delete;
+    TLiveRebuild& operator=(const TLiveRebuild&) = delete;
 
-bool NameHeldByAnother(TVEComponent& node, const TVEComponent& self, const QString& name)
-{
-    if (&node != &self && VESameName(node.Name(), name))
-        return true;
-    for (TVEComponent* child : node.Children()) {
-        if (NameHeldByAnother(*child, self, name))
-            return true;
+    static TLiveRebuild* Current() { return s_Current; }
+
+    bool HoldsID(const QString& id) const { return m_IDs.contains(id); }
+    bool HoldsName(const QString& name) const { return m_Names.contains(ComponentNameKey(name)); }
+    void Add(const TVEComponent& component)
+    {
+        m_IDs.insert(component.ID());
+        m_Names.insert(ComponentNameKey(component.Name()));
     }
-    return false;
-}
+
+private:
+    void Collect(const TVEComponent& node)
+    {
+        Add(node);
+        for (const TVEComponent* child : node.Children())
+            Collect(*child);
+    }
+
+    TVisualEditorDev& m_Editor;
+    TVEFreshNames* m_OuterNames;
+    TVEFreshNames m_FreshNames;
+    QSet<QString> m_IDs;
+    QSet<QString> m_Names;
+    TLiveRebuild* m_Outer;
+    static inline TLiveRebuild* s_Current = nullptr;
+};
 
 bool IsInSubtree(const TVEComponent* node, const TVEComponent& root)
 {
@@ -202,6 +230,10 @@ void TCoreComponentBase::Assign(const TVEPersistent& source)
     }
     VE_ASSERT(m_Children.IsEmpty(), "No component should be present in the componentlist");
 
+    // The outermost live rebuild counts the tree's identities once; the copies' own rebuilds share it.
+    std::optional<TLiveRebuild> ownRebuild;
+    if (live && !other->Children().IsEmpty() && !TLiveRebuild::Current())
+        ownRebuild.emplace(*m_Editor, *GetRoot());
     for (const TVEComponent* original : other->Children()) {
         const TVEComponentClass componentClass = ComponentClassFromName(original->ClassName());
         if (!componentClass)
@@ -210,12 +242,15 @@ void TCoreComponentBase::Assign(const TVEPersistent& source)
         copy.Assign(*original);
         if (live) {
             // A copy put back into the tree never duplicates an identity the tree holds elsewhere
-            // (the original may have moved out of this container since the copy was taken).
-            TVEComponent& root = *GetRoot();
-            if (IDHeldByAnother(root, copy, copy.ID()))
+            // (the original may have moved out of this container since the copy was taken): not
+            // one the tree held around this rebuild, nor one of the copies put back before it,
+            // its own children among them.
+            TLiveRebuild& rebuild = *TLiveRebuild::Current();
+            if (rebuild.HoldsID(copy.ID()))
                 copy.SetID(NewGUIDString());
-            if (NameHeldByAnother(root, copy, copy.Name()))
+            if (rebuild.HoldsName(copy.Name()))
                 copy.MakeUniqueName();
+            rebuild.Add(copy);
         }
     }
 

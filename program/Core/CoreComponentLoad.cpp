@@ -35,21 +35,6 @@ bool IsAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// The key under which a name is unique: its case-folded form. Names are mostly ASCII, where folding
-// lowers A to Z and nothing else; only a name with other characters takes Qt's full folding.
-QString NameKey(const QString& name)
-{
-    QString key(name.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(key.data());
-    const char16_t* in = reinterpret_cast<const char16_t*>(name.constData());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = in[i];
-        if (c >= 0x80)
-            return name.toCaseFolded();
-        out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-    }
-    return key;
-}
 
 void RetargetActions(TVLActionContainer& actions, const std::vector<TCoreLoadRename>& renames)
 {
@@ -75,7 +60,7 @@ void CollectOutside(TVEComponent& node, const QSet<const TVEComponent*>& loaded,
 {
     if (!loaded.contains(&node)) {
         ids.insert(node.ID());
-        names.insert(NameKey(node.Name()));
+        names.insert(ComponentNameKey(node.Name()));
     }
     for (TVEComponent* child : node.Children())
         CollectOutside(*child, loaded, ids, names);
@@ -97,6 +82,22 @@ bool IsValidComponentName(const QString& name)
 bool IsComponentIDForm(const QString& id)
 {
     return IsGUIDString(id);
+}
+
+// Names are mostly ASCII, where folding lowers A to Z and nothing else; only a name with other
+// characters takes Qt's full folding.
+QString ComponentNameKey(const QString& name)
+{
+    QString key(name.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    const char16_t* in = reinterpret_cast<const char16_t*>(name.constData());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = in[i];
+        if (c >= 0x80)
+            return name.toCaseFolded();
+        out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    }
+    return key;
 }
 
 bool SetterInteger(const QString& text, qint64& value)
@@ -354,7 +355,7 @@ void TCoreTreeLoad::RunChecks()
         const TRecord& record = m_Records[i];
         if (!record.StoredName || !IsValidComponentName(*record.StoredName))
             continue;
-        const QString key = NameKey(*record.StoredName);
+        const QString key = ComponentNameKey(*record.StoredName);
         if (takenNames.contains(key))
             continue;
         record.Component->m_Name = *record.StoredName;
@@ -371,13 +372,13 @@ void TCoreTreeLoad::RunChecks()
         TCoreComponentBase& component = *record.Component;
         // The root and a component whose name was not to be loaded keep the name they had.
         const bool keepFresh = component.IsRoot() || !record.StoredName;
-        if (keepFresh && !record.FreshName.isEmpty() && !takenNames.contains(NameKey(record.FreshName))) {
+        if (keepFresh && !record.FreshName.isEmpty() && !takenNames.contains(ComponentNameKey(record.FreshName))) {
             component.m_Name = record.FreshName;
             fresh.NameTaken(component);
         } else {
             fresh.MakeUniqueName(component);
         }
-        takenNames.insert(NameKey(component.Name()));
+        takenNames.insert(ComponentNameKey(component.Name()));
     }
 
     // Renames that others follow: the stored name is gone from the tree.
@@ -386,7 +387,7 @@ void TCoreTreeLoad::RunChecks()
     for (const TRecord& record : m_Records) {
         if (!record.StoredName || record.StoredName->isEmpty() || *record.StoredName == record.Component->Name())
             continue;
-        if (takenNames.contains(NameKey(*record.StoredName)))
+        if (takenNames.contains(ComponentNameKey(*record.StoredName)))
             continue;
         renames.push_back({*record.StoredName, record.Component->Name()});
         record.Component->RenamedOnLoad(*record.StoredName, formFields);

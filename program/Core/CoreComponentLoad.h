@@ -32,6 +32,9 @@ constexpr int VLMaxComponentDepth = 256;
 bool IsValidComponentName(const QString& name);
 // A GUID in the registry form the system makes: braces and upper-case hex digits 8-4-4-4-12.
 bool IsComponentIDForm(const QString& id);
+// The key under which a component name is unique in a tree: its case-folded form, so that names
+// differing only in case share it.
+QString ComponentNameKey(const QString& name);
 
 // The entry of Allowed equal to Text ignoring case, in its listed spelling; Default otherwise.
 // The one rule for properties that the page writes into HTML or CSS as keywords.

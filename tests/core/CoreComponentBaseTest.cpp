@@ -4,7 +4,11 @@
 #include "CoreScriptGenerator.h"
 #include "PageTestKinds.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -245,6 +249,51 @@ TEST(CoreComponentBase, ALiveAssignNeverDuplicatesAnIdentityHeldElsewhere)
     EXPECT_NE(restored.ID(), child.ID());
     EXPECT_NE(restored.Name().toLower(), child.Name().toLower());
     EXPECT_EQ(&page.Editor().GetComponentByID(child.ID()), &child);
+}
+
+TEST(CoreComponentBase, ALiveAssignChecksEveryLevelOfTheCopyAgainstTheWholeTree)
+{
+    // A panel holding a panel with two leaves; the inner panel and one leaf leave for the page
+    // after the snapshot. Assigning the snapshot back rebuilds both levels: the copies of what
+    // left take new identities, the others keep theirs.
+    TTestPageEditor page;
+    TTestPanel& outer = page.Add<TTestPanel>();
+    TTestPanel& inner = page.Add<TTestPanel>(outer.ID());
+    TTestLeaf& moved = page.Add<TTestLeaf>(inner.ID());
+    TTestLeaf& stays = page.Add<TTestLeaf>(inner.ID(), 30, 0);
+    const QString staysID = stays.ID();
+    const QString staysName = stays.Name();
+    TTestPanel snapshot(&page.Editor());
+    snapshot.Assign(outer);
+    page.Page().AddChild(moved);
+    page.Page().AddChild(inner);
+    outer.Assign(snapshot);
+
+    ASSERT_EQ(outer.Children().Count(), 1);
+    const TVEComponent& innerCopy = *outer.Children()[0];
+    ASSERT_EQ(innerCopy.Children().Count(), 2);
+    const TVEComponent& movedCopy = *innerCopy.Children()[0];
+    const TVEComponent& staysCopy = *innerCopy.Children()[1];
+    EXPECT_NE(innerCopy.ID(), inner.ID());
+    EXPECT_NE(innerCopy.Name().toLower(), inner.Name().toLower());
+    EXPECT_NE(movedCopy.ID(), moved.ID());
+    EXPECT_NE(movedCopy.Name().toLower(), moved.Name().toLower());
+    // The other leaf went with the inner panel; its copy in the snapshot holds the same identity.
+    EXPECT_NE(staysCopy.ID(), staysID);
+    EXPECT_NE(staysCopy.Name().toLower(), staysName.toLower());
+    // Every identity in the tree once, and the editor names components as before.
+    QStringList ids;
+    QStringList names;
+    std::function<void(const TVEComponent&)> walk = [&](const TVEComponent& c) {
+        ids << c.ID();
+        names << c.Name().toLower();
+        for (const TVEComponent* child : c.Children())
+            walk(*child);
+    };
+    walk(page.Page());
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << ids.join(' ').toStdString();
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << names.join(' ').toStdString();
+    EXPECT_EQ(page.Editor().FreshNames(), nullptr);
 }
 
 TEST(CoreComponentBase, RenameReferencesTouchesOnlyMatchingStringProperties)
