@@ -24,6 +24,7 @@
 #include "CoreXMLDocument.h"
 #include "VelmoraApp.h"
 #include "VisualEditor.h"
+#include "f_MainClipboard.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -174,6 +175,60 @@ std::function<void()> DeleteContainer(int size)
     };
 }
 
+std::function<void()> UndoContainerDeletion(int size)
+{
+    auto page = std::make_shared<TBenchPage>();
+    auto* panel = page->AddDirect<TVEComponentPanel>(page->Page(), 1, QStringLiteral("Holder")).front();
+    panel->SetWidth(1000);
+    panel->SetHeight(30000);
+    page->AddDirect<TVEComponentPanel>(*panel, size, QStringLiteral("Child"));
+    page->Editor().DeleteComponent(panel->ID(), true);
+    return [page, size] {
+        page->Editor().Undo();
+        Check(page->Page().Children().Count() == 1 && page->Page().Children()[0]->Children().Count() == size,
+              "the container did not come back whole");
+    };
+}
+
+std::function<void()> PasteContainer(int size)
+{
+    // A panel holding many children, copied as one component, pasted into an empty page.
+    TBenchPage source;
+    auto* panel = source.AddDirect<TVEComponentPanel>(source.Page(), 1, QStringLiteral("Holder")).front();
+    panel->SetWidth(1000);
+    panel->SetHeight(30000);
+    source.AddDirect<TVEComponentPanel>(*panel, size, QStringLiteral("Child"));
+    source.Editor().SelectComponent(panel->ID(), false);
+    const QByteArray data = TMainClipboardCommands::SelectionData(source.Editor());
+    auto target = std::make_shared<TBenchPage>();
+    return [target, data, size] {
+        TMainClipboardCommands::PasteData(target->Editor(), data, false);
+        Check(target->Page().Children().Count() == 1 && target->Page().Children()[0]->Children().Count() == size,
+              "the container was not pasted whole");
+    };
+}
+
+std::function<void()> RedoContainerPaste(int size)
+{
+    // The same paste undone; its Redo puts the panel and its children back.
+    TBenchPage source;
+    auto* panel = source.AddDirect<TVEComponentPanel>(source.Page(), 1, QStringLiteral("Holder")).front();
+    panel->SetWidth(1000);
+    panel->SetHeight(30000);
+    source.AddDirect<TVEComponentPanel>(*panel, size, QStringLiteral("Child"));
+    source.Editor().SelectComponent(panel->ID(), false);
+    const QByteArray data = TMainClipboardCommands::SelectionData(source.Editor());
+    auto target = std::make_shared<TBenchPage>();
+    TMainClipboardCommands::PasteData(target->Editor(), data, false);
+    target->Editor().Undo();
+    Check(target->Page().Children().Count() == 0, "the paste was not undone");
+    return [target, size] {
+        target->Editor().Redo();
+        Check(target->Page().Children().Count() == 1 && target->Page().Children()[0]->Children().Count() == size,
+              "the container did not come back whole");
+    };
+}
+
 std::function<void()> UnselectMany(int size)
 {
     auto page = std::make_shared<TBenchPage>();
@@ -300,6 +355,9 @@ const std::vector<TRoad>& Roads()
         {"read of actions sharing one ID", 1000, ReadSharedIDs},
         {"export of a combo box's values", 2000, ExportComboValues},
         {"deletion of a container's children", 2000, DeleteContainer},
+        {"undo of a container's deletion", 2000, UndoContainerDeletion},
+        {"paste of a container", 2000, PasteContainer},
+        {"redo of a container's paste", 2000, RedoContainerPaste},
         {"unselecting in selection order", 2000, UnselectMany},
         {"undo of a scattered deletion", 2000, UndoScatteredDeletion},
         {"read of checked radio buttons", 1000, ReadCheckedRadios},
