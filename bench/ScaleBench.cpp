@@ -160,13 +160,34 @@ std::function<void()> ExportComboValues(int size)
     return [page] { Check(PageExportText(page->Page(), QString()).size() > 0, "no export"); };
 }
 
+// A panel on the page holding Size panels.
+TVEComponentPanel* AddHolder(TBenchPage& page, int size)
+{
+    auto* panel = page.AddDirect<TVEComponentPanel>(page.Page(), 1, QStringLiteral("Holder")).front();
+    panel->SetWidth(1000);
+    panel->SetHeight(30000);
+    page.AddDirect<TVEComponentPanel>(*panel, size, QStringLiteral("Child"));
+    return panel;
+}
+
+// Whether the page holds one component with Size children, as AddHolder made it.
+bool HolderWhole(TBenchPage& page, int size)
+{
+    return page.Page().Children().Count() == 1 && page.Page().Children()[0]->Children().Count() == size;
+}
+
+// The clipboard data of such a panel, copied as one component.
+QByteArray HolderData(int size)
+{
+    TBenchPage source;
+    source.Editor().SelectComponent(AddHolder(source, size)->ID(), false);
+    return TMainClipboardCommands::SelectionData(source.Editor());
+}
+
 std::function<void()> DeleteContainer(int size)
 {
     auto page = std::make_shared<TBenchPage>();
-    auto* panel = page->AddDirect<TVEComponentPanel>(page->Page(), 1, QStringLiteral("Holder")).front();
-    panel->SetWidth(1000);
-    panel->SetHeight(30000);
-    page->AddDirect<TVEComponentPanel>(*panel, size, QStringLiteral("Child"));
+    auto* panel = AddHolder(*page, size);
     return [page, panel, size] {
         page->Editor().DeleteComponent(panel->ID(), true);
         Check(page->Page().Children().Count() == 0 && page->Editor().UndoRedo().UndoStack().Count() == 1,
@@ -178,54 +199,36 @@ std::function<void()> DeleteContainer(int size)
 std::function<void()> UndoContainerDeletion(int size)
 {
     auto page = std::make_shared<TBenchPage>();
-    auto* panel = page->AddDirect<TVEComponentPanel>(page->Page(), 1, QStringLiteral("Holder")).front();
-    panel->SetWidth(1000);
-    panel->SetHeight(30000);
-    page->AddDirect<TVEComponentPanel>(*panel, size, QStringLiteral("Child"));
+    auto* panel = AddHolder(*page, size);
     page->Editor().DeleteComponent(panel->ID(), true);
     return [page, size] {
         page->Editor().Undo();
-        Check(page->Page().Children().Count() == 1 && page->Page().Children()[0]->Children().Count() == size,
-              "the container did not come back whole");
+        Check(HolderWhole(*page, size), "the container did not come back whole");
     };
 }
 
 std::function<void()> PasteContainer(int size)
 {
     // A panel holding many children, copied as one component, pasted into an empty page.
-    TBenchPage source;
-    auto* panel = source.AddDirect<TVEComponentPanel>(source.Page(), 1, QStringLiteral("Holder")).front();
-    panel->SetWidth(1000);
-    panel->SetHeight(30000);
-    source.AddDirect<TVEComponentPanel>(*panel, size, QStringLiteral("Child"));
-    source.Editor().SelectComponent(panel->ID(), false);
-    const QByteArray data = TMainClipboardCommands::SelectionData(source.Editor());
+    const QByteArray data = HolderData(size);
     auto target = std::make_shared<TBenchPage>();
     return [target, data, size] {
         TMainClipboardCommands::PasteData(target->Editor(), data, false);
-        Check(target->Page().Children().Count() == 1 && target->Page().Children()[0]->Children().Count() == size,
-              "the container was not pasted whole");
+        Check(HolderWhole(*target, size), "the container was not pasted whole");
     };
 }
 
 std::function<void()> RedoContainerPaste(int size)
 {
     // The same paste undone; its Redo puts the panel and its children back.
-    TBenchPage source;
-    auto* panel = source.AddDirect<TVEComponentPanel>(source.Page(), 1, QStringLiteral("Holder")).front();
-    panel->SetWidth(1000);
-    panel->SetHeight(30000);
-    source.AddDirect<TVEComponentPanel>(*panel, size, QStringLiteral("Child"));
-    source.Editor().SelectComponent(panel->ID(), false);
-    const QByteArray data = TMainClipboardCommands::SelectionData(source.Editor());
+    const QByteArray data = HolderData(size);
     auto target = std::make_shared<TBenchPage>();
     TMainClipboardCommands::PasteData(target->Editor(), data, false);
     target->Editor().Undo();
     Check(target->Page().Children().Count() == 0, "the paste was not undone");
     return [target, size] {
         target->Editor().Redo();
-        Check(target->Page().Children().Count() == 1 && target->Page().Children()[0]->Children().Count() == size,
-              "the container did not come back whole");
+        Check(HolderWhole(*target, size), "the container did not come back whole");
     };
 }
 
