@@ -23,7 +23,7 @@ constexpr const char* TrContext = "CoreComponentBase";
 
 // The identities of the tree while live components are rebuilt from copies: what the tree held
 // when the outermost rebuild began (its old children gone), and each copy put back once checked.
-// A copy is checked against these counts, not by a walk of the tree each; and the editor names the
+// A copy is checked against these sets, not by a walk of the tree each; and the editor names the
 // copies it makes meanwhile through one set of fresh names, as a read does.
 class TLiveRebuild
 {
@@ -230,7 +230,7 @@ void TCoreComponentBase::Assign(const TVEPersistent& source)
     }
     VE_ASSERT(m_Children.IsEmpty(), "No component should be present in the componentlist");
 
-    // The outermost live rebuild counts the tree's identities once; the copies' own rebuilds share it.
+    // The outermost live rebuild collects the tree's identities once; the copies' own rebuilds share it.
     std::optional<TLiveRebuild> ownRebuild;
     if (live && !other->Children().IsEmpty() && !TLiveRebuild::Current())
         ownRebuild.emplace(*m_Editor, *GetRoot());

@@ -35,7 +35,6 @@ bool IsAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-
 void RetargetActions(TVLActionContainer& actions, const std::vector<TCoreLoadRename>& renames)
 {
     if (renames.empty())
