@@ -3,6 +3,7 @@
 #include "CoreActionsUtils.h"
 #include "CoreBitmapUtils.h"
 #include "CoreComponentLoad.h"
+#include "CoreExportContext.h"
 #include "CoreItemDescription_Utils.h"
 #include "CoreScriptGenerator.h"
 #include "CoreUtils.h"
@@ -164,6 +165,9 @@ void TVEComponentForm::RenamedOnLoad(const QString& oldName, TCoreLoadFormFields
 
 std::vector<TCoreComponentBase*> TVEComponentForm::Fields(const TVEComponentList& components) const
 {
+    // In an export every form asks: the export's context indexes the page's fields once.
+    if (const TVLExportContext* context = TVLExportContext::Current())
+        return context->FormFields(Name(), components);
     std::vector<TCoreComponentBase*> fields;
     for (TVEComponent* component : components) {
         auto* field = dynamic_cast<TCoreComponentBase*>(component);

@@ -19,12 +19,45 @@ void IndexNames(const TVEComponent& component, QHash<QString, const TVEComponent
         names.insert(key, &component);
 }
 
+const TVLExportContext*& CurrentContext()
+{
+    thread_local const TVLExportContext* current = nullptr;
+    return current;
+}
+
 } // namespace
 
 TVLExportContext::TVLExportContext(TVLActionLibrary& library, const TVEComponent& page, const QString& basePath)
-    : m_Library(library), m_BasePath(basePath)
+    : m_Library(library), m_BasePath(basePath), m_Outer(CurrentContext())
 {
     IndexNames(page, m_Names);
+    CurrentContext() = this;
+}
+
+TVLExportContext::~TVLExportContext()
+{
+    CurrentContext() = m_Outer;
+}
+
+const TVLExportContext* TVLExportContext::Current()
+{
+    return CurrentContext();
+}
+
+const std::vector<TCoreComponentBase*>& TVLExportContext::FormFields(const QString& formName,
+                                                                     const TVEComponentList& components) const
+{
+    if (m_FieldsOf != &components || m_FieldsCount != components.Count()) {
+        m_Fields.clear();
+        for (TVEComponent* component : components)
+            if (auto* field = dynamic_cast<TCoreComponentBase*>(component))
+                m_Fields[field->FormFieldName()].push_back(field);
+        m_FieldsOf = &components;
+        m_FieldsCount = components.Count();
+    }
+    static const std::vector<TCoreComponentBase*> none;
+    const auto found = m_Fields.constFind(formName);
+    return found == m_Fields.cend() ? none : found.value();
 }
 
 const TVEComponent* TVLExportContext::FindComponent(const QString& name) const

@@ -5,7 +5,11 @@
 #include <QHash>
 #include <QString>
 
+#include <vector>
+
+class TCoreComponentBase;
 class TVEComponent;
+class TVEComponentList;
 class TVLAction;
 class TVLActionLibrary;
 
@@ -16,8 +20,13 @@ class TVLExportContext
 {
 public:
     TVLExportContext(TVLActionLibrary& library, const TVEComponent& page, const QString& basePath);
+    ~TVLExportContext();
     TVLExportContext(const TVLExportContext&) = delete;
     TVLExportContext& operator=(const TVLExportContext&) = delete;
+
+    // The export under way on this thread (the last context made and not yet gone), or nullptr:
+    // what a writer that is handed no script generator reaches.
+    static const TVLExportContext* Current();
 
     TVLActionLibrary& Library() const { return m_Library; }
     const QString& BasePath() const { return m_BasePath; }
@@ -29,10 +38,19 @@ public:
     // rest of its event function in the browser. The action stays in the file either way, so
     // undoing a deletion brings it back to work.
     bool Exports(const TVLAction& action) const;
+    // The components of Components whose FormFieldName is FormName, in their order. Indexed once
+    // for the list, since every form of the page asks for its fields.
+    const std::vector<TCoreComponentBase*>& FormFields(const QString& formName,
+                                                       const TVEComponentList& components) const;
 
 private:
     TVLActionLibrary& m_Library;
     QString m_BasePath;
     // The first component of each case-folded name in FindByName's order.
     QHash<QString, const TVEComponent*> m_Names;
+    // The list the form fields were indexed for, its size then, and the fields by form name.
+    mutable const TVEComponentList* m_FieldsOf = nullptr;
+    mutable int m_FieldsCount = -1;
+    mutable QHash<QString, std::vector<TCoreComponentBase*>> m_Fields;
+    const TVLExportContext* m_Outer;
 };

@@ -7,6 +7,7 @@
 #include "CoreComponentsForm.h"
 #include "CoreComponentsList.h"
 #include "CoreComponentsWebForm.h"
+#include "CoreExportContext.h"
 #include "CoreUtils.h"
 #include "PageTestKinds.h"
 
@@ -270,6 +271,38 @@ TEST_F(CoreWebForm, FormsReadUnderOneRefusedNameLeaveItsFieldsAndActionsToTheFir
     for (int i = 0; i < m_Page.Library().Actions().Count(); ++i)
         targets << m_Page.Library().Actions().GetItem(i)->DstCmp();
     EXPECT_EQ(targets, QStringList({"Form1", "Form1", "Form1", "Form3"}));
+}
+
+TEST_F(CoreWebForm, InAnExportTheFieldsComeFromTheContextsIndexAndAreTheSame)
+{
+    // Two forms; fields on the page and in a panel, one naming a form in another case and one a
+    // form that does not exist.
+    auto& first = m_Page.Add<TVEComponentForm>();
+    auto& second = m_Page.Add<TVEComponentForm>();
+    auto& panel = m_Page.Add<TTestPanel>();
+    Field<TVEComponentEdit>("Form1");
+    Field<TVEComponentMemo>("Form2", panel.ID());
+    Field<TVEComponentCheckBox>("Form1", panel.ID());
+    Field<TVEComponentEdit>("form1");
+    Field<TVEComponentEdit>("Form9");
+    auto* empty = &m_Page.Add<TVEComponentForm>();
+    const auto written = [&] {
+        QStringList texts;
+        for (TVEComponentForm* form : {&first, &second, empty})
+            texts << Script(*form) << QString::number(form->Fields(*All()).size())
+                  << QString::number(Required(*form).IsEmpty());
+        return texts;
+    };
+    const QStringList scanned = written();
+    ASSERT_EQ(scanned[1], "2");
+    ASSERT_EQ(scanned[4], "1");
+    ASSERT_EQ(scanned[7], "0");
+    {
+        const TVLExportContext context(m_Page.Library(), m_Page.Page(), QString());
+        ASSERT_EQ(TVLExportContext::Current(), &context);
+        EXPECT_EQ(written(), scanned);
+    }
+    EXPECT_EQ(TVLExportContext::Current(), nullptr);
 }
 
 TEST_F(CoreWebForm, PaintingDrawsAFramedIconAndTheRowsAreTheFormsOwn)
