@@ -184,6 +184,25 @@ QByteArray HolderData(int size)
     return TMainClipboardCommands::SelectionData(source.Editor());
 }
 
+std::function<void()> ExportForms(int size)
+{
+    // Every tenth component a web form, the others edit fields naming the form before them.
+    auto page = std::make_shared<TBenchPage>();
+    QString form;
+    for (int i = 0; i < size; ++i) {
+        const QString name = QStringLiteral("Zq%1").arg(i + 1);
+        if (i % 10 == 0) {
+            page->AddDirect<TVEComponentForm>(page->Page(), 1, QString()).front()->SetName(name);
+            form = name;
+        } else {
+            auto* field = page->AddDirect<TVEComponentEdit>(page->Page(), 1, QString()).front();
+            field->SetName(name);
+            field->SetFormFieldName(form);
+        }
+    }
+    return [page] { Check(PageExportText(page->Page(), QString()).contains(QStringLiteral("FnZq1OnSubmit")), "no export"); };
+}
+
 std::function<void()> DeleteContainer(int size)
 {
     auto page = std::make_shared<TBenchPage>();
@@ -357,6 +376,7 @@ const std::vector<TRoad>& Roads()
         {"purge of unused actions", 20000, PurgeUnused},
         {"read of actions sharing one ID", 1000, ReadSharedIDs},
         {"export of a combo box's values", 2000, ExportComboValues},
+        {"export of forms and their fields", 1000, ExportForms},
         {"deletion of a container's children", 2000, DeleteContainer},
         {"undo of a container's deletion", 2000, UndoContainerDeletion},
         {"paste of a container", 2000, PasteContainer},
