@@ -1,6 +1,7 @@
 // The roads that a received project or a large page can make long, each timed at two sizes ten
 // times apart: the purge of unused actions, the read of many actions sharing one ID, the export of a
-// combo box with many values, the deletion of a container with many children, unselecting many
+// combo box with many values and of many forms with their fields, the deletion of a container with
+// many children (and its undo, and the paste of such a container and its redo), unselecting many
 // components, the undo of a deletion scattered through one container's z-order, the read of a
 // page of many checked radio buttons and the read of a page whose every stored name is refused
 // (forms, their fields and actions following the new names). Each size runs in processes of its
