@@ -327,7 +327,7 @@ const TLibItemClass& TLibItem::StaticClassInfo()
 {
     static const TLibItemClass info(TrtClassBuilder<TLibItem, TVEPersistent>("TLibItem")
         .Property("Extention", &TLibItem::m_Extention)
-        .Property("ID", &TLibItem::m_ID)
+        .Property("ID", &TLibItem::m_ID, &TLibItem::SetID)
         .Property("LoadFromURL", &TLibItem::m_LoadFromURL).Default(false)
         .Property("NamePartial", &TLibItem::m_NamePartial)
         .Property("URL", &TLibItem::m_URL));
@@ -336,6 +336,15 @@ const TLibItemClass& TLibItem::StaticClassInfo()
 
 TLibItem::TLibItem(TVLLibrary* library) : m_ID(NewID()), m_Library(library)
 {
+}
+
+void TLibItem::SetID(const QString& value)
+{
+    if (value == m_ID)
+        return;
+    m_ID = value;
+    if (m_Library)
+        m_Library->ItemIDChanged();
 }
 
 TLibItem::~TLibItem() = default;
@@ -639,7 +648,10 @@ TLibItem* TVLLibrary::Add(std::unique_ptr<TLibItem> item)
     WaitForFiles();
     item->SetLibrary(this);
     m_Items.push_back(std::move(item));
-    return m_Items.back().get();
+    TLibItem* added = m_Items.back().get();
+    if (!m_ByIDStale && !m_ByID.contains(added->ID()))
+        m_ByID.insert(added->ID(), added);
+    return added;
 }
 
 void TVLLibrary::Remove(TLibItem* item)
@@ -650,12 +662,15 @@ void TVLLibrary::Remove(TLibItem* item)
         return;
     std::erase_if(m_Decoding, [item](const auto& pending) { return pending.first == item; });
     m_Items.erase(it);
+    m_ByIDStale = true;
 }
 
 void TVLLibrary::Clear()
 {
     WaitForFiles();
     m_Items.clear();
+    m_ByID.clear();
+    m_ByIDStale = false;
     m_Pending.clear();
     m_Decoding.clear();
 }
@@ -663,10 +678,14 @@ void TVLLibrary::Clear()
 TLibItem* TVLLibrary::FindByID(const QString& id) const
 {
     WaitForFiles();
-    for (const auto& item : m_Items)
-        if (item->ID() == id)
-            return item.get();
-    return nullptr;
+    if (m_ByIDStale) {
+        m_ByID.clear();
+        for (const auto& item : m_Items)
+            if (!m_ByID.contains(item->ID()))
+                m_ByID.insert(item->ID(), item.get());
+        m_ByIDStale = false;
+    }
+    return m_ByID.value(id, nullptr);
 }
 
 TLibItem* TVLLibrary::FindByFileName(const QString& name) const
@@ -700,6 +719,7 @@ void TVLLibrary::SortByFileName()
     WaitForFiles();
     std::stable_sort(m_Items.begin(), m_Items.end(),
                      [](const auto& a, const auto& b) { return a->GetFileName() < b->GetFileName(); });
+    m_ByIDStale = true;
 }
 
 bool TVLLibrary::Save(const QString& folder, bool withXML, bool byName) const

@@ -21,6 +21,7 @@
 #include "VEBitmap.h"
 #include "clRTTI.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -67,7 +68,8 @@ public:
     const QString& Extention() const { return m_Extention; }
     void SetExtention(const QString& value) { m_Extention = value; }
     const QString& ID() const { return m_ID; }
-    void SetID(const QString& value) { m_ID = value; }
+    // Tells the library holding it, whose index by ID then no longer holds.
+    void SetID(const QString& value);
     TVLLibrary* Library() const { return m_Library; }
     void SetLibrary(TVLLibrary* library) { m_Library = library; }
     bool LoadFromURL() const { return m_LoadFromURL; }
@@ -254,7 +256,15 @@ private:
     // Waits for TakeFiles and rethrows what it raised; at once on the thread running it.
     void WaitForFiles() const;
 
+    friend class TLibItem;
+    // An item of this library changed its ID.
+    void ItemIDChanged() { m_ByIDStale = true; }
+
     std::vector<std::unique_ptr<TLibItem>> m_Items;
+    // The first item of each ID in list order, made again after a removal, a sort or an ID change:
+    // each image and panel finds its picture by ID when painted and exported.
+    mutable QHash<QString, TLibItem*> m_ByID;
+    mutable bool m_ByIDStale = false;
     // The messages of a load not yet finished, with an empty place for each picture being decoded.
     QStringList m_Pending;
     std::vector<std::pair<TLibImage*, qsizetype>> m_Decoding;

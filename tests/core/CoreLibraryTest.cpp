@@ -150,6 +150,42 @@ TEST_F(Library, AddingFilesGivesUniqueNamesIgnoringCaseAndPrivateCopies)
     EXPECT_TRUE(Lib().IsFileNameFree(QStringLiteral("logo4.png")));
 }
 
+TEST_F(Library, FindByIDFollowsAdditionsRemovalsSortsAndNewIDs)
+{
+    // Three items; the second and third are later given one ID, the first in list order wins.
+    std::vector<TLibItem*> items;
+    for (const char* name : {"c.png", "b.png", "a.png"}) {
+        auto* item = Lib().Add(std::make_unique<TLibImage>(&Lib()));
+        ASSERT_TRUE(item->TrySetFileName(QString::fromLatin1(name)));
+        items.push_back(item);
+    }
+    for (TLibItem* item : items)
+        EXPECT_EQ(Lib().FindByID(item->ID()), item);
+    const QString shared = QStringLiteral("{0A0A0A0A-0000-4000-8000-000000000001}");
+    // The reader and the item dialog write the ID through the property mapping.
+    const QString thirdID = items[2]->ID();
+    items[2]->ClassInfo().FindProperty(QStringLiteral("ID"))->SetString(*items[2], shared);
+    EXPECT_EQ(items[2]->ID(), shared);
+    EXPECT_EQ(Lib().FindByID(thirdID), nullptr);
+    EXPECT_EQ(Lib().FindByID(shared), items[2]);
+    const QString secondID = items[1]->ID();
+    items[1]->SetID(shared);
+    EXPECT_EQ(Lib().FindByID(secondID), nullptr);
+    EXPECT_EQ(Lib().FindByID(shared), items[1]);
+    // Sorted by file name, "a.png" (the third) comes first and now wins.
+    Lib().SortByFileName();
+    EXPECT_EQ(Lib().FindByID(shared), items[2]);
+    Lib().Remove(items[2]);
+    EXPECT_EQ(Lib().FindByID(shared), items[1]);
+    Lib().Remove(items[1]);
+    EXPECT_EQ(Lib().FindByID(shared), nullptr);
+    EXPECT_EQ(Lib().FindByID(items[0]->ID()), items[0]);
+    auto* added = Lib().Add(std::make_unique<TLibImage>(&Lib()));
+    EXPECT_EQ(Lib().FindByID(added->ID()), added);
+    Lib().Clear();
+    EXPECT_EQ(Lib().FindByID(added->ID()), nullptr);
+}
+
 TEST_F(Library, RenamesKeepNamesUniqueAndAllowed)
 {
     auto* photo = Lib().Add(std::make_unique<TLibImage>(&Lib()));
