@@ -1,13 +1,14 @@
 // The roads that a received project or a large page can make long, each timed at two sizes ten
 // times apart: the purge of unused actions, the read of many actions sharing one ID, the export of a
-// combo box with many values and of many forms with their fields, the deletion of a container with
-// many children (and its undo, and the paste of such a container and its redo), unselecting many
-// components, the undo of a deletion scattered through one container's z-order, the read of a
-// page of many checked radio buttons and the read of a page whose every stored name is refused
-// (forms, their fields and actions following the new names). Each size runs in processes of its
-// own, the sizes taking turns; prints each road's growth in wall and processor time for 10x the
-// input (target: at most 12, linear is 10), with the caches as the preparation left them and
-// emptied before the run, or with --instructions the growth of the instructions callgrind counts.
+// combo box with many values, of many forms with their fields and of many images showing pictures
+// of a large library, the deletion of a container with many children (and its undo, and the paste
+// of such a container and its redo), unselecting many components, the undo of a deletion scattered
+// through one container's z-order, the read of a page of many checked radio buttons and the read of
+// a page whose every stored name is refused (forms, their fields and actions following the new
+// names). Each size runs in processes of its own, the sizes taking turns; prints each road's growth
+// in wall and processor time for 10x the input (target: at most 12, linear is 10), with the caches
+// as the preparation left them and emptied before the run, or with --instructions the growth of the
+// instructions callgrind counts.
 
 #include "BenchProcess.h"
 #include "CoreActionID.h"
@@ -16,6 +17,8 @@
 #include "CoreComponentLoad.h"
 #include "CoreComponentsCheck.h"
 #include "CoreComponentsList.h"
+#include "CoreComponentsMedia.h"
+#include "CoreLibrary.h"
 #include "CoreComponentsPanel.h"
 #include "CoreComponentsForm.h"
 #include "CoreComponentsWebForm.h"
@@ -204,6 +207,28 @@ std::function<void()> ExportForms(int size)
     return [page] { Check(PageExportText(page->Page(), QString()).contains(QStringLiteral("FnZq1OnSubmit")), "no export"); };
 }
 
+std::function<void()> ExportLibraryImages(int size)
+{
+    // A library of as many pictures (typed addresses, no files) as the page has images, each image
+    // showing a picture of its own.
+    auto page = std::make_shared<TBenchPage>();
+    TVLLibrary& library = GlobalLibrary();
+    library.Clear();
+    for (int i = 0; i < size; ++i) {
+        auto item = std::make_unique<TLibImage>(&library);
+        item->SetLoadFromURL(true);
+        item->SetURL(QStringLiteral("http://example.com/p%1.png").arg(i));
+        item->SetNamePartial(QStringLiteral("p%1").arg(i));
+        item->SetExtention(QStringLiteral(".png"));
+        const QString id = library.Add(std::move(item))->ID();
+        page->AddDirect<TVEComponentImage>(page->Page(), 1, QStringLiteral("Image%1_").arg(i)).front()->SetPicID(id);
+    }
+    return [page, size] {
+        const QString text = PageExportText(page->Page(), QString());
+        Check(text.count(QStringLiteral("example.com/p")) >= size, "not every picture was exported");
+    };
+}
+
 std::function<void()> DeleteContainer(int size)
 {
     auto page = std::make_shared<TBenchPage>();
@@ -378,6 +403,7 @@ const std::vector<TRoad>& Roads()
         {"read of actions sharing one ID", 1000, ReadSharedIDs},
         {"export of a combo box's values", 2000, ExportComboValues},
         {"export of forms and their fields", 1000, ExportForms},
+        {"export of images from a large library", 1000, ExportLibraryImages},
         {"deletion of a container's children", 2000, DeleteContainer},
         {"undo of a container's deletion", 2000, UndoContainerDeletion},
         {"paste of a container", 2000, PasteContainer},
