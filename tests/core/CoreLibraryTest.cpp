@@ -182,8 +182,9 @@ TEST_F(Library, FindByIDFollowsAdditionsRemovalsSortsAndNewIDs)
     EXPECT_EQ(Lib().FindByID(items[0]->ID()), items[0]);
     auto* added = Lib().Add(std::make_unique<TLibImage>(&Lib()));
     EXPECT_EQ(Lib().FindByID(added->ID()), added);
+    const QString addedID = added->ID();
     Lib().Clear();
-    EXPECT_EQ(Lib().FindByID(added->ID()), nullptr);
+    EXPECT_EQ(Lib().FindByID(addedID), nullptr);
 }
 
 TEST_F(Library, RenamesKeepNamesUniqueAndAllowed)
