@@ -661,8 +661,16 @@ void TVLLibrary::Remove(TLibItem* item)
     if (it == m_Items.end())
         return;
     std::erase_if(m_Decoding, [item](const auto& pending) { return pending.first == item; });
+    const QString id = item->ID();
+    const bool indexed = !m_ByIDStale && m_ByID.value(id) == item;
     m_Items.erase(it);
-    m_ByIDStale = true;
+    if (indexed) {
+        // The next item of that ID, if any (only a damaged library holds two), takes its place.
+        m_ByID.remove(id);
+        const auto next = std::find_if(m_Items.begin(), m_Items.end(), [&id](const auto& p) { return p->ID() == id; });
+        if (next != m_Items.end())
+            m_ByID.insert(id, next->get());
+    }
 }
 
 void TVLLibrary::Clear()

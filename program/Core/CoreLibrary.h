@@ -261,8 +261,8 @@ private:
     void ItemIDChanged() { m_ByIDStale = true; }
 
     std::vector<std::unique_ptr<TLibItem>> m_Items;
-    // The first item of each ID in list order, made again after a removal, a sort or an ID change:
-    // each image and panel finds its picture by ID when painted and exported.
+    // The first item of each ID in list order, made again after a sort or an ID change: each image
+    // and panel finds its picture by ID when painted and exported.
     mutable QHash<QString, TLibItem*> m_ByID;
     mutable bool m_ByIDStale = false;
     // The messages of a load not yet finished, with an empty place for each picture being decoded.
