@@ -334,7 +334,8 @@ void ReadDocument(TReader& r, TRTDocument& document, int depth)
 
 void ReadStyles(TReader& r, TRTStyleSheet& styles, quint16 version)
 {
-    // A text style takes at least 28 bytes, a paragraph style at least 48 (30 and 49 from version 2).
+    // A text style takes at least 28 bytes, a paragraph style at least 41 (30 and 42 from version 2):
+    // an empty name's length, then the fields that follow it.
     const bool v2 = version >= 2;
     const quint32 texts = r.Count(v2 ? 30 : 28, RTMaxStyles);
     styles.TextStyles.resize(texts);
@@ -359,7 +360,7 @@ void ReadStyles(TReader& r, TRTStyleSheet& styles, quint16 version)
             s.CharSpacing = qint16(r.U16());
         ClampStyle(s);
     }
-    const quint32 paras = r.Count(v2 ? 49 : 48, RTMaxStyles);
+    const quint32 paras = r.Count(v2 ? 42 : 41, RTMaxStyles);
     styles.ParaStyles.resize(paras);
     for (TRTParaStyle& s : styles.ParaStyles) {
         s.Name = CleanText(r.String());

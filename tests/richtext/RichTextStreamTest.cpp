@@ -164,6 +164,35 @@ TEST(RichTextStream, NewerStyleFieldsAreWrittenAsVersion2OnlyWhenUsed)
     }
 }
 
+TEST(RichTextStream, StylesWithShortNamesAndNoTextReadBack)
+{
+    // The smallest stored streams: styles with empty names, nothing after them but an empty
+    // document. What the writer writes, the reader must take.
+    for (const int paras : {1, 2, 3})
+        for (const int texts : {0, 1})
+            for (const bool v2 : {false, true}) {
+                SCOPED_TRACE(std::to_string(paras) + " paragraph and " + std::to_string(texts) + " text styles" +
+                             (v2 ? ", version 2" : ""));
+                TRTStyleSheet sheet = TRTStyleSheet::Initial();
+                sheet.ParaStyles.resize(size_t(paras));
+                sheet.TextStyles.resize(size_t(texts));
+                for (TRTParaStyle& style : sheet.ParaStyles)
+                    style.Name.clear();
+                for (TRTTextStyle& style : sheet.TextStyles) {
+                    style.Name.clear();
+                    style.FontName.clear();
+                }
+                if (v2)
+                    sheet.ParaStyles[0].BorderSides = RTSideBottom;
+                const QByteArray written = WriteRichTextStream(TRTDocument{}, &sheet);
+                EXPECT_EQ(qFromLittleEndian<quint16>(written.constData() + 4), v2 ? 2 : 1);
+                QString error;
+                const auto read = ReadRichTextStream(written, &error);
+                ASSERT_TRUE(read.has_value()) << error.toStdString();
+                EXPECT_EQ(WriteRichTextStream(read->Document, &read->Styles), written);
+            }
+}
+
 TEST(RichTextStream, UnknownNumbersReadAsZeroAndValuesAreClamped)
 {
     TRTStyleSheet styles = TRTStyleSheet::Initial();
