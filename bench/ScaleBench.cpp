@@ -16,12 +16,12 @@
 #include "CoreActions_Kinds.h"
 #include "CoreComponentLoad.h"
 #include "CoreComponentsCheck.h"
+#include "CoreComponentsForm.h"
 #include "CoreComponentsList.h"
 #include "CoreComponentsMedia.h"
-#include "CoreLibrary.h"
 #include "CoreComponentsPanel.h"
-#include "CoreComponentsForm.h"
 #include "CoreComponentsWebForm.h"
+#include "CoreLibrary.h"
 #include "CorePageFile.h"
 #include "CoreServices.h"
 #include "CoreWebPage.h"
@@ -188,22 +188,33 @@ QByteArray HolderData(int size)
     return TMainClipboardCommands::SelectionData(source.Editor());
 }
 
-std::function<void()> ExportForms(int size)
+// Size components on the page named Zq1, Zq2, ...: every tenth a web form, the others edit fields
+// naming the form before them.
+std::vector<TCoreComponentBase*> AddFormsAndFields(TBenchPage& page, int size)
 {
-    // Every tenth component a web form, the others edit fields naming the form before them.
-    auto page = std::make_shared<TBenchPage>();
+    std::vector<TCoreComponentBase*> made;
+    made.reserve(size_t(size));
     QString form;
     for (int i = 0; i < size; ++i) {
         const QString name = QStringLiteral("Zq%1").arg(i + 1);
+        TCoreComponentBase* component = nullptr;
         if (i % 10 == 0) {
-            page->AddDirect<TVEComponentForm>(page->Page(), 1, QString()).front()->SetName(name);
+            component = page.AddDirect<TVEComponentForm>(page.Page(), 1, QString()).front();
             form = name;
         } else {
-            auto* field = page->AddDirect<TVEComponentEdit>(page->Page(), 1, QString()).front();
-            field->SetName(name);
-            field->SetFormFieldName(form);
+            component = page.AddDirect<TVEComponentEdit>(page.Page(), 1, QString()).front();
+            component->SetFormFieldName(form);
         }
+        component->SetName(name);
+        made.push_back(component);
     }
+    return made;
+}
+
+std::function<void()> ExportForms(int size)
+{
+    auto page = std::make_shared<TBenchPage>();
+    AddFormsAndFields(*page, size);
     return [page] { Check(PageExportText(page->Page(), QString()).contains(QStringLiteral("FnZq1OnSubmit")), "no export"); };
 }
 
@@ -348,24 +359,13 @@ std::function<void()> ReadCheckedRadios(int size)
 
 std::function<void()> ReadRenamed(int size)
 {
-    // A received page whose stored names the load checks refuse (not identifiers): every tenth
-    // component a web form and the others its edit fields, each component the target of an action.
-    // Every component is renamed; the actions and the fields follow the new names.
+    // A received page whose stored names the load checks refuse (not identifiers): forms and their
+    // fields, each component the target of an action. Every component is renamed; the actions and
+    // the fields follow the new names.
     TBenchPage source;
     TVLActionLibrary& library = source.Page().ActionLibrary();
-    QString form;
-    for (int i = 0; i < size; ++i) {
-        const QString name = QStringLiteral("Zq%1").arg(i + 1);
-        TCoreComponentBase* component = nullptr;
-        if (i % 10 == 0) {
-            component = source.AddDirect<TVEComponentForm>(source.Page(), 1, name).front();
-            form = name;
-        } else {
-            component = source.AddDirect<TVEComponentEdit>(source.Page(), 1, name).front();
-            component->SetFormFieldName(form);
-        }
-        component->SetName(name);
-        auto* message = library.AddAction<TVLActionMessage>(name);
+    for (TCoreComponentBase* component : AddFormsAndFields(source, size)) {
+        auto* message = library.AddAction<TVLActionMessage>(component->Name());
         component->Events().EventList().GetItem(0)->InsertActionID(&TVLActionID::StaticClassInfo(), message->ID(), 0);
     }
     TVLXMLDocument written;
