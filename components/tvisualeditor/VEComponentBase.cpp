@@ -212,7 +212,8 @@ TVEComponent::~TVEComponent()
 {
     // The children go while this component is still whole.
     m_Children.Clear();
-    ++s_DestroyedCount;
+    if (!m_TakenOut)
+        ++s_DestroyedCount;
 }
 
 QString TVEComponent::GetTypeName()
@@ -475,6 +476,7 @@ TVEComponent& TVEComponent::AddChild(std::unique_ptr<TVEComponent> component)
     TVEComponent& child = *component;
     m_Children.Add(std::move(component));
     child.m_Parent = this;
+    child.m_TakenOut = false;
     return child;
 }
 
@@ -486,6 +488,17 @@ void TVEComponent::AddChild(TVEComponent& component)
     std::unique_ptr<TVEComponent> owned = component.m_Parent->m_Children.Extract(&component);
     component.m_Parent = nullptr;
     AddChild(std::move(owned));
+}
+
+std::unique_ptr<TVEComponent> TVEComponent::TakeChild(TVEComponent& component)
+{
+    std::unique_ptr<TVEComponent> owned = m_Children.Extract(&component);
+    if (owned) {
+        owned->m_Parent = nullptr;
+        owned->m_TakenOut = true;
+        ++s_DestroyedCount;
+    }
+    return owned;
 }
 
 void TVEComponent::RemoveChild(TVEComponent* component)

@@ -143,8 +143,9 @@ public:
     explicit TVEComponent(TVisualEditorDev* editor);
     ~TVEComponent() override;
 
-    // Components destroyed so far in this process; lets holders of plain pointers (the editor's ID
-    // index) notice that some of them may dangle.
+    // Components that left a tree so far in this process (destroyed, or taken out whole); lets
+    // holders of plain pointers (the editor's ID index) notice that some of them may dangle. A
+    // component taken out counts once, when it leaves: no tree holds it when it is destroyed.
     static quint64 DestroyedCount() { return s_DestroyedCount; }
 
     // From a component: Height, ID, Left, Name, Top, Visible, Width into the fields (no setters);
@@ -195,6 +196,8 @@ public:
     void AddChild(TVEComponent& component);
     // Destroys the component with its subtree when it is one of the children.
     void RemoveChild(TVEComponent* component);
+    // Takes a child out with its ownership; nullptr when it is not a child of this one.
+    std::unique_ptr<TVEComponent> TakeChild(TVEComponent& component);
     // Gives the children the paint order given, which holds each of them once.
     void ArrangeChildren(const std::vector<TVEComponent*>& order) { m_Children.Arrange(order); }
 
@@ -252,6 +255,8 @@ private:
     static inline quint64 s_DestroyedCount = 0;
     // Its index in the owning list that holds it (kept by that list).
     mutable int m_ListIndex = -1;
+    // Taken out of its tree by TakeChild and not added to one since.
+    bool m_TakenOut = false;
     // Its slot in the editor's selection while vcsSelected is set (kept by the selection).
     size_t m_SelectionSlot = 0;
 };

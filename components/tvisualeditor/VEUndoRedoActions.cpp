@@ -19,15 +19,25 @@ TUndoCompAddDel::TUndoCompAddDel(TVisualEditorDev& editor, const TVEComponent& c
     : m_CompID(component.ID()), m_DeleteOnExecute(deleteOnExecute), m_Editor(editor)
 {
     m_CompClass = &component.ClassType();
-    m_Snapshot = m_CompClass->Create(&editor);
-    Record(component);
+    // A step that deletes next records the component when it does.
+    if (deleteOnExecute)
+        RecordPlace(component);
+    else
+        Record(component);
 }
 
 TUndoCompAddDel::~TUndoCompAddDel() = default;
 
 void TUndoCompAddDel::Record(const TVEComponent& component)
 {
+    if (!m_Snapshot)
+        m_Snapshot = m_CompClass->Create(&m_Editor);
     m_Snapshot->Assign(component);
+    RecordPlace(component);
+}
+
+void TUndoCompAddDel::RecordPlace(const TVEComponent& component)
+{
     m_ParentID = component.Parent() ? component.Parent()->ID() : QString();
     m_ZOrder = component.GetZOrder();
 }
@@ -45,8 +55,14 @@ void TUndoCompAddDel::Execute()
         // Its z-order is read: components restored by the same step take their places first.
         m_Editor.PlaceRestoredComponents();
         TVEComponent& c = m_Editor.GetComponentByID(m_CompID);
-        Record(c);
-        m_Editor.DeleteComponent(c.ID(), false);
+        // A leaf is kept whole instead of copied and destroyed.
+        if (c.Children().IsEmpty()) {
+            RecordPlace(c);
+            m_Snapshot = m_Editor.TakeLeaf(c);
+        } else {
+            Record(c);
+            m_Editor.DeleteComponent(c.ID(), false);
+        }
     } else {
         m_Editor.RestoreComponent(m_ParentID, m_CompClass, *m_Snapshot, m_ZOrder);
     }

@@ -17,7 +17,7 @@ class TVisualEditorDev;
 
 // Deletes a component or adds it back from a snapshot (a free-standing copy made through the class's
 // virtual constructor and Assign), in its former parent and at its former z-order index. Owns the
-// snapshot.
+// snapshot: a copy, or the component itself when it left the tree as a leaf.
 class TUndoCompAddDel : public TUndoRedoAction
 {
 public:
@@ -36,12 +36,15 @@ public:
     const QString& CompID() const { return m_CompID; }
     const QString& ParentID() const { return m_ParentID; }
     int ZOrder() const { return m_ZOrder; }
+    // Held once the step has recorded the component (made to add back, or after deleting).
     const TVEComponent& Snapshot() const { return *m_Snapshot; }
     bool DeleteOnExecute() const { return m_DeleteOnExecute; }
 
 private:
     // Class, parent, z-order index and a fresh snapshot of the component as it is now.
     void Record(const TVEComponent& component);
+    // Parent and z-order index only.
+    void RecordPlace(const TVEComponent& component);
 
     TVEComponentClass m_CompClass = nullptr;
     QString m_CompID;

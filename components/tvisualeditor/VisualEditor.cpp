@@ -393,6 +393,23 @@ void TVisualEditorDev::DestroyLeaf(TVEComponent& component)
     m_IDIndex->Destroying(component, [&] { parent->RemoveChild(&component); });
 }
 
+std::unique_ptr<TVEComponent> TVisualEditorDev::TakeLeaf(TVEComponent& component)
+{
+    auto update = UpdateGuard();
+    PlaceRestoredComponents();
+    if (OnBeforeDeleteComp)
+        OnBeforeDeleteComp(*this, component);
+    if (m_Selection->Contains(component)) {
+        m_Selection->Remove(component);
+        SelectionChanged();
+    }
+    TVEComponent* parent = component.Parent();
+    std::unique_ptr<TVEComponent> owned;
+    m_IDIndex->Destroying(component, [&] { owned = parent->TakeChild(component); });
+    m_Modified = true;
+    return owned;
+}
+
 bool TVisualEditorDev::HasSelectedAncestor(const TVEComponent& component) const
 {
     for (const TVEComponent* p = component.Parent(); p; p = p->Parent()) {

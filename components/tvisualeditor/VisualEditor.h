@@ -216,6 +216,10 @@ public:
     // selected ones leave the selection before they are destroyed. The root: EVEError
     // "Internal Error: top-most container can't be deleted." and nothing changes.
     void DeleteComponent(const QString& id, bool recordUndo);
+    // Takes a childless component out of the tree as deleting it would (OnBeforeDeleteComp, out of
+    // the selection), without undo, and hands it over whole: an undo step keeps it instead of a
+    // copy.
+    std::unique_ptr<TVEComponent> TakeLeaf(TVEComponent& component);
     // Unselects and deletes every selected component as one step (selected descendants of selected
     // components are only unselected; they go with their ancestor).
     void DeleteSelection(bool recordUndo);

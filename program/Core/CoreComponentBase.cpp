@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -215,7 +216,17 @@ void TCoreComponentBase::Assign(const TVEPersistent& source)
         return;
     VE_ASSERT(!IsInSubtree(other, *this), "A component cannot be assigned from its own subtree");
 
-    Events().Assign(other->Events());
+    // Events not made yet hold no references: a copy of a component of the same kind whose events
+    // were never asked for gets its events made afresh too, when first asked. That spares making,
+    // copying and keeping the events of blank copies (undo snapshots of new components).
+    if (!other->m_EventsCreated && typeid(*other) == typeid(*this)) {
+        if (m_EventsCreated) {
+            m_Events = std::make_unique<TVLEventContainer>();
+            m_EventsCreated = false;
+        }
+    } else {
+        Events().Assign(other->Events());
+    }
 
     // Identity, not an ID lookup, tells a live component from a detached copy.
     const bool live = IsInEditorTree();

@@ -63,6 +63,26 @@ TEST(CoreComponentBase, EventsAreRegisteredOnFirstUseAndNamedInOrder)
     EXPECT_TRUE(TCoreComponentBase(nullptr).AllowedActions().empty());
 }
 
+TEST(CoreComponentBase, AssignFromACopyWhoseEventsWereNeverAskedForLeavesFreshEvents)
+{
+    TTestLeaf live(nullptr);
+    TVLEvent* click = live.Events().FindEvent(QStringLiteral("OnClick"));
+    click->InsertActionID(Ref(), QStringLiteral("A"), 0);
+    click->SetDescription(QStringLiteral("changed"));
+    TTestLeaf blank(nullptr);  // its events never asked for
+
+    live.Assign(blank);
+    EXPECT_EQ(live.GetEventNames(), QStringList({"OnClick", "OnMouseOver"}));
+    click = live.Events().FindEvent(QStringLiteral("OnClick"));
+    EXPECT_EQ(click->ActionList().Count(), 0);
+    EXPECT_EQ(click->Description(), EventDescription("OnClick"));
+
+    // And back: the references come with events that were made.
+    click->InsertActionID(Ref(), QStringLiteral("B"), 0);
+    blank.Assign(live);
+    EXPECT_TRUE(blank.Events().FindEvent(QStringLiteral("OnClick"))->ContainsActionID(QStringLiteral("B")));
+}
+
 TEST(CoreComponentBase, SetEventActionsPurgesTheActionsTakenOutAndKeepsTheRest)
 {
     TTestPageEditor page;

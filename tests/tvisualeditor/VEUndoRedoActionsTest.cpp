@@ -116,3 +116,37 @@ TEST_F(UndoEntries, AStepWhoseComponentIsGoneFailsAndTheHistoryIsDropped)
     EXPECT_FALSE(m_Editor->CanRedo());
     EXPECT_EQ(m_Editor->UpdateCount(), 0);
 }
+
+TEST_F(UndoEntries, ADeletedLeafIsKeptWholeAndCountsOnceAsLeavingTheTree)
+{
+    TVEComponent* const leaf = &C(m_Rect);
+    TUndoCompAddDel step(*m_Editor, m_Rect, true);
+    const quint64 before = TVEComponent::DestroyedCount();
+    step.Execute();
+    EXPECT_EQ(&step.Snapshot(), leaf) << "the component itself, not a copy";
+    EXPECT_EQ(step.Snapshot().Parent(), nullptr);
+    EXPECT_EQ(TVEComponent::DestroyedCount(), before + 1) << "holders of plain pointers must hear it left";
+    EXPECT_THROW(C(m_Rect), EVEError);
+    EXPECT_EQ(C(m_Panel).Children().Count(), 1);
+
+    // Added back from it, deleted again: the kept component is destroyed in the step, out of any
+    // tree, and only the second leaving counts.
+    step.Reverse();
+    step.Execute();
+    EXPECT_EQ(C(m_Rect).GetBoundsRect(), (TVERect{5, 6, 12, 14}));
+    EXPECT_EQ(C(m_Rect).GetZOrder(), 0);
+    step.Reverse();
+    const quint64 restored = TVEComponent::DestroyedCount();
+    step.Execute();
+    EXPECT_EQ(TVEComponent::DestroyedCount(), restored + 1);
+    EXPECT_THROW(C(m_Rect), EVEError);
+
+    // A component with children is still copied and destroyed with them.
+    TVEComponent* const panelObject = &C(m_Panel);
+    TUndoCompAddDel panel(*m_Editor, m_Panel, true);
+    const quint64 beforePanel = TVEComponent::DestroyedCount();
+    panel.Execute();
+    EXPECT_EQ(TVEComponent::DestroyedCount(), beforePanel + 2) << "the panel and its remaining child";
+    EXPECT_NE(&panel.Snapshot(), panelObject);
+    EXPECT_THROW(C(m_Panel), EVEError);
+}
