@@ -234,16 +234,6 @@ void TMainClipboardCommands::PasteData(TVisualEditorDev& editor, QByteArray data
         read.Finish();
     }
 
-    std::vector<TCoreComponentBase*> savedCopies;
-    for (TPastedComponent& entry : pasted) {
-        std::unique_ptr<TCoreComponentBase> newCopy = CloneComponent(*entry.Component);
-        savedCopies.push_back(newCopy.get());
-        editor.AddUndoAction(std::make_unique<TUndoCompSnapShot>(editor, entry.Component->ID(),
-                                                                 std::move(entry.OldCopy), std::move(newCopy)));
-        editor.SelectComponent(entry.Component->ID(), true);
-    }
-    editor.BringToFront(true);
-
     TVLActionContainer actions(nullptr, QStringLiteral("nil"));
     if (const TVLXMLElement element = TVLXMLReader::FindElement(root, ActionContainerName))
         actions.LoadFromXML(doc, element, false);
@@ -257,16 +247,22 @@ void TMainClipboardCommands::PasteData(TVisualEditorDev& editor, QByteArray data
         if (!newIDs.contains(oldID))
             newIDs.insert(oldID, action->ID());
     }
-    VE_ASSERT(editor.Selection().GetCount() == int(savedCopies.size()),
-              "There is not the same number of component in the selection and in the ComponentSavedList");
-    if (!newIDs.isEmpty()) {
-        for (int i = 0; i < editor.Selection().GetCount(); ++i) {
-            if (auto* component = dynamic_cast<TCoreComponentBase*>(&editor.Selection().GetComponent(i)))
-                RewireReferences(*component, newIDs);
-        }
-        for (TCoreComponentBase* copy : savedCopies)
-            RewireReferences(*copy, newIDs);
+
+    // Each pasted component is rewired to the new IDs, then copied for the redo: the copy takes the
+    // new IDs along, and each component is visited while it is at hand.
+    int savedCopies = 0;
+    for (TPastedComponent& entry : pasted) {
+        if (!newIDs.isEmpty())
+            RewireReferences(*entry.Component, newIDs);
+        std::unique_ptr<TCoreComponentBase> newCopy = CloneComponent(*entry.Component);
+        ++savedCopies;
+        editor.AddUndoAction(std::make_unique<TUndoCompSnapShot>(editor, entry.Component->ID(),
+                                                                 std::move(entry.OldCopy), std::move(newCopy)));
+        editor.SelectComponent(entry.Component->ID(), true);
     }
+    editor.BringToFront(true);
+    VE_ASSERT(editor.Selection().GetCount() == savedCopies,
+              "There is not the same number of component in the selection and in the ComponentSavedList");
 
     TVLActionLibrary* library = nullptr;
     if (GetEditorActionLibrary(&editor, library))
