@@ -372,10 +372,15 @@ void TVisualEditorDev::DeleteComponent(TVEComponent& component, bool recordUndo)
     // Descendants before their ancestors, so that each one is a leaf when it goes.
     for (int i = list.Count() - 1; i >= 0; --i) {
         TVEComponent& entry = *list[i];
+        if (recordUndo) {
+            // The step deletes it and keeps it whole for the undo, instead of a copy.
+            auto step = std::make_unique<TUndoCompAddDel>(*this, entry, true);
+            step->ExecuteAndReverse();
+            AddUndoAction(std::move(step));
+            continue;
+        }
         if (OnBeforeDeleteComp)
             OnBeforeDeleteComp(*this, entry);
-        if (recordUndo)
-            AddUndoAction(std::make_unique<TUndoCompAddDel>(*this, entry, false));
         // The selection never holds a destroyed component.
         if (m_Selection->Contains(entry)) {
             m_Selection->Remove(entry);
