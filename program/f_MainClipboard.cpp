@@ -250,18 +250,16 @@ void TMainClipboardCommands::PasteData(TVisualEditorDev& editor, QByteArray data
 
     // Each pasted component is rewired to the new IDs, then copied for the redo: the copy takes the
     // new IDs along, and each component is visited while it is at hand.
-    int savedCopies = 0;
     for (TPastedComponent& entry : pasted) {
         if (!newIDs.isEmpty())
             RewireReferences(*entry.Component, newIDs);
         std::unique_ptr<TCoreComponentBase> newCopy = CloneComponent(*entry.Component);
-        ++savedCopies;
         editor.AddUndoAction(std::make_unique<TUndoCompSnapShot>(editor, entry.Component->ID(),
                                                                  std::move(entry.OldCopy), std::move(newCopy)));
         editor.SelectComponent(entry.Component->ID(), true);
     }
     editor.BringToFront(true);
-    VE_ASSERT(editor.Selection().GetCount() == savedCopies,
+    VE_ASSERT(editor.Selection().GetCount() == int(pasted.size()),
               "There is not the same number of component in the selection and in the ComponentSavedList");
 
     TVLActionLibrary* library = nullptr;

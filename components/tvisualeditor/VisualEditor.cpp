@@ -379,15 +379,20 @@ void TVisualEditorDev::DeleteComponent(TVEComponent& component, bool recordUndo)
             AddUndoAction(std::move(step));
             continue;
         }
-        if (OnBeforeDeleteComp)
-            OnBeforeDeleteComp(*this, entry);
-        // The selection never holds a destroyed component.
-        if (m_Selection->Contains(entry)) {
-            m_Selection->Remove(entry);
-            SelectionChanged();
-        }
+        LeafLeaving(entry);
         DestroyLeaf(entry);
         m_Modified = true;
+    }
+}
+
+void TVisualEditorDev::LeafLeaving(TVEComponent& component)
+{
+    if (OnBeforeDeleteComp)
+        OnBeforeDeleteComp(*this, component);
+    // The selection never holds a component out of the tree.
+    if (m_Selection->Contains(component)) {
+        m_Selection->Remove(component);
+        SelectionChanged();
     }
 }
 
@@ -400,14 +405,10 @@ void TVisualEditorDev::DestroyLeaf(TVEComponent& component)
 
 std::unique_ptr<TVEComponent> TVisualEditorDev::TakeLeaf(TVEComponent& component)
 {
+    VE_ASSERT(component.Parent() != nullptr && component.Children().IsEmpty(), "Only a leaf of the tree is taken out");
     auto update = UpdateGuard();
     PlaceRestoredComponents();
-    if (OnBeforeDeleteComp)
-        OnBeforeDeleteComp(*this, component);
-    if (m_Selection->Contains(component)) {
-        m_Selection->Remove(component);
-        SelectionChanged();
-    }
+    LeafLeaving(component);
     TVEComponent* parent = component.Parent();
     std::unique_ptr<TVEComponent> owned;
     m_IDIndex->Destroying(component, [&] { owned = parent->TakeChild(component); });

@@ -418,6 +418,8 @@ private:
     TVEComponent& DoAddComponent(TVEComponent& parent, TVEComponentClass componentClass, const TPoint& position,
                                  const TPoint& size, bool recordUndo, bool makeName,
                                  const std::function<void(TVEComponent&)>& prepare);
+    // What deleting a leaf tells before it goes: OnBeforeDeleteComp, and out of the selection.
+    void LeafLeaving(TVEComponent& component);
     // Destroys one childless component of the tree, keeping the ID index valid.
     void DestroyLeaf(TVEComponent& component);
     bool HasSelectedAncestor(const TVEComponent& component) const;
