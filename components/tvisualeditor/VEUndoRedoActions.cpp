@@ -63,6 +63,9 @@ void TUndoCompAddDel::Execute()
             Record(c);
             m_Editor.DeleteComponent(c.ID(), false);
         }
+    } else if (m_Snapshot->Children().IsEmpty()) {
+        // A childless snapshot goes back itself; the next deletion records it again.
+        m_Editor.RestoreComponent(m_ParentID, std::move(m_Snapshot), m_ZOrder);
     } else {
         m_Editor.RestoreComponent(m_ParentID, m_CompClass, *m_Snapshot, m_ZOrder);
     }

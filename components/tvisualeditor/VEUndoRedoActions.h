@@ -36,7 +36,7 @@ public:
     const QString& CompID() const { return m_CompID; }
     const QString& ParentID() const { return m_ParentID; }
     int ZOrder() const { return m_ZOrder; }
-    // Held once the step has recorded the component (made to add back, or after deleting).
+    // Held while the next Execute adds the component back.
     const TVEComponent& Snapshot() const { return *m_Snapshot; }
     bool DeleteOnExecute() const { return m_DeleteOnExecute; }
 

@@ -213,13 +213,40 @@ TVEComponent& TVisualEditorDev::RestoreComponent(const QString& parentID, TVECom
     return DoAddComponent(GetComponentByID(parentID), componentClass, {0, 0}, {50, 50}, false, false,
                           [this, &snapshot, zOrder](TVEComponent& c) {
                               c.Assign(snapshot);
-                              const int siblingsBefore = c.Parent()->Children().Count() - 1;
-                              if (m_PlacingLater > 0)
-                                  m_WaitingPlaces.push_back({c.Parent(), &c, zOrder, siblingsBefore});
-                              // Added on top: only a lower index moves it.
-                              else if (zOrder < siblingsBefore)
-                                  c.SetZOrder(zOrder);
+                              PlaceRestored(c, zOrder);
                           });
+}
+
+TVEComponent& TVisualEditorDev::RestoreComponent(const QString& parentID, std::unique_ptr<TVEComponent> component,
+                                                 int zOrder)
+{
+    VE_ASSERT(component != nullptr && component->Children().IsEmpty(), "Only a childless component is put back whole");
+    auto update = UpdateGuard();
+    TVEComponent& parent = GetComponentByID(parentID);
+    TVEComponent& target = parent.IsContainer() ? parent : *m_Container;
+    // It comes back as a new one would: no selection, drag or other state.
+    if (!component->State().IsEmpty())
+        component->SetState(TVEComponentStates());
+    TVEComponent& c = target.AddChild(std::move(component));
+    m_IDIndex->Insert(c);
+    PlaceRestored(c, zOrder);
+    // As the copy's road does when it writes the place: repainted, modified, a place changed.
+    Redraw();
+    m_Modified = true;
+    SelectionPositionChanged();
+    if (OnCompAdded)
+        OnCompAdded(*this, c);
+    return c;
+}
+
+void TVisualEditorDev::PlaceRestored(TVEComponent& component, int zOrder)
+{
+    const int siblingsBefore = component.Parent()->Children().Count() - 1;
+    if (m_PlacingLater > 0)
+        m_WaitingPlaces.push_back({component.Parent(), &component, zOrder, siblingsBefore});
+    // Added on top: only a lower index moves it.
+    else if (zOrder < siblingsBefore)
+        component.SetZOrder(zOrder);
 }
 
 namespace {

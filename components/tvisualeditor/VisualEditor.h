@@ -207,6 +207,8 @@ public:
     // copies) under ParentID at the given z-order index, then announces it. Records nothing.
     TVEComponent& RestoreComponent(const QString& parentID, TVEComponentClass componentClass,
                                    const TVEComponent& snapshot, int zOrder);
+    // The same with the childless component itself (one an undo step kept), put back as it is.
+    TVEComponent& RestoreComponent(const QString& parentID, std::unique_ptr<TVEComponent> component, int zOrder);
     // During an undo or a redo, restored components wait on top of their siblings and take their
     // z-order places all together when the step ends (or before anything else that reads or
     // changes an order), so that thousands restored through one container cost one pass over it
@@ -418,6 +420,8 @@ private:
     TVEComponent& DoAddComponent(TVEComponent& parent, TVEComponentClass componentClass, const TPoint& position,
                                  const TPoint& size, bool recordUndo, bool makeName,
                                  const std::function<void(TVEComponent&)>& prepare);
+    // A restored component's z-order place: now, or when the restoring step ends.
+    void PlaceRestored(TVEComponent& component, int zOrder);
     // What deleting a leaf tells before it goes: OnBeforeDeleteComp, and out of the selection.
     void LeafLeaving(TVEComponent& component);
     // Destroys one childless component of the tree, keeping the ID index valid.

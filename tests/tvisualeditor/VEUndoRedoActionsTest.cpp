@@ -133,8 +133,11 @@ TEST_F(UndoEntries, ADeletedLeafIsKeptWholeAndCountsOnceAsLeavingTheTree)
     // tree, and only the second leaving counts.
     step.Reverse();
     step.Execute();
+    EXPECT_EQ(&C(m_Rect), leaf) << "put back itself";
+    EXPECT_EQ(C(m_Rect).Parent(), &C(m_Panel));
     EXPECT_EQ(C(m_Rect).GetBoundsRect(), (TVERect{5, 6, 12, 14}));
     EXPECT_EQ(C(m_Rect).GetZOrder(), 0);
+    EXPECT_EQ(m_Log.Take(), "BeforeDelete Rect1 | Added Rect1 | Position");
     step.Reverse();
     const quint64 restored = TVEComponent::DestroyedCount();
     step.Execute();
@@ -149,4 +152,7 @@ TEST_F(UndoEntries, ADeletedLeafIsKeptWholeAndCountsOnceAsLeavingTheTree)
     EXPECT_EQ(TVEComponent::DestroyedCount(), beforePanel + 2) << "the panel and its remaining child";
     EXPECT_NE(&panel.Snapshot(), panelObject);
     EXPECT_THROW(C(m_Panel), EVEError);
+    panel.Reverse();
+    panel.Execute();
+    EXPECT_NE(&C(m_Panel), &panel.Snapshot()) << "made again from the copy, which stays";
 }
