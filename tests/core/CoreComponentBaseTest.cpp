@@ -3,6 +3,7 @@
 #include "CoreComponentBase.h"
 #include "CoreScriptGenerator.h"
 #include "PageTestKinds.h"
+#include "VEUndoRedoActions.h"
 
 #include <QSet>
 
@@ -232,6 +233,25 @@ TEST(CoreComponentBase, AssignCopiesASubtreeDetachedAndRebuildsALiveOneThroughTh
     EXPECT_EQ(ChildNames(panel), QStringList({"Leaf1", "Box2"}));
     EXPECT_EQ(dynamic_cast<TTestLeaf&>(page.Editor().GetComponentByID(ids[0])).m_Caption, "first");
     EXPECT_EQ(page.Editor().GetComponentByID(ids[1]).Parent(), &panel);
+}
+
+TEST(CoreComponentBase, AnUndoStepDeletingAPanelWithChildrenMakesItAgainFromItsCopy)
+{
+    TTestPageEditor page;
+    TTestPanel& panel = page.Add<TTestPanel>();
+    const QString panelID = panel.ID();
+    const QString childID = page.Add<TTestLeaf>(panelID, 5, 5).ID();
+    TUndoCompAddDel step(page.Editor(), panel, true);
+    step.Execute();
+    EXPECT_EQ(ChildIDs(step.Snapshot()), QStringList{childID}) << "a copy of the panel with its child";
+    EXPECT_THROW(page.Editor().GetComponentByID(childID), EVEError);
+
+    step.Reverse();
+    step.Execute();
+    TVEComponent& back = page.Editor().GetComponentByID(panelID);
+    EXPECT_NE(&back, &step.Snapshot()) << "made again; the copy stays with the step";
+    ASSERT_EQ(ChildIDs(back), QStringList{childID});
+    EXPECT_EQ(&page.Editor().GetComponentByID(childID), back.Children()[0]);
 }
 
 TEST(CoreComponentBase, AssignDecidesLiveOrCopyByIdentityNotByID)

@@ -144,15 +144,18 @@ TEST_F(UndoEntries, ADeletedLeafIsKeptWholeAndCountsOnceAsLeavingTheTree)
     EXPECT_EQ(TVEComponent::DestroyedCount(), restored + 1);
     EXPECT_THROW(C(m_Rect), EVEError);
 
-    // A component with children is still copied and destroyed with them.
+    // A component with children is still copied and destroyed with them; this kind's copy holds
+    // no children, and goes back itself.
     TVEComponent* const panelObject = &C(m_Panel);
     TUndoCompAddDel panel(*m_Editor, m_Panel, true);
     const quint64 beforePanel = TVEComponent::DestroyedCount();
     panel.Execute();
     EXPECT_EQ(TVEComponent::DestroyedCount(), beforePanel + 2) << "the panel and its remaining child";
-    EXPECT_NE(&panel.Snapshot(), panelObject);
+    const TVEComponent* const copy = &panel.Snapshot();
+    EXPECT_NE(copy, panelObject);
+    EXPECT_TRUE(copy->Children().IsEmpty());
     EXPECT_THROW(C(m_Panel), EVEError);
     panel.Reverse();
     panel.Execute();
-    EXPECT_NE(&C(m_Panel), &panel.Snapshot()) << "made again from the copy, which stays";
+    EXPECT_EQ(&C(m_Panel), copy);
 }
