@@ -195,9 +195,25 @@ void TMainClipboardCommands::PasteData(TVisualEditorDev& editor, QByteArray data
     if (root.Name() != QLatin1String("VelmoraFile"))
         throw EVLXMLError("the data holds no components of this program.");
 
+    // The actions first, with their new IDs: actions the reader refuses leave the page untouched.
+    // An ID stored twice follows the copy met first from the end.
+    TVLActionContainer actions(nullptr, QStringLiteral("nil"));
+    if (const TVLXMLElement element = TVLXMLReader::FindElement(root, ActionContainerName))
+        actions.LoadFromXML(doc, element, false);
+    QHash<QString, QString> newIDs;
+    for (int i = actions.Actions().Count() - 1; i >= 0; --i) {
+        TVLAction* action = actions.Actions().GetItem(i);
+        const QString oldID = action->ID();
+        action->SetID(NewGUIDString());
+        if (!newIDs.contains(oldID))
+            newIDs.insert(oldID, action->ID());
+    }
+
     auto update = editor.UpdateGuard();
     editor.BeginUndoGroup();
-    // Until the paste has succeeded, leaving this scope takes back every step it recorded.
+    // Until the paste has succeeded, leaving this scope takes back every step it recorded. Nothing
+    // may fail once the load checks have given the pasted components their IDs: the steps that
+    // added them find them by the IDs they were added with.
     bool done = false;
     auto closeGroup = MakeScopeGuard([&editor, &done] {
         if (done)
@@ -232,20 +248,6 @@ void TMainClipboardCommands::PasteData(TVisualEditorDev& editor, QByteArray data
             component->LoadFromXML(doc, element, false, keepIDs, false);
         }
         read.Finish();
-    }
-
-    TVLActionContainer actions(nullptr, QStringLiteral("nil"));
-    if (const TVLXMLElement element = TVLXMLReader::FindElement(root, ActionContainerName))
-        actions.LoadFromXML(doc, element, false);
-
-    // New IDs for the pasted actions; an ID stored twice follows the copy met first from the end.
-    QHash<QString, QString> newIDs;
-    for (int i = actions.Actions().Count() - 1; i >= 0; --i) {
-        TVLAction* action = actions.Actions().GetItem(i);
-        const QString oldID = action->ID();
-        action->SetID(NewGUIDString());
-        if (!newIDs.contains(oldID))
-            newIDs.insert(oldID, action->ID());
     }
 
     // Each pasted component is rewired to the new IDs, then copied for the redo: the copy takes the

@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TMainClipboardCommands::PasteData(editor, clipboard, keepIDs);
     } catch (const EVEError&) {
         if (FuzzPageSignature(*editor.Container()) != before)
-            FuzzBroken("a failed paste changed the page");
+            FuzzBroken("a failed paste changed the page:",
+                       before + QStringLiteral("----\n") + FuzzPageSignature(*editor.Container()));
         if (FuzzUndoCount(editor) != undoBefore || editor.CanRedo())
             FuzzBroken("a failed paste changed the undo history");
         return 0;

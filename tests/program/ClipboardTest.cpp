@@ -350,6 +350,56 @@ TEST_F(ClipboardFixture, HostileDataNeverChangesThePageHalfway)
     }
 }
 
+// After a Cut the paste keeps the stored IDs, so a pasted component may already hold the cut one's
+// ID when the read fails: the page must still come back as it was.
+TEST_F(ClipboardFixture, AFailedPasteAfterACutChangesNothing)
+{
+    auto& kept = AddComponent<TVEComponentButton>(QStringLiteral("Kept"), 10, 10);
+    Editor().SelectComponent(kept.ID(), true);
+    Trigger("EditCut");
+    const QByteArray cut = ClipboardBytes();
+    const QByteArray list = cut.mid(cut.indexOf("<ComponentList>") + 15,
+                                    cut.indexOf("</ComponentList>") - cut.indexOf("<ComponentList>") - 15);
+    ASSERT_TRUE(list.contains(kept.ID().toLatin1()));
+    const QByteArray refusedAction = "<TVLActionContainer DstCmp=\"nil\" ID=\"{00000000-0000-0000-0000-0000000000FE}\">"
+                                     "<TVLActionVisibility DstCmp=\"Kept\" Name=\"Visibility\" "
+                                     "ID=\"{0000000A-0000-0000-0000-000000000000}\" Visibility=\"VRwitch\"/>"
+                                     "</TVLActionContainer>";
+    const struct
+    {
+        const char* Name;
+        QByteArray Data;
+        const char* Message;
+    } cases[] = {
+        {"an action the reader refuses",
+         "<VelmoraFile PropFormat=\"attr\"><ComponentList>" + list + "</ComponentList>" + refusedAction +
+             "</VelmoraFile>",
+         "VRwitch"},
+        {"a width of 10^9 after the cut component",
+         "<VelmoraFile PropFormat=\"attr\"><ComponentList>" + list +
+             "<TVEComponentButton Width=\"1000000000\" Height=\"20\"/></ComponentList></VelmoraFile>",
+         "Width"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QStringList treeBefore = Tree(Page());
+        const int undoBefore = UndoCount();
+        PutOnClipboard(c.Data);
+        BoxRecorder().Clear();
+        Trigger("EditPaste");
+        ASSERT_EQ(Boxes().size(), 1);
+        EXPECT_TRUE(Boxes()[0].contains(QLatin1String(c.Message))) << Boxes()[0].toStdString();
+        EXPECT_EQ(Tree(Page()), treeBefore);
+        EXPECT_EQ(UndoCount(), undoBefore);
+        EXPECT_FALSE(Editor().CanRedo());
+        ExpectUniqueIDs();
+        // The next paste keeps IDs again, as after the Cut.
+        Trigger("EditUndo");
+        Editor().SelectComponent(Page().Children()[0]->ID(), true);
+        Trigger("EditCut");
+    }
+}
+
 TEST_F(ClipboardFixture, OnlyComponentsTheUserAddsTakeTheirNameAsCaption)
 {
     DropFromPalette(QPoint(20, 20), QStringLiteral("Button"));
