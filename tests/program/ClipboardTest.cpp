@@ -354,13 +354,13 @@ TEST_F(ClipboardFixture, HostileDataNeverChangesThePageHalfway)
 // ID when the read fails: the page must still come back as it was.
 TEST_F(ClipboardFixture, AFailedPasteAfterACutChangesNothing)
 {
-    auto& kept = AddComponent<TVEComponentButton>(QStringLiteral("Kept"), 10, 10);
-    Editor().SelectComponent(kept.ID(), true);
+    const QString keptID = AddComponent<TVEComponentButton>(QStringLiteral("Kept"), 10, 10).ID();
+    Editor().SelectComponent(keptID, true);
     Trigger("EditCut");
     const QByteArray cut = ClipboardBytes();
     const QByteArray list = cut.mid(cut.indexOf("<ComponentList>") + 15,
                                     cut.indexOf("</ComponentList>") - cut.indexOf("<ComponentList>") - 15);
-    ASSERT_TRUE(list.contains(kept.ID().toLatin1()));
+    ASSERT_TRUE(list.contains(keptID.toLatin1()));
     const QByteArray refusedAction = "<TVLActionContainer DstCmp=\"nil\" ID=\"{00000000-0000-0000-0000-0000000000FE}\">"
                                      "<TVLActionVisibility DstCmp=\"Kept\" Name=\"Visibility\" "
                                      "ID=\"{0000000A-0000-0000-0000-000000000000}\" Visibility=\"VRwitch\"/>"
