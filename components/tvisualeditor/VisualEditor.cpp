@@ -46,10 +46,11 @@ public:
             return;
         m_Last = nullptr;
         Forget(component);
-        const auto it = m_ByID.constFind(component.ID());
-        if (it != m_ByID.cend())
-            m_KeyOf.remove(it.value());
-        m_ByID.insert(component.ID(), &component);
+        // One lookup of the key: a component that held it before loses its entry.
+        TVEComponent*& slot = m_ByID[component.ID()];
+        if (slot)
+            m_KeyOf.remove(slot);
+        slot = &component;
         m_KeyOf.insert(&component, component.ID());
     }
 

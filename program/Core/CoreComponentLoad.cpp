@@ -334,32 +334,37 @@ void TCoreTreeLoad::RunChecks()
     takenNames.reserve(qsizetype(m_Records.size()) + 1);
     CollectOutside(root, loadedSet, takenIDs, takenNames);
 
+    // One pass over the records for the IDs and the stored names, so that each component is
+    // visited once here rather than once per rule (a large page does not stay in the caches).
     // IDs: a stored one in GUID form that no other component holds; otherwise the fresh one.
-    for (TRecord& record : m_Records) {
-        QString id = record.FreshID;
-        if (record.StoredID && IsComponentIDForm(*record.StoredID) && !takenIDs.contains(*record.StoredID))
-            id = *record.StoredID;
+    // Names: every stored name that is an identifier and free takes its place first, in reading
+    // order, so that a refused name never takes one that a later component rightly holds; the
+    // others are left empty for the fresh names below.
+    std::vector<bool> accepted(m_Records.size(), false);
+    for (size_t i = 0; i < m_Records.size(); ++i) {
+        TRecord& record = m_Records[i];
+        TCoreComponentBase& component = *record.Component;
+        // What a record no longer needs goes here, while it is in the caches, not at the end.
+        QString id = std::exchange(record.FreshID, QString());
+        const std::optional<QString> storedID = std::exchange(record.StoredID, std::nullopt);
+        if (storedID && IsComponentIDForm(*storedID) && !takenIDs.contains(*storedID))
+            id = *storedID;
         else if (takenIDs.contains(id))
             id = NewGUIDString();
-        record.Component->SetID(id);
+        component.SetID(id);
         takenIDs.insert(id);
-    }
 
-    // Names: every stored name that is an identifier and free takes its place first, in reading
-    // order, so that a refused name never takes one that a later component rightly holds.
-    std::vector<bool> accepted(m_Records.size(), false);
-    for (TRecord& record : m_Records)
-        record.Component->m_Name.clear();
-    for (size_t i = 0; i < m_Records.size(); ++i) {
-        const TRecord& record = m_Records[i];
+        component.m_Name.clear();
         if (!record.StoredName || !IsValidComponentName(*record.StoredName))
             continue;
-        const QString key = ComponentNameKey(*record.StoredName);
+        QString key = ComponentNameKey(*record.StoredName);
         if (takenNames.contains(key))
             continue;
-        record.Component->m_Name = *record.StoredName;
-        takenNames.insert(key);
+        component.m_Name = *record.StoredName;
+        takenNames.insert(std::move(key));
         accepted[i] = true;
+        record.StoredName.reset();
+        record.FreshName = QString();
     }
     // One walk of the tree per type for the new names, not one per name: a received page may
     // refuse every stored name.
@@ -383,8 +388,11 @@ void TCoreTreeLoad::RunChecks()
     // Renames that others follow: the stored name is gone from the tree.
     std::vector<TCoreLoadRename> renames;
     TCoreLoadFormFields formFields(loaded);
-    for (const TRecord& record : m_Records) {
-        if (!record.StoredName || record.StoredName->isEmpty() || *record.StoredName == record.Component->Name())
+    for (size_t i = 0; i < m_Records.size(); ++i) {
+        const TRecord& record = m_Records[i];
+        // An accepted name is the component's own: nothing to follow.
+        if (accepted[i] || !record.StoredName || record.StoredName->isEmpty() ||
+            *record.StoredName == record.Component->Name())
             continue;
         if (takenNames.contains(ComponentNameKey(*record.StoredName)))
             continue;
