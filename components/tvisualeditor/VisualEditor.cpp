@@ -44,14 +44,13 @@ public:
     {
         if (!InSync())
             return;
-        m_Last = nullptr;
         Forget(component);
         // One lookup of the key: a component that held it before loses its entry.
         TVEComponent*& slot = m_ByID[component.ID()];
         if (slot)
-            m_KeyOf.remove(slot);
+            slot->m_IndexKey.clear();
         slot = &component;
-        m_KeyOf.insert(&component, component.ID());
+        component.m_IndexKey = component.ID();
     }
 
     // Destroys a childless component through Destroy and keeps the index valid when that was the
@@ -71,7 +70,6 @@ public:
     {
         m_Last = nullptr;
         m_ByID.clear();
-        m_KeyOf.clear();
         m_Stamp = std::numeric_limits<quint64>::max();
     }
 
@@ -84,37 +82,49 @@ private:
         m_Last = c;
     }
 
-    void Forget(const TVEComponent& component)
+    // The component's own record of its key stands for a second table from components to keys: a
+    // stale record (left by a rebuild or a duplicate ID) names an entry of another component or none.
+    void Forget(TVEComponent& component)
     {
         m_Last = nullptr;
-        const auto it = m_KeyOf.constFind(&component);
-        if (it == m_KeyOf.cend())
+        if (component.m_IndexKey.isEmpty())
             return;
-        m_ByID.remove(it.value());
-        m_KeyOf.erase(it);
+        const auto it = m_ByID.constFind(component.m_IndexKey);
+        if (it != m_ByID.cend() && it.value() == &component)
+            m_ByID.erase(it);
+        component.m_IndexKey.clear();
     }
 
     void Rebuild(TVEComponent& root)
     {
         m_Last = nullptr;
         m_ByID.clear();
-        m_KeyOf.clear();
-        Walk(root);
+        // The tree is gathered first, so that the table is made large enough once instead of
+        // growing, which would hash every key again each time.
+        std::vector<TVEComponent*> all;
+        Gather(root, all);
+        m_ByID.reserve(qsizetype(all.size()));
+        for (TVEComponent* c : all) {
+            TVEComponent*& slot = m_ByID[c->ID()];
+            if (slot) {
+                // The first in the order of FindByID keeps the ID.
+                c->m_IndexKey.clear();
+                continue;
+            }
+            slot = c;
+            VEAssignShared(c->m_IndexKey, c->ID());
+        }
         m_Stamp = TVEComponent::DestroyedCount();
     }
 
-    void Walk(TVEComponent& c)
+    static void Gather(TVEComponent& c, std::vector<TVEComponent*>& all)
     {
         for (TVEComponent* child : c.Children())
-            Walk(*child);
-        if (!m_ByID.contains(c.ID())) {
-            m_ByID.insert(c.ID(), &c);
-            m_KeyOf.insert(&c, c.ID());
-        }
+            Gather(*child, all);
+        all.push_back(&c);
     }
 
     QHash<QString, TVEComponent*> m_ByID;
-    QHash<const TVEComponent*, QString> m_KeyOf;
     // The component the table gave for m_LastKey when last asked; nullptr once the table changes.
     TVEComponent* m_Last = nullptr;
     QString m_LastKey;
