@@ -12,12 +12,12 @@ void TEntryList::Remove(TEntry& entry)
         return;
     entry.Active = false;
     ++Inactive;
-    const auto [first, last] = ByReceiver.equal_range(entry.Receiver);
-    for (auto it = first; it != last; ++it)
-        if (it->second == entry.ID) {
-            ByReceiver.erase(it);
-            break;
-        }
+    const auto found = ByReceiver.find(entry.Receiver);
+    if (found != ByReceiver.end()) {
+        found->removeOne(entry.ID);
+        if (found->isEmpty())
+            ByReceiver.erase(found);
+    }
     if (Inactive * 2 > Entries.size()) {
         std::erase_if(Entries, [](const std::shared_ptr<TEntry>& entry) { return !entry->Active; });
         Inactive = 0;
@@ -91,9 +91,11 @@ TCoreDispatcher::~TCoreDispatcher()
 
 int TCoreDispatcher::FindEntry(const void* receiver, const DispatcherDetail::TCodeBase& code) const
 {
-    const auto [first, last] = m_Entries->ByReceiver.equal_range(receiver);
-    for (auto it = first; it != last; ++it) {
-        const std::ptrdiff_t index = m_Entries->Find(it->second);
+    const auto found = m_Entries->ByReceiver.constFind(receiver);
+    if (found == m_Entries->ByReceiver.cend())
+        return -1;
+    for (const std::uint64_t id : *found) {
+        const std::ptrdiff_t index = m_Entries->Find(id);
         if (index >= 0 && m_Entries->Entries[std::size_t(index)]->Code->Same(code))
             return int(index);
     }
@@ -116,7 +118,7 @@ TDispatcherToken TCoreDispatcher::AddEntry(void* receiver, std::unique_ptr<Dispa
     entry->Receiver = receiver;
     entry->Code = std::move(code);
     m_Entries->Entries.push_back(entry);
-    m_Entries->ByReceiver.emplace(receiver, entry->ID);
+    m_Entries->ByReceiver[receiver].append(entry->ID);
     return TDispatcherToken(m_Entries, entry);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -46,7 +47,9 @@ struct TEntryList
     std::uint64_t NextID = 1;
     std::size_t Inactive = 0;
     // The IDs of each receiver's active entries, so that a registration is found without a scan.
-    std::unordered_multimap<const void*, std::uint64_t> ByReceiver;
+    // Kept in the table itself, without a node per registration: a page of many panels registers
+    // thousands at once, and a table of nodes walks every one of them each time it grows.
+    QHash<const void*, QVarLengthArray<std::uint64_t, 1>> ByReceiver;
 
     void Remove(std::size_t index) { Remove(*Entries[index]); }
     // Entry is one of Entries; it may be destroyed when the inactive ones are dropped at the end.
