@@ -523,6 +523,38 @@ void TVLEventContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLElemen
     }
 }
 
+bool TVLEventContainer::StoresNothing(const TVLXMLDocument& document, TVLXMLElement element,
+                                      const QStringList& registered)
+{
+    // What LoadFromXML reads, looked at without reading it: anything else takes the full read (and
+    // its errors).
+    const TVLXMLElement list = TVLXMLReader::FindElement(element, QStringLiteral("EventList"));
+    if (!list)
+        return true;
+    if (DocumentFormat(document, list) != fmtAttr)
+        return false;
+    static const QString listName = QStringLiteral("ActionList");
+    static const QString plainName = TVLActionID::StaticClassInfo().ClassName();
+    static const QString containerName = TVLActionIDContainer::StaticClassInfo().ClassName();
+    for (TVLXMLElement child = list.FirstChildElement(); child; child = child.NextSiblingElement()) {
+        const std::optional<QByteArrayView> name = child.Utf8Attribute("Name");
+        if (!name || std::none_of(registered.cbegin(), registered.cend(), [&name](const QString& known) {
+                return VLXMLUtf8Equals(*name, known, Qt::CaseSensitive);
+            }))
+            return false;
+        const std::optional<QByteArrayView> actionID = child.Utf8Attribute("ActionID");
+        if (actionID && !actionID->isEmpty())
+            return false;
+        const TVLXMLElement actions = TVLXMLReader::FindElement(child, listName);
+        for (TVLXMLElement ref = actions ? actions.FirstChildElement() : TVLXMLElement(); ref;
+             ref = ref.NextSiblingElement()) {
+            if (ref.NameEquals(plainName, Qt::CaseSensitive) || ref.NameEquals(containerName, Qt::CaseSensitive))
+                return false;
+        }
+    }
+    return true;
+}
+
 void TVLEventContainer::SaveToXML(TVLXMLDocument& document, TVLXMLElement parent, TPropFormat propFormat,
                                   quint8 mode)
 {

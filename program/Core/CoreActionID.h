@@ -227,6 +227,11 @@ public:
 
     const TVLEventList& EventList() const { return m_EventList; }
 
+    // Whether reading Element (a "TVLEventContainer" element) into fresh events of a kind that
+    // registers Registered would leave them as they are: every stored event is one of those, in the
+    // attribute form, and names no action. Events read from such an element need not be made.
+    static bool StoresNothing(const TVLXMLDocument& document, TVLXMLElement element, const QStringList& registered);
+
 private:
     // The first event named by Element's Name attribute, or none (nor when it has none). Next: the
     // place after the event found last, tried first and moved past the one found.

@@ -29,10 +29,14 @@ constexpr const char* TrContext = "CoreComponentBase";
 class TLiveRebuild
 {
 public:
-    TLiveRebuild(TVisualEditorDev& editor, TVEComponent& root)
+    // Coming: how many copies are expected to join, so that the sets are made large enough once
+    // rather than hashing every identity again each time they grow.
+    TLiveRebuild(TVisualEditorDev& editor, TVEComponent& root, qsizetype coming)
         : m_Editor(editor), m_OuterNames(editor.FreshNames()), m_Outer(s_Current)
     {
         Collect(root);
+        m_IDs.reserve(m_IDs.size() + coming);
+        m_Names.reserve(m_Names.size() + coming);
         if (!m_OuterNames)
             m_Editor.SetFreshNames(&m_FreshNames);
         s_Current = this;
@@ -72,6 +76,14 @@ private:
     TLiveRebuild* m_Outer;
     static inline TLiveRebuild* s_Current = nullptr;
 };
+
+// The names of the events each kind of component registers (the same for every component of the
+// kind), learnt from the first of its components whose events were read.
+QHash<const TrtClassInfo*, QStringList>& RegisteredEventNames()
+{
+    static QHash<const TrtClassInfo*, QStringList> names;
+    return names;
+}
 
 bool IsInSubtree(const TVEComponent* node, const TVEComponent& root)
 {
@@ -244,7 +256,7 @@ void TCoreComponentBase::Assign(const TVEPersistent& source)
     // The outermost live rebuild collects the tree's identities once; the copies' own rebuilds share it.
     std::optional<TLiveRebuild> ownRebuild;
     if (live && !other->Children().IsEmpty() && !TLiveRebuild::Current())
-        ownRebuild.emplace(*m_Editor, *GetRoot());
+        ownRebuild.emplace(*m_Editor, *GetRoot(), other->Children().Count());
     for (const TVEComponent* original : other->Children()) {
         const TVEComponentClass componentClass = ComponentClassFromName(original->ClassName());
         if (!componentClass)
@@ -294,7 +306,9 @@ TVLValueContainer* TCoreComponentBase::OwnValues() const
 
 void TCoreComponentBase::ReplaceActionID(const QString& oldID, const QString& newID)
 {
-    Events().ReplaceActionID(oldID, newID);
+    // Events not made yet name no action.
+    if (m_EventsCreated)
+        m_Events->ReplaceActionID(oldID, newID);
     if (TVLValueContainer* values = OwnValues())
         values->ReplaceActionID(oldID, newID);
     for (TCoreComponentBase* child : PageChildren())
@@ -322,7 +336,8 @@ int TCoreComponentBase::GetEventActionCount(const QString& eventName, const QStr
 
 void TCoreComponentBase::CollectActionIDs(TVLActionIDList& list) const
 {
-    Events().CollectActionIDs(list);
+    if (m_EventsCreated)
+        m_Events->CollectActionIDs(list);
     if (const TVLValueContainer* values = OwnValues())
         values->CollectActionIDs(list);
     for (TCoreComponentBase* child : PageChildren())
@@ -605,6 +620,26 @@ void TCoreComponentBase::ReadOwnElement(const TVLXMLDocument& doc, TVLXMLElement
     load.SetStored(*this, loadID ? storedID : std::nullopt, loadName ? storedName : std::nullopt);
 }
 
+void TCoreComponentBase::ReadEvents(const TVLXMLDocument& doc, TVLXMLElement events)
+{
+    // Events not made yet are made fresh when first asked for: when the stored ones name no action,
+    // reading them would only make what that makes, so they are left unmade (most components of a
+    // page have no action; a large page or paste then makes no events at all).
+    auto& known = RegisteredEventNames();
+    const auto names = known.constFind(&ClassInfo());
+    const bool fresh = !m_EventsCreated;
+    if (fresh && names != known.cend() && TVLEventContainer::StoresNothing(doc, events, *names))
+        return;
+    Events().LoadFromXML(doc, events, false);
+    if (fresh && names == known.cend()) {
+        // Made by this read, which adds no event: these are the ones the kind registers.
+        QStringList registered;
+        for (int i = 0; i < m_Events->EventList().Count(); ++i)
+            registered.append(m_Events->EventList().GetItem(i)->Name());
+        known.insert(&ClassInfo(), registered);
+    }
+}
+
 void TCoreComponentBase::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement element, bool readRoot, bool loadID,
                                      bool loadName)
 {
@@ -620,7 +655,7 @@ void TCoreComponentBase::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement el
             ReadOwnElement(doc, element, loadID, loadName, load);
             const TVLXMLElement events = TVLXMLReader::FindElement(element, QStringLiteral("TVLEventContainer"));
             if (events)
-                Events().LoadFromXML(doc, events, false);
+                ReadEvents(doc, events);
             if (IsContainer()) {
                 const TVLXMLElement list = TVLXMLReader::FindElement(element, QStringLiteral("ComponentList"));
                 for (TVLXMLElement childElement = list.FirstChildElement(); childElement;

@@ -185,6 +185,8 @@ private:
     friend class TCoreTreeLoad;
 
     void EnsureEvents() const;
+    // Reads the stored events (a "TVLEventContainer" element) into this component's.
+    void ReadEvents(const TVLXMLDocument& doc, TVLXMLElement events);
     // GetValueContainer from const members.
     TVLValueContainer* OwnValues() const;
     // A new child of that class read from a component list: through the editor when this

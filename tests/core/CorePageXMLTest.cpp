@@ -236,6 +236,65 @@ TEST(CorePageXML, ComponentsNestedTooDeeplyAreAReadError)
 // ---------------------------------------------------------------------------------------------
 // Bad input that loads
 
+TEST(CorePageXML, StoredEventsThatNameNoActionAreMadeOnlyWhenAskedFor)
+{
+    TTestPageEditor page;
+    TTestLeaf& blank = page.Add<TTestLeaf>();
+    blank.SetName(QStringLiteral("Blank"));
+    (void)blank.Events();  // saved with its two events, each naming no action
+    TTestLeaf& acting = page.Add<TTestLeaf>();
+    acting.SetName(QStringLiteral("Acting"));
+    const QString action = page.Library().AddAction<TVLActionMessage>(QString())->ID();
+    acting.Events().FindEvent(QStringLiteral("OnClick"))->InsertActionID(Ref(), action, 0);
+    const QByteArray saved = page.SaveBytes();
+    // The blank leaf comes first: its events are the first ones in the file.
+    const QByteArray blankClick = "<TVLEvent Name=\"OnClick\">";
+    ASSERT_TRUE(saved.contains(blankClick)) << saved.toStdString();
+
+    TTestPageEditor target;
+    target.LoadBytes(saved);  // the first read of the kind learns its events
+    TTestLeaf::EventsMade = 0;
+    target.LoadBytes(saved);
+    EXPECT_EQ(TTestLeaf::EventsMade, 1) << "only the leaf whose event names an action makes its events";
+    TTestLeaf& read = ByName(target, QStringLiteral("Blank"));
+    EXPECT_EQ(read.GetEventNames(), QStringList({"OnClick", "OnMouseOver"}));
+    const TVLEvent* click = read.Events().FindEvent(QStringLiteral("OnClick"));
+    EXPECT_EQ(click->ActionList().Count(), 0);
+    EXPECT_EQ(click->Description(), EventDescription(QStringLiteral("OnClick")));
+    EXPECT_TRUE(ByName(target, QStringLiteral("Acting")).Events().FindEvent(QStringLiteral("OnClick"))->ContainsActionID(action));
+    EXPECT_NE(target.Library().FindAction(action), nullptr);
+    EXPECT_EQ(target.SaveBytes(), saved);
+
+    // What a blank event does not look like is read in full, with its errors.
+    const struct
+    {
+        const char* name;
+        QByteArray replacement;
+        int made;
+        std::string error;
+    } cases[] = {
+        {"an action ID on the event", "<TVLEvent Name=\"OnClick\" ActionID=\"X\">", 2, ""},
+        {"an event the kind does not register", "<TVLEvent Name=\"OnLoad\">", 1,
+         "the Event \"OnLoad\" do not exist in the container"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray data = saved;
+        data.replace(data.indexOf(blankClick), blankClick.size(), c.replacement);
+        TTestLeaf::EventsMade = 0;
+        EXPECT_EQ(ErrorOf([&] { target.LoadBytes(data); }), c.error.empty() ? "no exception" : c.error);
+        EXPECT_EQ(TTestLeaf::EventsMade, c.made);
+    }
+    // An empty reference container is a reference: the event is read.
+    QByteArray nested = saved;
+    const QByteArray emptyList = "<ActionList/>";
+    const qsizetype list = nested.indexOf(emptyList, nested.indexOf(blankClick));
+    ASSERT_GE(list, 0) << saved.toStdString();
+    nested.replace(list, emptyList.size(), "<ActionList><TVLActionIDContainer><ActionList/></TVLActionIDContainer></ActionList>");
+    target.LoadBytes(nested);
+    EXPECT_EQ(ByName(target, QStringLiteral("Blank")).Events().FindEvent(QStringLiteral("OnClick"))->ActionList().Count(), 1);
+}
+
 TEST(CorePageXML, MissingSizesKeepTheClassDefaultAndTheRootIsExempt)
 {
     TTestPageEditor page;

@@ -79,8 +79,12 @@ public:
     static int GetDefaultHeight() { return 20; }
     static QStringList BorderStyles() { return {QStringLiteral("none"), QStringLiteral("solid"), QStringLiteral("dotted")}; }
 
+    // How many leaves have made their events.
+    static inline int EventsMade = 0;
+
     void CreateEvents() override
     {
+        ++EventsMade;
         for (const char* name : {"OnClick", "OnMouseOver"})
             Events().AddEventWithDescription(&TVLEvent::StaticClassInfo(), QString::fromLatin1(name), EventDescription(name));
     }
