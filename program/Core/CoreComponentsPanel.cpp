@@ -66,11 +66,17 @@ const TVEComponentClassInfo& TVEComponentPanel::StaticClassInfo()
 TVEComponentPanel::TVEComponentPanel(TVisualEditorDev* editor) : TCoreComponentBase(editor)
 {
     SetAllowedActions(InitPanelActionClasses());
-    if (TCoreServices::Exists()) {
-        m_PositionToken = Disp_CompPositionUpdated().RegisterNew(this, &TVEComponentPanel::CompPositionUpdated);
-        m_ViewRectToken = Disp_VEViewRectChanged().RegisterNew(this, &TVEComponentPanel::VEViewRectChanged);
-        m_LibListToken = Disp_LibListUpdated().RegisterNew(this, &TVEComponentPanel::LibListUpdated);
-    }
+}
+
+void TVEComponentPanel::WatchCache()
+{
+    // Only a panel that has made its cache listens: before, there is nothing to renew, and a page,
+    // a paste or their undo steps make thousands of panels (and copies of them) that never paint.
+    if (m_LibListToken.IsRegistered() || !TCoreServices::Exists())
+        return;
+    m_PositionToken = Disp_CompPositionUpdated().RegisterNew(this, &TVEComponentPanel::CompPositionUpdated);
+    m_ViewRectToken = Disp_VEViewRectChanged().RegisterNew(this, &TVEComponentPanel::VEViewRectChanged);
+    m_LibListToken = Disp_LibListUpdated().RegisterNew(this, &TVEComponentPanel::LibListUpdated);
 }
 
 TVEComponentPanel::~TVEComponentPanel()
@@ -185,7 +191,9 @@ QString TVEComponentPanel::EffectiveBorderStyle() const
 
 int TVEComponentPanel::FrameWidth() const
 {
-    if (EffectiveBorderStyle() == u"none")
+    // EffectiveBorderStyle() == "none" without making the style: every move or resize of a child
+    // asks for the client area.
+    if (m_BorderStyle.compare(u"none", Qt::CaseInsensitive) == 0)
         return 0;
     return std::clamp(m_BorderWidth, 0, std::max(std::min(Width(), Height()) / 2, 0));
 }
@@ -267,6 +275,7 @@ void TVEComponentPanel::Paint(TVEBitmap& buffer, const TVERect& viewRect, int x,
 
 void TVEComponentPanel::RebuildCache(const TVERect& viewRect)
 {
+    WatchCache();
     m_Dirty = false;
     const TVERect area = GetClientArea();
     m_CacheArea = area;

@@ -101,6 +101,8 @@ private:
     // The free room the children leave: limit of the border width.
     int BorderWidthLimit() const;
     void RebuildCache(const TVERect& viewRect);
+    // Registers the handlers above, once.
+    void WatchCache();
     // The picture's address inside url(...), or empty without a picture.
     QString BackImageAddress() const;
 

@@ -525,6 +525,34 @@ TEST_F(CorePanel, CacheIsRenewedWhenSomethingItShowsChanged)
     EXPECT_NE(panel.BackgroundCache(), nullptr);
 }
 
+TEST_F(CorePanel, OnlyAPanelThatLookedForItsPictureListensAndAPictureArrivingLaterIsShown)
+{
+    const int listening = Disp_LibListUpdated().Count();
+    auto& panel = AddPanel();
+    for (int i = 0; i < 3; ++i)
+        AddPanel(QStringLiteral("0"), 200, 40 * i);
+    PaintView({0, 0, 300, 300});
+    EXPECT_EQ(Disp_LibListUpdated().Count(), listening) << "panels without a picture have no cache to renew";
+
+    // A picture the library does not hold yet: nothing to tile, but the panel now listens.
+    const QString id = QStringLiteral("{0000000A-0000-4000-8000-000000000000}");
+    panel.SetBackImageID(id);
+    PaintView({0, 0, 300, 300});
+    EXPECT_EQ(panel.BackgroundCache(), nullptr);
+    EXPECT_EQ(Disp_LibListUpdated().Count(), listening + 1);
+    PaintView({0, 0, 300, 300});
+    EXPECT_EQ(Disp_LibListUpdated().Count(), listening + 1) << "once";
+
+    // It arrives: the library's announcement renews the panel, which then shows it.
+    AddPicture(QStringLiteral("late.png"), 8, 8).SetID(id);
+    Disp_LibListUpdated().Fire(nullptr);
+    EXPECT_TRUE(panel.CacheDirty());
+    PaintView({0, 0, 300, 300});
+    ASSERT_NE(panel.BackgroundCache(), nullptr);
+    const TVERect area = panel.GetClientArea();
+    EXPECT_EQ(At(int(area.Left), int(area.Top)), TileCorner);
+}
+
 TEST_F(CorePanel, RowsActionsEventsAndClass)
 {
     TVEComponentPanel panel(nullptr);
