@@ -238,18 +238,20 @@ protected:
     bool HasConstrainingParent() const;
     bool NoConstraints() const { return m_State.Contains(vcsNoConstraints); }
 
-    TVEComponentList m_Children{true};
-    int m_Height = 0;
-    QString m_ID;
+    // The bounds first, side by side: a walk over many components (the document's size, painting,
+    // hit tests) then reads one cache line of each.
     int m_Left = 0;
-    QString m_Name;
-    TVEComponent* m_Parent = nullptr;
-    TVERect m_SavedBounds;
-    TVEComponentStates m_State;
     int m_Top = 0;
-    bool m_Visible = true;
-    TVisualEditorDev* m_Editor;
     int m_Width = 0;
+    int m_Height = 0;
+    bool m_Visible = true;
+    TVEComponentStates m_State;
+    TVEComponent* m_Parent = nullptr;
+    TVisualEditorDev* m_Editor;
+    TVEComponentList m_Children{true};
+    QString m_ID;
+    QString m_Name;
+    TVERect m_SavedBounds;
 
 private:
     static inline quint64 s_DestroyedCount = 0;
