@@ -181,9 +181,8 @@ int TVEScrollBar::Thickness() const
     return m_Kind == sbHorizontal ? hint.height() : hint.width();
 }
 
-void TVEScrollBar::UpdateRange()
+void TVEScrollBar::UpdateRange(const TPoint& size)
 {
-    const TPoint size = m_Editor.GetDocumentSize();
     const qint64 extent = m_Kind == sbVertical ? size.Y : size.X;
     SetRange(ToInt(qint64(m_Margin) + extent));
 }
@@ -606,8 +605,10 @@ void TVisualEditorBase::UpdateScrollRanges()
 {
     if (m_ScrollBarsBlockCount > 0)
         return;
-    m_HorzScrollBar->UpdateRange();
-    m_VertScrollBar->UpdateRange();
+    // One walk of the document for both bars.
+    const TPoint size = GetDocumentSize();
+    m_HorzScrollBar->UpdateRange(size);
+    m_VertScrollBar->UpdateRange(size);
 }
 
 void TVisualEditorBase::UpdateScrollBars()

@@ -84,8 +84,9 @@ public:
     // From another bar: Visible, Range, Position and Increment.
     void Assign(const TVEPersistent& source) override;
 
-    // Range := Margin + the document's extent along this bar's axis.
-    void UpdateRange();
+    // Range := Margin + the document's extent along this bar's axis (Size: the editor's
+    // GetDocumentSize, taken once for both bars).
+    void UpdateRange(const TPoint& size);
     // The client extent along this bar's axis, corrected for the other bar: ControlSB false and
     // AssumeSB true counts the other bar as shown, both false counts it as hidden.
     int ControlSize(bool controlSB, bool assumeSB) const;
