@@ -187,10 +187,12 @@ void TMainClipboardCommands::PasteData(TVisualEditorDev& editor, QByteArray data
     // Outside input, read as a project's page file is.
     if (data.size() > ClipboardData::MaxSize + 1)
         throw EVEError("the data is larger than 64 MiB");
-    if (data.endsWith('\0'))
-        data.chop(1);
+    // A view without the trailing NUL: chopping the data would copy it, as the clipboard shares it.
+    QByteArrayView text(data);
+    if (text.endsWith('\0'))
+        text.chop(1);
     TVLXMLDocument doc;
-    doc.LoadFromBytes(data);
+    doc.LoadFromBytes(text);
     const TVLXMLElement root = doc.Root();
     if (root.Name() != QLatin1String("VelmoraFile"))
         throw EVLXMLError("the data holds no components of this program.");

@@ -192,12 +192,12 @@ bool DeeperThan(const pugi::xml_node& top, int limit)
 // between elements (indentation).
 constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
-void Parse(pugi::xml_document& doc, const QByteArray& data, pugi::xml_encoding encoding, const QString& source)
+void Parse(pugi::xml_document& doc, QByteArrayView data, pugi::xml_encoding encoding, const QString& source)
 {
-    const pugi::xml_parse_result result = doc.load_buffer(data.constData(), size_t(data.size()), ParseOptions, encoding);
+    const pugi::xml_parse_result result = doc.load_buffer(data.data(), size_t(data.size()), ParseOptions, encoding);
     if (!result) {
         const qsizetype offset = std::clamp<qsizetype>(qsizetype(result.offset), 0, data.size());
-        const QByteArray before = data.left(offset);
+        const QByteArray before = data.first(offset).toByteArray();
         const qsizetype line = before.count('\n') + 1;
         const qsizetype column = offset - (before.lastIndexOf('\n') + 1) + 1;
         throw EVLXMLError(QStringLiteral("%1 is not a well-formed XML document: %2 (line %3, column %4).")
@@ -448,7 +448,7 @@ void TVLXMLDocument::LoadFromFileContent(const QByteArray& data, const QString& 
     m_Doc = std::move(doc);
 }
 
-void TVLXMLDocument::LoadFromBytes(const QByteArray& data)
+void TVLXMLDocument::LoadFromBytes(QByteArrayView data)
 {
     auto doc = std::make_unique<pugi::xml_document>();
     Parse(*doc, data, pugi::encoding_auto, QStringLiteral("The text"));

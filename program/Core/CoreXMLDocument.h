@@ -137,7 +137,7 @@ public:
     // indentation); a text that is not, or that nests elements deeper than VLXMLMaxDepth, raises
     // EVLXMLError and leaves the document as it was. A file that cannot be read raises EVLFileError.
     void LoadFromFile(const QString& fileName);
-    void LoadFromBytes(const QByteArray& data);
+    void LoadFromBytes(QByteArrayView data);
     // The content of the file FileName, already read (an archive's entry): as LoadFromFile would
     // load it, with the same messages.
     void LoadFromFileContent(const QByteArray& data, const QString& fileName);
