@@ -70,8 +70,9 @@ TVEComponentPanel::TVEComponentPanel(TVisualEditorDev* editor) : TCoreComponentB
 
 void TVEComponentPanel::WatchCache()
 {
-    // Only a panel that has made its cache listens: before, there is nothing to renew, and a page,
-    // a paste or their undo steps make thousands of panels (and copies of them) that never paint.
+    // Only a panel that has looked for its picture listens (also when it found none, so that a
+    // picture arriving later renews it): before, it has no cache to renew, and a page, a paste or
+    // their undo steps make thousands of panels (and copies of them) that never look.
     if (m_LibListToken.IsRegistered() || !TCoreServices::Exists())
         return;
     m_PositionToken = Disp_CompPositionUpdated().RegisterNew(this, &TVEComponentPanel::CompPositionUpdated);
