@@ -24,6 +24,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <future>
 #include <optional>
 
 namespace {
@@ -202,8 +203,10 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
     }
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Uncompressing datas."), 2, 5);
-    // The page is read from memory: only the library's files need to be on disk.
-    std::optional<QByteArray> pageContent;
+    // The page is read from memory: only the library's files need to be on disk. It is inflated on
+    // the thread pool while this thread reads the library's list and begins its files.
+    std::future<QByteArray> pageContent;
+    bool pageFound = false;
     TVLXMLDocument doc;
     // A page that cannot be parsed is reported at its own step, after the archive and the library.
     std::exception_ptr pageFailure;
@@ -222,23 +225,44 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
         try {
             reader.emplace(fileName);
             if (reader->HasEntry(QLatin1String(ProjectFile::WebPageEntry)))
-                pageContent = reader->ReadEntry(QLatin1String(ProjectFile::WebPageEntry));
+                pageContent = reader->BeginReadEntry(QLatin1String(ProjectFile::WebPageEntry));
+            pageFound = pageContent.valid();
             if (reader->HasEntry(QLatin1String(ProjectFile::LibraryEntry)))
                 WriteWorkFile(work + QLatin1String(ProjectFile::LibraryEntry),
                               reader->ReadEntry(QLatin1String(ProjectFile::LibraryEntry)));
             ExtractLibraryFiles(*reader, work);
         } catch (const EVEError&) {
+            // The page's entry comes first in the archive: its failure is the one reported.
+            const std::exception_ptr failure = std::current_exception();
+            try {
+                if (pageContent.valid())
+                    pageContent.get();
+            } catch (const EVEError&) {
+                return zipFailure(std::current_exception());
+            } catch (const std::exception&) {
+            }
+            return zipFailure(failure);
+        }
+        QByteArray content;
+        try {
+            if (pageContent.valid())
+                content = pageContent.get();
+        } catch (const EVEError&) {
             return zipFailure(std::current_exception());
+        } catch (const std::exception&) {
+            // Out of memory while inflating, say: reported at the page's step.
+            pageFailure = std::current_exception();
         }
         // Parsed while the thread pool writes the library's files.
         try {
-            if (!pageContent)
+            if (!pageFound)
                 throw EVLXMLError("The project holds no \"WebPage.xml\".");
-            doc.LoadFromFileContent(*pageContent, work + QLatin1String(ProjectFile::WebPageEntry));
+            if (!pageFailure)
+                doc.LoadFromFileContent(content, work + QLatin1String(ProjectFile::WebPageEntry));
         } catch (const std::exception&) {
             pageFailure = std::current_exception();
         }
-        pageContent.reset();
+        content = QByteArray();
         try {
             reader->FinishExtracting();
         } catch (const EVEError&) {

@@ -392,15 +392,21 @@ constexpr qint64 WritingBudget = 32ll << 20;
 // Files written by one pool task: waking a pooled thread costs about as much as writing a small file.
 constexpr size_t FilesPerTask = 6;
 
-// A pooled entry that the pool can unpack itself from its stored bytes: stored or deflated, not
-// encrypted, with a known checksum and no more stored bytes than a pooled entry holds.
-bool IsUnpackedOnPool(const zip_stat_t& stat)
+// An entry that can be unpacked from its stored bytes without the archive: stored or deflated, not
+// encrypted, with a known checksum.
+bool IsUnpackable(const zip_stat_t& stat)
 {
     const zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD
                                 | ZIP_STAT_ENCRYPTION_METHOD;
     return (stat.valid & needed) == needed && stat.encryption_method == ZIP_EM_NONE
-           && (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE)
-           && stat.size <= zip_uint64_t(PooledEntrySize) && stat.comp_size <= zip_uint64_t(PooledEntrySize);
+           && (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE);
+}
+
+// A pooled entry that the pool can unpack itself: no more stored bytes than a pooled entry holds.
+bool IsUnpackedOnPool(const zip_stat_t& stat)
+{
+    return IsUnpackable(stat) && stat.size <= zip_uint64_t(PooledEntrySize)
+           && stat.comp_size <= zip_uint64_t(PooledEntrySize);
 }
 
 EZipFormatError EntryFailure(const QString& name, int code, int detail = 0)
@@ -413,8 +419,10 @@ EZipFormatError EntryFailure(const QString& name, int code, int detail = 0)
 QByteArray UnpackedEntry(const QString& name, QByteArray stored, zip_uint16_t method, qint64 declared, quint32 crc)
 {
     QByteArray data;
+    uLong sum = crc32_z(0, nullptr, 0);
     if (method == ZIP_CM_STORE) {
         data = std::move(stored);
+        sum = crc32_z(sum, reinterpret_cast<const Bytef*>(data.constData()), z_size_t(data.size()));
     } else {
         // One byte of room beyond the declared size tells a longer entry without inflating it all.
         data.resize(qsizetype(declared) + 1);
@@ -424,9 +432,20 @@ QByteArray UnpackedEntry(const QString& name, QByteArray stored, zip_uint16_t me
         auto endGuard = MakeScopeGuard([&stream] { inflateEnd(&stream); });
         stream.next_in = reinterpret_cast<Bytef*>(stored.data());
         stream.avail_in = uInt(stored.size());
-        stream.next_out = reinterpret_cast<Bytef*>(data.data());
-        stream.avail_out = uInt(data.size());
-        const int result = inflate(&stream, Z_FINISH);
+        // Inflated a window at a time, each summed while it is still in the cache.
+        constexpr qsizetype Window = 64 * 1024;
+        auto* out = reinterpret_cast<Bytef*>(data.data());
+        qsizetype done = 0;
+        int result = Z_OK;
+        while (result == Z_OK && done < data.size()) {
+            const qsizetype window = std::min(Window, data.size() - done);
+            stream.next_out = out + done;
+            stream.avail_out = uInt(window);
+            result = inflate(&stream, Z_NO_FLUSH);
+            const qsizetype produced = window - qsizetype(stream.avail_out);
+            sum = crc32_z(sum, out + done, z_size_t(produced));
+            done += produced;
+        }
         if (qint64(stream.total_out) > declared)
             throw SizeFailure(name, true);
         // A stream that stops early gives what it holds, as libzip's own reading does; the checks
@@ -439,7 +458,7 @@ QByteArray UnpackedEntry(const QString& name, QByteArray stored, zip_uint16_t me
     // the end of the data, too little after it.
     if (data.size() > declared)
         throw SizeFailure(name, true);
-    if (crc32_z(0, reinterpret_cast<const Bytef*>(data.constData()), z_size_t(data.size())) != crc)
+    if (sum != crc)
         throw EntryFailure(name, ZIP_ER_CRC);
     if (data.size() < declared)
         throw SizeFailure(name, false);
@@ -470,9 +489,9 @@ void TZipReader::ExtractEntry(const QString& name, const QString& folder, const 
         throw WriteFailure(path, out);
 }
 
-QByteArray TZipReader::ReadStored(const QString& name, zip_stat_t& stat)
+QByteArray TZipReader::ReadStored(const QString& name, qint64 cap, zip_stat_t& stat)
 {
-    const zip_uint64_t index = CheckedEntry(name, m_Limits.m_MaxEntrySize, stat);
+    const zip_uint64_t index = CheckedEntry(name, cap, stat);
     zip_file_t* file = zip_fopen_index(m_Zip, index, ZIP_FL_COMPRESSED);
     if (!file)
         throw EZipFormatError(QStringLiteral("entry \"%1\": %2").arg(name, QString::fromUtf8(zip_strerror(m_Zip))));
@@ -492,6 +511,27 @@ QByteArray TZipReader::ReadStored(const QString& name, zip_stat_t& stat)
     // The unpacking checks that the entry really holds this much before any file is written.
     m_TotalRead += qint64(stat.size);
     return stored;
+}
+
+std::future<QByteArray> TZipReader::BeginReadEntry(const QString& name)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    const auto found = m_Index.constFind(NormalisedName(name));
+    if (found == m_Index.cend() || zip_stat_index(m_Zip, zip_uint64_t(found.value()), 0, &stat) != 0
+        || !IsUnpackable(stat)) {
+        // Only the archive can read it (or it is missing, and ReadEntry says so).
+        std::promise<QByteArray> read;
+        read.set_value(ReadEntry(name));
+        return read.get_future();
+    }
+    QByteArray stored = ReadStored(name, m_Limits.m_MaxMemoryEntrySize, stat);
+    auto task = std::make_shared<std::packaged_task<QByteArray()>>(
+        [name, stored = std::move(stored), method = stat.comp_method, declared = qint64(stat.size),
+         crc = quint32(stat.crc)]() mutable { return UnpackedEntry(name, std::move(stored), method, declared, crc); });
+    std::future<QByteArray> content = task->get_future();
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
+    return content;
 }
 
 void TZipReader::BeginExtractEntry(const QString& name, const QString& folder, const QString& fileName)
@@ -516,7 +556,7 @@ void TZipReader::BeginExtractEntry(const QString& name, const QString& folder, c
         }
         if (unpackedOnPool) {
             // Inflating and the checksum are most of the reading time: this thread only fetches the bytes.
-            QByteArray stored = ReadStored(name, stat);
+            QByteArray stored = ReadStored(name, m_Limits.m_MaxEntrySize, stat);
             task = std::packaged_task<void()>([name, path = std::move(path), stored = std::move(stored),
                                                method = stat.comp_method, declared = qint64(stat.size),
                                                crc = quint32(stat.crc)]() mutable {

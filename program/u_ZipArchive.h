@@ -65,6 +65,10 @@ public:
     bool HasEntry(const QString& name) const;
     // The entry's content; capped by m_MaxMemoryEntrySize.
     QByteArray ReadEntry(const QString& name);
+    // ReadEntry with the inflating and its checks done on the shared thread pool, so that this
+    // thread reads on meanwhile; the future raises what ReadEntry would. The stored bytes are
+    // fetched here, and failures found on the way raise here.
+    std::future<QByteArray> BeginReadEntry(const QString& name);
     // Writes the entry to Folder/FileName (Folder is created when missing, looked at once per
     // reader; FileName is a bare file name). The file appears only when complete. Capped by
     // m_MaxEntrySize.
@@ -83,8 +87,8 @@ private:
     quint64 CheckedEntry(const QString& name, qint64 cap, zip_stat_t& stat);
     template <typename Sink>
     void ReadChunks(const QString& name, qint64 cap, Sink&& sink);
-    // The entry's bytes as stored (compressed), after the checks of its declared sizes.
-    QByteArray ReadStored(const QString& name, zip_stat_t& stat);
+    // The entry's bytes as stored (compressed), after the checks of its declared sizes against Cap.
+    QByteArray ReadStored(const QString& name, qint64 cap, zip_stat_t& stat);
     QString MadeFolderPath(const QString& folder, const QString& fileName);
 
     zip_t* m_Zip = nullptr;

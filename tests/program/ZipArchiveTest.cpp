@@ -385,7 +385,7 @@ TEST_F(ZipArchive, HostileOrDamagedArchivesAreRefusedWithoutWritingOrChangingAny
         }
 }
 
-TEST_F(ZipArchive, PooledEntryGivesTheSameFileOrFailureAsAnEntryExtractedHere)
+TEST_F(ZipArchive, PooledEntryGivesTheSameContentOrFailureAsAnEntryReadHere)
 {
     const QByteArray text = QByteArray("<p>Summer in the garden, rain in the hills.</p>\n").repeated(4000);
     const QByteArray noise = RandomBytes(60000, 11);
@@ -424,10 +424,13 @@ TEST_F(ZipArchive, PooledEntryGivesTheSameFileOrFailureAsAnEntryExtractedHere)
          [](const QByteArray& a) { return WithEntryField(a, 0, StoredSizeField, EntryField(a, 0, StoredSizeField) / 2); },
          "CRC error"},
     };
+    // Extracted to a file or read into memory, each here and on the thread pool.
+    enum TMode { mExtract, mExtractPooled, mRead, mReadPooled };
+    const char* const modeNames[] = {"extracted", "extracted on the pool", "read", "read on the pool"};
     int run = 0;
     for (const TCase& c : cases)
-        for (const bool pooled : {false, true}) {
-            SCOPED_TRACE(c.m_Title + std::string(pooled ? " (pooled)" : ""));
+        for (const TMode mode : {mExtract, mExtractPooled, mRead, mReadPooled}) {
+            SCOPED_TRACE(c.m_Title + std::string(", ") + modeNames[mode]);
             const QString archive = Path(QStringLiteral("case%1.vlp").arg(run));
             const QString out = Path(QStringLiteral("out%1").arg(run++));
             BuildArchive(archive, {c.m_Entry});
@@ -436,14 +439,26 @@ TEST_F(ZipArchive, PooledEntryGivesTheSameFileOrFailureAsAnEntryExtractedHere)
 
             try {
                 TZipReader reader(archive);
-                if (pooled) {
+                QByteArray read;
+                switch (mode) {
+                case mExtract:
+                    reader.ExtractEntry(c.m_Entry.m_Name, out, QStringLiteral("file"));
+                    break;
+                case mExtractPooled:
                     reader.BeginExtractEntry(c.m_Entry.m_Name, out, QStringLiteral("file"));
                     reader.FinishExtracting();
-                } else {
-                    reader.ExtractEntry(c.m_Entry.m_Name, out, QStringLiteral("file"));
+                    break;
+                case mRead:
+                    read = reader.ReadEntry(c.m_Entry.m_Name);
+                    break;
+                case mReadPooled:
+                    read = reader.BeginReadEntry(c.m_Entry.m_Name).get();
+                    break;
                 }
                 if (c.m_Reason)
                     ADD_FAILURE() << "no exception";
+                else if (mode == mRead || mode == mReadPooled)
+                    EXPECT_EQ(read, c.m_Entry.m_Data);
                 else
                     EXPECT_EQ(ReadTestFile(out + QStringLiteral("/file")), c.m_Entry.m_Data);
             } catch (const EZipFormatError& e) {
@@ -454,7 +469,7 @@ TEST_F(ZipArchive, PooledEntryGivesTheSameFileOrFailureAsAnEntryExtractedHere)
             }
             // Neither a partial file nor its part file is left behind.
             EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                      c.m_Reason ? QStringList() : QStringList{QStringLiteral("file")});
+                      c.m_Reason || mode == mRead || mode == mReadPooled ? QStringList() : QStringList{QStringLiteral("file")});
         }
 }
 
