@@ -7,6 +7,17 @@
 #include <algorithm>
 #include <vector>
 
+const std::array<const TrtPropInfo*, 4>& TVEComponentClassInfo::PlaceProperties() const
+{
+    std::call_once(m_PlacesFound, [this] {
+        static const QString names[] = {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
+                                        QStringLiteral("Height")};
+        for (size_t i = 0; i < m_PlaceProperties.size(); ++i)
+            m_PlaceProperties[i] = FindProperty(names[i]);
+    });
+    return m_PlaceProperties;
+}
+
 namespace {
 
 // Every clamp of the tree tests the minimum first, so a maximum below the minimum wins.

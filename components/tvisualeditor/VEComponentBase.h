@@ -8,8 +8,10 @@
 
 #include <QString>
 
+#include <array>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -41,11 +43,16 @@ public:
     QString GetTypeName() const { return m_TypeName(); }
     int GetDefaultWidth() const { return m_DefaultWidth(); }
     int GetDefaultHeight() const { return m_DefaultHeight(); }
+    // Left, Top, Width and Height (null where the class has none), looked up once: the editor sets
+    // them on every component it places.
+    const std::array<const TrtPropInfo*, 4>& PlaceProperties() const;
 
 private:
     QString (*m_TypeName)();
     int (*m_DefaultWidth)();
     int (*m_DefaultHeight)();
+    mutable std::once_flag m_PlacesFound;
+    mutable std::array<const TrtPropInfo*, 4> m_PlaceProperties{};
 };
 
 // A class reference: the description of one component class; compare by pointer for "exactly".

@@ -380,9 +380,14 @@ TVEComponent& TVisualEditorDev::DoAddComponent(TVEComponent& parent, TVEComponen
         static const QString placeNames[] = {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
                                              QStringLiteral("Height")};
         const int placeValues[] = {position.X, position.Y, size.X, size.Y};
-        for (int i = 0; i < 4; ++i)
-            if (const TrtPropInfo* prop = c.ClassInfo().FindProperty(placeNames[i]))
+        // A class's constructor makes components of that class, whose properties it knows.
+        const bool ownClass = &c.ClassInfo() == static_cast<const TrtClassInfo*>(componentClass);
+        for (size_t i = 0; i < 4; ++i) {
+            const TrtPropInfo* prop =
+                ownClass ? componentClass->PlaceProperties()[i] : c.ClassInfo().FindProperty(placeNames[i]);
+            if (prop)
                 WriteCompProperty(c, *prop, placeNames[i], QVariant(placeValues[i]), recordUndo);
+        }
         if (prepare) {
             prepare(c);
             m_IDIndex->Insert(c);

@@ -196,6 +196,9 @@ public:
     // announces it (OnCompAdded) and returns its ID. With RecordUndo one undo step.
     QString AddComponent(const QString& parentID, TVEComponentClass componentClass, const TPoint& position,
                          const TPoint& size, bool recordUndo);
+    // The same on a component of this editor's tree, without the lookup by ID; gives the new component.
+    TVEComponent& AddComponent(TVEComponent& parent, TVEComponentClass componentClass, const TPoint& position,
+                               const TPoint& size, bool recordUndo);
     // While set, the components the editor names take their fresh names from it (a page being read
     // adds thousands in a row); the caller keeps it alive and clears it again.
     TVEFreshNames* FreshNames() const { return m_FreshNames; }
@@ -398,8 +401,6 @@ protected:
     bool KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
     // The same operations on a component of this editor's tree, without the lookup by ID.
-    TVEComponent& AddComponent(TVEComponent& parent, TVEComponentClass componentClass, const TPoint& position,
-                               const TPoint& size, bool recordUndo);
     void DeleteComponent(TVEComponent& component, bool recordUndo);
     QString SetCompProperty(TVEComponent& component, const QString& propName, const QString& value, bool recordUndo);
     // SetCompProperty's work for a property found, with the value in any form the property's type

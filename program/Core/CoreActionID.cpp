@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +21,8 @@ TVLActionLibrary* ActiveLibrary()
 
 // The known events' descriptions, in the order of EventNames().
 const QStringList& EventDescriptions();
+// The place of a known event's name in EventNames(), or -1.
+qsizetype KnownEventPlace(const char* name);
 
 // The value of the first attribute named exactly "Name", empty when there is none.
 QString GetXMLNameAttribute(TVLXMLElement element)
@@ -622,18 +625,13 @@ TVLEvent* TVLEventContainer::AddEventWithDescription(TVLActionIDClass eventClass
 
 TVLEvent* TVLEventContainer::AddKnownEvent(const char* name)
 {
-    const QStringList& names = EventNames();
-    const QStringList& descriptions = EventDescriptions();
-    const QLatin1String wanted(name);
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names[i] == wanted) {
-            TVLEvent* event = m_EventList.Add(std::make_unique<TVLEvent>(this));
-            event->SetName(names[i]);
-            event->SetDescription(descriptions[i]);
-            return event;
-        }
+    if (const qsizetype place = KnownEventPlace(name); place >= 0) {
+        TVLEvent* event = m_EventList.Add(std::make_unique<TVLEvent>(this));
+        event->SetName(EventNames()[place]);
+        event->SetDescription(EventDescriptions()[place]);
+        return event;
     }
-    const QString text(wanted);
+    const QString text(QLatin1String{name});
     return AddEventWithDescription(&TVLEvent::StaticClassInfo(), text, EventDescription(text));
 }
 
@@ -744,6 +742,14 @@ const QStringList& EventDescriptions()
         return list;
     }();
     return descriptions;
+}
+
+qsizetype KnownEventPlace(const char* name)
+{
+    for (qsizetype i = 0; i < qsizetype(std::size(EventTexts)); ++i)
+        if (std::strcmp(EventTexts[i].Name, name) == 0)
+            return i;
+    return -1;
 }
 
 } // namespace
