@@ -539,12 +539,22 @@ bool TVLEventContainer::StoresNothing(const TVLXMLDocument& document, TVLXMLElem
     static const QString listName = QStringLiteral("ActionList");
     static const QString plainName = TVLActionID::StaticClassInfo().ClassName();
     static const QString containerName = TVLActionIDContainer::StaticClassInfo().ClassName();
+    // Events are saved in the order they are registered: the name after the last one found is tried first.
+    qsizetype next = 0;
     for (TVLXMLElement child = list.FirstChildElement(); child; child = child.NextSiblingElement()) {
         const std::optional<QByteArrayView> name = child.Utf8Attribute("Name");
-        if (!name || std::none_of(registered.cbegin(), registered.cend(), [&name](const QString& known) {
-                return VLXMLUtf8Equals(*name, known, Qt::CaseSensitive);
-            }))
+        if (!name)
             return false;
+        if (next < registered.size() && VLXMLUtf8Equals(*name, registered[next], Qt::CaseSensitive)) {
+            ++next;
+        } else {
+            const auto known = std::find_if(registered.cbegin(), registered.cend(), [&name](const QString& known) {
+                return VLXMLUtf8Equals(*name, known, Qt::CaseSensitive);
+            });
+            if (known == registered.cend())
+                return false;
+            next = known - registered.cbegin() + 1;
+        }
         const std::optional<QByteArrayView> actionID = child.Utf8Attribute("ActionID");
         if (actionID && !actionID->isEmpty())
             return false;
