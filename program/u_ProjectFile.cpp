@@ -203,10 +203,7 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
     }
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Uncompressing datas."), 2, 5);
-    // The page is read from memory: only the library's files need to be on disk. It is inflated on
-    // the thread pool while this thread reads the library's list and begins its files.
-    std::future<QByteArray> pageContent;
-    bool pageFound = false;
+    // The page is read from memory: only the library's files need to be on disk.
     TVLXMLDocument doc;
     // A page that cannot be parsed is reported at its own step, after the archive and the library.
     std::exception_ptr pageFailure;
@@ -222,49 +219,45 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
                 return fail(TProjectOpenFailure::pofFileFormat, QString::fromUtf8(e.what()), QString());
             }
         };
+        std::optional<TZipStoredEntry> storedPage;
         try {
             reader.emplace(fileName);
             if (reader->HasEntry(QLatin1String(ProjectFile::WebPageEntry)))
-                pageContent = reader->BeginReadEntry(QLatin1String(ProjectFile::WebPageEntry));
-            pageFound = pageContent.valid();
+                storedPage = reader->ReadStoredEntry(QLatin1String(ProjectFile::WebPageEntry));
             if (reader->HasEntry(QLatin1String(ProjectFile::LibraryEntry)))
                 WriteWorkFile(work + QLatin1String(ProjectFile::LibraryEntry),
                               reader->ReadEntry(QLatin1String(ProjectFile::LibraryEntry)));
-            ExtractLibraryFiles(*reader, work);
-        } catch (const EVEError&) {
-            // The page's entry comes first in the archive: its failure is the one reported.
-            const std::exception_ptr failure = std::current_exception();
-            try {
-                if (pageContent.valid())
-                    pageContent.get();
-            } catch (const EVEError&) {
-                return zipFailure(std::current_exception());
-            } catch (const std::exception&) {
-            }
-            return zipFailure(failure);
-        }
-        QByteArray content;
-        try {
-            if (pageContent.valid())
-                content = pageContent.get();
         } catch (const EVEError&) {
             return zipFailure(std::current_exception());
-        } catch (const std::exception&) {
-            // Out of memory while inflating, say: reported at the page's step.
-            pageFailure = std::current_exception();
         }
-        // Parsed while the thread pool writes the library's files.
+        // The library's files are written from a thread of their own, which has the reader to
+        // itself until it ends (its future, destroyed before the reader, waits for it); meanwhile
+        // the page is inflated and parsed here. Not on the thread pool: the files are written
+        // there, and this thread waits for them.
+        std::future<void> library = std::async(std::launch::async, [&reader, &work] {
+            ExtractLibraryFiles(*reader, work);
+            reader->FinishExtracting();
+        });
+        QByteArray content;
         try {
-            if (!pageFound)
+            if (storedPage)
+                content = std::move(*storedPage).Unpack();
+        } catch (const EVEError&) {
+            // The page's entry comes first in the archive: its failure is the one reported.
+            return zipFailure(std::current_exception());
+        }
+        const bool hasPage = storedPage.has_value();
+        storedPage.reset();
+        try {
+            if (!hasPage)
                 throw EVLXMLError("The project holds no \"WebPage.xml\".");
-            if (!pageFailure)
-                doc.LoadFromFileContent(content, work + QLatin1String(ProjectFile::WebPageEntry));
+            doc.LoadFromFileContent(content, work + QLatin1String(ProjectFile::WebPageEntry));
         } catch (const std::exception&) {
             pageFailure = std::current_exception();
         }
         content = QByteArray();
         try {
-            reader->FinishExtracting();
+            library.get();
         } catch (const EVEError&) {
             return zipFailure(std::current_exception());
         }

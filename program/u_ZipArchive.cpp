@@ -513,25 +513,32 @@ QByteArray TZipReader::ReadStored(const QString& name, qint64 cap, zip_stat_t& s
     return stored;
 }
 
-std::future<QByteArray> TZipReader::BeginReadEntry(const QString& name)
+TZipStoredEntry TZipReader::ReadStoredEntry(const QString& name)
 {
+    TZipStoredEntry entry;
+    entry.m_Name = name;
     zip_stat_t stat;
     zip_stat_init(&stat);
     const auto found = m_Index.constFind(NormalisedName(name));
     if (found == m_Index.cend() || zip_stat_index(m_Zip, zip_uint64_t(found.value()), 0, &stat) != 0
         || !IsUnpackable(stat)) {
         // Only the archive can read it (or it is missing, and ReadEntry says so).
-        std::promise<QByteArray> read;
-        read.set_value(ReadEntry(name));
-        return read.get_future();
+        entry.m_Bytes = ReadEntry(name);
+        entry.m_Unpacked = true;
+        return entry;
     }
-    QByteArray stored = ReadStored(name, m_Limits.m_MaxMemoryEntrySize, stat);
-    auto task = std::make_shared<std::packaged_task<QByteArray()>>(
-        [name, stored = std::move(stored), method = stat.comp_method, declared = qint64(stat.size),
-         crc = quint32(stat.crc)]() mutable { return UnpackedEntry(name, std::move(stored), method, declared, crc); });
-    std::future<QByteArray> content = task->get_future();
-    QThreadPool::globalInstance()->start([task] { (*task)(); });
-    return content;
+    entry.m_Bytes = ReadStored(name, m_Limits.m_MaxMemoryEntrySize, stat);
+    entry.m_Method = stat.comp_method;
+    entry.m_Declared = qint64(stat.size);
+    entry.m_Crc = quint32(stat.crc);
+    return entry;
+}
+
+QByteArray TZipStoredEntry::Unpack() &&
+{
+    if (m_Unpacked)
+        return std::move(m_Bytes);
+    return UnpackedEntry(m_Name, std::move(m_Bytes), m_Method, m_Declared, m_Crc);
 }
 
 void TZipReader::BeginExtractEntry(const QString& name, const QString& folder, const QString& fileName)

@@ -49,6 +49,23 @@ struct TZipLimits
 // on failure Target is untouched and the temporary file is gone. Raises EZipError.
 void CreateZipFromFolder(const QString& folder, const QString& target, const QString& comment);
 
+// One entry's bytes as the archive stores them, with what checking them takes.
+class TZipStoredEntry
+{
+public:
+    // The content, inflated and checked as ReadEntry checks it; raises EZipFormatError.
+    QByteArray Unpack() &&;
+
+private:
+    friend class TZipReader;
+    QString m_Name;
+    QByteArray m_Bytes;
+    bool m_Unpacked = false;  // m_Bytes is the content already (an entry only the archive can read)
+    quint16 m_Method = 0;
+    qint64 m_Declared = 0;
+    quint32 m_Crc = 0;
+};
+
 // An archive opened read-only in place; hands out named entries only, never as paths of their own.
 class TZipReader
 {
@@ -65,10 +82,9 @@ public:
     bool HasEntry(const QString& name) const;
     // The entry's content; capped by m_MaxMemoryEntrySize.
     QByteArray ReadEntry(const QString& name);
-    // ReadEntry with the inflating and its checks done on the shared thread pool, so that this
-    // thread reads on meanwhile; the future raises what ReadEntry would. The stored bytes are
-    // fetched here, and failures found on the way raise here.
-    std::future<QByteArray> BeginReadEntry(const QString& name);
+    // The entry's bytes as stored, under ReadEntry's cap, to be unpacked without the reader (on
+    // another thread, or after the reader is handed to one).
+    TZipStoredEntry ReadStoredEntry(const QString& name);
     // Writes the entry to Folder/FileName (Folder is created when missing, looked at once per
     // reader; FileName is a bare file name). The file appears only when complete. Capped by
     // m_MaxEntrySize.

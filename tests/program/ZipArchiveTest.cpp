@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <functional>
+#include <future>
 #include <random>
 #include <utility>
 
@@ -424,12 +425,13 @@ TEST_F(ZipArchive, PooledEntryGivesTheSameContentOrFailureAsAnEntryReadHere)
          [](const QByteArray& a) { return WithEntryField(a, 0, StoredSizeField, EntryField(a, 0, StoredSizeField) / 2); },
          "CRC error"},
     };
-    // Extracted to a file or read into memory, each here and on the thread pool.
-    enum TMode { mExtract, mExtractPooled, mRead, mReadPooled };
-    const char* const modeNames[] = {"extracted", "extracted on the pool", "read", "read on the pool"};
+    // Extracted to a file here and on the thread pool; read into memory here, and stored bytes
+    // unpacked on another thread.
+    enum TMode { mExtract, mExtractPooled, mRead, mReadElsewhere };
+    const char* const modeNames[] = {"extracted", "extracted on the pool", "read", "unpacked elsewhere"};
     int run = 0;
     for (const TCase& c : cases)
-        for (const TMode mode : {mExtract, mExtractPooled, mRead, mReadPooled}) {
+        for (const TMode mode : {mExtract, mExtractPooled, mRead, mReadElsewhere}) {
             SCOPED_TRACE(c.m_Title + std::string(", ") + modeNames[mode]);
             const QString archive = Path(QStringLiteral("case%1.vlp").arg(run));
             const QString out = Path(QStringLiteral("out%1").arg(run++));
@@ -451,13 +453,15 @@ TEST_F(ZipArchive, PooledEntryGivesTheSameContentOrFailureAsAnEntryReadHere)
                 case mRead:
                     read = reader.ReadEntry(c.m_Entry.m_Name);
                     break;
-                case mReadPooled:
-                    read = reader.BeginReadEntry(c.m_Entry.m_Name).get();
+                case mReadElsewhere:
+                    read = std::async(std::launch::async, [stored = reader.ReadStoredEntry(c.m_Entry.m_Name)]() mutable {
+                        return std::move(stored).Unpack();
+                    }).get();
                     break;
                 }
                 if (c.m_Reason)
                     ADD_FAILURE() << "no exception";
-                else if (mode == mRead || mode == mReadPooled)
+                else if (mode == mRead || mode == mReadElsewhere)
                     EXPECT_EQ(read, c.m_Entry.m_Data);
                 else
                     EXPECT_EQ(ReadTestFile(out + QStringLiteral("/file")), c.m_Entry.m_Data);
@@ -469,7 +473,7 @@ TEST_F(ZipArchive, PooledEntryGivesTheSameContentOrFailureAsAnEntryReadHere)
             }
             // Neither a partial file nor its part file is left behind.
             EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                      c.m_Reason || mode == mRead || mode == mReadPooled ? QStringList() : QStringList{QStringLiteral("file")});
+                      c.m_Reason || mode == mRead || mode == mReadElsewhere ? QStringList() : QStringList{QStringLiteral("file")});
         }
 }
 
