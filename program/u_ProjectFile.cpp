@@ -25,6 +25,7 @@
 
 #include <exception>
 #include <future>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -121,22 +122,30 @@ void WriteWorkFile(const QString& path, const QByteArray& data)
                                .toStdString());
 }
 
-// Begins writing the files of the library listed in the archive's "library.xml" (already in the
-// work folder), each read from the entry named by its validated ID and extension; the reader's
-// FinishExtracting waits for them. A list that cannot be read gives no files: the library step
-// reports it.
-void ExtractLibraryFiles(TZipReader& reader, const QString& work)
+// The items of the archive's "library.xml" (already in the work folder) as ReadXML gives them,
+// with its messages.
+struct TListedLibrary
+{
+    TVLLibrary Library;
+    QStringList Messages;
+};
+
+// Begins writing the files of the library listed in the archive's "library.xml", each read from
+// the entry named by its validated ID and extension; the reader's FinishExtracting waits for them.
+// Gives the list, for the library to take instead of reading it again; none when it cannot be
+// read (the library step reports that) or there is none.
+std::unique_ptr<TListedLibrary> ExtractLibraryFiles(TZipReader& reader, const QString& work)
 {
     if (!QFileInfo(work + QLatin1String(ProjectFile::LibraryEntry)).isFile())
-        return;
-    TVLLibrary listed;
+        return nullptr;
+    auto listed = std::make_unique<TListedLibrary>();
     try {
-        listed.ReadXML(work);
+        listed->Messages = listed->Library.ReadXML(work);
     } catch (const EVEError&) {
-        return;
+        return nullptr;
     }
-    for (int i = 0; i < listed.Count(); ++i) {
-        const TLibItem* item = listed.GetItem(i);
+    for (int i = 0; i < listed->Library.Count(); ++i) {
+        const TLibItem* item = listed->Library.GetItem(i);
         if (item->LoadFromURL() || !item->HasValidFields())
             continue;
         const QString subFolder = NoSlash(item->GetSubFolder(false));
@@ -145,6 +154,7 @@ void ExtractLibraryFiles(TZipReader& reader, const QString& work)
         if (reader.HasEntry(entry))
             reader.BeginExtractEntry(entry, work + subFolder, file);
     }
+    return listed;
 }
 
 } // namespace
@@ -207,6 +217,7 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
     TVLXMLDocument doc;
     // A page that cannot be parsed is reported at its own step, after the archive and the library.
     std::exception_ptr pageFailure;
+    std::unique_ptr<TListedLibrary> listed;
     {
         std::optional<TZipReader> reader;
         const auto zipFailure = [&fail](const std::exception_ptr& failure) {
@@ -234,9 +245,10 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
         // itself until it ends (its future, destroyed before the reader, waits for it); meanwhile
         // the page is inflated and parsed here. Not on the thread pool: the files are written
         // there, and this thread waits for them.
-        std::future<void> library = std::async(std::launch::async, [&reader, &work] {
-            ExtractLibraryFiles(*reader, work);
+        std::future<std::unique_ptr<TListedLibrary>> library = std::async(std::launch::async, [&reader, &work] {
+            std::unique_ptr<TListedLibrary> listed = ExtractLibraryFiles(*reader, work);
             reader->FinishExtracting();
+            return listed;
         });
         QByteArray content;
         try {
@@ -257,7 +269,7 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
         }
         content = QByteArray();
         try {
-            library.get();
+            listed = library.get();
         } catch (const EVEError&) {
             return zipFailure(std::current_exception());
         }
@@ -278,7 +290,10 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
             library.Clear();
             // The work folder is emptied below: its files are moved, not copied. The previews are
             // decoded while the page is built.
-            library.StartLoad(work, true);
+            if (listed)
+                library.StartLoad(work, true, listed->Library, std::move(listed->Messages));
+            else
+                library.StartLoad(work, true);
         } catch (const std::exception& e) {
             library.FinishLoad();
             return fail(TProjectOpenFailure::pofLibrary, Tr("An error has occured while loading the Library."),

@@ -800,6 +800,20 @@ void TVLLibrary::StartLoad(const QString& folder, bool takeFiles)
     StartReloadFiles(folder, takeFiles, ReadXML(folder));
 }
 
+void TVLLibrary::StartLoad(const QString& folder, bool takeFiles, TVLLibrary& read, QStringList messages)
+{
+    VE_ASSERT(&read != this, "A library cannot take its own items");
+    read.WaitForFiles();
+    Clear();
+    m_Items = std::exchange(read.m_Items, {});
+    for (const auto& item : m_Items)
+        item->SetLibrary(this);
+    read.m_ByID.clear();
+    read.m_ByIDStale = false;
+    m_ByIDStale = true;
+    StartReloadFiles(folder, takeFiles, std::move(messages));
+}
+
 QStringList TVLLibrary::FinishLoad()
 {
     WaitForFiles();

@@ -238,6 +238,9 @@ public:
     // its own preview); FinishLoad waits for them all and returns Load's messages. Clear and Remove
     // drop what is pending of the items they free.
     void StartLoad(const QString& folder, bool takeFiles);
+    // StartLoad with the items Read already took from Folder's "library.xml" (Messages being what
+    // its ReadXML returned): they move here instead of being read again. Read is left empty.
+    void StartLoad(const QString& folder, bool takeFiles, TVLLibrary& read, QStringList messages);
     QStringList FinishLoad();
     // Replaces the items by those of Folder + "library.xml" when it exists and has a "VLLibrary"
     // element; an item breaking the name rules or repeating an ID is skipped, one whose name is taken

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
 #include <QThread>
 
@@ -470,6 +471,25 @@ INSTANTIATE_TEST_SUITE_P(
         THostileCase{"NoPageElementOpensEmpty", Entries({{"WebPage.xml", "<VelmoraFile PropFormat=\"attr\"/>"}}), {}, 0, true},
         THostileCase{"PlainPageOpens", MadeBytes(&ValidProject), {}, 1, true},
         THostileCase{"UnknownKindsAreNamed", Entries({{"WebPage.xml", PageWithUnknownKinds}}), {UnknownKindsWarning}, 2, true},
+        // The library's list is read once, beside the page: its notes still reach the user.
+        THostileCase{"LibraryNotesAreShown",
+                     [](const QString& archive, const QString&) {
+                         QByteArray library = LibraryXml();
+                         library.replace("</VLLibrary>", QStringLiteral("<TLibImage Extention=\".png\" ID=\"%1\" "
+                                                                        "NamePartial=\"twin\"/></VLLibrary>")
+                                                             .arg(PictureID)
+                                                             .toUtf8());
+                         QImage picture(4, 4, QImage::Format_RGB32);
+                         picture.fill(Qt::darkGreen);
+                         QByteArray png;
+                         QBuffer buffer(&png);
+                         buffer.open(QIODevice::WriteOnly);
+                         picture.save(&buffer, "PNG");
+                         BuildArchive(archive, {{QStringLiteral("WebPage.xml"), PageWithButton},
+                                                {QStringLiteral("library.xml"), library},
+                                                {QStringLiteral("images/") + PictureID + QStringLiteral(".png"), png}});
+                     },
+                     {QStringLiteral("The library item \"twin.png\" was left out: its ID belongs to another item.")}, 1, true},
         THostileCase{"MissingFile", [](const QString&, const QString&) {}, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
