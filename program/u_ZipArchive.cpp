@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QThreadPool>
 
+#include <libdeflate.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -416,43 +417,67 @@ EZipFormatError EntryFailure(const QString& name, int code, int detail = 0)
 
 // The content of an entry from its stored bytes, with the checks libzip makes when it reads the
 // entry itself (the checksum) and those of the reader (the declared size).
+// The content of a deflated entry as zlib inflates it, with its checksum: the road of an entry
+// that libdeflate refused, whose failure is told as libzip would tell it.
+QByteArray InflatedWithZlib(const QString& name, const QByteArray& stored, qint64 declared, uLong& sum)
+{
+    // One byte of room beyond the declared size tells a longer entry without inflating it all.
+    QByteArray data(qsizetype(declared) + 1, Qt::Uninitialized);
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        throw EntryFailure(name, ZIP_ER_MEMORY);
+    auto endGuard = MakeScopeGuard([&stream] { inflateEnd(&stream); });
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored.constData()));
+    stream.avail_in = uInt(stored.size());
+    // Inflated a window at a time, each summed while it is still in the cache.
+    constexpr qsizetype Window = 64 * 1024;
+    auto* out = reinterpret_cast<Bytef*>(data.data());
+    qsizetype done = 0;
+    int result = Z_OK;
+    sum = crc32_z(0, nullptr, 0);
+    while (result == Z_OK && done < data.size()) {
+        const qsizetype window = std::min(Window, data.size() - done);
+        stream.next_out = out + done;
+        stream.avail_out = uInt(window);
+        result = inflate(&stream, Z_NO_FLUSH);
+        const qsizetype produced = window - qsizetype(stream.avail_out);
+        sum = crc32_z(sum, out + done, z_size_t(produced));
+        done += produced;
+    }
+    if (qint64(stream.total_out) > declared)
+        throw SizeFailure(name, true);
+    // A stream that stops early gives what it holds, as libzip's own reading does; the checks
+    // after it refuse it.
+    if (result != Z_STREAM_END && !(result == Z_BUF_ERROR && stream.avail_in == 0))
+        throw EntryFailure(name, ZIP_ER_ZLIB, result);
+    data.truncate(qsizetype(stream.total_out));
+    return data;
+}
+
+// The content of an entry from its stored bytes, with the checks libzip makes when it reads the
+// entry itself (the checksum) and those of the reader (the declared size).
 QByteArray UnpackedEntry(const QString& name, QByteArray stored, zip_uint16_t method, qint64 declared, quint32 crc)
 {
     QByteArray data;
-    uLong sum = crc32_z(0, nullptr, 0);
+    uLong sum = 0;
     if (method == ZIP_CM_STORE) {
         data = std::move(stored);
-        sum = crc32_z(sum, reinterpret_cast<const Bytef*>(data.constData()), z_size_t(data.size()));
+        sum = libdeflate_crc32(0, data.constData(), size_t(data.size()));
     } else {
-        // One byte of room beyond the declared size tells a longer entry without inflating it all.
+        // One decompressor per thread: it is reused for every entry and must not be shared.
+        thread_local const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
+            libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+        size_t produced = 0;
         data.resize(qsizetype(declared) + 1);
-        z_stream stream{};
-        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-            throw EntryFailure(name, ZIP_ER_MEMORY);
-        auto endGuard = MakeScopeGuard([&stream] { inflateEnd(&stream); });
-        stream.next_in = reinterpret_cast<Bytef*>(stored.data());
-        stream.avail_in = uInt(stored.size());
-        // Inflated a window at a time, each summed while it is still in the cache.
-        constexpr qsizetype Window = 64 * 1024;
-        auto* out = reinterpret_cast<Bytef*>(data.data());
-        qsizetype done = 0;
-        int result = Z_OK;
-        while (result == Z_OK && done < data.size()) {
-            const qsizetype window = std::min(Window, data.size() - done);
-            stream.next_out = out + done;
-            stream.avail_out = uInt(window);
-            result = inflate(&stream, Z_NO_FLUSH);
-            const qsizetype produced = window - qsizetype(stream.avail_out);
-            sum = crc32_z(sum, out + done, z_size_t(produced));
-            done += produced;
+        if (decompressor
+            && libdeflate_deflate_decompress(decompressor.get(), stored.constData(), size_t(stored.size()), data.data(),
+                                             size_t(data.size()), &produced)
+                   == LIBDEFLATE_SUCCESS) {
+            data.truncate(qsizetype(produced));
+            sum = libdeflate_crc32(0, data.constData(), produced);
+        } else {
+            data = InflatedWithZlib(name, stored, declared, sum);
         }
-        if (qint64(stream.total_out) > declared)
-            throw SizeFailure(name, true);
-        // A stream that stops early gives what it holds, as libzip's own reading does; the checks
-        // below refuse it.
-        if (result != Z_STREAM_END && !(result == Z_BUF_ERROR && stream.avail_in == 0))
-            throw EntryFailure(name, ZIP_ER_ZLIB, result);
-        data.truncate(qsizetype(stream.total_out));
     }
     // In the order of reading entry by entry: too much data shows while reading, the checksum at
     // the end of the data, too little after it.
