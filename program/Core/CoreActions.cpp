@@ -233,7 +233,15 @@ int TVLActionList::RemoveIf(const std::function<bool(const TVLAction&)>& doomed)
     // Out of the list first, all in one pass, so that the list is whole while they are destroyed.
     std::vector<std::unique_ptr<TVLAction>> gone;
     auto kept = m_Items.begin();
-    for (auto& item : m_Items) {
+    const size_t total = m_Items.size();
+    for (size_t i = 0; i < total; ++i) {
+        // A long list is far larger than the caches: each action, then its ID's text, is asked
+        // for ahead of its turn, so that the test finds both at hand.
+        if (i + 16 < total)
+            __builtin_prefetch(m_Items[i + 16].get());
+        if (i + 8 < total)
+            __builtin_prefetch(m_Items[i + 8]->ID().constData());
+        std::unique_ptr<TVLAction>& item = m_Items[i];
         if (doomed(*item)) {
             // Told that it left, so that its destructor looks for nothing in the list.
             item->m_Container = nullptr;
@@ -247,6 +255,7 @@ int TVLActionList::RemoveIf(const std::function<bool(const TVLAction&)>& doomed)
         return 0;
     // The index is made again from what stays: one pass, also when many shared an ID.
     m_ByID.clear();
+    m_ByID.reserve(qsizetype(m_Items.size()));
     for (const auto& item : m_Items)
         m_ByID[item->ID()].append(item.get());
     const int count = int(gone.size());
