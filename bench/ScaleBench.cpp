@@ -2,8 +2,8 @@
 // times apart: the purge of unused actions, the read of many actions sharing one ID, the export of a
 // combo box with many values, of many forms with their fields and of many images showing pictures
 // of a large library, the deletion of a container with many children (and its undo, and the paste
-// of such a container and its redo), unselecting many components, the undo of a deletion scattered
-// through one container's z-order, the read of a page of many checked radio buttons and the read of
+// of such a container and its redo), unselecting many components, the deletion of a selection
+// scattered through one container's z-order and its undo, the read of a page of many checked radio buttons and the read of
 // a page whose every stored name is refused (forms, their fields and actions following the new
 // names). Each size runs in processes of its own, the sizes taking turns; prints each road's growth
 // in wall and processor time for 10x the input (target: at most 12, linear is 10), with the caches
@@ -306,15 +306,30 @@ std::function<void()> UnselectMany(int size)
     };
 }
 
-std::function<void()> UndoScatteredDeletion(int size)
+// A page of Size panels with every other one selected, in z-order.
+std::shared_ptr<TBenchPage> PageWithScatteredSelection(int size)
 {
     auto page = std::make_shared<TBenchPage>();
     std::vector<TVEComponentPanel*> made = page->AddDirect<TVEComponentPanel>(page->Page(), size, QStringLiteral("P"));
-    {
-        auto update = page->Editor().UpdateGuard();
-        for (size_t i = 1; i < made.size(); i += 2)
-            page->Editor().SelectComponent(made[i]->ID(), false);
-    }
+    auto update = page->Editor().UpdateGuard();
+    for (size_t i = 1; i < made.size(); i += 2)
+        page->Editor().SelectComponent(made[i]->ID(), false);
+    return page;
+}
+
+std::function<void()> DeleteScattered(int size)
+{
+    auto page = PageWithScatteredSelection(size);
+    return [page, size] {
+        page->Editor().DeleteSelection(true);
+        Check(page->Page().Children().Count() == (size + 1) / 2, "not deleted");
+        Check(page->Page().Children()[1]->Name() == QStringLiteral("P3"), "the wrong ones deleted");
+    };
+}
+
+std::function<void()> UndoScatteredDeletion(int size)
+{
+    auto page = PageWithScatteredSelection(size);
     page->Editor().DeleteSelection(true);
     Check(page->Page().Children().Count() == (size + 1) / 2, "not deleted");
     return [page, size] {
@@ -412,6 +427,7 @@ const std::vector<TRoad>& Roads()
         {"undo of a scattered deletion", 2000, UndoScatteredDeletion},
         {"read of checked radio buttons", 1000, ReadCheckedRadios},
         {"read of renamed components", 1000, ReadRenamed},
+        {"deletion of a scattered selection", 2000, DeleteScattered},
     };
     return roads;
 }

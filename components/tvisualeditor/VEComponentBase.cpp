@@ -53,7 +53,19 @@ TVEComponentList::~TVEComponentList()
 TVEComponent* TVEComponentList::GetItem(int index) const
 {
     VE_ASSERT(index >= 0 && index < Count(), "Component list index out of range");
+    if (m_Holes > 0 && index >= m_FirstHole)
+        Compact();
     return m_Items[size_t(index)].get();
+}
+
+void TVEComponentList::Compact() const
+{
+    if (m_Holes == 0)
+        return;
+    const auto first = m_Items.begin() + m_FirstHole;
+    m_Items.erase(std::remove_if(first, m_Items.end(), [](const TItem& item) { return !item; }), m_Items.end());
+    m_Holes = 0;
+    m_IndexedUpTo = std::min(m_IndexedUpTo, m_FirstHole);
 }
 
 int TVEComponentList::Add(std::unique_ptr<TVEComponent> component)
@@ -73,6 +85,7 @@ void TVEComponentList::Insert(int index, std::unique_ptr<TVEComponent> component
     VE_ASSERT(m_OwnsObjects, "A list that does not own its components takes them by pointer");
     VE_ASSERT(component != nullptr, "A component list cannot hold an empty entry");
     VE_ASSERT(index >= 0 && index <= Count(), "Component list index out of range");
+    Compact();
     TVEComponent* raw = component.release();
     m_Items.insert(m_Items.begin() + index, TItem(raw, TDeleter{true}));
     raw->m_ListIndex = index;
@@ -94,6 +107,19 @@ std::unique_ptr<TVEComponent> TVEComponentList::Extract(TVEComponent* component)
     const int index = IndexOf(component);
     if (index < 0)
         return nullptr;
+    // Far below the top, and below any hole left before, the entry is left empty instead of every
+    // one above it moving down: deleting a selection scattered through many siblings from the top
+    // down then moves each of them once, not once per deletion below it.
+    constexpr int HoleFrom = 64;
+    if (m_OwnsObjects && int(m_Items.size()) - index > HoleFrom) {
+        TVEComponent* raw = m_Items[size_t(index)].release();
+        ++m_Holes;
+        m_FirstHole = index;
+        m_IndexedUpTo = std::min(m_IndexedUpTo, index);
+        raw->m_ListIndex = -1;
+        return std::unique_ptr<TVEComponent>(raw);
+    }
+    Compact();
     TItem item = std::move(m_Items[size_t(index)]);
     m_Items.erase(m_Items.begin() + index);
     m_IndexedUpTo = std::min(m_IndexedUpTo, index);
@@ -114,6 +140,7 @@ void TVEComponentList::Remove(TVEComponent* component)
 void TVEComponentList::Delete(int index)
 {
     VE_ASSERT(index >= 0 && index < Count(), "Component list index out of range");
+    Compact();
     // Out of the list first, so that the list is consistent while the component is destroyed.
     TItem item = std::move(m_Items[size_t(index)]);
     m_Items.erase(m_Items.begin() + index);
@@ -127,6 +154,7 @@ void TVEComponentList::Clear()
     std::vector<TItem> items;
     items.swap(m_Items);
     m_IndexedUpTo = 0;
+    m_Holes = 0;
     while (!items.empty())
         items.pop_back();
 }
@@ -134,6 +162,7 @@ void TVEComponentList::Clear()
 void TVEComponentList::Move(int from, int to)
 {
     VE_ASSERT(from >= 0 && from < Count() && to >= 0 && to < Count(), "Component list index out of range");
+    Compact();
     if (from < to)
         std::rotate(m_Items.begin() + from, m_Items.begin() + from + 1, m_Items.begin() + to + 1);
     else if (from > to)
@@ -144,6 +173,7 @@ void TVEComponentList::Move(int from, int to)
 void TVEComponentList::Arrange(const std::vector<TVEComponent*>& order)
 {
     VE_ASSERT(int(order.size()) == Count(), "An arrangement must hold every item once");
+    Compact();
     // Every index is known before the items move out.
     if (m_OwnsObjects && m_IndexedUpTo < Count())
         NumberFrom(m_IndexedUpTo);
@@ -171,9 +201,13 @@ int TVEComponentList::IndexOf(const TVEComponent* component) const
 {
     if (m_OwnsObjects && component) {
         const int hint = component->m_ListIndex;
-        const auto holds = [this, component](int i) { return i >= 0 && i < Count() && m_Items[size_t(i)].get() == component; };
-        if (holds(hint))
+        const auto holds = [this, component](int i) {
+            return i >= 0 && i < int(m_Items.size()) && m_Items[size_t(i)].get() == component;
+        };
+        // Below the holes an entry's place is its index; above them it is not yet.
+        if (holds(hint) && (m_Holes == 0 || hint < m_FirstHole))
             return hint;
+        Compact();
         if (m_IndexedUpTo < Count()) {
             NumberFrom(m_IndexedUpTo);
             if (holds(component->m_ListIndex))
@@ -191,6 +225,7 @@ int TVEComponentList::IndexOf(const TVEComponent* component) const
 
 TVEComponent* TVEComponentList::FindByName(const QString& name) const
 {
+    Compact();
     for (const TItem& item : m_Items) {
         if (item->Name() == name)
             return item.get();

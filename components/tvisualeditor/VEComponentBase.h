@@ -100,12 +100,20 @@ public:
     ~TVEComponentList();
 
     bool OwnsObjects() const { return m_OwnsObjects; }
-    int Count() const { return int(m_Items.size()); }
-    bool IsEmpty() const { return m_Items.empty(); }
+    int Count() const { return int(m_Items.size()) - m_Holes; }
+    bool IsEmpty() const { return Count() == 0; }
     TVEComponent* GetItem(int index) const;
     TVEComponent* operator[](int index) const { return GetItem(index); }
-    const_iterator begin() const { return const_iterator(m_Items.cbegin()); }
-    const_iterator end() const { return const_iterator(m_Items.cend()); }
+    const_iterator begin() const
+    {
+        Compact();
+        return const_iterator(m_Items.cbegin());
+    }
+    const_iterator end() const
+    {
+        Compact();
+        return const_iterator(m_Items.cend());
+    }
 
     // Owning lists take components through unique_ptr, non-owning lists through plain pointers.
     int Add(std::unique_ptr<TVEComponent> component);
@@ -132,10 +140,17 @@ private:
     // most: its parent's children), so that IndexOf, and with it the z-order, costs no scan.
     // Items below m_IndexedUpTo carry their exact index; the others are numbered again on demand.
     void NumberFrom(int index) const;
+    // Closes the holes extractions left (see Extract), keeping the order.
+    void Compact() const;
 
     bool m_OwnsObjects;
-    std::vector<TItem> m_Items;
+    // Holds no empty entry, except in an owning list the holes that extractions from below the
+    // last ones left (a scattered selection deleted from the top down): all of them at
+    // m_FirstHole or above, closed in one pass by the first use that reaches them.
+    mutable std::vector<TItem> m_Items;
     mutable int m_IndexedUpTo = 0;
+    mutable int m_Holes = 0;
+    mutable int m_FirstHole = 0;
 };
 
 // A node of the component tree: knows its parent, owns its children (index 0 painted first), carries

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -526,6 +530,96 @@ TEST(TVEComponentList, FindByNameIsExact)
     EXPECT_EQ(root->Children().FindByName("beta"), nullptr);
     EXPECT_EQ(root->Children().FindByName("Gamma"), nullptr);
     EXPECT_EQ(TVEComponentList(false).FindByName("Beta"), nullptr);
+}
+
+// Extracting every other of many items from the top down (a scattered selection being deleted)
+// leaves the list as a plain model says it is, whatever use comes next: each use sees the order,
+// the count and the places of the items as if every extraction had closed its gap at once.
+TEST(TVEComponentList, ScatteredExtractionsFromTheTopDownLeaveTheListAsAModelSaysForEveryUse)
+{
+    constexpr int Size = 300;
+    struct TCase
+    {
+        const char* Title;
+        std::function<void(TVEComponentList&, std::vector<TVEComponent*>&, std::vector<std::unique_ptr<TVEComponent>>&)> Use;
+    };
+    const std::vector<TCase> cases = {
+        {"read by index from the top", [](TVEComponentList&, std::vector<TVEComponent*>&, auto&) {}},
+        {"places asked for", [](TVEComponentList& list, std::vector<TVEComponent*>& model, auto&) {
+             for (size_t i = model.size(); i-- > 0;)
+                 EXPECT_EQ(list.IndexOf(model[i]), int(i));
+         }},
+        {"insert in the middle", [](TVEComponentList& list, std::vector<TVEComponent*>& model, auto& taken) {
+             list.Insert(10, std::move(taken.back()));
+             model.insert(model.begin() + 10, list[10]);
+             taken.pop_back();
+         }},
+        {"append", [](TVEComponentList& list, std::vector<TVEComponent*>& model, auto& taken) {
+             model.push_back(taken.back().get());
+             list.Add(std::move(taken.back()));
+             taken.pop_back();
+         }},
+        {"move from the bottom to the top", [](TVEComponentList& list, std::vector<TVEComponent*>& model, auto&) {
+             list.Move(0, list.Count() - 1);
+             std::rotate(model.begin(), model.begin() + 1, model.end());
+         }},
+        {"extract from the bottom up", [](TVEComponentList& list, std::vector<TVEComponent*>& model, auto& taken) {
+             for (int i = 0; i < 20; ++i) {
+                 taken.push_back(list.Extract(model[size_t(i)]));
+                 model.erase(model.begin() + i);
+             }
+         }},
+        {"delete and remove", [](TVEComponentList& list, std::vector<TVEComponent*>& model, auto&) {
+             list.Delete(5);
+             model.erase(model.begin() + 5);
+             list.Remove(model[100]);
+             model.erase(model.begin() + 100);
+         }},
+        {"found by name", [](TVEComponentList& list, std::vector<TVEComponent*>& model, auto&) {
+             EXPECT_EQ(list.FindByName(model.back()->Name()), model.back());
+         }},
+        {"arranged in reverse", [](TVEComponentList& list, std::vector<TVEComponent*>& model, auto&) {
+             std::reverse(model.begin(), model.end());
+             list.Arrange(model);
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Title);
+        TTestComponent::Destroyed = 0;
+        {
+            TVEComponentList list(true);
+            std::vector<TVEComponent*> model;
+            for (int i = 0; i < Size; ++i) {
+                auto item = std::make_unique<TTestComponent>(nullptr);
+                item->SetName(QStringLiteral("C%1").arg(i));
+                model.push_back(item.get());
+                list.Add(std::move(item));
+            }
+            std::vector<std::unique_ptr<TVEComponent>> taken;
+            for (int i = Size - 1; i >= 0; i -= 2) {
+                // Its place is asked first, as the undo step that deletes it does.
+                ASSERT_EQ(list.IndexOf(model[size_t(i)]), i);
+                taken.push_back(list.Extract(model[size_t(i)]));
+                ASSERT_EQ(taken.back().get(), model[size_t(i)]);
+                model.erase(model.begin() + i);
+                ASSERT_EQ(list.Count(), int(model.size()));
+            }
+            c.Use(list, model, taken);
+            ASSERT_EQ(list.Count(), int(model.size()));
+            for (int i = 0; i < list.Count(); ++i)
+                EXPECT_EQ(list[i], model[size_t(i)]) << i;
+            std::vector<TVEComponent*> iterated;
+            for (TVEComponent* item : list)
+                iterated.push_back(item);
+            EXPECT_EQ(iterated, model);
+            for (size_t i = 0; i < model.size(); ++i)
+                EXPECT_EQ(list.IndexOf(model[i]), int(i));
+            for (const auto& gone : taken)
+                EXPECT_EQ(list.IndexOf(gone.get()), -1);
+            EXPECT_EQ(TTestComponent::Destroyed, Size - int(model.size()) - int(taken.size()));
+        }
+        EXPECT_EQ(TTestComponent::Destroyed, Size) << "nothing lost, nothing destroyed twice";
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
