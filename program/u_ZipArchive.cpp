@@ -415,8 +415,6 @@ EZipFormatError EntryFailure(const QString& name, int code, int detail = 0)
     return EZipFormatError(QStringLiteral("entry \"%1\": %2").arg(name, LibzipMessage(code, detail)));
 }
 
-// The content of an entry from its stored bytes, with the checks libzip makes when it reads the
-// entry itself (the checksum) and those of the reader (the declared size).
 // The content of a deflated entry as zlib inflates it, with its checksum: the road of an entry
 // that libdeflate refused, whose failure is told as libzip would tell it.
 QByteArray InflatedWithZlib(const QString& name, const QByteArray& stored, qint64 declared, uLong& sum)
@@ -429,21 +427,9 @@ QByteArray InflatedWithZlib(const QString& name, const QByteArray& stored, qint6
     auto endGuard = MakeScopeGuard([&stream] { inflateEnd(&stream); });
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored.constData()));
     stream.avail_in = uInt(stored.size());
-    // Inflated a window at a time, each summed while it is still in the cache.
-    constexpr qsizetype Window = 64 * 1024;
-    auto* out = reinterpret_cast<Bytef*>(data.data());
-    qsizetype done = 0;
-    int result = Z_OK;
-    sum = crc32_z(0, nullptr, 0);
-    while (result == Z_OK && done < data.size()) {
-        const qsizetype window = std::min(Window, data.size() - done);
-        stream.next_out = out + done;
-        stream.avail_out = uInt(window);
-        result = inflate(&stream, Z_NO_FLUSH);
-        const qsizetype produced = window - qsizetype(stream.avail_out);
-        sum = crc32_z(sum, out + done, z_size_t(produced));
-        done += produced;
-    }
+    stream.next_out = reinterpret_cast<Bytef*>(data.data());
+    stream.avail_out = uInt(data.size());
+    const int result = inflate(&stream, Z_FINISH);
     if (qint64(stream.total_out) > declared)
         throw SizeFailure(name, true);
     // A stream that stops early gives what it holds, as libzip's own reading does; the checks
@@ -451,6 +437,7 @@ QByteArray InflatedWithZlib(const QString& name, const QByteArray& stored, qint6
     if (result != Z_STREAM_END && !(result == Z_BUF_ERROR && stream.avail_in == 0))
         throw EntryFailure(name, ZIP_ER_ZLIB, result);
     data.truncate(qsizetype(stream.total_out));
+    sum = crc32_z(0, reinterpret_cast<const Bytef*>(data.constData()), z_size_t(data.size()));
     return data;
 }
 
@@ -468,7 +455,8 @@ QByteArray UnpackedEntry(const QString& name, QByteArray stored, zip_uint16_t me
         thread_local const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
             libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
         size_t produced = 0;
-        data.resize(qsizetype(declared) + 1);
+        // One byte of room beyond the declared size tells a longer entry.
+        data = QByteArray(qsizetype(declared) + 1, Qt::Uninitialized);
         if (decompressor
             && libdeflate_deflate_decompress(decompressor.get(), stored.constData(), size_t(stored.size()), data.data(),
                                              size_t(data.size()), &produced)

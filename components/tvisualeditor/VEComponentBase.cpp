@@ -7,13 +7,18 @@
 #include <algorithm>
 #include <vector>
 
+const std::array<QString, 4>& TVEComponentClassInfo::PlaceNames()
+{
+    static const std::array<QString, 4> names = {QStringLiteral("Left"), QStringLiteral("Top"),
+                                                 QStringLiteral("Width"), QStringLiteral("Height")};
+    return names;
+}
+
 const std::array<const TrtPropInfo*, 4>& TVEComponentClassInfo::PlaceProperties() const
 {
     std::call_once(m_PlacesFound, [this] {
-        static const QString names[] = {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
-                                        QStringLiteral("Height")};
         for (size_t i = 0; i < m_PlaceProperties.size(); ++i)
-            m_PlaceProperties[i] = FindProperty(names[i]);
+            m_PlaceProperties[i] = FindProperty(PlaceNames()[i]);
     });
     return m_PlaceProperties;
 }

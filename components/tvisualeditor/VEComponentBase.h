@@ -43,8 +43,10 @@ public:
     QString GetTypeName() const { return m_TypeName(); }
     int GetDefaultWidth() const { return m_DefaultWidth(); }
     int GetDefaultHeight() const { return m_DefaultHeight(); }
-    // Left, Top, Width and Height (null where the class has none), looked up once: the editor sets
-    // them on every component it places.
+    // The names of the four properties of a component's place: Left, Top, Width and Height.
+    static const std::array<QString, 4>& PlaceNames();
+    // Those properties (null where the class has none), looked up once: the editor sets them on
+    // every component it places.
     const std::array<const TrtPropInfo*, 4>& PlaceProperties() const;
 
 private:

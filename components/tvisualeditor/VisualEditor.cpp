@@ -377,8 +377,7 @@ TVEComponent& TVisualEditorDev::DoAddComponent(TVEComponent& parent, TVEComponen
         if (recordUndo)
             AddUndoAction(std::make_unique<TUndoCompAddDel>(*this, c, true));
         // As SetCompProperty does, without turning the numbers into text and back.
-        static const QString placeNames[] = {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
-                                             QStringLiteral("Height")};
+        const std::array<QString, 4>& placeNames = TVEComponentClassInfo::PlaceNames();
         const int placeValues[] = {position.X, position.Y, size.X, size.Y};
         // A class's constructor makes components of that class, whose properties it knows.
         const bool ownClass = &c.ClassInfo() == static_cast<const TrtClassInfo*>(componentClass);
