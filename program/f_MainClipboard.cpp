@@ -243,8 +243,9 @@ void TMainClipboardCommands::PasteData(TVisualEditorDev& editor, QByteArray data
             const TVEComponentClass componentClass = ComponentClassFromName(element.Name());
             if (!componentClass)
                 continue;
-            const QString id = editor.AddComponentAt(target->ID(), componentClass, {0, 0}, true);
-            auto* component = dynamic_cast<TCoreComponentBase*>(&editor.GetComponentByID(id));
+            auto* component = dynamic_cast<TCoreComponentBase*>(&editor.AddComponent(
+                *target, componentClass, {0, 0}, {componentClass->GetDefaultWidth(), componentClass->GetDefaultHeight()},
+                true));
             VE_ASSERT(component != nullptr, "A pasted component is no page component");
             pasted.push_back({component, CloneComponent(*component)});
             component->LoadFromXML(doc, element, false, keepIDs, false);
