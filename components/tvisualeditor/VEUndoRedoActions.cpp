@@ -107,10 +107,17 @@ void TUndoCompChangeProperty::Execute()
             if (!hadNoConstraints)
                 c.SetState(c.State() - vcsNoConstraints);
         });
-        const TrtPropInfo* prop = c.ClassInfo().FindProperty(m_PropName);
-        if (!prop)
+        if (&c.ClassInfo() != m_PropClass) {
+            m_PropClass = &c.ClassInfo();
+            m_Prop = m_PropClass->FindProperty(m_PropName);
+        }
+        if (!m_Prop)
             return;
-        prop->SetValue(c, m_OldValue);
+        // A whole number for an integer property (a place, a z-order) needs no conversion.
+        if (m_Prop->Kind() == pkInteger && m_OldValue.typeId() == QMetaType::Int)
+            m_Prop->SetOrdinal(c, m_OldValue.toInt());
+        else
+            m_Prop->SetValue(c, m_OldValue);
     }
     // A step that changed the ID finds the component by the ID it has now.
     VEAssignShared(m_CompID, c.ID());

@@ -80,6 +80,10 @@ private:
     QVariant m_OldValue;
     QString m_PropName;
     TVisualEditorDev& m_Editor;
+    // The property last found by name, and the class it was found in: an undo group replays many
+    // steps, each step as often as the user undoes and redoes it.
+    const TrtClassInfo* m_PropClass = nullptr;
+    const TrtPropInfo* m_Prop = nullptr;
 };
 
 // Selects or unselects a component (without recording), through the editor's deferred
