@@ -210,9 +210,15 @@ TVEComponent& TVisualEditorDev::AddComponent(TVEComponent& parent, TVEComponentC
 QString TVisualEditorDev::AddComponentAt(const QString& parentID, TVEComponentClass componentClass,
                                          const TPoint& position, bool recordUndo)
 {
-    VE_ASSERT(componentClass != nullptr, "A component class is needed to add a component");
     auto update = UpdateGuard();
-    return AddComponent(parentID, componentClass, position,
+    return AddComponentAt(GetComponentByID(parentID), componentClass, position, recordUndo).ID();
+}
+
+TVEComponent& TVisualEditorDev::AddComponentAt(TVEComponent& parent, TVEComponentClass componentClass,
+                                               const TPoint& position, bool recordUndo)
+{
+    VE_ASSERT(componentClass != nullptr, "A component class is needed to add a component");
+    return AddComponent(parent, componentClass, position,
                         {componentClass->GetDefaultWidth(), componentClass->GetDefaultHeight()}, recordUndo);
 }
 

@@ -206,6 +206,8 @@ public:
     // AddComponent with the class's default size.
     QString AddComponentAt(const QString& parentID, TVEComponentClass componentClass, const TPoint& position,
                            bool recordUndo);
+    TVEComponent& AddComponentAt(TVEComponent& parent, TVEComponentClass componentClass, const TPoint& position,
+                                 bool recordUndo);
     // Re-creates a deleted component from its snapshot (ID, name, bounds and what the class's Assign
     // copies) under ParentID at the given z-order index, then announces it. Records nothing.
     TVEComponent& RestoreComponent(const QString& parentID, TVEComponentClass componentClass,
