@@ -243,7 +243,8 @@ void TMainClipboardCommands::PasteData(TVisualEditorDev& editor, QByteArray data
             const TVEComponentClass componentClass = ComponentClassFromName(element.Name());
             if (!componentClass)
                 continue;
-            auto* component = dynamic_cast<TCoreComponentBase*>(&editor.AddComponentAt(*target, componentClass, {0, 0}, true));
+            auto* component =
+                dynamic_cast<TCoreComponentBase*>(&editor.AddComponentAt(*target, componentClass, {0, 0}, true));
             VE_ASSERT(component != nullptr, "A pasted component is no page component");
             pasted.push_back({component, CloneComponent(*component)});
             component->LoadFromXML(doc, element, false, keepIDs, false);

@@ -205,7 +205,8 @@ TCoreComponentBase& TCoreComponentBase::AddCopiedChild(TVEComponentClass compone
         if (TCoreTreeLoad* load = TCoreTreeLoad::Current())
             m_Editor->SetFreshNames(&load->FreshNames());
         auto restore = MakeScopeGuard([this, previous] { m_Editor->SetFreshNames(previous); });
-        auto* child = dynamic_cast<TCoreComponentBase*>(&m_Editor->AddComponentAt(*this, componentClass, {0, 0}, false));
+        auto* child =
+            dynamic_cast<TCoreComponentBase*>(&m_Editor->AddComponentAt(*this, componentClass, {0, 0}, false));
         VE_ASSERT(child && child->Parent() == this, "A copied child did not land in its container");
         return *child;
     }
