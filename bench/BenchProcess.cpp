@@ -11,6 +11,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #define VELMORA_BENCH_CALLGRIND 1
@@ -94,7 +96,7 @@ void BenchChildRuns(int runs, const std::function<std::function<void()>()>& prep
 
 namespace {
 
-constexpr int EmptiedMiB = 256;
+constexpr int LeastEmptiedMiB = 256;
 // Where the emptying loop's sum goes, so that the loop is not dropped.
 volatile unsigned char CacheSink;
 
@@ -102,7 +104,13 @@ volatile unsigned char CacheSink;
 
 int BenchEmptiedMiB()
 {
-    return EmptiedMiB;
+    // Twice the last level's size where the system tells it: a buffer smaller than that cache
+    // (some servers have 300 MiB) leaves a small input in it and the cold run is not cold.
+    static const int mib = [] {
+        const long lastLevel = sysconf(_SC_LEVEL3_CACHE_SIZE);
+        return std::max(LeastEmptiedMiB, lastLevel > 0 ? int((2 * lastLevel + (1 << 20) - 1) >> 20) : 0);
+    }();
+    return mib;
 }
 
 void BenchEmptyCaches()
@@ -110,7 +118,7 @@ void BenchEmptyCaches()
     if (BenchUnderValgrind())
         return;
     // Made once: its pages are faulted in by the first call, not by each timed run.
-    static std::vector<unsigned char> buffer(size_t(EmptiedMiB) << 20, 1);
+    static std::vector<unsigned char> buffer(size_t(BenchEmptiedMiB()) << 20, 1);
     unsigned char sum = 0;
     for (size_t i = 0; i < buffer.size(); i += 64) {
         buffer[i] = static_cast<unsigned char>(buffer[i] + 1);

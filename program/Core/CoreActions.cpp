@@ -125,12 +125,20 @@ TVLAction* TVLActionList::GetItem(int index) const
 TVLAction* TVLActionList::Add(std::unique_ptr<TVLAction> action)
 {
     VE_ASSERT(action != nullptr, "An action list cannot hold an empty entry");
-    VE_ASSERT(!IsListed(action.get()), "An action is listed twice");
     TVLAction* added = action.get();
+    // One look in the index both for the check and for the place it joins.
+    QVarLengthArray<TVLAction*, 1>& same = m_ByID[IDKey(added->ID())];
+    VE_ASSERT(same.isEmpty() || !Holds(same, added), "An action is listed twice");
+    try {
+        m_Items.push_back(std::move(action));
+    } catch (...) {
+        if (same.isEmpty())
+            m_ByID.remove(IDKey(added->ID()));
+        throw;
+    }
     added->m_ListStamp = ++m_NextStamp;
-    m_Items.push_back(std::move(action));
     // Appended last, so last of its ID too.
-    m_ByID[added->ID()].append(added);
+    same.append(added);
     return added;
 }
 
@@ -148,6 +156,11 @@ int TVLActionList::Position(const TVLAction* action) const
     return -1;
 }
 
+size_t TVLActionList::IDKey(const QString& id)
+{
+    return qHash(id, QHashSeed::globalSeed());
+}
+
 bool TVLActionList::Holds(const QVarLengthArray<TVLAction*, 1>& same, const TVLAction* action)
 {
     // List order is the order of the stamps, so a search by stamp finds it without a scan.
@@ -160,13 +173,13 @@ bool TVLActionList::IsListed(const TVLAction* action) const
 {
     if (!action)
         return false;
-    const auto it = m_ByID.constFind(action->ID());
+    const auto it = m_ByID.constFind(IDKey(action->ID()));
     return it != m_ByID.cend() && Holds(*it, action);
 }
 
 void TVLActionList::Unindex(const TVLAction* action)
 {
-    const auto it = m_ByID.find(action->ID());
+    const auto it = m_ByID.find(IDKey(action->ID()));
     if (it == m_ByID.end())
         return;
     it->removeAll(const_cast<TVLAction*>(action));
@@ -176,13 +189,13 @@ void TVLActionList::Unindex(const TVLAction* action)
 
 void TVLActionList::IDChanged(TVLAction* action, const QString& oldID)
 {
-    const auto it = m_ByID.find(oldID);
+    const auto it = m_ByID.find(IDKey(oldID));
     if (it == m_ByID.end() || !Holds(*it, action))
         return;
     it->removeAll(action);
     if (it->isEmpty())
         m_ByID.erase(it);
-    QVarLengthArray<TVLAction*, 1>& same = m_ByID[action->ID()];
+    QVarLengthArray<TVLAction*, 1>& same = m_ByID[IDKey(action->ID())];
     if (same.isEmpty()) {
         same.append(action);
         return;
@@ -218,8 +231,13 @@ void TVLActionList::Remove(TVLAction* action)
 
 TVLAction* TVLActionList::FindByID(const QString& id) const
 {
-    const auto it = m_ByID.constFind(id);
-    return it == m_ByID.cend() ? nullptr : it->first();
+    const auto it = m_ByID.constFind(IDKey(id));
+    if (it == m_ByID.cend())
+        return nullptr;
+    for (TVLAction* action : *it)
+        if (action->ID() == id)
+            return action;
+    return nullptr;
 }
 
 void TVLActionList::DeleteByID(const QString& id)
@@ -228,19 +246,15 @@ void TVLActionList::DeleteByID(const QString& id)
         Remove(action);
 }
 
-int TVLActionList::RemoveIf(const std::function<bool(const TVLAction&)>& doomed)
+template <typename TDoomed, typename TAhead>
+int TVLActionList::RemoveWhere(TDoomed doomed, TAhead ahead)
 {
     // Out of the list first, all in one pass, so that the list is whole while they are destroyed.
     std::vector<std::unique_ptr<TVLAction>> gone;
     auto kept = m_Items.begin();
     const size_t total = m_Items.size();
     for (size_t i = 0; i < total; ++i) {
-        // A long list is far larger than the caches: each action, then its ID's text, is asked
-        // for ahead of its turn, so that the test finds both at hand.
-        if (i + 16 < total)
-            __builtin_prefetch(m_Items[i + 16].get());
-        if (i + 8 < total)
-            __builtin_prefetch(m_Items[i + 8]->ID().constData());
+        ahead(i);
         std::unique_ptr<TVLAction>& item = m_Items[i];
         if (doomed(*item)) {
             // Told that it left, so that its destructor looks for nothing in the list.
@@ -257,11 +271,54 @@ int TVLActionList::RemoveIf(const std::function<bool(const TVLAction&)>& doomed)
     m_ByID.clear();
     m_ByID.reserve(qsizetype(m_Items.size()));
     for (const auto& item : m_Items)
-        m_ByID[item->ID()].append(item.get());
+        m_ByID[IDKey(item->ID())].append(item.get());
     const int count = int(gone.size());
     while (!gone.empty())
         gone.pop_back();
     return count;
+}
+
+int TVLActionList::RemoveIf(const std::function<bool(const TVLAction&)>& doomed)
+{
+    return RemoveWhere([&doomed](const TVLAction& action) { return doomed(action); },
+                       [this](size_t i) {
+                           // A long list is far larger than the caches: each action, then its
+                           // ID's text, is asked for ahead of its turn, so that the test finds both
+                           // at hand.
+                           const size_t total = m_Items.size();
+                           if (i + 16 < total)
+                               __builtin_prefetch(m_Items[i + 16].get());
+                           if (i + 8 < total)
+                               __builtin_prefetch(m_Items[i + 8]->ID().constData());
+                       });
+}
+
+void TVLActionList::Reserve(int count)
+{
+    if (count <= Count())
+        return;
+    m_Items.reserve(size_t(count));
+    m_ByID.reserve(qsizetype(count));
+}
+
+void TVLActionList::Keep(const QString& id)
+{
+    const auto it = m_ByID.constFind(IDKey(id));
+    if (it == m_ByID.cend())
+        return;
+    for (TVLAction* action : *it)
+        if (action->ID() == id)
+            action->m_Kept = true;
+}
+
+int TVLActionList::RemoveUnkept()
+{
+    return RemoveWhere([](TVLAction& action) { return !std::exchange(action.m_Kept, false); },
+                       [this](size_t i) {
+                           // Only the action itself is read: asked for ahead of its turn.
+                           if (i + 16 < m_Items.size())
+                               __builtin_prefetch(m_Items[i + 16].get(), 1);
+                       });
 }
 
 void TVLActionList::Clear()
@@ -343,8 +400,24 @@ void TVLActionContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLEleme
     TVLAction::LoadFromXML(document, element, readRoot);
     if (!element)
         return;
+    // Neighbours are mostly of one kind: a name like the one before is not looked up again.
+    QByteArrayView lastName;
+    TVLActionClass lastClass = nullptr;
+    const auto classOf = [&lastName, &lastClass](TVLXMLElement child) {
+        const QByteArrayView name = child.Utf8Name();
+        if (lastName.isNull() || name != lastName) {
+            lastClass = ActionClassFromName(QString::fromUtf8(name));
+            lastName = name;
+        }
+        return lastClass;
+    };
+    // The list and its index are sized once for the actions to come, not grown as they join.
+    int added = 0;
+    for (TVLXMLElement child = element.FirstChildElement(); child; child = child.NextSiblingElement())
+        added += classOf(child) ? 1 : 0;
+    m_Actions->Reserve(m_Actions->Count() + added);
     for (TVLXMLElement child = element.FirstChildElement(); child; child = child.NextSiblingElement()) {
-        const TVLActionClass actionClass = ActionClassFromName(child.Name());
+        const TVLActionClass actionClass = classOf(child);
         if (!actionClass)
             continue;
         // Read before it joins the list, so that its stored ID is indexed once, not its new one
@@ -403,14 +476,15 @@ void TVLActionContainer::PurgeRemovedActions(const TVLActionIDContainer& newRefs
 
 namespace
 {
-// The IDs that References names, nested containers included.
-void CollectReferencedIDs(const TVLActionIDList& references, QSet<QString>& ids)
+// Calls Use with each ID that References names, nested containers included.
+template <typename TUse>
+void ForEachReferencedID(const TVLActionIDList& references, TUse&& use)
 {
     for (int i = 0; i < references.Count(); ++i) {
         const TVLActionID* ref = references.GetItem(i);
-        ids.insert(ref->ActionID());
+        use(ref->ActionID());
         if (const auto* container = dynamic_cast<const TVLActionIDContainer*>(ref))
-            CollectReferencedIDs(container->ActionList(), ids);
+            ForEachReferencedID(container->ActionList(), use);
     }
 }
 } // namespace
@@ -419,7 +493,7 @@ void TVLActionContainer::SaveReferencedToXML(TVLXMLDocument& document, TVLXMLEle
                                              quint8 mode, const TVLActionIDList& refs)
 {
     QSet<QString> referenced;
-    CollectReferencedIDs(refs, referenced);
+    ForEachReferencedID(refs, [&referenced](const QString& id) { referenced.insert(id); });
     TVLXMLElement own = TVLXMLWriter::Write(*this, document, parent, propFormat);
     if (!own)
         own = parent.AppendElement(ClassName());
@@ -430,8 +504,8 @@ void TVLActionContainer::SaveReferencedToXML(TVLXMLDocument& document, TVLXMLEle
 
 void TVLActionContainer::PurgeUnusedActions(const TVLActionIDList& refs)
 {
-    // One set of the referenced IDs rather than a search of every reference for each action.
-    QSet<QString> referenced;
-    CollectReferencedIDs(refs, referenced);
-    m_Actions->RemoveIf([&referenced](const TVLAction& action) { return !referenced.contains(action.ID()); });
+    // Each reference finds what it names through the list's index, rather than a search of every
+    // reference for each action, or a set of the references asked about each action's ID.
+    ForEachReferencedID(refs, [this](const QString& id) { m_Actions->Keep(id); });
+    m_Actions->RemoveUnkept();
 }

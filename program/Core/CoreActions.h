@@ -102,6 +102,8 @@ private:
     TVLActionContainer* m_Container = nullptr;
     // Given by the list that holds the action (its order of joining).
     quint64 m_ListStamp = 0;
+    // Set by the list's Keep and cleared by its RemoveUnkept.
+    bool m_Kept = false;
 };
 
 // An owning list of actions with an index by ID (a page's export finds every referenced action by
@@ -130,6 +132,13 @@ public:
     // Destroys every action for which Doomed says so, in one pass; the others keep their order.
     // Returns how many went.
     int RemoveIf(const std::function<bool(const TVLAction&)>& doomed);
+    // Room for Count actions in the list and its index.
+    void Reserve(int count);
+    // Keeps every action of ID (all of them when several share it) from the next RemoveUnkept.
+    void Keep(const QString& id);
+    // Destroys every action that Keep did not name since the last call, in one pass, the others
+    // keeping their order; returns how many went.
+    int RemoveUnkept();
 
 private:
     friend class TVLAction;
@@ -137,16 +146,24 @@ private:
     // Moves a listed action from OldID to its current ID in the index; nothing for another action.
     void IDChanged(TVLAction* action, const QString& oldID);
     bool IsListed(const TVLAction* action) const;
-    // Whether Same, the actions of one ID in list order, holds Action; many may share an ID in a
+    // The index's key for ID: its hash, seeded for the run, so that a file cannot choose IDs
+    // that meet.
+    static size_t IDKey(const QString& id);
+    // Whether Same, the actions of one key in list order, holds Action; many may share an ID in a
     // received file.
     static bool Holds(const QVarLengthArray<TVLAction*, 1>& same, const TVLAction* action);
     // The action's index by a scan of the items, without asking the index.
     int Position(const TVLAction* action) const;
     void Unindex(const TVLAction* action);
+    // RemoveIf's pass; Ahead asks for what the test of a later action reads.
+    template <typename TDoomed, typename TAhead>
+    int RemoveWhere(TDoomed doomed, TAhead ahead);
 
     std::vector<std::unique_ptr<TVLAction>> m_Items;
-    // The actions of each ID in list order; more than one only when a file held the same ID twice.
-    QHash<QString, QVarLengthArray<TVLAction*, 1>> m_ByID;
+    // The actions of each ID's key in list order; more than one when a file held the same ID twice
+    // (or, hardly ever, two IDs have one key: a search compares the IDs). Keyed by number, so that
+    // emptying it reads no ID's text.
+    QHash<size_t, QVarLengthArray<TVLAction*, 1>> m_ByID;
     // Stamps the actions in the order they join the list; since the list only appends, comparing
     // stamps compares list positions without a scan.
     quint64 m_NextStamp = 0;

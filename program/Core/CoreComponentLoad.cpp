@@ -25,6 +25,14 @@ TCoreTreeLoad*& CurrentTreeLoad()
     return load;
 }
 
+// Adds Key to Set; true when it was not there. One look where a test and an insertion take two.
+bool InsertedNew(QSet<QString>& set, const QString& key)
+{
+    const qsizetype before = set.size();
+    set.insert(key);
+    return set.size() != before;
+}
+
 bool IsAsciiLetter(QChar c)
 {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
@@ -347,21 +355,20 @@ void TCoreTreeLoad::RunChecks()
         // What a record no longer needs goes here, while it is in the caches, not at the end.
         QString id = std::exchange(record.FreshID, QString());
         const std::optional<QString> storedID = std::exchange(record.StoredID, std::nullopt);
-        if (storedID && IsComponentIDForm(*storedID) && !takenIDs.contains(*storedID))
+        if (storedID && IsComponentIDForm(*storedID) && InsertedNew(takenIDs, *storedID)) {
             id = *storedID;
-        else if (takenIDs.contains(id))
+        } else if (!InsertedNew(takenIDs, id)) {
             id = NewGUIDString();
+            takenIDs.insert(id);
+        }
         component.SetID(id);
-        takenIDs.insert(id);
 
         component.m_Name.clear();
         if (!record.StoredName || !IsValidComponentName(*record.StoredName))
             continue;
-        QString key = ComponentNameKey(*record.StoredName);
-        if (takenNames.contains(key))
+        if (!InsertedNew(takenNames, ComponentNameKey(*record.StoredName)))
             continue;
         component.m_Name = *record.StoredName;
-        takenNames.insert(std::move(key));
         accepted[i] = true;
         record.StoredName.reset();
         record.FreshName = QString();

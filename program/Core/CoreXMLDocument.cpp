@@ -220,6 +220,11 @@ QString TVLXMLElement::Name() const
     return FromUtf8(Node(m_Node).name());
 }
 
+QByteArrayView TVLXMLElement::Utf8Name() const
+{
+    return QByteArrayView(Node(m_Node).name());
+}
+
 std::optional<QByteArrayView> TVLXMLElement::Utf8Attribute(const char* name) const
 {
     const pugi::xml_attribute attribute = Node(m_Node).attribute(name);

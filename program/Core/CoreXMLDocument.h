@@ -57,6 +57,8 @@ public:
     bool operator==(const TVLXMLElement&) const = default;
 
     QString Name() const;
+    // The name as stored (UTF-8), valid while the document lives; empty for none.
+    QByteArrayView Utf8Name() const;
 
     // Attributes by exact (case-sensitive) name; Attribute gives "" for a missing one.
     bool HasAttribute(const QString& name) const;
