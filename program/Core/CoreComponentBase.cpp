@@ -658,9 +658,16 @@ void TCoreComponentBase::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement el
                 ReadEvents(doc, events);
             if (IsContainer()) {
                 const TVLXMLElement list = TVLXMLReader::FindElement(element, QStringLiteral("ComponentList"));
+                // Neighbours are mostly of one kind: a name like the one before is not looked up again.
+                QByteArrayView lastName;
+                TVEComponentClass componentClass = nullptr;
                 for (TVLXMLElement childElement = list.FirstChildElement(); childElement;
                      childElement = childElement.NextSiblingElement()) {
-                    const TVEComponentClass componentClass = ComponentClassFromName(childElement.Name());
+                    const QByteArrayView name = childElement.Utf8Name();
+                    if (lastName.isNull() || name != lastName) {
+                        componentClass = ComponentClassFromName(QString::fromUtf8(name));
+                        lastName = name;
+                    }
                     if (!componentClass) {
                         if (TCoreLoadSession* session = TCoreLoadSession::Current())
                             session->AddUnknownKind(childElement.Name());
