@@ -246,53 +246,6 @@ void TVLActionList::DeleteByID(const QString& id)
         Remove(action);
 }
 
-template <typename TDoomed, typename TAhead>
-int TVLActionList::RemoveWhere(TDoomed doomed, TAhead ahead)
-{
-    // Out of the list first, all in one pass, so that the list is whole while they are destroyed.
-    std::vector<std::unique_ptr<TVLAction>> gone;
-    auto kept = m_Items.begin();
-    const size_t total = m_Items.size();
-    for (size_t i = 0; i < total; ++i) {
-        ahead(i);
-        std::unique_ptr<TVLAction>& item = m_Items[i];
-        if (doomed(*item)) {
-            // Told that it left, so that its destructor looks for nothing in the list.
-            item->m_Container = nullptr;
-            gone.push_back(std::move(item));
-        }
-        else
-            *kept++ = std::move(item);
-    }
-    m_Items.erase(kept, m_Items.end());
-    if (gone.empty())
-        return 0;
-    // The index is made again from what stays: one pass, also when many shared an ID.
-    m_ByID.clear();
-    m_ByID.reserve(qsizetype(m_Items.size()));
-    for (const auto& item : m_Items)
-        m_ByID[IDKey(item->ID())].append(item.get());
-    const int count = int(gone.size());
-    while (!gone.empty())
-        gone.pop_back();
-    return count;
-}
-
-int TVLActionList::RemoveIf(const std::function<bool(const TVLAction&)>& doomed)
-{
-    return RemoveWhere([&doomed](const TVLAction& action) { return doomed(action); },
-                       [this](size_t i) {
-                           // A long list is far larger than the caches: each action, then its
-                           // ID's text, is asked for ahead of its turn, so that the test finds both
-                           // at hand.
-                           const size_t total = m_Items.size();
-                           if (i + 16 < total)
-                               __builtin_prefetch(m_Items[i + 16].get());
-                           if (i + 8 < total)
-                               __builtin_prefetch(m_Items[i + 8]->ID().constData());
-                       });
-}
-
 void TVLActionList::Reserve(int count)
 {
     if (count <= Count())
@@ -313,12 +266,35 @@ void TVLActionList::Keep(const QString& id)
 
 int TVLActionList::RemoveUnkept()
 {
-    return RemoveWhere([](TVLAction& action) { return !std::exchange(action.m_Kept, false); },
-                       [this](size_t i) {
-                           // Only the action itself is read: asked for ahead of its turn.
-                           if (i + 16 < m_Items.size())
-                               __builtin_prefetch(m_Items[i + 16].get(), 1);
-                       });
+    // Out of the list first, all in one pass, so that the list is whole while they are destroyed.
+    std::vector<std::unique_ptr<TVLAction>> gone;
+    auto kept = m_Items.begin();
+    const size_t total = m_Items.size();
+    for (size_t i = 0; i < total; ++i) {
+        // A long list is far larger than the caches: each action is asked for ahead of its turn.
+        if (i + 16 < total)
+            __builtin_prefetch(m_Items[i + 16].get(), 1);
+        std::unique_ptr<TVLAction>& item = m_Items[i];
+        if (std::exchange(item->m_Kept, false)) {
+            *kept++ = std::move(item);
+        } else {
+            // Told that it left, so that its destructor looks for nothing in the list.
+            item->m_Container = nullptr;
+            gone.push_back(std::move(item));
+        }
+    }
+    m_Items.erase(kept, m_Items.end());
+    if (gone.empty())
+        return 0;
+    // The index is made again from what stays: one pass, also when many shared an ID.
+    m_ByID.clear();
+    m_ByID.reserve(qsizetype(m_Items.size()));
+    for (const auto& item : m_Items)
+        m_ByID[IDKey(item->ID())].append(item.get());
+    const int count = int(gone.size());
+    while (!gone.empty())
+        gone.pop_back();
+    return count;
 }
 
 void TVLActionList::Clear()

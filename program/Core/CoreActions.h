@@ -129,9 +129,6 @@ public:
     void DeleteByID(const QString& id);
     // Destroys every action, last first.
     void Clear();
-    // Destroys every action for which Doomed says so, in one pass; the others keep their order.
-    // Returns how many went.
-    int RemoveIf(const std::function<bool(const TVLAction&)>& doomed);
     // Room for Count actions in the list and its index.
     void Reserve(int count);
     // Keeps every action of ID (all of them when several share it) from the next RemoveUnkept.
@@ -155,9 +152,6 @@ private:
     // The action's index by a scan of the items, without asking the index.
     int Position(const TVLAction* action) const;
     void Unindex(const TVLAction* action);
-    // RemoveIf's pass; Ahead asks for what the test of a later action reads.
-    template <typename TDoomed, typename TAhead>
-    int RemoveWhere(TDoomed doomed, TAhead ahead);
 
     std::vector<std::unique_ptr<TVLAction>> m_Items;
     // The actions of each ID's key in list order; more than one when a file held the same ID twice
