@@ -376,17 +376,7 @@ void TVLActionContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLEleme
     TVLAction::LoadFromXML(document, element, readRoot);
     if (!element)
         return;
-    // Neighbours are mostly of one kind: a name like the one before is not looked up again.
-    QByteArrayView lastName;
-    TVLActionClass lastClass = nullptr;
-    const auto classOf = [&lastName, &lastClass](TVLXMLElement child) {
-        const QByteArrayView name = child.Utf8Name();
-        if (lastName.isNull() || name != lastName) {
-            lastClass = ActionClassFromName(QString::fromUtf8(name));
-            lastName = name;
-        }
-        return lastClass;
-    };
+    TVLKindByName<TVLActionClass> classOf(&ActionClassFromName);
     // The list and its index are sized once for the actions to come, not grown as they join.
     int added = 0;
     for (TVLXMLElement child = element.FirstChildElement(); child; child = child.NextSiblingElement())

@@ -658,16 +658,10 @@ void TCoreComponentBase::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement el
                 ReadEvents(doc, events);
             if (IsContainer()) {
                 const TVLXMLElement list = TVLXMLReader::FindElement(element, QStringLiteral("ComponentList"));
-                // Neighbours are mostly of one kind: a name like the one before is not looked up again.
-                QByteArrayView lastName;
-                TVEComponentClass componentClass = nullptr;
+                TVLKindByName<TVEComponentClass> classOf(&ComponentClassFromName);
                 for (TVLXMLElement childElement = list.FirstChildElement(); childElement;
                      childElement = childElement.NextSiblingElement()) {
-                    const QByteArrayView name = childElement.Utf8Name();
-                    if (lastName.isNull() || name != lastName) {
-                        componentClass = ComponentClassFromName(QString::fromUtf8(name));
-                        lastName = name;
-                    }
+                    const TVEComponentClass componentClass = classOf(childElement);
                     if (!componentClass) {
                         if (TCoreLoadSession* session = TCoreLoadSession::Current())
                             session->AddUnknownKind(childElement.Name());

@@ -102,6 +102,30 @@ private:
     pugi::xml_node_struct* m_Node = nullptr;
 };
 
+// The class that an element's name names, found through Find; Find is asked again only when the
+// name differs from the one before, since neighbouring elements are mostly of one kind. The elements
+// must belong to one document that outlives the lookup.
+template <typename TClass>
+class TVLKindByName
+{
+public:
+    explicit TVLKindByName(TClass (*find)(const QString&)) : m_Find(find) {}
+    TClass operator()(TVLXMLElement element)
+    {
+        const QByteArrayView name = element.Utf8Name();
+        if (m_LastName.isNull() || name != m_LastName) {
+            m_Last = m_Find(QString::fromUtf8(name));
+            m_LastName = name;
+        }
+        return m_Last;
+    }
+
+private:
+    TClass (*m_Find)(const QString&);
+    QByteArrayView m_LastName;
+    TClass m_Last = nullptr;
+};
+
 // The attributes of one element, each looked at once and put at the place PlaceOf gives its stored
 // name (UTF-8 bytes; -1: not wanted) among Count places; of two attributes of one name the first
 // counts, as FindAttribute gives it. The element must stay unchanged while the reader is used.
