@@ -12,7 +12,6 @@
 #include <QString>
 #include <QVarLengthArray>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
