@@ -348,31 +348,34 @@ QString TrtPropInfo::OrdinalToText(qint64 value) const
 
 qint64 TrtPropInfo::TextToOrdinal(const QString& text) const
 {
-    const auto indexOf = [this](const QString& name) {
+    const auto indexOf = [this](QStringView name) {
         for (int i = 0; i < m_EnumNames.size(); ++i) {
             if (m_EnumNames[i].compare(name, Qt::CaseInsensitive) == 0)
                 return i;
         }
         return -1;
     };
-    const QString expected = m_EnumNames.join(QLatin1String(", "));
+    // Only a message names them: a read converts a text for every component it makes, and nearly
+    // every text converts.
+    const auto expected = [this] { return m_EnumNames.join(QLatin1String(", ")); };
     if (m_Kind == pkEnumeration) {
-        const int index = indexOf(text.trimmed());
+        const int index = indexOf(QStringView(text).trimmed());
         if (index < 0)
-            ConvertFailed(QStringLiteral("\"%1\" is not one of %2.").arg(text, expected));
+            ConvertFailed(QStringLiteral("\"%1\" is not one of %2.").arg(text, expected()));
         return index;
     }
     VE_ASSERT(m_Kind == pkSet, "The property " + m_Name.toStdString() + " has no identifiers");
-    QString inner = text.trimmed();
+    QStringView inner = QStringView(text).trimmed();
     if (inner.startsWith(QLatin1Char('[')) && inner.endsWith(QLatin1Char(']')))
         inner = inner.mid(1, inner.size() - 2);
     qint64 bits = 0;
     if (inner.trimmed().isEmpty())
         return bits;
-    for (const QString& part : inner.split(QLatin1Char(','))) {
+    for (const QStringView part : inner.split(QLatin1Char(','))) {
         const int index = indexOf(part.trimmed());
         if (index < 0)
-            ConvertFailed(QStringLiteral("\"%1\" is not an element of the set (%2).").arg(part.trimmed(), expected));
+            ConvertFailed(QStringLiteral("\"%1\" is not an element of the set (%2).")
+                              .arg(part.trimmed().toString(), expected()));
         bits |= qint64(1) << index;
     }
     return bits;
