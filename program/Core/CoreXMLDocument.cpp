@@ -233,12 +233,36 @@ std::optional<QByteArrayView> TVLXMLElement::Utf8Attribute(const char* name) con
     return QByteArrayView(attribute.value());
 }
 
+namespace {
+
+bool IsAscii(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    // Eight bytes at a time: the high bit of any of them marks a byte beyond ASCII.
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; p < end; ++p)
+        if (uchar(*p) & 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool VLXMLUtf8Equals(QByteArrayView utf8, QStringView text, Qt::CaseSensitivity cs)
 {
     const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    // Names are mostly compared with themselves as written: equal as Latin-1 (compared many
+    // characters at a time) and all ASCII, they are equal as UTF-8 too.
+    if (utf8.size() == text.size() && QLatin1StringView(utf8.data(), utf8.size()) == text && IsAscii(utf8))
+        return true;
     qsizetype i = 0;
-    // Names are mostly compared with themselves as written: the same ASCII characters are passed
-    // first, in a loop with one test each.
+    // Otherwise the same ASCII characters are passed first, in a loop with one test each.
     const qsizetype common = std::min(utf8.size(), text.size());
     while (i < common && char16_t(uchar(utf8[i])) == text[i].unicode() && text[i].unicode() < 0x80)
         ++i;

@@ -266,6 +266,8 @@ TEST(CoreXMLDocumentElements, Utf8NamesCompareAsQtComparesText)
         "kind", "\xE2\x84\xAAind",    // the Kelvin sign
         "ki\xC5\xBF",                  // long s, folding to s
         "kis", "\xC3\x84nderung", "\xC3\xA4NDERUNG", "attr", "ATTR", "At", "@", "[", "`", "{",
+        // UTF-8 bytes that read as Latin-1 give the other text: equal byte for character, not equal.
+        "\xC3\xA4", "\xC3\x83\xC2\xA4", "ActionList\xC3\xA4", "ActionList\xC3\x83\xC2\xA4",
     };
     for (const char* left : texts)
         for (const char* right : texts)
