@@ -637,8 +637,8 @@ void TVEFreshNames::MakeUniqueName(TVEComponent& component)
     }
     while (numbers.Used.count(numbers.Next))
         ++numbers.Next;
-    numbers.Used.insert(numbers.Next);
-    component.m_Name = typeName + QString::number(numbers.Next);
+    // Numbers are given upwards: the one given is passed rather than recorded as used.
+    component.m_Name = typeName + QString::number(numbers.Next++);
 }
 
 void TVEFreshNames::NameTaken(const TVEComponent& component)

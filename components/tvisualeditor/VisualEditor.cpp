@@ -387,11 +387,29 @@ TVEComponent& TVisualEditorDev::DoAddComponent(TVEComponent& parent, TVEComponen
         const int placeValues[] = {position.X, position.Y, size.X, size.Y};
         // A class's constructor makes components of that class, whose properties it knows.
         const bool ownClass = &c.ClassInfo() == static_cast<const TrtClassInfo*>(componentClass);
+        // Without an undo step an integer is written as WriteCompProperty writes it, and what
+        // follows a write follows once for the four (a page read places every component it makes).
+        bool placed = false;
+        bool moved = false;
         for (size_t i = 0; i < 4; ++i) {
             const TrtPropInfo* prop =
                 ownClass ? componentClass->PlaceProperties()[i] : c.ClassInfo().FindProperty(placeNames[i]);
-            if (prop)
+            if (!prop)
+                continue;
+            if (recordUndo || prop->Kind() != pkInteger) {
                 WriteCompProperty(c, *prop, placeNames[i], QVariant(placeValues[i]), recordUndo);
+                continue;
+            }
+            const qint64 old = prop->GetOrdinal(c);
+            prop->SetOrdinal(c, placeValues[i]);
+            moved = moved || prop->GetOrdinal(c) != old;
+            placed = true;
+        }
+        if (moved)
+            Redraw();
+        if (placed) {
+            m_Modified = true;
+            SelectionPositionChanged();
         }
         if (prepare) {
             prepare(c);
