@@ -373,23 +373,47 @@ void TVLActionContainer::SaveToXML(TVLXMLDocument& document, TVLXMLElement paren
 
 void TVLActionContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot)
 {
-    TVLAction::LoadFromXML(document, element, readRoot);
+    LoadOwnFromXML(document, element, readRoot);
+    if (element)
+        AppendActions(ReadActions(document, element, readRoot));
+}
+
+std::vector<std::unique_ptr<TVLAction>> TVLActionContainer::ReadActions(const TVLXMLDocument& document,
+                                                                        TVLXMLElement element, bool readRoot)
+{
+    std::vector<std::unique_ptr<TVLAction>> actions;
     if (!element)
-        return;
+        return actions;
     TVLKindByName<TVLActionClass> classOf(&ActionClassFromName);
-    // The list and its index are sized once for the actions to come, not grown as they join.
-    int added = 0;
+    // Sized once for the actions to come.
+    size_t count = 0;
     for (TVLXMLElement child = element.FirstChildElement(); child; child = child.NextSiblingElement())
-        added += classOf(child) ? 1 : 0;
-    m_Actions->Reserve(m_Actions->Count() + added);
+        count += classOf(child) ? 1 : 0;
+    actions.reserve(count);
     for (TVLXMLElement child = element.FirstChildElement(); child; child = child.NextSiblingElement()) {
         const TVLActionClass actionClass = classOf(child);
         if (!actionClass)
             continue;
-        // Read before it joins the list, so that its stored ID is indexed once, not its new one
-        // first and then the stored one.
+        // Read before it joins a list, so that its stored ID is indexed once, not its new one first
+        // and then the stored one.
         std::unique_ptr<TVLAction> action = actionClass->Create(nullptr, QString());
         action->LoadFromXML(document, child, readRoot);
+        actions.push_back(std::move(action));
+    }
+    return actions;
+}
+
+void TVLActionContainer::LoadOwnFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot)
+{
+    TVLAction::LoadFromXML(document, element, readRoot);
+}
+
+void TVLActionContainer::AppendActions(std::vector<std::unique_ptr<TVLAction>> actions)
+{
+    // The list and its index are sized once, not grown as the actions join.
+    m_Actions->Reserve(m_Actions->Count() + int(actions.size()));
+    for (std::unique_ptr<TVLAction>& action : actions) {
+        VE_ASSERT(action && !action->m_Container, "Only actions that no container holds can be appended");
         action->m_Container = this;
         m_Actions->Add(std::move(action));
     }

@@ -183,6 +183,14 @@ public:
     // Own properties first (the stored ID replaces the current one), then one new action per child
     // element named by a catalogued kind, appended after the actions already held.
     void LoadFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot) override;
+    // LoadFromXML in parts, for a reader that reads the actions of a large document on another
+    // thread: ReadActions reads only the document and makes actions that no container holds yet,
+    // so it may run beside other reads of that document; the container then reads its own
+    // properties and appends them.
+    static std::vector<std::unique_ptr<TVLAction>> ReadActions(const TVLXMLDocument& document, TVLXMLElement element,
+                                                               bool readRoot);
+    void LoadOwnFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot);
+    void AppendActions(std::vector<std::unique_ptr<TVLAction>> actions);
 
     TVLActionList& Actions() { return *m_Actions; }
     const TVLActionList& Actions() const { return *m_Actions; }

@@ -9,6 +9,9 @@
 #include "VEAssert.h"
 #include "VisualEditor.h"
 
+#include <future>
+#include <system_error>
+
 namespace {
 
 TCoreComponentBase& PageOf(TVisualEditorDev& editor)
@@ -42,6 +45,22 @@ QStringList LoadPageDocument(TVisualEditorDev& editor, const TVLXMLDocument& doc
 {
     TCoreComponentBase& page = PageOf(editor);
     const TVLXMLElement root = doc.Root();
+    TVLActionLibrary* const library = page.PageActionLibrary();
+    const TVLXMLElement libraryElement =
+        library ? TVLXMLReader::FindElement(root, QStringLiteral("TVLActionLibrary")) : TVLXMLElement();
+    // The library's actions are read on another thread while this one reads the components: the
+    // two parts of the document meet only once both are read (the renames of the load checks).
+    // Should the components fail, the future still waits for its read before the document goes.
+    std::future<std::vector<std::unique_ptr<TVLAction>>> actionsRead;
+    if (libraryElement) {
+        try {
+            actionsRead = std::async(std::launch::async, [&doc, libraryElement] {
+                return TVLActionContainer::ReadActions(doc, libraryElement, false);
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: they are read on this one below.
+        }
+    }
     QStringList unknownKinds;
     {
         TCoreLoadSession session;
@@ -53,10 +72,14 @@ QStringList LoadPageDocument(TVisualEditorDev& editor, const TVLXMLDocument& doc
             events.GetItem(i)->ActionList().Clear();
         if (const TVLXMLElement element = TVLXMLReader::FindElement(root, page.ClassName()))
             page.LoadFromXML(doc, element, false, true, true);
-        if (TVLActionLibrary* library = page.PageActionLibrary()) {
+        if (library) {
             library->Actions().Clear();
-            if (const TVLXMLElement element = TVLXMLReader::FindElement(root, QStringLiteral("TVLActionLibrary")))
-                library->LoadFromXML(doc, element, false);
+            if (libraryElement) {
+                library->LoadOwnFromXML(doc, libraryElement, false);
+                library->AppendActions(actionsRead.valid()
+                                           ? actionsRead.get()
+                                           : TVLActionContainer::ReadActions(doc, libraryElement, false));
+            }
             session.RetargetActions(*library);
         }
         unknownKinds = session.UnknownKinds();

@@ -220,6 +220,56 @@ TEST(CorePageXML, EachFailureStopsTheReadWithItsMessageAndKeepsWhatWasRead)
     EXPECT_EQ(ByName(page, QStringLiteral("Before")).ID(), "{00000000-0000-0000-0000-0000000000B0}");
 }
 
+// The library's actions are read on a thread of their own while the components are read: the
+// result and the reported failure are those of a read from the top of the file down.
+TEST(CorePageXML, TheLibraryReadBesideTheComponentsGivesTheFirstFailureOfTheFile)
+{
+    const int count = 2000;
+    const auto document = [count](const char* leaf, const char* lastEnabled) {
+        QByteArray refs;
+        QByteArray actions;
+        for (int i = 1; i <= count; ++i) {
+            const QByteArray id = QStringLiteral("{%1-0000-0000-0000-000000000000}").arg(i, 8, 16, QLatin1Char('0')).toLatin1();
+            refs += "<TVLActionID ActionID=\"" + id + "\"/>";
+            actions += "<TVLActionEnabled ID=\"" + id + "\" NewEnabled=\"" + (i == count ? lastEnabled : "1") + "\"/>";
+        }
+        return "<VelmoraFile FileVersion=\"1.4\" PropFormat=\"attr\"><TTestPage Name=\"WebPage\"><ComponentList>"
+               "<TTestLeaf Name=\"Before\"/><TTestLeaf " + QByteArray(leaf) + "/></ComponentList>"
+               "<TVLEventContainer><EventList><TVLEvent Name=\"OnLoad\"><ActionList>" + refs +
+               "</ActionList></TVLEvent></EventList></TVLEventContainer></TTestPage>"
+               "<TVLActionLibrary DstCmp=\"nil\">" + actions + "</TVLActionLibrary></VelmoraFile>";
+    };
+    const struct
+    {
+        const char* Leaf;
+        const char* LastEnabled;
+        const char* Message;
+    } cases[] = {
+        {R"(Name="Fine")", "0", "no exception"},
+        {R"(Name="Fine")", "yes", "Invalid boolean value (yes)."},
+        // Both parts fail: the components come first in the file.
+        {R"(Name="Wide" Width="12px")", "yes", "Invalid integer value (12px)."},
+        {R"(Name="Wide" Width="12px")", "0", "Invalid integer value (12px)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Leaf) + " / " + c.LastEnabled);
+        TTestPageEditor page;
+        EXPECT_EQ(ErrorOf([&] { page.LoadBytes(document(c.Leaf, c.LastEnabled)); }), c.Message);
+        if (std::string(c.Message) != "no exception")
+            continue;
+        EXPECT_EQ(Names(page.Page()), QStringList({"WebPage", "Before", "Fine"}));
+        // Every action joined the library in file order and is found by its stored ID.
+        const TVLActionList& actions = page.Library().Actions();
+        ASSERT_EQ(actions.Count(), count);
+        for (int i = 0; i < count; ++i) {
+            const QString id = QStringLiteral("{%1-0000-0000-0000-000000000000}").arg(i + 1, 8, 16, QLatin1Char('0'));
+            ASSERT_EQ(actions.GetItem(i)->ID(), id);
+            ASSERT_EQ(page.Library().FindAction(id), actions.GetItem(i));
+        }
+        EXPECT_FALSE(static_cast<const TVLActionEnabled*>(actions.GetItem(count - 1))->NewEnabled());
+    }
+}
+
 TEST(CorePageXML, ComponentsNestedTooDeeplyAreAReadError)
 {
     // Built in memory: a file this deep is refused by the document loader already.
