@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 pugi::xml_node Node(pugi::xml_node_struct* node)
@@ -235,19 +239,28 @@ std::optional<QByteArrayView> TVLXMLElement::Utf8Attribute(const char* name) con
 
 namespace {
 
-bool IsAscii(QByteArrayView bytes)
+// Utf8 is all ASCII and equal, character for character, to Text.
+bool AsciiEquals(QByteArrayView utf8, QStringView text)
 {
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    // Eight bytes at a time: the high bit of any of them marks a byte beyond ASCII.
-    for (; end - p >= 8; p += 8) {
-        quint64 word;
-        std::memcpy(&word, p, sizeof word);
-        if (word & 0x8080808080808080ULL)
+    const qsizetype size = utf8.size();
+    if (size != text.size())
+        return false;
+    const auto* bytes = reinterpret_cast<const uchar*>(utf8.data());
+    const char16_t* chars = text.utf16();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight at a time: the bytes widened to characters; a byte's high bit marks one beyond ASCII.
+    const __m128i zero = _mm_setzero_si128();
+    for (; size - i >= 8; i += 8) {
+        const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i wide = _mm_unpacklo_epi8(eight, zero);
+        const __m128i theirs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+        if (_mm_movemask_epi8(eight) != 0 || _mm_movemask_epi8(_mm_cmpeq_epi16(wide, theirs)) != 0xFFFF)
             return false;
     }
-    for (; p < end; ++p)
-        if (uchar(*p) & 0x80)
+#endif
+    for (; i < size; ++i)
+        if (bytes[i] >= 0x80 || bytes[i] != chars[i])
             return false;
     return true;
 }
@@ -257,9 +270,8 @@ bool IsAscii(QByteArrayView bytes)
 bool VLXMLUtf8Equals(QByteArrayView utf8, QStringView text, Qt::CaseSensitivity cs)
 {
     const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
-    // Names are mostly compared with themselves as written: equal as Latin-1 (compared many
-    // characters at a time) and all ASCII, they are equal as UTF-8 too.
-    if (utf8.size() == text.size() && QLatin1StringView(utf8.data(), utf8.size()) == text && IsAscii(utf8))
+    // Names are mostly compared with themselves as written.
+    if (AsciiEquals(utf8, text))
         return true;
     qsizetype i = 0;
     // Otherwise the same ASCII characters are passed first, in a loop with one test each.

@@ -267,7 +267,8 @@ TEST(CoreXMLDocumentElements, Utf8NamesCompareAsQtComparesText)
         "ki\xC5\xBF",                  // long s, folding to s
         "kis", "\xC3\x84nderung", "\xC3\xA4NDERUNG", "attr", "ATTR", "At", "@", "[", "`", "{",
         // UTF-8 bytes that read as Latin-1 give the other text: equal byte for character, not equal.
-        "\xC3\xA4", "\xC3\x83\xC2\xA4", "ActionList\xC3\xA4", "ActionList\xC3\x83\xC2\xA4",
+        "\xC3\xA4", "\xC3\x83\xC2\xA4", "ActionList\xC3\xA4", "ActionList\xC3\x83\xC2\xA4", "Aktion\xC3\xA4x",
+        "Aktion\xC3\x83\xC2\xA4x",
     };
     for (const char* left : texts)
         for (const char* right : texts)
