@@ -38,14 +38,20 @@ QString NewGUIDString()
 
 bool IsGUIDString(const QString& id)
 {
-    if (id.size() != 38 || id[0] != QLatin1Char('{') || id[37] != QLatin1Char('}'))
+    // Every component and action read is asked this: walked as UTF-16 units, without QChar.
+    if (id.size() != 38)
+        return false;
+    const char16_t* c = reinterpret_cast<const char16_t*>(id.constData());
+    if (c[0] != u'{' || c[37] != u'}')
         return false;
     for (int i = 1; i < 37; ++i) {
-        const QChar c = id[i];
-        const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
-        const bool hex = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-        if (dash ? c != QLatin1Char('-') : !hex)
+        const char16_t u = c[i];
+        if (i == 9 || i == 14 || i == 19 || i == 24) {
+            if (u != u'-')
+                return false;
+        } else if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F'))) {
             return false;
+        }
     }
     return true;
 }

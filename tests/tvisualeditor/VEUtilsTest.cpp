@@ -39,6 +39,38 @@ TEST(VEUtils, NewGUIDStringIsRegistryFormAndFresh)
     EXPECT_EQ(seen.size(), 2 * PerThread);
 }
 
+TEST(VEUtils, GUIDStringsAreTheRegistryFormInUpperCaseOnly)
+{
+    const struct
+    {
+        QString Text;
+        bool GUID;
+    } cases[] = {
+        {QStringLiteral("{0123ABCD-4567-89EF-0123-456789ABCDEF}"), true},
+        {QStringLiteral("{0123abcd-4567-89EF-0123-456789ABCDEF}"), false},
+        {QStringLiteral("0123ABCD-4567-89EF-0123-456789ABCDEF"), false},
+        {QStringLiteral("{0123ABCD-4567-89EF-0123-456789ABCDEF"), false},
+        {QStringLiteral("{0123ABCD-4567-89EF-0123-456789ABCDEF}}"), false},
+        {QStringLiteral("(0123ABCD-4567-89EF-0123-456789ABCDEF)"), false},
+        {QStringLiteral("{0123ABCD4-567-89EF-0123-456789ABCDEF}"), false},
+        {QStringLiteral("{0123ABCD-4567-89EF-0123-456789ABCDEG}"), false},
+        {QStringLiteral("{0123ABCD-4567-89EF-0123-456789ABCDE/}"), false},
+        {QStringLiteral("{0123ABCD-4567-89EF-0123-456789ABCDE:}"), false},
+        // A full-width digit, and the same units with a high byte set.
+        {QStringLiteral("{0123ABCD-4567-89EF-0123-456789ABCDE\uFF10}"), false},
+        {QStringLiteral("{0123ABCD-4567-89EF-0123-456789ABCDE\u0130}"), false},
+        {QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text.toStdString());
+        EXPECT_EQ(IsGUIDString(c.Text), c.GUID);
+    }
+    // A NUL unit inside is no digit either.
+    QString withNul = cases[0].Text;
+    withNul[5] = QChar(u'\0');
+    EXPECT_FALSE(IsGUIDString(withNul));
+}
+
 TEST(VEUtils, RectanglesAreExclusiveAtRightAndBottom)
 {
     struct
