@@ -2,6 +2,8 @@
 
 #include "CoreActionID.h"
 #include "CoreActionLibrary.h"
+#include "CoreActionsUtils.h"
+#include "CoreActions_Kinds.h"
 #include "CoreComponentBase.h"
 #include "CoreComponentLoad.h"
 #include "CoreXMLDocument.h"
@@ -19,6 +21,18 @@ TCoreComponentBase& PageOf(TVisualEditorDev& editor)
     auto* page = dynamic_cast<TCoreComponentBase*>(editor.Container());
     VE_ASSERT(page != nullptr, "The editor's root is not a page component");
     return *page;
+}
+
+// Whether the library's actions may be read on another thread: not when one of them is of a kind
+// whose objects belong to the thread that makes them (a text action holds Qt streams, and setting
+// its text asks the rich-text services of this thread).
+bool ReadableAside(TVLXMLElement library)
+{
+    TVLKindByName<TVLActionClass> classOf(&ActionClassFromName);
+    for (TVLXMLElement child = library.FirstChildElement(); child; child = child.NextSiblingElement())
+        if (classOf(child) == &TVLActionText::StaticClassInfo())
+            return false;
+    return true;
 }
 
 } // namespace
@@ -48,11 +62,12 @@ QStringList LoadPageDocument(TVisualEditorDev& editor, const TVLXMLDocument& doc
     TVLActionLibrary* const library = page.PageActionLibrary();
     const TVLXMLElement libraryElement =
         library ? TVLXMLReader::FindElement(root, QStringLiteral("TVLActionLibrary")) : TVLXMLElement();
-    // The library's actions are read on another thread while this one reads the components: the
-    // two parts of the document meet only once both are read (the renames of the load checks).
-    // Should the components fail, the future still waits for its read before the document goes.
+    // The library's actions are read on another thread, when none needs this one, while this one
+    // reads the components: the two parts of the document meet only once both are read (the
+    // renames of the load checks). Should the components fail, the future still waits for its read
+    // before the document goes.
     std::future<std::vector<std::unique_ptr<TVLAction>>> actionsRead;
-    if (libraryElement) {
+    if (libraryElement && ReadableAside(libraryElement)) {
         try {
             actionsRead = std::async(std::launch::async, [&doc, libraryElement] {
                 return TVLActionContainer::ReadActions(doc, libraryElement, false);

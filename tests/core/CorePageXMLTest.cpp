@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QBuffer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -225,13 +227,16 @@ TEST(CorePageXML, EachFailureStopsTheReadWithItsMessageAndKeepsWhatWasRead)
 TEST(CorePageXML, TheLibraryReadBesideTheComponentsGivesTheFirstFailureOfTheFile)
 {
     const int count = 2000;
-    const auto document = [count](const char* leaf, const char* lastEnabled) {
+    const auto document = [count](const char* leaf, const char* lastEnabled, bool text = false) {
         QByteArray refs;
         QByteArray actions;
         for (int i = 1; i <= count; ++i) {
             const QByteArray id = QStringLiteral("{%1-0000-0000-0000-000000000000}").arg(i, 8, 16, QLatin1Char('0')).toLatin1();
             refs += "<TVLActionID ActionID=\"" + id + "\"/>";
-            actions += "<TVLActionEnabled ID=\"" + id + "\" NewEnabled=\"" + (i == count ? lastEnabled : "1") + "\"/>";
+            if (text && i == count / 2)
+                actions += "<TVLActionText ID=\"" + id + "\" RVText=\"" + QByteArray("rich").toBase64() + "\"/>";
+            else
+                actions += "<TVLActionEnabled ID=\"" + id + "\" NewEnabled=\"" + (i == count ? lastEnabled : "1") + "\"/>";
         }
         return "<VelmoraFile FileVersion=\"1.4\" PropFormat=\"attr\"><TTestPage Name=\"WebPage\"><ComponentList>"
                "<TTestLeaf Name=\"Before\"/><TTestLeaf " + QByteArray(leaf) + "/></ComponentList>"
@@ -268,6 +273,16 @@ TEST(CorePageXML, TheLibraryReadBesideTheComponentsGivesTheFirstFailureOfTheFile
         }
         EXPECT_FALSE(static_cast<const TVLActionEnabled*>(actions.GetItem(count - 1))->NewEnabled());
     }
+
+    // A text action's streams belong to the thread that makes them, and setting its text asks this
+    // thread's rich-text services: a library that holds one is read here.
+    TTestPageEditor page;
+    page.LoadBytes(document(R"(Name="Fine")", "1", true));
+    ASSERT_EQ(page.Library().Actions().Count(), count);
+    auto* text = dynamic_cast<TVLActionText*>(page.Library().Actions().GetItem(count / 2 - 1));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->RVStream().thread(), QThread::currentThread());
+    EXPECT_EQ(text->RVStream().data(), QByteArray("rich"));
 }
 
 TEST(CorePageXML, ComponentsNestedTooDeeplyAreAReadError)
