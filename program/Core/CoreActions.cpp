@@ -2,6 +2,7 @@
 
 #include "CoreActionID.h"
 #include "CoreActionsUtils.h"
+#include "CoreActions_Kinds.h"
 #include "CoreUtils.h"
 #include "VEScopeGuard.h"
 
@@ -401,6 +402,15 @@ std::vector<std::unique_ptr<TVLAction>> TVLActionContainer::ReadActions(const TV
         actions.push_back(std::move(action));
     }
     return actions;
+}
+
+bool TVLActionContainer::ReadableAside(TVLXMLElement element)
+{
+    TVLKindByName<TVLActionClass> classOf(&ActionClassFromName);
+    for (TVLXMLElement child = element.FirstChildElement(); child; child = child.NextSiblingElement())
+        if (classOf(child) == &TVLActionText::StaticClassInfo())
+            return false;
+    return true;
 }
 
 void TVLActionContainer::LoadOwnFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot)

@@ -185,11 +185,13 @@ public:
     void LoadFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot) override;
     // LoadFromXML in parts, for a reader that reads the actions of a large document on another
     // thread: ReadActions reads only the document and makes actions that no container holds yet,
-    // so it may run beside other reads of that document when no action is of a kind bound to a
-    // thread (the text action, whose streams and setter are this thread's); the container then
-    // reads its own properties and appends them.
+    // so it may run beside other reads of that document when ReadableAside says so; the container
+    // then reads its own properties and appends them.
     static std::vector<std::unique_ptr<TVLAction>> ReadActions(const TVLXMLDocument& document, TVLXMLElement element,
                                                                bool readRoot);
+    // False when an action under Element is of a kind whose objects belong to the thread that makes
+    // them (a text action holds Qt streams, and setting its text asks this thread's rich-text services).
+    static bool ReadableAside(TVLXMLElement element);
     void LoadOwnFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot);
     void AppendActions(std::vector<std::unique_ptr<TVLAction>> actions);
 

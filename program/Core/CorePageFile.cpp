@@ -2,8 +2,6 @@
 
 #include "CoreActionID.h"
 #include "CoreActionLibrary.h"
-#include "CoreActionsUtils.h"
-#include "CoreActions_Kinds.h"
 #include "CoreComponentBase.h"
 #include "CoreComponentLoad.h"
 #include "CoreXMLDocument.h"
@@ -21,18 +19,6 @@ TCoreComponentBase& PageOf(TVisualEditorDev& editor)
     auto* page = dynamic_cast<TCoreComponentBase*>(editor.Container());
     VE_ASSERT(page != nullptr, "The editor's root is not a page component");
     return *page;
-}
-
-// Whether the library's actions may be read on another thread: not when one of them is of a kind
-// whose objects belong to the thread that makes them (a text action holds Qt streams, and setting
-// its text asks the rich-text services of this thread).
-bool ReadableAside(TVLXMLElement library)
-{
-    TVLKindByName<TVLActionClass> classOf(&ActionClassFromName);
-    for (TVLXMLElement child = library.FirstChildElement(); child; child = child.NextSiblingElement())
-        if (classOf(child) == &TVLActionText::StaticClassInfo())
-            return false;
-    return true;
 }
 
 } // namespace
@@ -67,7 +53,7 @@ QStringList LoadPageDocument(TVisualEditorDev& editor, const TVLXMLDocument& doc
     // renames of the load checks). Should the components fail, the future still waits for its read
     // before the document goes.
     std::future<std::vector<std::unique_ptr<TVLAction>>> actionsRead;
-    if (libraryElement && ReadableAside(libraryElement)) {
+    if (libraryElement && TVLActionContainer::ReadableAside(libraryElement)) {
         try {
             actionsRead = std::async(std::launch::async, [&doc, libraryElement] {
                 return TVLActionContainer::ReadActions(doc, libraryElement, false);
