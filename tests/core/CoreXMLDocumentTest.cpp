@@ -220,6 +220,40 @@ TEST(CoreXMLDocumentLoad, NestingDeeperThan256LevelsIsRefused)
     EXPECT_THROW(built.SaveToFile(QDir::temp().filePath("never-written.xml")), EVLXMLError);
 }
 
+// A page-like document of Count components, <r><p><l><c><e/></c>...</l></p></r>, where component
+// Deep holds instead a chain of elements whose last lies at Depth (the root at 0).
+QByteArray LargeWithChain(int count, int deep, int depth)
+{
+    QByteArray text = "<r><p><l>";
+    for (int i = 0; i < count; ++i) {
+        if (i != deep) {
+            text += "<c>t<e><x/></e></c>";
+            continue;
+        }
+        const int chain = depth - 3;
+        text += "<c>" + QByteArray("<e>").repeated(chain) + QByteArray("</e>").repeated(chain) + "</c>";
+    }
+    return text + "</l></p></r>";
+}
+
+TEST(CoreXMLDocumentLoad, NestingIsMeasuredEverywhereInALargeDocument)
+{
+    // Large enough for its components to be walked in batches on several threads, more batches than
+    // threads; the chain first, last, and either side of where a batch of 2,048 may end.
+    constexpr int Count = 20000;
+    for (const int deep : {0, 2047, 2048, 4095, 4096, Count - 1}) {
+        SCOPED_TRACE(deep);
+        TVLXMLDocument doc;
+        EXPECT_NO_THROW(doc.LoadFromBytes(LargeWithChain(Count, deep, VLXMLMaxDepth - 1)));
+        try {
+            doc.LoadFromBytes(LargeWithChain(Count, deep, VLXMLMaxDepth));
+            FAIL() << "accepted";
+        } catch (const EVLXMLError& e) {
+            EXPECT_STREQ(e.what(), "The XML document is nested deeper than 256 levels.");
+        }
+    }
+}
+
 TEST(CoreXMLDocumentElements, AttributesAreSetByExactNameAndChildrenKeepTheirOrder)
 {
     TVLXMLDocument doc;
