@@ -179,10 +179,19 @@ TEST_F(ActionEditorFixture, ScreenshotsOfTheSmallerWindows)
 }
 
 // Drags with the mouse through the window, as the platform delivers it: the drag's own loop gets
-// the moves and the release. False when that loop never ran.
+// the moves and the release. False when that loop never ran, or when it missed the release (seen
+// once on a loaded machine) and was ended by Escape, so that the test fails instead of hanging.
 bool DragWithTheMouse(QWidget& dialog, const QPoint& from, const QPoint& to)
 {
     QWindow* window = dialog.windowHandle();
+    bool rescued = false;
+    QTimer rescue;
+    rescue.setInterval(3000);
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
+        rescued = true;
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    rescue.start();
     bool fired = false;
     QTimer::singleShot(100, [&] {
         fired = true;
@@ -195,8 +204,9 @@ bool DragWithTheMouse(QWidget& dialog, const QPoint& from, const QPoint& to)
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
     for (int step = 1; step <= 3; ++step)
         QTest::mouseMove(window, from + QPoint(step * 10, 0));
+    rescue.stop();
     QTest::qWait(500);
-    return fired;
+    return fired && !rescued;
 }
 
 TEST_F(ActionEditorFixture, KindsAndRowsDraggedWithTheMouseLandWhereTheyAreDropped)
