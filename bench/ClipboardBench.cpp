@@ -1,6 +1,7 @@
 // The clipboard roads on pages of 1,000 and 10,000 buttons, each clicked into a message action of
 // its own: the copy of the whole page (its data put on the clipboard), the paste of that data into
-// an empty page and the Undo of that paste. Each size runs in processes of its own, the sizes taking
+// an empty page and the Undo of that paste, beside the undo's floor (the pasted components destroyed
+// with their page by a new file). Each size runs in processes of its own, the sizes taking
 // turns; prints the best and the median wall and processor times (the processor time a loaded
 // machine disturbs less), with the caches as the road before left them and emptied before each road,
 // with the growth for 10x the components (targets: the paste of 1,000 within 100 ms; every growth at
@@ -119,12 +120,18 @@ void Measure(int count, int runs, const QString& counted)
 
         time("undo", [&] { target.Editor().Undo(); }, printed);
         Check(page.Children().Count() == 0, "the undo removes the paste");
+
+        // The undo's floor: the same components, put back by Redo, destroyed with their page.
+        target.Editor().Redo();
+        Check(page.Children().Count() == count, "the redo puts the paste back");
+        time("floor", [&] { target.Editor().NewFile(); }, printed);
+        Check(target.Page().Children().Count() == 0, "the new page is empty");
     }
 }
 
 constexpr int Rounds = 3;
 constexpr int RunsPerProcess = 6;
-const char* const Roads[] = {"copy", "paste", "undo"};
+const char* const Roads[] = {"copy", "paste", "undo", "floor"};
 
 QStringList ChildArguments(int count, const char* counted)
 {

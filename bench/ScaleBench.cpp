@@ -5,7 +5,7 @@
 // of such a container and its redo), unselecting many components, the deletion of a selection
 // scattered through one container's z-order and its undo, the read of a page of many checked radio buttons and the read of
 // a page whose every stored name is refused (forms, their fields and actions following the new
-// names). Each size runs in processes of its own, the sizes taking turns; prints each road's growth
+// names), with the purge's floor (the destruction alone). Each size runs in processes of its own, the sizes taking turns; prints each road's growth
 // in wall and processor time for 10x the input (target: at most 12, linear is 10), with the caches
 // as the preparation left them and emptied before the run, or with --instructions the growth of the
 // instructions callgrind counts.
@@ -127,6 +127,21 @@ std::function<void()> PurgeUnused(int size)
         TVLActionLibrary& library = page->Page().ActionLibrary();
         library.PurgeUnusedActions(refs->ActionList());
         Check(library.Actions().Count() == (size + 9) / 10, "the purge kept the wrong actions");
+    };
+}
+
+// The purge's floor: as many actions as it lets go (nine in ten), destroyed by the list's Clear with
+// nothing to decide. Its growth is what freeing that much scattered memory costs on the machine.
+std::function<void()> DestroyActions(int size)
+{
+    auto page = std::make_shared<TBenchPage>();
+    TVLActionLibrary& library = page->Page().ActionLibrary();
+    for (int i = 0; i < size - (size + 9) / 10; ++i)
+        library.AddAction<TVLActionMessage>(QString());
+    return [page] {
+        TVLActionLibrary& library = page->Page().ActionLibrary();
+        library.Actions().Clear();
+        Check(library.Actions().Count() == 0, "an action was left");
     };
 }
 
@@ -415,6 +430,7 @@ const std::vector<TRoad>& Roads()
 {
     static const std::vector<TRoad> roads = {
         {"purge of unused actions", 20000, PurgeUnused},
+        {"floor: destroying as many actions", 20000, DestroyActions},
         {"read of actions sharing one ID", 1000, ReadSharedIDs},
         {"export of a combo box's values", 2000, ExportComboValues},
         {"export of forms and their fields", 1000, ExportForms},
