@@ -208,13 +208,6 @@ public:
     explicit TSubtreeWalks(int limit) : m_Limit(limit) {}
     TSubtreeWalks(const TSubtreeWalks&) = delete;
     TSubtreeWalks& operator=(const TSubtreeWalks&) = delete;
-    ~TSubtreeWalks()
-    {
-        // An exception on the way: the batches still being walked are waited for.
-        for (std::future<bool>& walk : m_Running)
-            if (walk.valid())
-                walk.wait();
-    }
 
     void Add(const pugi::xml_node& node, int depth)
     {
@@ -274,6 +267,8 @@ private:
     // The batches being walked, in the order of their walks: a deque, so that each stays where it is
     // while others come and go.
     std::deque<TBatch> m_Batches;
+    // Declared last, so destroyed first: should an exception end the walk early, these futures wait
+    // for their walks before the batches go.
     std::deque<std::future<bool>> m_Running;
 };
 
