@@ -257,18 +257,23 @@ void TVLActionList::Reserve(int count)
 
 void TVLActionList::Keep(const QString& id)
 {
-    const auto it = m_ByID.constFind(IDKey(id));
+    const size_t key = IDKey(id);
+    const auto it = m_ByID.constFind(key);
     if (it == m_ByID.cend())
         return;
     for (TVLAction* action : *it)
-        if (action->ID() == id)
+        if (action->ID() == id) {
             action->m_Kept = true;
+            action->m_KeptKey = key;
+        }
 }
 
 int TVLActionList::RemoveUnkept()
 {
     // Out of the list first, all in one pass, so that the list is whole while they are destroyed.
     std::vector<std::unique_ptr<TVLAction>> gone;
+    // What stays, with its key, in list order: the index is made again from this alone.
+    std::vector<std::pair<size_t, TVLAction*>> keys;
     auto kept = m_Items.begin();
     const size_t total = m_Items.size();
     for (size_t i = 0; i < total; ++i) {
@@ -277,6 +282,7 @@ int TVLActionList::RemoveUnkept()
             __builtin_prefetch(m_Items[i + 16].get(), 1);
         std::unique_ptr<TVLAction>& item = m_Items[i];
         if (std::exchange(item->m_Kept, false)) {
+            keys.emplace_back(item->m_KeptKey, item.get());
             *kept++ = std::move(item);
         } else {
             // Told that it left, so that its destructor looks for nothing in the list.
@@ -289,9 +295,9 @@ int TVLActionList::RemoveUnkept()
         return 0;
     // The index is made again from what stays: one pass, also when many shared an ID.
     m_ByID.clear();
-    m_ByID.reserve(qsizetype(m_Items.size()));
-    for (const auto& item : m_Items)
-        m_ByID[IDKey(item->ID())].append(item.get());
+    m_ByID.reserve(qsizetype(keys.size()));
+    for (const auto& [key, action] : keys)
+        m_ByID[key].append(action);
     const int count = int(gone.size());
     while (!gone.empty())
         gone.pop_back();

@@ -101,7 +101,9 @@ private:
     TVLActionContainer* m_Container = nullptr;
     // Given by the list that holds the action (its order of joining).
     quint64 m_ListStamp = 0;
-    // Set by the list's Keep and cleared by its RemoveUnkept.
+    // Set by the list's Keep and cleared by its RemoveUnkept; with it, the index's key of the ID
+    // Keep found, so that the index is made again without reading the ID's text.
+    size_t m_KeptKey = 0;
     bool m_Kept = false;
 };
 
