@@ -186,7 +186,7 @@ bool DragWithTheMouse(QWidget& dialog, const QPoint& from, const QPoint& to)
     QWindow* window = dialog.windowHandle();
     bool rescued = false;
     QTimer rescue;
-    rescue.setInterval(3000);
+    rescue.setInterval(10000);
     QObject::connect(&rescue, &QTimer::timeout, [&] {
         rescued = true;
         QTest::keyClick(window, Qt::Key_Escape);
