@@ -3,12 +3,13 @@
 // combo box with many values, of many forms with their fields and of many images showing pictures
 // of a large library, the deletion of a container with many children (and its undo, and the paste
 // of such a container and its redo), unselecting many components, the deletion of a selection
-// scattered through one container's z-order and its undo, the read of a page of many checked radio buttons and the read of
-// a page whose every stored name is refused (forms, their fields and actions following the new
-// names), with the purge's floor (the destruction alone). Each size runs in processes of its own, the sizes taking turns; prints each road's growth
-// in wall and processor time for 10x the input (target: at most 12, linear is 10), with the caches
-// as the preparation left them and emptied before the run, or with --instructions the growth of the
-// instructions callgrind counts.
+// scattered through one container's z-order and its undo, the read of a page of many checked radio
+// buttons and the read of a page whose every stored name is refused (forms, their fields and
+// actions following the new names), with the purge's floor (the destruction alone). Each size runs
+// in processes of its own, the sizes taking turns; prints each road's growth in wall and processor
+// time for 10x the input (target: at most 12, linear is 10), with the caches as the preparation left
+// them and emptied before the run, or with --instructions the growth of the instructions callgrind
+// counts.
 
 #include "BenchProcess.h"
 #include "CoreActionID.h"
