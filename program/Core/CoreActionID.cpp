@@ -508,9 +508,14 @@ void TVLEventContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLElemen
     const TVLXMLElement list = TVLXMLReader::FindElement(element, QStringLiteral("EventList"));
     if (!list)
         return;
-    const TPropFormat format = DocumentFormat(document, list);
+    LoadEvents(document, list.FirstChildElement(), readRoot, DocumentFormat(document, list));
+}
+
+void TVLEventContainer::LoadEvents(const TVLXMLDocument& document, TVLXMLElement first, bool readRoot,
+                                   TPropFormat format)
+{
     int next = 0;
-    for (TVLXMLElement child = list.FirstChildElement(); child; child = child.NextSiblingElement()) {
+    for (TVLXMLElement child = first; child; child = child.NextSiblingElement()) {
         TVLEvent* event = FindEventStored(child, next);
         if (!event) {
             const QString name = GetXMLNameAttribute(child);
@@ -526,16 +531,10 @@ void TVLEventContainer::LoadFromXML(const TVLXMLDocument& document, TVLXMLElemen
     }
 }
 
-bool TVLEventContainer::StoresNothing(const TVLXMLDocument& document, TVLXMLElement element,
-                                      const QStringList& registered)
+TVLXMLElement TVLEventContainer::FirstStoringEvent(TVLXMLElement list, const QStringList& registered)
 {
-    // What LoadFromXML reads, looked at without reading it: anything else takes the full read (and
-    // its errors).
-    const TVLXMLElement list = TVLXMLReader::FindElement(element, QStringLiteral("EventList"));
-    if (!list)
-        return true;
-    if (DocumentFormat(document, list) != fmtAttr)
-        return false;
+    // What LoadEvents reads, looked at without reading it: anything else takes the full read (and its
+    // errors).
     static const QString listName = QStringLiteral("ActionList");
     static const QString plainName = TVLActionID::StaticClassInfo().ClassName();
     static const QString containerName = TVLActionIDContainer::StaticClassInfo().ClassName();
@@ -544,7 +543,7 @@ bool TVLEventContainer::StoresNothing(const TVLXMLDocument& document, TVLXMLElem
     for (TVLXMLElement child = list.FirstChildElement(); child; child = child.NextSiblingElement()) {
         const std::optional<QByteArrayView> name = child.Utf8Attribute("Name");
         if (!name)
-            return false;
+            return child;
         if (next < registered.size() && VLXMLUtf8Equals(*name, registered[next], Qt::CaseSensitive)) {
             ++next;
         } else {
@@ -552,20 +551,20 @@ bool TVLEventContainer::StoresNothing(const TVLXMLDocument& document, TVLXMLElem
                 return VLXMLUtf8Equals(*name, known, Qt::CaseSensitive);
             });
             if (known == registered.cend())
-                return false;
+                return child;
             next = known - registered.cbegin() + 1;
         }
         const std::optional<QByteArrayView> actionID = child.Utf8Attribute("ActionID");
         if (actionID && !actionID->isEmpty())
-            return false;
+            return child;
         const TVLXMLElement actions = TVLXMLReader::FindElement(child, listName);
         for (TVLXMLElement ref = actions ? actions.FirstChildElement() : TVLXMLElement(); ref;
              ref = ref.NextSiblingElement()) {
             if (ref.NameEquals(plainName, Qt::CaseSensitive) || ref.NameEquals(containerName, Qt::CaseSensitive))
-                return false;
+                return child;
         }
     }
-    return true;
+    return {};
 }
 
 void TVLEventContainer::SaveToXML(TVLXMLDocument& document, TVLXMLElement parent, TPropFormat propFormat,

@@ -227,10 +227,14 @@ public:
 
     const TVLEventList& EventList() const { return m_EventList; }
 
-    // Whether reading Element (a "TVLEventContainer" element) into fresh events of a kind that
-    // registers Registered would leave them as they are: every stored event is one of those, in the
-    // attribute form, and names no action. Events read from such an element need not be made.
-    static bool StoresNothing(const TVLXMLDocument& document, TVLXMLElement element, const QStringList& registered);
+    // The stored events from First (a child of an "EventList" element) on, read as LoadFromXML reads
+    // them from a document of that format.
+    void LoadEvents(const TVLXMLDocument& document, TVLXMLElement first, bool readRoot, TPropFormat format);
+    // Of List (an "EventList" element in the attribute form) read into fresh events of a kind that
+    // registers Registered, the first stored event that would change them: one that is not among
+    // those or that names an action. The events before it need not be read, and none need be made
+    // when there is no such event.
+    static TVLXMLElement FirstStoringEvent(TVLXMLElement list, const QStringList& registered);
 
 private:
     // The first event named by Element's Name attribute, or none (nor when it has none). Next: the

@@ -628,8 +628,18 @@ void TCoreComponentBase::ReadEvents(const TVLXMLDocument& doc, TVLXMLElement eve
     auto& known = RegisteredEventNames();
     const auto names = known.constFind(&ClassInfo());
     const bool fresh = !m_EventsCreated;
-    if (fresh && names != known.cend() && TVLEventContainer::StoresNothing(doc, events, *names))
-        return;
+    if (fresh && names != known.cend()) {
+        const TVLXMLElement list = TVLXMLReader::FindElement(events, QStringLiteral("EventList"));
+        if (!list)
+            return;
+        // The stored events that would leave fresh ones as they are come first, mostly all of them:
+        // they are passed once, and the read starts after them.
+        if (const TPropFormat format = DocumentFormat(doc, list); format == fmtAttr) {
+            if (const TVLXMLElement first = TVLEventContainer::FirstStoringEvent(list, *names))
+                Events().LoadEvents(doc, first, false, format);
+            return;
+        }
+    }
     Events().LoadFromXML(doc, events, false);
     if (fresh && names == known.cend()) {
         // Made by this read, which adds no event: these are the ones the kind registers.

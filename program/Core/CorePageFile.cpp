@@ -64,6 +64,7 @@ QStringList LoadPageDocument(TVisualEditorDev& editor, const TVLXMLDocument& doc
     }
     QStringList unknownKinds;
     {
+        const TVLDocumentFormatScope format(doc);
         TCoreLoadSession session;
         while (page.Children().Count() > 0)
             editor.DeleteComponent(page.Children()[page.Children().Count() - 1]->ID(), false);

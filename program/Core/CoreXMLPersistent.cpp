@@ -131,10 +131,14 @@ QString PropFormatName(TPropFormat format)
     VE_FAIL("Unknown property format " + std::to_string(int(format)));
 }
 
-TPropFormat DocumentFormat(const TVLXMLDocument& doc, TVLXMLElement element)
+namespace {
+
+// The document whose format a TVLDocumentFormatScope holds on this thread, and that format.
+thread_local const TVLXMLDocument* ScopedFormatDoc = nullptr;
+thread_local TPropFormat ScopedFormat = fmtNode;
+
+TPropFormat StoredDocumentFormat(const TVLXMLDocument& doc)
 {
-    if (!element)
-        return fmtNode;
     // Asked once for every object read: compared as stored (UTF-8), without a copy.
     const std::optional<QByteArrayView> stored = doc.Root().Utf8Attribute("PropFormat");
     if (!stored)
@@ -151,6 +155,30 @@ TPropFormat DocumentFormat(const TVLXMLDocument& doc, TVLXMLElement element)
             return format;
     }
     return fmtNode;
+}
+
+} // namespace
+
+TPropFormat DocumentFormat(const TVLXMLDocument& doc, TVLXMLElement element)
+{
+    if (!element)
+        return fmtNode;
+    if (ScopedFormatDoc == &doc)
+        return ScopedFormat;
+    return StoredDocumentFormat(doc);
+}
+
+TVLDocumentFormatScope::TVLDocumentFormatScope(const TVLXMLDocument& doc)
+    : m_PreviousDoc(ScopedFormatDoc), m_PreviousFormat(ScopedFormat)
+{
+    ScopedFormat = StoredDocumentFormat(doc);
+    ScopedFormatDoc = &doc;
+}
+
+TVLDocumentFormatScope::~TVLDocumentFormatScope()
+{
+    ScopedFormatDoc = m_PreviousDoc;
+    ScopedFormat = m_PreviousFormat;
 }
 
 // ---------------------------------------------------------------------------------------------

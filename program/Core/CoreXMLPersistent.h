@@ -59,6 +59,21 @@ bool StrictInteger(const QString& text, qint64 minimum, qint64 maximum, qint64& 
 // ignoring case); a missing or unknown name, or no Element, gives fmtNode.
 TPropFormat DocumentFormat(const TVLXMLDocument& doc, TVLXMLElement element);
 
+// While it lives, DocumentFormat gives Doc's format, looked up once, on this thread: for a read that
+// asks it of every object and changes nothing in the document meanwhile.
+class TVLDocumentFormatScope
+{
+public:
+    explicit TVLDocumentFormatScope(const TVLXMLDocument& doc);
+    ~TVLDocumentFormatScope();
+    TVLDocumentFormatScope(const TVLDocumentFormatScope&) = delete;
+    TVLDocumentFormatScope& operator=(const TVLDocumentFormatScope&) = delete;
+
+private:
+    const TVLXMLDocument* m_PreviousDoc;
+    TPropFormat m_PreviousFormat;
+};
+
 // Writes the published properties of one object as an element; used through Write only.
 class TVLXMLWriter
 {

@@ -330,25 +330,39 @@ TEST(CorePageXML, StoredEventsThatNameNoActionAreMadeOnlyWhenAskedFor)
     EXPECT_NE(target.Library().FindAction(action), nullptr);
     EXPECT_EQ(target.SaveBytes(), saved);
 
-    // What a blank event does not look like is read in full, with its errors.
+    // What a blank event does not look like is read in full, with its errors; blank events before
+    // it change nothing.
     const struct
     {
         const char* name;
+        QByteArray event;  // the blank leaf's event replaced
         QByteArray replacement;
         int made;
         std::string error;
     } cases[] = {
-        {"an action ID on the event", "<TVLEvent Name=\"OnClick\" ActionID=\"X\">", 2, ""},
-        {"an event the kind does not register", "<TVLEvent Name=\"OnLoad\">", 1,
+        {"an action ID on the event", "OnClick", "<TVLEvent ActionID=\"X\" Name=\"OnClick\">", 2, ""},
+        {"an action ID on the event after a blank one", "OnMouseOver",
+         "<TVLEvent ActionID=\"X\" Name=\"OnMouseOver\">", 2, ""},
+        {"an event the kind does not register", "OnClick", "<TVLEvent Name=\"OnLoad\">", 1,
+         "the Event \"OnLoad\" do not exist in the container"},
+        {"an event the kind does not register after a blank one", "OnMouseOver", "<TVLEvent Name=\"OnLoad\">", 1,
          "the Event \"OnLoad\" do not exist in the container"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const QByteArray original = "<TVLEvent Name=\"" + c.event + "\">";
         QByteArray data = saved;
-        data.replace(data.indexOf(blankClick), blankClick.size(), c.replacement);
+        const qsizetype at = data.indexOf(original);
+        ASSERT_GE(at, 0);
+        data.replace(at, original.size(), c.replacement);
         TTestLeaf::EventsMade = 0;
         EXPECT_EQ(ErrorOf([&] { target.LoadBytes(data); }), c.error.empty() ? "no exception" : c.error);
         EXPECT_EQ(TTestLeaf::EventsMade, c.made);
+        if (c.error.empty()) {
+            const TVLEvent* read = ByName(target, QStringLiteral("Blank")).Events().FindEvent(QString::fromLatin1(c.event));
+            EXPECT_EQ(read->ActionID(), QStringLiteral("X"));
+            EXPECT_EQ(target.SaveBytes().toStdString(), data.toStdString());
+        }
     }
     // An empty reference container is a reference: the event is read.
     QByteArray nested = saved;
