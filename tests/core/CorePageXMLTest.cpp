@@ -364,6 +364,14 @@ TEST(CorePageXML, StoredEventsThatNameNoActionAreMadeOnlyWhenAskedFor)
             EXPECT_EQ(target.SaveBytes().toStdString(), data.toStdString());
         }
     }
+    // A blank event stored again after one that names an action is read: it clears that identity,
+    // as a full read does.
+    QByteArray twice = saved;
+    const QByteArray blankOver = "<TVLEvent Name=\"OnMouseOver\">";
+    twice.replace(twice.indexOf(blankOver), blankOver.size(), blankClick);
+    twice.replace(twice.indexOf(blankClick), blankClick.size(), "<TVLEvent ActionID=\"X\" Name=\"OnClick\">");
+    target.LoadBytes(twice);
+    EXPECT_EQ(ByName(target, QStringLiteral("Blank")).Events().FindEvent(QStringLiteral("OnClick"))->ActionID(), "");
     // An empty reference container is a reference: the event is read.
     QByteArray nested = saved;
     const QByteArray emptyList = "<ActionList/>";
