@@ -632,8 +632,8 @@ void TCoreComponentBase::ReadEvents(const TVLXMLDocument& doc, TVLXMLElement eve
         const TVLXMLElement list = TVLXMLReader::FindElement(events, QStringLiteral("EventList"));
         if (!list)
             return;
-        // The stored events that would leave fresh ones as they are come first, mostly all of them:
-        // they are passed once, and the read starts after them.
+        // Stored events that would leave fresh ones as they are (most of them) are passed over once:
+        // the events are made, and read, only from the first one that changes them.
         if (const TPropFormat format = DocumentFormat(doc, list); format == fmtAttr) {
             if (const TVLXMLElement first = TVLEventContainer::FirstStoringEvent(list, *names))
                 Events().LoadEvents(doc, first, false, format);

@@ -327,6 +327,31 @@ TEST(CoreXMLPersistentRead, TheDocumentRootChoosesTheFormat)
     }
 }
 
+TEST(CoreXMLPersistentRead, AFormatScopeHoldsItsDocumentsFormatUntilItEnds)
+{
+    TVLXMLDocument node;
+    LoadBothForms(node, "node");
+    TVLXMLDocument attr;
+    LoadBothForms(attr, "attr");
+    const TVLXMLElement nodeElement = node.Root().FirstChildElement();
+    const TVLXMLElement attrElement = attr.Root().FirstChildElement();
+    {
+        const TVLDocumentFormatScope outer(node);
+        {
+            const TVLDocumentFormatScope inner(attr);
+            EXPECT_EQ(DocumentFormat(attr, attrElement), fmtAttr);
+            EXPECT_EQ(DocumentFormat(node, nodeElement), fmtNode) << "another document answers for itself";
+            EXPECT_EQ(DocumentFormat(attr, TVLXMLElement()), fmtNode);
+        }
+        // The outer scope holds again, and the format it looked up when it began.
+        attr.Root().SetAttribute(QStringLiteral("PropFormat"), QStringLiteral("node"));
+        node.Root().SetAttribute(QStringLiteral("PropFormat"), QStringLiteral("attr"));
+        EXPECT_EQ(DocumentFormat(attr, attrElement), fmtNode);
+        EXPECT_EQ(DocumentFormat(node, nodeElement), fmtNode);
+    }
+    EXPECT_EQ(DocumentFormat(node, nodeElement), fmtAttr) << "no scope: the root says again";
+}
+
 TEST(CoreXMLPersistentRead, AutoFormatIsRefused)
 {
     TVLXMLDocument doc;
