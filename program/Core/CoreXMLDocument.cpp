@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <string>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -33,12 +34,17 @@ QString FromUtf8(const char* text)
 
 // Names come from class and property names; a name XML cannot hold would make a file that no
 // reader accepts, so it is a programming error.
-bool IsXMLName(const QString& name)
+char16_t CodeOf(QChar c) { return c.unicode(); }
+char16_t CodeOf(char c) { return char16_t(uchar(c)); }
+
+// Only ASCII names are written: a name given as UTF-8 bytes or as text is checked alike.
+template <typename TName>
+bool IsXMLName(const TName& name)
 {
     if (name.isEmpty())
         return false;
     for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
+        const char16_t c = CodeOf(name[i]);
         const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c == u':';
         const bool other = (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
         if (!letter && !(i > 0 && other))
@@ -56,12 +62,12 @@ void CheckName(const QString& name)
 // also cut the value short).
 QByteArray ValueBytes(const QString& value)
 {
-    QString clean;
-    clean.reserve(value.size());
-    for (const QChar c : value) {
-        if (c.unicode() >= 0x20 || c == u'\t' || c == u'\r' || c == u'\n')
-            clean += c;
-    }
+    const auto unwritable = [](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n'; };
+    // Most values hold no such character: converted as they are, without a cleaned copy.
+    if (std::none_of(value.cbegin(), value.cend(), unwritable))
+        return value.toUtf8();
+    QString clean = value;
+    clean.removeIf(unwritable);
     return clean.toUtf8();
 }
 
@@ -84,7 +90,7 @@ bool HasWritableText(const char* text)
 // UTF-8 bytes never use values below 0x80 inside a multi-byte sequence, so escaping byte by byte is
 // safe. CR and LF become references so that they survive the reader's line-end normalisation and
 // every physical line of the file ends in CR LF.
-void AppendEscaped(QByteArray& out, const char* text, bool attribute)
+void AppendEscaped(std::string& out, const char* text, bool attribute)
 {
     for (; *text; ++text) {
         // Runs of plain characters go in at once: one append per character was most of a save.
@@ -93,7 +99,7 @@ void AppendEscaped(QByteArray& out, const char* text, bool attribute)
                && *plain != '"')
             ++plain;
         if (plain != text) {
-            out.append(text, plain - text);
+            out.append(text, size_t(plain - text));
             text = plain;
             if (!*text)
                 break;
@@ -114,13 +120,13 @@ void AppendEscaped(QByteArray& out, const char* text, bool attribute)
     }
 }
 
-void AppendIndent(QByteArray& out, int depth)
+void AppendIndent(std::string& out, int depth)
 {
-    out.append(qsizetype(depth) * 2, ' ');
+    out.append(size_t(depth) * 2, ' ');
 }
 
 // Depth is bounded by VLXMLMaxDepth (checked before saving), so recursion is safe here.
-void WriteElement(QByteArray& out, const pugi::xml_node& node, int depth, bool indented)
+void WriteElement(std::string& out, const pugi::xml_node& node, int depth, bool indented)
 {
     if (indented)
         AppendIndent(out, depth);
@@ -484,6 +490,13 @@ void TVLXMLElement::SetAttribute(const QString& name, const QString& value)
     attribute.set_value(ValueBytes(value).constData());
 }
 
+void TVLXMLElement::AppendAttribute(const QByteArray& utf8Name, const QString& value)
+{
+    VE_ASSERT(m_Node, "AppendAttribute on no element");
+    VE_ASSERT(IsXMLName(utf8Name), "\"" + utf8Name.toStdString() + "\" is not a valid XML name");
+    Node(m_Node).append_attribute(utf8Name.constData()).set_value(ValueBytes(value).constData());
+}
+
 QString TVLXMLElement::Text() const
 {
     QByteArray text;
@@ -619,14 +632,16 @@ QByteArray TVLXMLDocument::SaveToBytes(TVLXMLLayout layout) const
     if (DeeperThan(*m_Doc, VLXMLMaxDepth))
         TooDeep();
     const bool indented = layout == xlIndented;
-    QByteArray out;
+    // Written into a standard string, whose appends of short pieces cost far less than the byte
+    // array's, and copied once at the end.
+    std::string out;
     if (indented)
         out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
     for (const pugi::xml_node& node : m_Doc->children()) {
         if (node.type() == pugi::node_element)
             WriteElement(out, node, 0, indented);
     }
-    return out;
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 QString TVLXMLDocument::SaveToText(TVLXMLLayout layout) const

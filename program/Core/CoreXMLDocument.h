@@ -74,6 +74,9 @@ public:
     int AttributeCount() const;
     // Sets the value of the attribute, appending the attribute when the element has none of that name.
     void SetAttribute(const QString& name, const QString& value);
+    // A new attribute after the others, not looked for among them: for a name (UTF-8) known to
+    // differ from the element's other attributes, as the properties of one object do.
+    void AppendAttribute(const QByteArray& utf8Name, const QString& value);
 
     // The element's own text: its text children joined (nested elements are not looked into).
     QString Text() const;

@@ -53,6 +53,9 @@ namespace {
 // result again when it is saved, so an ampersand stands in the file as "&amp;amp;".
 QString EscapeValue(const QString& text)
 {
+    // Most values hold nothing to escape: they are shared, not copied.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'&' || c == u'<' || c == u'>'; }))
+        return text;
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -188,8 +191,13 @@ TVLXMLWriter::TVLXMLWriter(TVLXMLDocument& doc, TPropFormat format)
     : m_Doc(doc), m_Format(format == fmtAuto ? DefaultWriteFormat : format)
 {
     VE_ASSERT(m_Format == fmtAttr || m_Format == fmtNode, "A writer needs the attribute or the node format");
-    if (TVLXMLElement root = m_Doc.Root())
-        root.SetAttribute(PropFormatAttribute, PropFormatName(m_Format));
+    // A writer is made for every object written: the root is marked when it says otherwise.
+    if (TVLXMLElement root = m_Doc.Root()) {
+        const QString name = PropFormatName(m_Format);
+        const std::optional<QByteArrayView> stored = root.Utf8Attribute("PropFormat");
+        if (!stored || !VLXMLUtf8Equals(*stored, name, Qt::CaseSensitive))
+            root.SetAttribute(PropFormatAttribute, name);
+    }
 }
 
 TVLXMLElement TVLXMLWriter::Write(const TVEPersistent& instance, TVLXMLDocument& doc, TVLXMLElement parent,
@@ -204,19 +212,19 @@ TVLXMLElement TVLXMLWriter::WriteInstance(const TVEPersistent& instance, TVLXMLE
 {
     // The texts are gathered first: an element that would stay empty is never made, and a getter
     // that fails leaves no half-written element behind.
-    std::vector<std::pair<QString, QString>> texts;
+    std::vector<std::pair<const TrtPropInfo*, QString>> texts;
     for (const TrtPropInfo* prop : instance.ClassInfo().Properties()) {
         if (!prop->IsWritable() || !prop->IsStored(instance))
             continue;
         QString text;
         if (PropertyText(instance, *prop, text))
-            texts.emplace_back(prop->Name(), std::move(text));
+            texts.emplace_back(prop, std::move(text));
     }
     if (texts.empty())
         return {};
     TVLXMLElement element = parent ? parent.AppendElement(instance.ClassName()) : m_Doc.CreateRoot(instance.ClassName());
-    for (const auto& [name, text] : texts)
-        PutText(element, name, text);
+    for (const auto& [prop, text] : texts)
+        PutText(element, *prop, text);
     if (!parent)
         element.SetAttribute(PropFormatAttribute, PropFormatName(m_Format));
     return element;
@@ -271,14 +279,15 @@ bool TVLXMLWriter::PropertyText(const TVEPersistent& instance, const TrtPropInfo
     return true;
 }
 
-void TVLXMLWriter::PutText(TVLXMLElement element, const QString& name, const QString& text) const
+void TVLXMLWriter::PutText(TVLXMLElement element, const TrtPropInfo& prop, const QString& text) const
 {
     switch (m_Format) {
+    // The element is new and a class's properties have names of their own.
     case fmtAttr:
-        element.SetAttribute(name, text);
+        element.AppendAttribute(prop.Utf8Name(), text);
         break;
     case fmtNode:
-        element.AppendElement(name).SetText(text);
+        element.AppendElement(prop.Name()).SetText(text);
         break;
     case fmtAuto:
         break;

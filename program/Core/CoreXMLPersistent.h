@@ -94,7 +94,7 @@ private:
     TVLXMLElement WriteInstance(const TVEPersistent& instance, TVLXMLElement parent);
     // The text of the property when it is to be written at all.
     bool PropertyText(const TVEPersistent& instance, const TrtPropInfo& prop, QString& text) const;
-    void PutText(TVLXMLElement element, const QString& name, const QString& text) const;
+    void PutText(TVLXMLElement element, const TrtPropInfo& prop, const QString& text) const;
 
     TVLXMLDocument& m_Doc;
     TPropFormat m_Format;
