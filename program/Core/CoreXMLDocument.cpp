@@ -71,6 +71,34 @@ QByteArray ValueBytes(const QString& value)
     return clean.toUtf8();
 }
 
+// The bytes of a name CheckName accepted (ASCII only) with a closing NUL: a short name needs no
+// allocation, and a save names every element and attribute it writes.
+QVarLengthArray<char, 64> NameBytes(const QString& name)
+{
+    QVarLengthArray<char, 64> bytes(name.size() + 1);
+    for (qsizetype i = 0; i < name.size(); ++i)
+        bytes[i] = char(name[i].unicode());
+    bytes[name.size()] = '\0';
+    return bytes;
+}
+
+// Sets Attribute's value as ValueBytes gives it; a short ASCII value without controls, the common
+// one, goes through a buffer on the stack instead of a new byte array.
+void SetValue(pugi::xml_attribute attribute, const QString& value)
+{
+    constexpr qsizetype Short = 256;
+    const auto plain = [](QChar c) { return (c.unicode() >= 0x20 && c.unicode() < 0x80) || c == u'\t' || c == u'\r' || c == u'\n'; };
+    if (value.size() < Short && std::all_of(value.cbegin(), value.cend(), plain)) {
+        char bytes[Short];
+        for (qsizetype i = 0; i < value.size(); ++i)
+            bytes[i] = char(value[i].unicode());
+        bytes[value.size()] = '\0';
+        attribute.set_value(bytes);
+        return;
+    }
+    attribute.set_value(ValueBytes(value).constData());
+}
+
 bool IsText(const pugi::xml_node& node)
 {
     return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
@@ -483,18 +511,18 @@ void TVLXMLElement::SetAttribute(const QString& name, const QString& value)
     VE_ASSERT(m_Node, "SetAttribute on no element");
     CheckName(name);
     pugi::xml_node node = Node(m_Node);
-    const QByteArray key = name.toUtf8();
+    const QVarLengthArray<char, 64> key = NameBytes(name);
     pugi::xml_attribute attribute = node.attribute(key.constData());
     if (!attribute)
         attribute = node.append_attribute(key.constData());
-    attribute.set_value(ValueBytes(value).constData());
+    SetValue(attribute, value);
 }
 
 void TVLXMLElement::AppendAttribute(const QByteArray& utf8Name, const QString& value)
 {
     VE_ASSERT(m_Node, "AppendAttribute on no element");
     VE_ASSERT(IsXMLName(utf8Name), "\"" + utf8Name.toStdString() + "\" is not a valid XML name");
-    Node(m_Node).append_attribute(utf8Name.constData()).set_value(ValueBytes(value).constData());
+    SetValue(Node(m_Node).append_attribute(utf8Name.constData()), value);
 }
 
 QString TVLXMLElement::Text() const
@@ -557,7 +585,7 @@ TVLXMLElement TVLXMLElement::AppendElement(const QString& name)
 {
     VE_ASSERT(m_Node, "AppendElement on no element");
     CheckName(name);
-    return TVLXMLElement(Node(m_Node).append_child(name.toUtf8().constData()).internal_object());
+    return TVLXMLElement(Node(m_Node).append_child(NameBytes(name).constData()).internal_object());
 }
 
 void TVLXMLElement::RemoveChild(TVLXMLElement child)
