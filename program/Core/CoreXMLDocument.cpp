@@ -8,10 +8,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <string>
 #include <cstring>
 #include <deque>
 #include <future>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -32,12 +32,12 @@ QString FromUtf8(const char* text)
     return QString::fromUtf8(text);
 }
 
-// Names come from class and property names; a name XML cannot hold would make a file that no
-// reader accepts, so it is a programming error.
 char16_t CodeOf(QChar c) { return c.unicode(); }
 char16_t CodeOf(char c) { return char16_t(uchar(c)); }
 
-// Only ASCII names are written: a name given as UTF-8 bytes or as text is checked alike.
+// Names come from class and property names; a name XML cannot hold would make a file that no
+// reader accepts, so it is a programming error. Only ASCII names pass: a name given as UTF-8 bytes
+// or as text is checked alike.
 template <typename TName>
 bool IsXMLName(const TName& name)
 {
