@@ -20,6 +20,7 @@
 #include "f_ViewExported.h"
 
 #include <QDir>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QImage>
 #include <QListWidget>
@@ -28,6 +29,9 @@
 #include <QSet>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
+#include <functional>
 
 #ifndef VELMORA_ARTEFACTS
 #error "VELMORA_ARTEFACTS names the folder of the screenshots"
@@ -178,12 +182,21 @@ TEST_F(ActionEditorFixture, ScreenshotsOfTheSmallerWindows)
     keepShown(about, "about.png");
 }
 
-// Drags with the mouse through the window, as the platform delivers it: the drag's own loop gets
-// the moves and the release. False when that loop never ran, or when it missed the release (seen
-// once on a loaded machine) and was ended by Escape, so that the test fails instead of hanging.
-bool DragWithTheMouse(QWidget& dialog, const QPoint& from, const QPoint& to)
+enum TDragEnd
+{
+    deDropped,
+    deNeverStarted,
+    deReleaseMissed
+};
+
+// One drag with the mouse through the window, as the platform delivers it: the drag's own loop gets
+// the moves and the release, which wait until the drag has begun. When the loop misses the release
+// (seen once on a loaded machine) it is ended by Escape instead of hanging.
+TDragEnd DragOnce(QWidget& dialog, const QPoint& from, const QPoint& to)
 {
     QWindow* window = dialog.windowHandle();
+    // Pending steps end with this function: none may run after it.
+    QObject steps;
     bool rescued = false;
     QTimer rescue;
     rescue.setInterval(10000);
@@ -192,21 +205,40 @@ bool DragWithTheMouse(QWidget& dialog, const QPoint& from, const QPoint& to)
         QTest::keyClick(window, Qt::Key_Escape);
     });
     rescue.start();
+    const QList<QDrag*> earlier = dialog.findChildren<QDrag*>();
     bool fired = false;
-    QTimer::singleShot(100, [&] {
+    std::function<void()> onceDragging = [&] {
+        const QList<QDrag*> drags = dialog.findChildren<QDrag*>();
+        if (std::all_of(drags.cbegin(), drags.cend(), [&](QDrag* drag) { return earlier.contains(drag); })) {
+            QTimer::singleShot(50, &steps, onceDragging);
+            return;
+        }
         fired = true;
         QTest::mouseMove(window, to - QPoint(0, 1));
-        QTimer::singleShot(100, [&] {
+        QTimer::singleShot(100, &steps, [&] {
             QTest::mouseMove(window, to);
-            QTimer::singleShot(100, [&] { QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to); });
+            QTimer::singleShot(100, &steps, [&] { QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to); });
         });
-    });
+    };
+    QTimer::singleShot(100, &steps, onceDragging);
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
     for (int step = 1; step <= 3; ++step)
         QTest::mouseMove(window, from + QPoint(step * 10, 0));
     rescue.stop();
     QTest::qWait(500);
-    return fired && !rescued;
+    if (!fired)
+        return deNeverStarted;
+    return rescued ? deReleaseMissed : deDropped;
+}
+
+// A drag that ended in a drop. A drag whose release the loop missed changed nothing (Escape cancels
+// it) and is tried once more; the caller checks what the drop did.
+bool DragWithTheMouse(QWidget& dialog, const QPoint& from, const QPoint& to)
+{
+    TDragEnd end = DragOnce(dialog, from, to);
+    if (end == deReleaseMissed)
+        end = DragOnce(dialog, from, to);
+    return end == deDropped;
 }
 
 TEST_F(ActionEditorFixture, KindsAndRowsDraggedWithTheMouseLandWhereTheyAreDropped)
