@@ -3,10 +3,10 @@
 #include "PageTestKinds.h"
 #include "VEAssert.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QBuffer>
 #include <QThread>
 
 #include <gtest/gtest.h>
