@@ -256,6 +256,29 @@ TVEComponent& TVisualEditorDev::RestoreComponent(const QString& parentID, std::u
     return c;
 }
 
+TVEComponent& TVisualEditorDev::AddReadComponent(TVEComponent& parent, std::unique_ptr<TVEComponent> component)
+{
+    VE_ASSERT(component != nullptr && component->Children().IsEmpty() && component->Editor() == this,
+              "Only a childless component of this editor is added read");
+    VE_ASSERT(m_Container != nullptr, "The editor has no root container");
+    auto update = UpdateGuard();
+    PlaceRestoredComponents();
+    TVEComponent& target = parent.IsContainer() ? parent : *m_Container;
+    TVEComponent& c = target.AddChild(std::move(component));
+    if (m_FreshNames)
+        m_FreshNames->MakeUniqueName(c);
+    else
+        c.MakeUniqueName();
+    m_IDIndex->Insert(c);
+    // As a placement without an undo step ends: repainted, modified, a place changed.
+    Redraw();
+    m_Modified = true;
+    SelectionPositionChanged();
+    if (OnCompAdded)
+        OnCompAdded(*this, c);
+    return c;
+}
+
 void TVisualEditorDev::PlaceRestored(TVEComponent& component, int zOrder)
 {
     const int siblingsBefore = component.Parent()->Children().Count() - 1;

@@ -208,6 +208,10 @@ public:
                            bool recordUndo);
     TVEComponent& AddComponentAt(TVEComponent& parent, TVEComponentClass componentClass, const TPoint& position,
                                  bool recordUndo);
+    // Puts a childless component made and read outside the tree under Parent (the root when that is
+    // no container) as AddComponent puts a new one: topmost, with a fresh name, announced. It keeps
+    // the place it holds; records nothing.
+    TVEComponent& AddReadComponent(TVEComponent& parent, std::unique_ptr<TVEComponent> component);
     // Re-creates a deleted component from its snapshot (ID, name, bounds and what the class's Assign
     // copies) under ParentID at the given z-order index, then announces it. Records nothing.
     TVEComponent& RestoreComponent(const QString& parentID, TVEComponentClass componentClass,

@@ -1,6 +1,7 @@
 #include "CoreComponentBase.h"
 
 #include "CoreActionLibrary.h"
+#include "CoreComponentChildrenRead.h"
 #include "CoreComponentLoad.h"
 #include "CoreComponents.h"
 #include "CoreItemDescription_Utils.h"
@@ -508,65 +509,76 @@ TCoreComponentBase& TCoreComponentBase::AddLoadedChild(TVEComponentClass compone
     return child;
 }
 
+const TCoreTreeLoad::TKindRules& TCoreComponentBase::KindRules(TCoreTreeLoad& load)
+{
+    if (const TCoreTreeLoad::TKindRules* known = load.FindKindRules(&ClassInfo()))
+        return *known;
+    TCoreTreeLoad::TKindRules made;
+    GetLoadRules(made.Rules);
+    // Counts are clamped to what the inspector would accept: the kind's own integer rows.
+    made.Limits.resize(made.Rules.Rules().size());
+    if (made.Rules.HasClamps()) {
+        TVLItemDescriptionList rows;
+        FillItemDescriptions(rows);
+        made.MainPropertyName = MainPropertyName();
+        for (size_t i = 0; i < made.Rules.Rules().size(); ++i) {
+            const TCoreLoadRules::TRule& rule = made.Rules.Rules()[i];
+            if (rule.Kind != TCoreLoadRules::lrClamp)
+                continue;
+            const TVLIntegerItemDescription* row = nullptr;
+            for (int r = 0; r < rows.Count() && !row; ++r) {
+                if (rows.GetItem(r).PropertyName() == rule.PropertyName)
+                    row = dynamic_cast<const TVLIntegerItemDescription*>(&rows.GetItem(r));
+            }
+            VE_ASSERT(row != nullptr, "No integer row limits the property " + rule.PropertyName.toStdString());
+            made.Limits[i] = {row->MinValue(), row->MaxValue()};
+        }
+    }
+    // The property names are told apart once per kind, not for every component.
+    const std::vector<const TrtPropInfo*>& props = ClassInfo().Properties();
+    made.Roles.resize(props.size(), TCoreTreeLoad::prOther);
+    made.PropRules.resize(props.size());
+    for (size_t p = 0; p < props.size(); ++p) {
+        const QString& name = props[p]->Name();
+        if (name == QLatin1String("ID"))
+            made.Roles[p] = TCoreTreeLoad::prID;
+        else if (name == QLatin1String("Name"))
+            made.Roles[p] = TCoreTreeLoad::prName;
+        else if (name == QLatin1String("Width") || name == QLatin1String("Height"))
+            made.Roles[p] = TCoreTreeLoad::prSize;
+        else if (name == QLatin1String("Left") || name == QLatin1String("Top"))
+            made.Roles[p] = TCoreTreeLoad::prPosition;
+        else if (name == QLatin1String("Visibility"))
+            made.Roles[p] = TCoreTreeLoad::prVisibility;
+        else if (name == QLatin1String("ZOrder"))
+            made.Roles[p] = TCoreTreeLoad::prZOrder;
+        for (size_t i = 0; i < made.Rules.Rules().size(); ++i) {
+            if (made.Rules.Rules()[i].PropertyName == name)
+                made.PropRules[p].push_back(int(i));
+        }
+    }
+    return load.AddKindRules(&ClassInfo(), std::move(made));
+}
+
 void TCoreComponentBase::ReadOwnElement(const TVLXMLDocument& doc, TVLXMLElement element, bool loadID,
                                         bool loadName, TCoreTreeLoad& load)
 {
-    const TCoreTreeLoad::TKindRules* kindRules = load.FindKindRules(&ClassInfo());
-    if (!kindRules) {
-        TCoreTreeLoad::TKindRules made;
-        GetLoadRules(made.Rules);
-        // Counts are clamped to what the inspector would accept: the kind's own integer rows.
-        made.Limits.resize(made.Rules.Rules().size());
-        if (made.Rules.HasClamps()) {
-            TVLItemDescriptionList rows;
-            FillItemDescriptions(rows);
-            made.MainPropertyName = MainPropertyName();
-            for (size_t i = 0; i < made.Rules.Rules().size(); ++i) {
-                const TCoreLoadRules::TRule& rule = made.Rules.Rules()[i];
-                if (rule.Kind != TCoreLoadRules::lrClamp)
-                    continue;
-                const TVLIntegerItemDescription* row = nullptr;
-                for (int r = 0; r < rows.Count() && !row; ++r) {
-                    if (rows.GetItem(r).PropertyName() == rule.PropertyName)
-                        row = dynamic_cast<const TVLIntegerItemDescription*>(&rows.GetItem(r));
-                }
-                VE_ASSERT(row != nullptr, "No integer row limits the property " + rule.PropertyName.toStdString());
-                made.Limits[i] = {row->MinValue(), row->MaxValue()};
-            }
-        }
-        // The property names are told apart once per kind, not for every component.
-        const std::vector<const TrtPropInfo*>& props = ClassInfo().Properties();
-        made.Roles.resize(props.size(), TCoreTreeLoad::prOther);
-        made.PropRules.resize(props.size());
-        for (size_t p = 0; p < props.size(); ++p) {
-            const QString& name = props[p]->Name();
-            if (name == QLatin1String("ID"))
-                made.Roles[p] = TCoreTreeLoad::prID;
-            else if (name == QLatin1String("Name"))
-                made.Roles[p] = TCoreTreeLoad::prName;
-            else if (name == QLatin1String("Width") || name == QLatin1String("Height"))
-                made.Roles[p] = TCoreTreeLoad::prSize;
-            else if (name == QLatin1String("Left") || name == QLatin1String("Top"))
-                made.Roles[p] = TCoreTreeLoad::prPosition;
-            else if (name == QLatin1String("Visibility"))
-                made.Roles[p] = TCoreTreeLoad::prVisibility;
-            for (size_t i = 0; i < made.Rules.Rules().size(); ++i) {
-                if (made.Rules.Rules()[i].PropertyName == name)
-                    made.PropRules[p].push_back(int(i));
-            }
-        }
-        kindRules = &load.AddKindRules(&ClassInfo(), std::move(made));
-    } else if (kindRules->Rules.HasClamps()) {
-        // What filling the rows would have left behind.
-        SetMainPropertyName(kindRules->MainPropertyName);
-    }
-    const TCoreLoadRules& rules = kindRules->Rules;
-    const std::vector<std::pair<int, int>>& limits = kindRules->Limits;
+    TCoreStoredIdentity stored = ReadOwnProperties(doc, element, KindRules(load), IsRoot(), nullptr);
+    load.SetStored(*this, loadID ? std::move(stored.ID) : std::nullopt,
+                   loadName ? std::move(stored.Name) : std::nullopt);
+}
 
-    std::optional<QString> storedID;
-    std::optional<QString> storedName;
-    const bool root = IsRoot();
-    const TCoreTreeLoad::TKindRules& kind = *kindRules;
+TCoreStoredIdentity TCoreComponentBase::ReadOwnProperties(const TVLXMLDocument& doc, TVLXMLElement element,
+                                                          const TCoreTreeLoad::TKindRules& kind, bool root,
+                                                          std::optional<QString>* zOrder)
+{
+    // What filling the rows would have left behind (the first of a kind filled them).
+    if (kind.Rules.HasClamps())
+        SetMainPropertyName(kind.MainPropertyName);
+    const TCoreLoadRules& rules = kind.Rules;
+    const std::vector<std::pair<int, int>>& limits = kind.Limits;
+
+    TCoreStoredIdentity stored;
     const TVLXMLReadFilter filter = [&](const TrtPropInfo& prop, int place, std::optional<QString>& text) -> bool {
         VE_ASSERT(place >= 0 && size_t(place) < kind.Roles.size() && ClassInfo().Properties()[size_t(place)] == &prop,
                   "A property read outside its kind's places");
@@ -574,10 +586,10 @@ void TCoreComponentBase::ReadOwnElement(const TVLXMLDocument& doc, TVLXMLElement
         switch (role) {
         // Identity is applied by the checks once the whole tree has been read.
         case TCoreTreeLoad::prID:
-            storedID = text;
+            stored.ID = text;
             return false;
         case TCoreTreeLoad::prName:
-            storedName = text;
+            stored.Name = text;
             return false;
         case TCoreTreeLoad::prSize:
             if (root)
@@ -601,6 +613,11 @@ void TCoreComponentBase::ReadOwnElement(const TVLXMLDocument& doc, TVLXMLElement
         // A missing Visibility leaves what Visible said.
         case TCoreTreeLoad::prVisibility:
             return text.has_value();
+        case TCoreTreeLoad::prZOrder:
+            // Read as any integer (a bad one fails here too); applied again once placed.
+            if (zOrder)
+                *zOrder = text;
+            break;
         case TCoreTreeLoad::prOther:
             break;
         }
@@ -617,37 +634,52 @@ void TCoreComponentBase::ReadOwnElement(const TVLXMLDocument& doc, TVLXMLElement
         return true;
     };
     TVLXMLReader::Read(*this, doc, element, false, filter);
-    load.SetStored(*this, loadID ? storedID : std::nullopt, loadName ? storedName : std::nullopt);
+    return stored;
+}
+
+QStringList TCoreComponentBase::RegisteredEvents()
+{
+    auto& known = RegisteredEventNames();
+    const auto names = known.constFind(&ClassInfo());
+    if (names != known.cend())
+        return *names;
+    QStringList registered;
+    const TVLEventList& events = Events().EventList();
+    for (int i = 0; i < events.Count(); ++i)
+        registered.append(events.GetItem(i)->Name());
+    known.insert(&ClassInfo(), registered);
+    return registered;
 }
 
 void TCoreComponentBase::ReadEvents(const TVLXMLDocument& doc, TVLXMLElement events)
 {
+    auto& known = RegisteredEventNames();
+    const auto names = known.constFind(&ClassInfo());
+    ReadEvents(doc, events, names != known.cend() ? &*names : nullptr);
+}
+
+void TCoreComponentBase::ReadEvents(const TVLXMLDocument& doc, TVLXMLElement events, const QStringList* registered)
+{
     // Events not made yet are made fresh when first asked for: when the stored ones name no action,
     // reading them would only make what that makes, so they are left unmade (most components of a
     // page have no action; a large page or paste then makes no events at all).
-    auto& known = RegisteredEventNames();
-    const auto names = known.constFind(&ClassInfo());
     const bool fresh = !m_EventsCreated;
-    if (fresh && names != known.cend()) {
+    if (fresh && registered) {
         const TVLXMLElement list = TVLXMLReader::FindElement(events, QStringLiteral("EventList"));
         if (!list)
             return;
         // Stored events that would leave fresh ones as they are (most of them) are passed over once:
         // the events are made, and read, only from the first one that changes them.
         if (const TPropFormat format = DocumentFormat(doc, list); format == fmtAttr) {
-            if (const TVLXMLElement first = TVLEventContainer::FirstStoringEvent(list, *names))
+            if (const TVLXMLElement first = TVLEventContainer::FirstStoringEvent(list, *registered))
                 Events().LoadEvents(doc, first, false, format);
             return;
         }
     }
     Events().LoadFromXML(doc, events, false);
-    if (fresh && names == known.cend()) {
-        // Made by this read, which adds no event: these are the ones the kind registers.
-        QStringList registered;
-        for (int i = 0; i < m_Events->EventList().Count(); ++i)
-            registered.append(m_Events->EventList().GetItem(i)->Name());
-        known.insert(&ClassInfo(), registered);
-    }
+    // Made by this read, which adds no event: these are the ones the kind registers.
+    if (fresh && !registered)
+        RegisteredEvents();
 }
 
 void TCoreComponentBase::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement element, bool readRoot, bool loadID,
@@ -666,20 +698,9 @@ void TCoreComponentBase::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement el
             const TVLXMLElement events = TVLXMLReader::FindElement(element, QStringLiteral("TVLEventContainer"));
             if (events)
                 ReadEvents(doc, events);
-            if (IsContainer()) {
-                const TVLXMLElement list = TVLXMLReader::FindElement(element, QStringLiteral("ComponentList"));
-                TVLKindByName<TVEComponentClass> classOf(&ComponentClassFromName);
-                for (TVLXMLElement childElement = list.FirstChildElement(); childElement;
-                     childElement = childElement.NextSiblingElement()) {
-                    const TVEComponentClass componentClass = classOf(childElement);
-                    if (!componentClass) {
-                        if (TCoreLoadSession* session = TCoreLoadSession::Current())
-                            session->AddUnknownKind(childElement.Name());
-                        continue;
-                    }
-                    AddLoadedChild(componentClass).LoadFromXML(doc, childElement, false, loadID, loadName);
-                }
-            }
+            if (IsContainer())
+                TCoreChildrenRead::Read(*this, doc, TVLXMLReader::FindElement(element, QStringLiteral("ComponentList")),
+                                        loadID, loadName, load);
         }
     } catch (...) {
         // What was read stays, with its stored identity where the checks allow it; the read's own

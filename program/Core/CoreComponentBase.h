@@ -7,6 +7,7 @@
 
 #include "CoreActionID.h"
 #include "CoreActionsUtils.h"
+#include "CoreComponentLoad.h"
 #include "CoreItemDescription.h"
 #include "CoreRequiredFunctions.h"
 #include "CoreXMLPersistent.h"
@@ -17,11 +18,9 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
-class TCoreLoadFormFields;
-class TCoreLoadRules;
-class TCoreTreeLoad;
 class TScriptGenerator;
 class TVLActionLibrary;
 class TVLReportRichView;
@@ -183,10 +182,16 @@ protected:
 
 private:
     friend class TCoreTreeLoad;
+    friend class TCoreChildrenRead;
 
     void EnsureEvents() const;
     // Reads the stored events (a "TVLEventContainer" element) into this component's.
     void ReadEvents(const TVLXMLDocument& doc, TVLXMLElement events);
+    // The same with the names of the events the kind registers, or nullptr when not known yet.
+    void ReadEvents(const TVLXMLDocument& doc, TVLXMLElement events, const QStringList* registered);
+    // The names of the events this component's kind registers, learnt from this component's own
+    // events when no component of the kind taught them before.
+    QStringList RegisteredEvents();
     // GetValueContainer from const members.
     TVLValueContainer* OwnValues() const;
     // A new child of that class read from a component list: through the editor when this
@@ -195,6 +200,16 @@ private:
     TCoreComponentBase& AddCopiedChild(TVEComponentClass componentClass, bool live);
     void ReadOwnElement(const TVLXMLDocument& doc, TVLXMLElement element, bool loadID, bool loadName,
                         TCoreTreeLoad& load);
+    // The read rules of this component's kind in that read, worked out from this component when it
+    // is the first of its kind the read meets.
+    const TCoreTreeLoad::TKindRules& KindRules(TCoreTreeLoad& load);
+    // Reads the component's own properties from Element under its kind's rules, and gives what it
+    // stored as ID and Name (the checks apply them). Root: the component reads as its tree's root
+    // (no size bounds). ZOrder, when given, receives the stored z-order (for a component read
+    // outside its container, which places it afterwards).
+    TCoreStoredIdentity ReadOwnProperties(const TVLXMLDocument& doc, TVLXMLElement element,
+                                          const TCoreTreeLoad::TKindRules& kind, bool root,
+                                          std::optional<QString>* zOrder);
 
     const TArrayActionsClass* m_AllowedActions = nullptr;
     QString m_MainPropertyName;

@@ -62,15 +62,22 @@ void RetargetActions(TVLActionContainer& actions, const std::vector<TCoreLoadRen
     }
 }
 
-void CollectOutside(TVEComponent& node, const QSet<const TVEComponent*>& loaded, QSet<QString>& ids,
-                    QSet<QString>& names)
+template <typename TLoaded>
+void CollectOutside(TVEComponent& node, const TLoaded& loaded, QSet<QString>& ids, QSet<QString>& names)
 {
-    if (!loaded.contains(&node)) {
+    if (loaded.find(&node) == loaded.end()) {
         ids.insert(node.ID());
         names.insert(ComponentNameKey(node.Name()));
     }
     for (TVEComponent* child : node.Children())
         CollectOutside(*child, loaded, ids, names);
+}
+
+// The text of a string, asked for ahead of its turn.
+void PrefetchText(const std::optional<QString>& text)
+{
+    if (text)
+        __builtin_prefetch(text->constData());
 }
 
 } // namespace
@@ -322,25 +329,39 @@ void TCoreTreeLoad::SetStored(TCoreComponentBase& component, std::optional<QStri
     record->StoredName = std::move(storedName);
 }
 
+void TCoreTreeLoad::SetStored(TCoreComponentBase& component, TCoreStoredIdentity stored)
+{
+    TRecord* record = Find(component);
+    VE_ASSERT(record != nullptr, "A component read outside its tree's read");
+    record->StoredID = std::move(stored.ID);
+    record->StoredName = std::move(stored.Name);
+    record->Checked = stored.Checked;
+    record->IDForm = stored.IDForm;
+    record->NameKey = std::move(stored.NameKey);
+}
+
+void TCoreStoredIdentity::Check()
+{
+    IDForm = ID && IsComponentIDForm(*ID);
+    NameKey = Name && IsValidComponentName(*Name) ? ComponentNameKey(*Name) : QString();
+    Checked = true;
+}
+
 void TCoreTreeLoad::RunChecks()
 {
     if (m_Records.empty())
         return;
     std::vector<TCoreComponentBase*> loaded;
-    QSet<const TVEComponent*> loadedSet;
     loaded.reserve(m_Records.size());
-    loadedSet.reserve(qsizetype(m_Records.size()));
-    for (const TRecord& record : m_Records) {
+    for (const TRecord& record : m_Records)
         loaded.push_back(record.Component);
-        loadedSet.insert(record.Component);
-    }
     TVEComponent& root = *m_Records.front().Component->GetRoot();
     QSet<QString> takenIDs;
     QSet<QString> takenNames;
     // Every record adds one of each: made large enough once.
     takenIDs.reserve(qsizetype(m_Records.size()) + 1);
     takenNames.reserve(qsizetype(m_Records.size()) + 1);
-    CollectOutside(root, loadedSet, takenIDs, takenNames);
+    CollectOutside(root, m_RecordIndex, takenIDs, takenNames);
 
     // One pass over the records for the IDs and the stored names, so that each component is
     // visited once here rather than once per rule (a large page does not stay in the caches).
@@ -350,12 +371,20 @@ void TCoreTreeLoad::RunChecks()
     // others are left empty for the fresh names below.
     std::vector<bool> accepted(m_Records.size(), false);
     for (size_t i = 0; i < m_Records.size(); ++i) {
+        // A large read is far larger than the caches: what a record points to is asked for ahead.
+        if (i + 8 < m_Records.size()) {
+            const TRecord& ahead = m_Records[i + 8];
+            __builtin_prefetch(ahead.Component, 1);
+            PrefetchText(ahead.StoredID);
+            PrefetchText(ahead.StoredName);
+        }
         TRecord& record = m_Records[i];
         TCoreComponentBase& component = *record.Component;
         // What a record no longer needs goes here, while it is in the caches, not at the end.
         QString id = std::exchange(record.FreshID, QString());
         const std::optional<QString> storedID = std::exchange(record.StoredID, std::nullopt);
-        if (storedID && IsComponentIDForm(*storedID) && InsertedNew(takenIDs, *storedID)) {
+        const bool idForm = storedID && (record.Checked ? record.IDForm : IsComponentIDForm(*storedID));
+        if (idForm && InsertedNew(takenIDs, *storedID)) {
             id = *storedID;
         } else if (!InsertedNew(takenIDs, id)) {
             id = NewGUIDString();
@@ -364,9 +393,13 @@ void TCoreTreeLoad::RunChecks()
         component.SetID(id);
 
         component.m_Name.clear();
-        if (!record.StoredName || !IsValidComponentName(*record.StoredName))
+        if (!record.StoredName)
             continue;
-        if (!InsertedNew(takenNames, ComponentNameKey(*record.StoredName)))
+        // Empty for a name that is no identifier (a valid one is never empty).
+        const QString key = record.Checked ? std::exchange(record.NameKey, QString())
+                            : IsValidComponentName(*record.StoredName) ? ComponentNameKey(*record.StoredName)
+                                                                      : QString();
+        if (key.isEmpty() || !InsertedNew(takenNames, key))
             continue;
         component.m_Name = *record.StoredName;
         accepted[i] = true;

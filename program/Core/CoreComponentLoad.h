@@ -87,6 +87,21 @@ struct TCoreLoadRename
     QString NewName;
 };
 
+// What a component's element stored as its ID and Name (nullopt: not to be loaded, or missing).
+struct TCoreStoredIdentity
+{
+    std::optional<QString> ID;
+    std::optional<QString> Name;
+    // What the identity checks ask of them, when worked out where they were read (another thread):
+    // whether ID has the GUID form, and Name's key (ComponentNameKey) when it is a valid name.
+    bool Checked = false;
+    bool IDForm = false;
+    QString NameKey;
+
+    // Works those out.
+    void Check();
+};
+
 // The components of one read by the form they name (FormFieldName), indexed when a renamed
 // component first asks, so that renamed forms find their fields without a walk each.
 class TCoreLoadFormFields
@@ -170,6 +185,8 @@ public:
     void Register(TCoreComponentBase& component);
     // What its element stored (nullopt: not to be loaded, or missing).
     void SetStored(TCoreComponentBase& component, std::optional<QString> storedID, std::optional<QString> storedName);
+    // The same with the identity as a whole, checked already or not.
+    void SetStored(TCoreComponentBase& component, TCoreStoredIdentity stored);
     int Depth() const { return m_Depth; }
     // Names for the components the read adds, as MakeUniqueName gives them, with one walk of the
     // tree per type for the whole read instead of one per component.
@@ -198,7 +215,7 @@ public:
     }
 
     // What the reader does with a property, by its name; the same for every component of a kind.
-    enum TPropRole : quint8 { prID, prName, prSize, prPosition, prVisibility, prOther };
+    enum TPropRole : quint8 { prID, prName, prSize, prPosition, prVisibility, prZOrder, prOther };
     // A kind's load rules, the limits of its clamps (from its integer rows) and the main property
     // its rows name: the same for every component of the kind, so worked out once per read.
     struct TKindRules
@@ -222,13 +239,17 @@ private:
         QString FreshName;
         std::optional<QString> StoredID;
         std::optional<QString> StoredName;
+        // As TCoreStoredIdentity has them.
+        bool Checked = false;
+        bool IDForm = false;
+        QString NameKey;
     };
 
     void RunChecks();
     TRecord* Find(const TCoreComponentBase& component);
 
     std::vector<TRecord> m_Records;
-    std::unordered_map<const TCoreComponentBase*, size_t> m_RecordIndex;
+    std::unordered_map<const TVEComponent*, size_t> m_RecordIndex;
     TVEFreshNames m_FreshNames;
     std::vector<std::pair<const void*, std::unique_ptr<TDeferred>>> m_Deferred;
     std::vector<std::pair<const void*, std::unique_ptr<TKindRules>>> m_KindRules;
