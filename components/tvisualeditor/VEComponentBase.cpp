@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 const std::array<QString, 4>& TVEComponentClassInfo::PlaceNames()
@@ -625,20 +626,35 @@ void TVEFreshNames::MakeUniqueName(TVEComponent& component)
     const TVEComponent* root = component.GetRoot();
     if (root != m_Root) {
         m_ByType.clear();
+        m_LastClass = nullptr;
         m_Root = root;
     }
-    const QString typeName = component.ClassType().GetTypeName();
-    auto [found, first] = m_ByType.try_emplace(typeName);
-    TNumbers& numbers = found->second;
-    if (first) {
-        std::vector<qint64> taken;
-        CollectNumbers(*root, typeName, taken);
-        numbers.Used.insert(taken.begin(), taken.end());
+    const TVEComponentClassInfo& componentClass = component.ClassType();
+    if (&componentClass != m_LastClass) {
+        QString typeName = componentClass.GetTypeName();
+        auto [found, first] = m_ByType.try_emplace(typeName);
+        if (first) {
+            std::vector<qint64> taken;
+            CollectNumbers(*root, typeName, taken);
+            found->second.Used.insert(taken.begin(), taken.end());
+        }
+        m_LastClass = &componentClass;
+        m_LastNumbers = &found->second;
+        m_LastTypeName = std::move(typeName);
     }
+    TNumbers& numbers = *m_LastNumbers;
     while (numbers.Used.count(numbers.Next))
         ++numbers.Next;
-    // Numbers are given upwards: the one given is passed rather than recorded as used.
-    component.m_Name = typeName + QString::number(numbers.Next++);
+    // Numbers are given upwards: the one given is passed rather than recorded as used. The name is
+    // written in one piece.
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, numbers.Next++);
+    const qsizetype length = m_LastTypeName.size();
+    QString name(length + (written.ptr - digits), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(name.data());
+    std::copy_n(reinterpret_cast<const char16_t*>(m_LastTypeName.constData()), length, out);
+    std::copy(digits, written.ptr, out + length);
+    component.m_Name = std::move(name);
 }
 
 void TVEFreshNames::NameTaken(const TVEComponent& component)

@@ -310,4 +310,8 @@ private:
     };
     const TVEComponent* m_Root = nullptr;
     std::unordered_map<QString, TNumbers> m_ByType;
+    // The numbers of the class named last (a read names runs of one kind): no look-up by type name.
+    const TVEComponentClassInfo* m_LastClass = nullptr;
+    TNumbers* m_LastNumbers = nullptr;
+    QString m_LastTypeName;
 };

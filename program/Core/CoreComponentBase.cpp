@@ -189,9 +189,13 @@ std::vector<TCoreComponentBase*> TCoreComponentBase::PageChildren() const
     std::vector<TCoreComponentBase*> children;
     if (!IsContainer())
         return children;
+    children.reserve(size_t(m_Children.Count()));
+    // The class description tells a page component (every kind describes its class) without the
+    // cost of a dynamic cast for each of a page's thousands of children.
+    const TrtClassInfo& pageComponent = StaticClassInfo();
     for (TVEComponent* child : m_Children) {
-        if (auto* page = dynamic_cast<TCoreComponentBase*>(child))
-            children.push_back(page);
+        if (child->ClassType().InheritsFrom(pageComponent))
+            children.push_back(static_cast<TCoreComponentBase*>(child));
     }
     return children;
 }

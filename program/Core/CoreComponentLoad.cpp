@@ -317,7 +317,10 @@ void TCoreTreeLoad::Register(TCoreComponentBase& component)
     if (Find(component))
         return;
     m_RecordIndex.emplace(&component, m_Records.size());
-    m_Records.push_back({&component, component.ID(), component.Name(), std::nullopt, std::nullopt});
+    TRecord& record = m_Records.emplace_back();
+    record.Component = &component;
+    record.FreshID = component.ID();
+    record.FreshName = component.Name();
 }
 
 void TCoreTreeLoad::SetStored(TCoreComponentBase& component, std::optional<QString> storedID,
