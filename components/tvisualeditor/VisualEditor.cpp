@@ -247,12 +247,7 @@ TVEComponent& TVisualEditorDev::RestoreComponent(const QString& parentID, std::u
     TVEComponent& c = target.AddChild(std::move(component));
     m_IDIndex->Insert(c);
     PlaceRestored(c, zOrder);
-    // As the copy's road does when it writes the place: repainted, modified, a place changed.
-    Redraw();
-    m_Modified = true;
-    SelectionPositionChanged();
-    if (OnCompAdded)
-        OnCompAdded(*this, c);
+    AnnounceAddedWhole(c);
     return c;
 }
 
@@ -270,13 +265,18 @@ TVEComponent& TVisualEditorDev::AddReadComponent(TVEComponent& parent, std::uniq
     else
         c.MakeUniqueName();
     m_IDIndex->Insert(c);
-    // As a placement without an undo step ends: repainted, modified, a place changed.
+    AnnounceAddedWhole(c);
+    return c;
+}
+
+void TVisualEditorDev::AnnounceAddedWhole(TVEComponent& component)
+{
+    // As a placement that writes the place ends: repainted, modified, a place changed, announced.
     Redraw();
     m_Modified = true;
     SelectionPositionChanged();
     if (OnCompAdded)
-        OnCompAdded(*this, c);
-    return c;
+        OnCompAdded(*this, component);
 }
 
 void TVisualEditorDev::PlaceRestored(TVEComponent& component, int zOrder)

@@ -429,6 +429,8 @@ private:
                                  const std::function<void(TVEComponent&)>& prepare);
     // A restored component's z-order place: now, or when the restoring step ends.
     void PlaceRestored(TVEComponent& component, int zOrder);
+    // What follows a component added with its place already written (restored or read).
+    void AnnounceAddedWhole(TVEComponent& component);
     // What deleting a leaf tells before it goes: OnBeforeDeleteComp, and out of the selection.
     void LeafLeaving(TVEComponent& component);
     // Destroys one childless component of the tree, keeping the ID index valid.
