@@ -6,7 +6,9 @@
 // fails with the system's own exception or leaves a page whose identities and geometry are sound,
 // and whose saved form reads back to the same bytes. The web page is then exported: no value may
 // end a script, style, text area or title element early, as a browser's tokenizer reads them.
+// Every other input reads the web page's plain controls on other threads, however few they are.
 
+#include "CoreComponentChildrenRead.h"
 #include "CorePageFile.h"
 #include "CoreRichTextServices.h"
 #include "CoreServices.h"
@@ -20,6 +22,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     CheckLoad(*g_Page, doc);
+    static bool aside = false;
+    aside = !aside;
+    TCoreChildrenRead::SetAsideThreshold(aside ? 1 : INT_MAX);
     CheckLoad(*g_WebPage, doc);
     FuzzCheckExport(*g_WebPage, g_RunFolder->path());
     return 0;
