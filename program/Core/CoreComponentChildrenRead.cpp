@@ -287,7 +287,8 @@ void TCoreChildrenRead::Read(TCoreComponentBase& container, const TVLXMLDocument
             VE_ASSERT(slot.Failure != nullptr, "A component to place was not read");
             std::rethrow_exception(slot.Failure);
         }
-        auto& component = static_cast<TCoreComponentBase&>(editor->AddReadComponent(container, std::move(slot.Component)));
+        auto& component =
+            static_cast<TCoreComponentBase&>(editor->AddReadComponent(container, std::move(slot.Component)));
         // The stored z-order moves it among the siblings placed before it, as in the tree.
         if (qint64 value = 0; slot.ZOrder &&
                               StrictInteger(*slot.ZOrder, std::numeric_limits<int>::min(),

@@ -328,19 +328,16 @@ void TCoreTreeLoad::SetStored(TCoreComponentBase& component, std::optional<QStri
 {
     TRecord* record = Find(component);
     VE_ASSERT(record != nullptr, "A component read outside its tree's read");
-    record->StoredID = std::move(storedID);
-    record->StoredName = std::move(storedName);
+    record->Stored = TCoreStoredIdentity();
+    record->Stored.ID = std::move(storedID);
+    record->Stored.Name = std::move(storedName);
 }
 
 void TCoreTreeLoad::SetStored(TCoreComponentBase& component, TCoreStoredIdentity stored)
 {
     TRecord* record = Find(component);
     VE_ASSERT(record != nullptr, "A component read outside its tree's read");
-    record->StoredID = std::move(stored.ID);
-    record->StoredName = std::move(stored.Name);
-    record->Checked = stored.Checked;
-    record->IDForm = stored.IDForm;
-    record->NameKey = std::move(stored.NameKey);
+    record->Stored = std::move(stored);
 }
 
 void TCoreStoredIdentity::Check()
@@ -378,15 +375,15 @@ void TCoreTreeLoad::RunChecks()
         if (i + 8 < m_Records.size()) {
             const TRecord& ahead = m_Records[i + 8];
             __builtin_prefetch(ahead.Component, 1);
-            PrefetchText(ahead.StoredID);
-            PrefetchText(ahead.StoredName);
+            PrefetchText(ahead.Stored.ID);
+            PrefetchText(ahead.Stored.Name);
         }
         TRecord& record = m_Records[i];
         TCoreComponentBase& component = *record.Component;
         // What a record no longer needs goes here, while it is in the caches, not at the end.
         QString id = std::exchange(record.FreshID, QString());
-        const std::optional<QString> storedID = std::exchange(record.StoredID, std::nullopt);
-        const bool idForm = storedID && (record.Checked ? record.IDForm : IsComponentIDForm(*storedID));
+        const std::optional<QString> storedID = std::exchange(record.Stored.ID, std::nullopt);
+        const bool idForm = storedID && (record.Stored.Checked ? record.Stored.IDForm : IsComponentIDForm(*storedID));
         if (idForm && InsertedNew(takenIDs, *storedID)) {
             id = *storedID;
         } else if (!InsertedNew(takenIDs, id)) {
@@ -396,17 +393,17 @@ void TCoreTreeLoad::RunChecks()
         component.SetID(id);
 
         component.m_Name.clear();
-        if (!record.StoredName)
+        if (!record.Stored.Name)
             continue;
         // Empty for a name that is no identifier (a valid one is never empty).
-        const QString key = record.Checked ? std::exchange(record.NameKey, QString())
-                            : IsValidComponentName(*record.StoredName) ? ComponentNameKey(*record.StoredName)
+        const QString key = record.Stored.Checked ? std::exchange(record.Stored.NameKey, QString())
+                            : IsValidComponentName(*record.Stored.Name) ? ComponentNameKey(*record.Stored.Name)
                                                                       : QString();
         if (key.isEmpty() || !InsertedNew(takenNames, key))
             continue;
-        component.m_Name = *record.StoredName;
+        component.m_Name = *record.Stored.Name;
         accepted[i] = true;
-        record.StoredName.reset();
+        record.Stored.Name.reset();
         record.FreshName = QString();
     }
     // One walk of the tree per type for the new names, not one per name: a received page may
@@ -418,7 +415,7 @@ void TCoreTreeLoad::RunChecks()
             continue;
         TCoreComponentBase& component = *record.Component;
         // The root and a component whose name was not to be loaded keep the name they had.
-        const bool keepFresh = component.IsRoot() || !record.StoredName;
+        const bool keepFresh = component.IsRoot() || !record.Stored.Name;
         if (keepFresh && !record.FreshName.isEmpty() && !takenNames.contains(ComponentNameKey(record.FreshName))) {
             component.m_Name = record.FreshName;
             fresh.NameTaken(component);
@@ -434,13 +431,13 @@ void TCoreTreeLoad::RunChecks()
     for (size_t i = 0; i < m_Records.size(); ++i) {
         const TRecord& record = m_Records[i];
         // An accepted name is the component's own: nothing to follow.
-        if (accepted[i] || !record.StoredName || record.StoredName->isEmpty() ||
-            *record.StoredName == record.Component->Name())
+        if (accepted[i] || !record.Stored.Name || record.Stored.Name->isEmpty() ||
+            *record.Stored.Name == record.Component->Name())
             continue;
-        if (takenNames.contains(ComponentNameKey(*record.StoredName)))
+        if (takenNames.contains(ComponentNameKey(*record.Stored.Name)))
             continue;
-        renames.push_back({*record.StoredName, record.Component->Name()});
-        record.Component->RenamedOnLoad(*record.StoredName, formFields);
+        renames.push_back({*record.Stored.Name, record.Component->Name()});
+        record.Component->RenamedOnLoad(*record.Stored.Name, formFields);
     }
     if (renames.empty())
         return;

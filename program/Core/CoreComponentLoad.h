@@ -237,12 +237,7 @@ private:
         TCoreComponentBase* Component = nullptr;
         QString FreshID;
         QString FreshName;
-        std::optional<QString> StoredID;
-        std::optional<QString> StoredName;
-        // As TCoreStoredIdentity has them.
-        bool Checked = false;
-        bool IDForm = false;
-        QString NameKey;
+        TCoreStoredIdentity Stored;
     };
 
     void RunChecks();

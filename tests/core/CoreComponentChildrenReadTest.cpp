@@ -226,7 +226,8 @@ protected:
         editor.Container()->GetChildren(all, true);
         for (TVEComponent* c : all) {
             try {
-                result.IndexHoldsEachComponent = result.IndexHoldsEachComponent && &editor.GetComponentByID(c->ID()) == c;
+                result.IndexHoldsEachComponent =
+                    result.IndexHoldsEachComponent && &editor.GetComponentByID(c->ID()) == c;
             } catch (const EVEError&) {
                 result.IndexHoldsEachComponent = false;
             }
@@ -235,7 +236,8 @@ protected:
         SavePageDocument(editor, saved, false);
         result.Saved = QString::fromUtf8(saved.SaveToBytes());
         const QString input = QString::fromUtf8(page);
-        static const QRegularExpression guid(QStringLiteral("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}"));
+        static const QRegularExpression guid(
+            QStringLiteral("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}"));
         QSet<QString> fresh;
         for (const QRegularExpressionMatch& m : guid.globalMatch(result.Saved))
             if (!input.contains(m.captured()))
