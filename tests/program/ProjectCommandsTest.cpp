@@ -400,3 +400,33 @@ TEST_F(ProjectCommands, ABrowserThatCannotStartIsReportedAndThePageStays)
         EXPECT_TRUE(QFileInfo(WorkFolder() + QStringLiteral("tempProject.htm")).isFile());
     }
 }
+
+// A page of many plain controls, which the open reads on several threads, comes back from the
+// menu's Open as it was saved: saved again, its page file is the same byte for byte.
+TEST_F(ProjectCommands, OpenFromTheMenuGivesBackAPageOfManyControls)
+{
+    StartProject();
+    for (int i = 0; i < 1200; ++i) {
+        auto& button = AddComponent<TVEComponentButton>(QStringLiteral("Go%1").arg(i), i % 40 * 20, i / 40 * 30);
+        if (i % 100 == 7) {
+            auto* message = ThePage().ActionLibrary().AddAction<TVLActionMessage>(QString());
+            message->SetNewMessage(QStringLiteral("button %1").arg(i));
+            Bind(button, "OnClick", *message);
+        }
+    }
+    const QString first = Path(QStringLiteral("projects/many.vlp"));
+    SaveAs(first);
+    const QByteArray saved = TZipReader(first).ReadEntry(QStringLiteral("WebPage.xml"));
+    Trigger("FileNew");
+    ASSERT_EQ(ThePage().Children().Count(), 0);
+
+    Open(first);
+    EXPECT_EQ(m_OpenAsked, 1);
+    EXPECT_EQ(ThePage().Children().Count(), 1200);
+    EXPECT_EQ(ThePage().ActionLibrary().Actions().Count(), 12);
+    EXPECT_EQ(ThePage().Children()[1199]->Name(), "Go1199");
+    const QString second = Path(QStringLiteral("projects/again.vlp"));
+    SaveAs(second);
+    EXPECT_EQ(TZipReader(second).ReadEntry(QStringLiteral("WebPage.xml")), saved);
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(QLatin1Char('\n')).toStdString();
+}
