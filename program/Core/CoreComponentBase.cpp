@@ -568,8 +568,8 @@ void TCoreComponentBase::ReadOwnElement(const TVLXMLDocument& doc, TVLXMLElement
                                         bool loadName, TCoreTreeLoad& load)
 {
     TCoreStoredIdentity stored = ReadOwnProperties(doc, element, KindRules(load), IsRoot(), nullptr);
-    load.SetStored(*this, loadID ? std::move(stored.ID) : std::nullopt,
-                   loadName ? std::move(stored.Name) : std::nullopt);
+    stored.KeepOnly(loadID, loadName);
+    load.SetStored(*this, std::move(stored));
 }
 
 TCoreStoredIdentity TCoreComponentBase::ReadOwnProperties(const TVLXMLDocument& doc, TVLXMLElement element,

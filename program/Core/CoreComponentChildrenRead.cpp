@@ -296,14 +296,7 @@ void TCoreChildrenRead::Read(TCoreComponentBase& container, const TVLXMLDocument
             component.SetZOrder(int(value));
         load.Register(component);
         if (slot.Stored) {
-            if (!loadID) {
-                slot.Stored->ID.reset();
-                slot.Stored->IDForm = false;
-            }
-            if (!loadName) {
-                slot.Stored->Name.reset();
-                slot.Stored->NameKey = QString();
-            }
+            slot.Stored->KeepOnly(loadID, loadName);
             load.SetStored(component, std::move(*slot.Stored));
         }
         if (slot.Failure)

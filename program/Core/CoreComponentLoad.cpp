@@ -323,16 +323,6 @@ void TCoreTreeLoad::Register(TCoreComponentBase& component)
     record.FreshName = component.Name();
 }
 
-void TCoreTreeLoad::SetStored(TCoreComponentBase& component, std::optional<QString> storedID,
-                              std::optional<QString> storedName)
-{
-    TRecord* record = Find(component);
-    VE_ASSERT(record != nullptr, "A component read outside its tree's read");
-    record->Stored = TCoreStoredIdentity();
-    record->Stored.ID = std::move(storedID);
-    record->Stored.Name = std::move(storedName);
-}
-
 void TCoreTreeLoad::SetStored(TCoreComponentBase& component, TCoreStoredIdentity stored)
 {
     TRecord* record = Find(component);
@@ -345,6 +335,18 @@ void TCoreStoredIdentity::Check()
     IDForm = ID && IsComponentIDForm(*ID);
     NameKey = Name && IsValidComponentName(*Name) ? ComponentNameKey(*Name) : QString();
     Checked = true;
+}
+
+void TCoreStoredIdentity::KeepOnly(bool id, bool name)
+{
+    if (!id) {
+        ID.reset();
+        IDForm = false;
+    }
+    if (!name) {
+        Name.reset();
+        NameKey = QString();
+    }
 }
 
 void TCoreTreeLoad::RunChecks()

@@ -100,6 +100,8 @@ struct TCoreStoredIdentity
 
     // Works those out.
     void Check();
+    // Drops the ID or the Name when it is not to be loaded, with what was worked out of it.
+    void KeepOnly(bool id, bool name);
 };
 
 // The components of one read by the form they name (FormFieldName), indexed when a renamed
@@ -183,9 +185,7 @@ public:
 
     // A component about to read its element, with the ID and the Name it has now.
     void Register(TCoreComponentBase& component);
-    // What its element stored (nullopt: not to be loaded, or missing).
-    void SetStored(TCoreComponentBase& component, std::optional<QString> storedID, std::optional<QString> storedName);
-    // The same with the identity as a whole, checked already or not.
+    // What its element stored, checked already or not.
     void SetStored(TCoreComponentBase& component, TCoreStoredIdentity stored);
     int Depth() const { return m_Depth; }
     // Names for the components the read adds, as MakeUniqueName gives them, with one walk of the
