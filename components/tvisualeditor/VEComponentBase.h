@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -48,6 +50,10 @@ public:
     // Those properties (null where the class has none), looked up once: the editor sets them on
     // every component it places.
     const std::array<const TrtPropInfo*, 4>& PlaceProperties() const;
+    // Components of exactly this class hold plain values only, bound to no thread, and may be
+    // destroyed on another one (TVEDisposer). Marked when the kind is registered.
+    void SetFreeAnywhere() const { m_FreeAnywhere.store(true, std::memory_order_relaxed); }
+    bool FreeAnywhere() const { return m_FreeAnywhere.load(std::memory_order_relaxed); }
 
 private:
     QString (*m_TypeName)();
@@ -55,6 +61,7 @@ private:
     int (*m_DefaultHeight)();
     mutable std::once_flag m_PlacesFound;
     mutable std::array<const TrtPropInfo*, 4> m_PlaceProperties{};
+    mutable std::atomic<bool> m_FreeAnywhere{false};
 };
 
 // A class reference: the description of one component class; compare by pointer for "exactly".
@@ -125,6 +132,9 @@ public:
     // Takes the component out without destroying it; an owning list hands over ownership, a
     // non-owning list returns nullptr. Nothing happens for a component not in the list.
     std::unique_ptr<TVEComponent> Extract(TVEComponent* component);
+    // Takes out every item Take accepts, in one pass, the others keeping their order; only an
+    // owning list, which hands them over.
+    std::vector<std::unique_ptr<TVEComponent>> ExtractIf(const std::function<bool(const TVEComponent&)>& take);
     // Takes the component out; an owning list destroys it.
     void Remove(TVEComponent* component);
     void Delete(int index);
@@ -222,6 +232,8 @@ public:
     void RemoveChild(TVEComponent* component);
     // Takes a child out with its ownership; nullptr when it is not a child of this one.
     std::unique_ptr<TVEComponent> TakeChild(TVEComponent& component);
+    // Takes out every child Take accepts, with their ownership, as TakeChild does one of them.
+    std::vector<std::unique_ptr<TVEComponent>> TakeChildrenIf(const std::function<bool(const TVEComponent&)>& take);
     // Gives the children the paint order given, which holds each of them once.
     void ArrangeChildren(const std::vector<TVEComponent*>& order) { m_Children.Arrange(order); }
 
@@ -281,7 +293,7 @@ private:
     static inline quint64 s_DestroyedCount = 0;
     // Its index in the owning list that holds it (kept by that list).
     mutable int m_ListIndex = -1;
-    // Taken out of its tree by TakeChild and not added to one since.
+    // Taken out of its tree by TakeChild or TakeChildrenIf and not added to one since.
     bool m_TakenOut = false;
     // Its slot in the editor's selection while vcsSelected is set (kept by the selection).
     size_t m_SelectionSlot = 0;

@@ -672,6 +672,9 @@ void TVisualEditorDev::NewFile()
     UndoRedo().ClearStacks();
     m_CompBaseClass = nullptr;
     m_IDIndex->Invalidate();
+    // The page goes with its tree; its many plain controls, if it has them, on another thread.
+    if (m_Container)
+        m_Disposer.FreeChildren(*m_Container);
     m_Container.reset();
     EnsureContainer();
 }

@@ -13,6 +13,7 @@
 // (alignment, gravity, z-order and the keyboard).
 
 #include "VEComponentBase.h"
+#include "VEDisposer.h"
 #include "VEUndoRedo.h"
 #include "VisualEditorBase.h"
 
@@ -466,6 +467,8 @@ private:
     bool m_SelectionPositionChangedPending = false;
     // IDs to components, so that lookups during long undo groups do not walk the tree each time.
     std::unique_ptr<TVEIDIndex> m_IDIndex;
+    // Frees the plain controls of a large page that NewFile replaces.
+    TVEDisposer m_Disposer;
     TVEFreshNames* m_FreshNames = nullptr;
     int m_ReplayDepth = 0;
     std::unique_ptr<TVEMouseInfo> m_MouseInfo;

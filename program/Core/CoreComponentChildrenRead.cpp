@@ -169,6 +169,8 @@ void TCoreChildrenRead::AllowAside(TVEComponentClass componentClass)
 {
     if (!ReadableAside(componentClass))
         AsideKinds().push_back(componentClass);
+    // What another thread may make and read holds nothing bound to this one: it may go there too.
+    componentClass->SetFreeAnywhere();
 }
 
 bool TCoreChildrenRead::ReadableAside(TVEComponentClass componentClass)

@@ -26,7 +26,7 @@ public:
 
     // Components of that kind may be read on another thread: their properties are plain values,
     // their read touches nothing shared, and they hold no nested parts of their own. Called when the
-    // kind is registered, before any read.
+    // kind is registered, before any read. Such components may also be destroyed on another thread.
     static void AllowAside(TVEComponentClass componentClass);
     static bool ReadableAside(TVEComponentClass componentClass);
     // The fewest such components among a page's children for other threads to be used (lowered by
