@@ -15,6 +15,17 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// Actions of every kind but these hold plain values only: other threads may make, read and free
+// them. A text action holds Qt objects of this thread; a container, actions of any kind.
+bool AnyThreadKind(TVLActionClass kind)
+{
+    return kind != &TVLActionText::StaticClassInfo() && !kind->InheritsFrom(TVLActionContainer::StaticClassInfo());
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // TVLAction
 
@@ -272,6 +283,7 @@ int TVLActionList::RemoveUnkept()
 {
     // Out of the list first, all in one pass, so that the list is whole while they are destroyed.
     std::vector<std::unique_ptr<TVLAction>> gone;
+    bool goneAnywhere = true;
     // What stays, with its key, in list order: the index is made again from this alone.
     std::vector<std::pair<size_t, TVLAction*>> keys;
     auto kept = m_Items.begin();
@@ -287,6 +299,7 @@ int TVLActionList::RemoveUnkept()
         } else {
             // Told that it left, so that its destructor looks for nothing in the list.
             item->m_Container = nullptr;
+            goneAnywhere = goneAnywhere && AnyThreadKind(&item->ClassInfo());
             gone.push_back(std::move(item));
         }
     }
@@ -299,6 +312,10 @@ int TVLActionList::RemoveUnkept()
     for (const auto& [key, action] : keys)
         m_ByID[key].append(action);
     const int count = int(gone.size());
+    if (count >= TVEDisposer::Threshold && goneAnywhere) {
+        m_Disposer.Free(std::move(gone));
+        return count;
+    }
     while (!gone.empty())
         gone.pop_back();
     return count;
@@ -414,7 +431,7 @@ bool TVLActionContainer::ReadableAside(TVLXMLElement element)
 {
     TVLKindByName<TVLActionClass> classOf(&ActionClassFromName);
     for (TVLXMLElement child = element.FirstChildElement(); child; child = child.NextSiblingElement())
-        if (classOf(child) == &TVLActionText::StaticClassInfo())
+        if (const TVLActionClass kind = classOf(child); kind && !AnyThreadKind(kind))
             return false;
     return true;
 }

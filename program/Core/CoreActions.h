@@ -6,6 +6,7 @@
 
 #include "CoreRequiredFunctions.h"
 #include "CoreXMLPersistent.h"
+#include "VEDisposer.h"
 #include "clRTTI.h"
 
 #include <QHash>
@@ -135,7 +136,8 @@ public:
     // Keeps every action of ID (all of them when several share it) from the next RemoveUnkept.
     void Keep(const QString& id);
     // Destroys every action that Keep did not name since the last call, in one pass, the others
-    // keeping their order; returns how many went.
+    // keeping their order; returns how many went. Many actions of kinds bound to no thread go on
+    // another thread, once the list is whole again.
     int RemoveUnkept();
 
 private:
@@ -162,6 +164,8 @@ private:
     // Stamps the actions in the order they join the list; since the list only appends, comparing
     // stamps compares list positions without a scan.
     quint64 m_NextStamp = 0;
+    // Frees what RemoveUnkept lets go; declared last, so that the list waits for it when it goes.
+    TVEDisposer m_Disposer;
 };
 
 // An action that owns a list of actions: the page's library and the clipboard's container. Its own

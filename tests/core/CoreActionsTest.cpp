@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -341,6 +343,70 @@ TEST(CoreActionsContainer, PurgesDeleteExactlyTheActionsNoLongerReferenced)
     const TVLActionIDList none(false);
     library.PurgeUnusedActions(none);
     EXPECT_EQ(library.Actions().Count(), 0);
+}
+
+// A message action that records the thread that destroys it.
+class TRecordedMessage : public TVLActionMessage
+{
+    VE_PERSISTENT(TVLActionClassInfo)
+
+public:
+    using TVLActionMessage::TVLActionMessage;
+    ~TRecordedMessage() override
+    {
+        (std::this_thread::get_id() == MainThread ? FreedHere : FreedElsewhere).fetch_add(1);
+    }
+
+    static inline std::thread::id MainThread;
+    static inline std::atomic<int> FreedHere{0};
+    static inline std::atomic<int> FreedElsewhere{0};
+};
+
+const TVLActionClassInfo& TRecordedMessage::StaticClassInfo()
+{
+    static const TVLActionClassInfo info(TrtClassBuilder<TRecordedMessage, TVLActionMessage>("TRecordedMessage"));
+    return info;
+}
+
+TEST(CoreActionsContainer, APurgeOfManyPlainActionsFreesThemElsewhere)
+{
+    struct
+    {
+        const char* Name;
+        int Unused;
+        bool TextAmongThem;
+        int FreedElsewhere;
+    } cases[] = {
+        {"many plain actions", 1500, false, 1500},
+        {"a text action among them", 1500, true, 0},
+        {"fewer than it takes", TVEDisposer::Threshold - 1, false, 0},
+    };
+    TRecordedMessage::MainThread = std::this_thread::get_id();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRecordedMessage::FreedHere = 0;
+        TRecordedMessage::FreedElsewhere = 0;
+        {
+            TVLActionLibrary library(nullptr, QStringLiteral("nil"));
+            TVLActionIDContainer used(nullptr);
+            for (int i = 0; i < c.Unused + 10; ++i) {
+                TVLAction* action = library.AddAction(&TRecordedMessage::StaticClassInfo(), QString());
+                if (i % (c.Unused / 10 + 1) == 0)
+                    used.InsertActionID(&TVLActionID::StaticClassInfo(), action->ID(), 0);
+                if (c.TextAmongThem && i == c.Unused / 2)
+                    library.AddAction<TVLActionText>(QStringLiteral("Text1"));
+            }
+            const int kept = used.ActionList().Count();
+            library.PurgeUnusedActions(used.ActionList());
+            // The list is whole at once, and its index with it.
+            ASSERT_EQ(library.Actions().Count(), kept);
+            for (int i = 0; i < kept; ++i)
+                EXPECT_NE(library.FindAction(used.ActionList().GetItem(i)->ActionID()), nullptr);
+            EXPECT_EQ(TRecordedMessage::FreedHere, c.Unused + 10 - kept - c.FreedElsewhere);
+        }
+        // The list waits for what it handed over when it goes.
+        EXPECT_EQ(TRecordedMessage::FreedElsewhere, c.FreedElsewhere);
+    }
 }
 
 TEST(CoreActionsContainer, RequiredFunctionsAreTheUnionOfAllActions)
