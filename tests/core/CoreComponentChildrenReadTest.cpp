@@ -244,6 +244,10 @@ protected:
                 fresh.insert(m.captured());
         for (const QString& id : fresh)
             result.Saved.replace(id, QStringLiteral("{new}"));
+        // Replaced as the next open replaces it: a large page's plain controls, made on other
+        // threads or not, are freed on another one.
+        editor.NewFile();
+        EXPECT_TRUE(editor.Container()->Children().IsEmpty());
         return result;
     }
 
