@@ -21,7 +21,8 @@ namespace {
 // them. A text action holds Qt objects of this thread; a container, actions of any kind.
 bool AnyThreadKind(TVLActionClass kind)
 {
-    return kind != &TVLActionText::StaticClassInfo() && !kind->InheritsFrom(TVLActionContainer::StaticClassInfo());
+    return !kind->InheritsFrom(TVLActionText::StaticClassInfo()) &&
+           !kind->InheritsFrom(TVLActionContainer::StaticClassInfo());
 }
 
 } // namespace
