@@ -5,15 +5,14 @@
 #include "CoreActionsUtils.h"
 #include "CoreActions_Kinds.h"
 #include "CoreScriptGenerator.h"
+#include "FreedWhere.h"
 #include "VEComponentBase.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 
-#include <atomic>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -352,14 +351,9 @@ class TRecordedMessage : public TVLActionMessage
 
 public:
     using TVLActionMessage::TVLActionMessage;
-    ~TRecordedMessage() override
-    {
-        (std::this_thread::get_id() == MainThread ? FreedHere : FreedElsewhere).fetch_add(1);
-    }
+    ~TRecordedMessage() override { Freed.Count(); }
 
-    static inline std::thread::id MainThread;
-    static inline std::atomic<int> FreedHere{0};
-    static inline std::atomic<int> FreedElsewhere{0};
+    static inline TFreedWhere Freed;
 };
 
 const TVLActionClassInfo& TRecordedMessage::StaticClassInfo()
@@ -381,11 +375,9 @@ TEST(CoreActionsContainer, APurgeOfManyPlainActionsFreesThemElsewhere)
         {"a text action among them", 1500, true, 0},
         {"fewer than it takes", TVEDisposer::Threshold - 1, false, 0},
     };
-    TRecordedMessage::MainThread = std::this_thread::get_id();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TRecordedMessage::FreedHere = 0;
-        TRecordedMessage::FreedElsewhere = 0;
+        TRecordedMessage::Freed.Reset();
         {
             TVLActionLibrary library(nullptr, QStringLiteral("nil"));
             TVLActionIDContainer used(nullptr);
@@ -402,10 +394,10 @@ TEST(CoreActionsContainer, APurgeOfManyPlainActionsFreesThemElsewhere)
             ASSERT_EQ(library.Actions().Count(), kept);
             for (int i = 0; i < kept; ++i)
                 EXPECT_NE(library.FindAction(used.ActionList().GetItem(i)->ActionID()), nullptr);
-            EXPECT_EQ(TRecordedMessage::FreedHere, c.Unused + 10 - kept - c.FreedElsewhere);
+            EXPECT_EQ(TRecordedMessage::Freed.Here, c.Unused + 10 - kept - c.FreedElsewhere);
         }
         // The list waits for what it handed over when it goes.
-        EXPECT_EQ(TRecordedMessage::FreedElsewhere, c.FreedElsewhere);
+        EXPECT_EQ(TRecordedMessage::Freed.Elsewhere, c.FreedElsewhere);
     }
 }
 

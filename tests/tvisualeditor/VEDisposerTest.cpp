@@ -2,13 +2,11 @@
 // pages, as before.
 
 #include "EditorTestSupport.h"
+#include "FreedWhere.h"
 #include "TestComponents.h"
 #include "VEDisposer.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -19,14 +17,9 @@ class TPlainLeaf : public TVEComponent
 
 public:
     using TVEComponent::TVEComponent;
-    ~TPlainLeaf() override
-    {
-        (std::this_thread::get_id() == MainThread ? FreedHere : FreedElsewhere).fetch_add(1);
-    }
+    ~TPlainLeaf() override { Freed.Count(); }
 
-    static inline std::thread::id MainThread;
-    static inline std::atomic<int> FreedHere{0};
-    static inline std::atomic<int> FreedElsewhere{0};
+    static inline TFreedWhere Freed;
 };
 
 const TVEComponentClassInfo& TPlainLeaf::StaticClassInfo()
@@ -41,9 +34,7 @@ protected:
     void SetUp() override
     {
         TPlainLeaf::StaticClassInfo().SetFreeAnywhere();
-        TPlainLeaf::MainThread = std::this_thread::get_id();
-        TPlainLeaf::FreedHere = 0;
-        TPlainLeaf::FreedElsewhere = 0;
+        TPlainLeaf::Freed.Reset();
     }
 };
 
@@ -85,14 +76,14 @@ TEST_F(Disposer, NewFileFreesAPageOfManyPlainComponentsElsewhereAndTheRestHere)
             EXPECT_TRUE(editor->Container()->Children().IsEmpty());
             const QString id = AddRect(*editor, "0", 10, 10, 40, 20);
             EXPECT_EQ(editor->GetComponentByID(id).ID(), id);
-            EXPECT_EQ(TPlainLeaf::FreedHere, c.Plain + c.PlainWithChild - c.FreedElsewhere);
+            EXPECT_EQ(TPlainLeaf::Freed.Here, c.Plain + c.PlainWithChild - c.FreedElsewhere);
             EXPECT_EQ(TTestComponent::Destroyed, othersBefore + c.Others + c.PlainWithChild);
             // Replaced again at once: the batch before is waited for, not lost.
             editor->NewFile();
         }
         // The editor waits for what it handed over when it goes.
-        EXPECT_EQ(TPlainLeaf::FreedElsewhere, c.FreedElsewhere);
-        EXPECT_EQ(TPlainLeaf::FreedHere + TPlainLeaf::FreedElsewhere, c.Plain + c.PlainWithChild);
+        EXPECT_EQ(TPlainLeaf::Freed.Elsewhere, c.FreedElsewhere);
+        EXPECT_EQ(TPlainLeaf::Freed.Here + TPlainLeaf::Freed.Elsewhere, c.Plain + c.PlainWithChild);
     }
 }
 
