@@ -9,11 +9,12 @@ TVEDisposer::~TVEDisposer()
 
 void TVEDisposer::FreeChildren(TVEComponent& parent)
 {
-    if (parent.Children().Count() < Threshold)
+    const int threshold = Threshold();
+    if (parent.Children().Count() < threshold)
         return;
     std::vector<std::unique_ptr<TVEComponent>> taken = parent.TakeChildrenIf(
         [](const TVEComponent& c) { return c.ClassInfo().FreeAnywhere() && c.Children().IsEmpty(); });
-    if (int(taken.size()) < Threshold)
+    if (int(taken.size()) < threshold)
         return;
     Free(std::move(taken));
 }

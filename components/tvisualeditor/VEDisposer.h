@@ -4,6 +4,7 @@
 // unused actions) on a thread of its own, so that their owner goes on without waiting for them; owns
 // that thread's work until it ends.
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <system_error>
@@ -14,8 +15,11 @@ class TVEComponent;
 class TVEDisposer
 {
 public:
-    // Below this many, freeing them here costs less than starting a thread.
-    static constexpr int Threshold = 1000;
+    // The fewest objects worth a thread of their own: fewer are freed here for less (with a
+    // thread, a page of 1,000 buttons opened no faster). Lowered by the tests; gives the one it
+    // replaces.
+    static int SetThreshold(int count) { return s_Threshold.exchange(count); }
+    static int Threshold() { return s_Threshold.load(std::memory_order_relaxed); }
 
     TVEDisposer() = default;
     TVEDisposer(const TVEDisposer&) = delete;
@@ -24,7 +28,7 @@ public:
 
     // Takes out Parent's childless children whose class may be freed anywhere
     // (TVEComponentClassInfo::FreeAnywhere) and frees them on another thread, when there are at
-    // least Threshold of them; fewer are freed here. Parent's other children stay with it. Waits for
+    // least Threshold() of them; fewer are freed here. Parent's other children stay with it. Waits for
     // the components handed over before, so that one batch at most is being freed.
     void FreeChildren(TVEComponent& parent);
     // Frees the batch on another thread, once the batch before it has gone. Its objects must hold
@@ -43,5 +47,6 @@ public:
     void Wait();
 
 private:
+    static inline std::atomic<int> s_Threshold{5000};
     std::future<void> m_Freeing;
 };

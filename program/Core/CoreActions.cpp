@@ -313,7 +313,7 @@ int TVLActionList::RemoveUnkept()
     for (const auto& [key, action] : keys)
         m_ByID[key].append(action);
     const int count = int(gone.size());
-    if (count >= TVEDisposer::Threshold && goneAnywhere) {
+    if (count >= TVEDisposer::Threshold() && goneAnywhere) {
         m_Disposer.Free(std::move(gone));
         return count;
     }

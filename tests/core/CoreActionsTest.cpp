@@ -371,9 +371,9 @@ TEST(CoreActionsContainer, APurgeOfManyPlainActionsFreesThemElsewhere)
         bool TextAmongThem;
         int FreedElsewhere;
     } cases[] = {
-        {"many plain actions", 1500, false, 1500},
-        {"a text action among them", 1500, true, 0},
-        {"fewer than it takes", TVEDisposer::Threshold - 1, false, 0},
+        {"many plain actions", TVEDisposer::Threshold() + 500, false, TVEDisposer::Threshold() + 500},
+        {"a text action among them", TVEDisposer::Threshold() + 500, true, 0},
+        {"fewer than it takes", TVEDisposer::Threshold() - 1, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -208,8 +208,13 @@ protected:
             result.Announced << c.ClassName() + QLatin1Char(' ') + c.Name();
         };
 
+        // Both thresholds together: the controls read aside are freed aside too.
         const int former = TCoreChildrenRead::SetAsideThreshold(threshold);
-        auto restore = MakeScopeGuard([former] { TCoreChildrenRead::SetAsideThreshold(former); });
+        const int formerFreed = TVEDisposer::SetThreshold(threshold);
+        auto restore = MakeScopeGuard([former, formerFreed] {
+            TCoreChildrenRead::SetAsideThreshold(former);
+            TVEDisposer::SetThreshold(formerFreed);
+        });
         TVLXMLDocument doc;
         doc.LoadFromBytes(page);
         try {
@@ -244,8 +249,7 @@ protected:
                 fresh.insert(m.captured());
         for (const QString& id : fresh)
             result.Saved.replace(id, QStringLiteral("{new}"));
-        // Replaced as the next open replaces it: a large page's plain controls, made on other
-        // threads or not, are freed on another one.
+        // Replaced as the next open replaces it: the plain controls read aside are freed aside.
         editor.NewFile();
         EXPECT_TRUE(editor.Container()->Children().IsEmpty());
         return result;

@@ -36,6 +36,11 @@ protected:
         TPlainLeaf::StaticClassInfo().SetFreeAnywhere();
         TPlainLeaf::Freed.Reset();
     }
+
+    // Built child by child, a page of the default size takes long: these tests take a lower one.
+    static void SetUpTestSuite() { s_Former = TVEDisposer::SetThreshold(1000); }
+    static void TearDownTestSuite() { TVEDisposer::SetThreshold(s_Former); }
+    static inline int s_Former = 0;
 };
 
 TEST_F(Disposer, NewFileFreesAPageOfManyPlainComponentsElsewhereAndTheRestHere)
@@ -48,8 +53,8 @@ TEST_F(Disposer, NewFileFreesAPageOfManyPlainComponentsElsewhereAndTheRestHere)
         int PlainWithChild;  // plain, but holding a component
         int FreedElsewhere;
     } cases[] = {
-        {"many plain components among others", 1200, 3, 1, 1200},
-        {"fewer plain ones than it takes, among many children", TVEDisposer::Threshold - 1, 5, 1, 0},
+        {"many plain components among others", TVEDisposer::Threshold() + 200, 3, 1, TVEDisposer::Threshold() + 200},
+        {"fewer plain ones than it takes, among many children", TVEDisposer::Threshold() - 1, 5, 1, 0},
         {"a small page", 300, 0, 0, 0},
     };
     for (const auto& c : cases) {
