@@ -328,6 +328,9 @@ void TCoreTreeLoad::SetStored(TCoreComponentBase& component, TCoreStoredIdentity
     TRecord* record = Find(component);
     VE_ASSERT(record != nullptr, "A component read outside its tree's read");
     record->Stored = std::move(stored);
+    // Worked out here when the reading thread was this one.
+    if (!record->Stored.Checked)
+        record->Stored.Check();
 }
 
 void TCoreStoredIdentity::Check()
@@ -385,8 +388,7 @@ void TCoreTreeLoad::RunChecks()
         // What a record no longer needs goes here, while it is in the caches, not at the end.
         QString id = std::exchange(record.FreshID, QString());
         const std::optional<QString> storedID = std::exchange(record.Stored.ID, std::nullopt);
-        const bool idForm = storedID && (record.Stored.Checked ? record.Stored.IDForm : IsComponentIDForm(*storedID));
-        if (idForm && InsertedNew(takenIDs, *storedID)) {
+        if (record.Stored.IDForm && InsertedNew(takenIDs, *storedID)) {
             id = *storedID;
         } else if (!InsertedNew(takenIDs, id)) {
             id = NewGUIDString();
@@ -398,9 +400,7 @@ void TCoreTreeLoad::RunChecks()
         if (!record.Stored.Name)
             continue;
         // Empty for a name that is no identifier (a valid one is never empty).
-        const QString key = record.Stored.Checked ? std::exchange(record.Stored.NameKey, QString())
-                            : IsValidComponentName(*record.Stored.Name) ? ComponentNameKey(*record.Stored.Name)
-                                                                      : QString();
+        const QString key = std::exchange(record.Stored.NameKey, QString());
         if (key.isEmpty() || !InsertedNew(takenNames, key))
             continue;
         component.m_Name = *record.Stored.Name;

@@ -92,8 +92,9 @@ struct TCoreStoredIdentity
 {
     std::optional<QString> ID;
     std::optional<QString> Name;
-    // What the identity checks ask of them, when worked out where they were read (another thread):
-    // whether ID has the GUID form, and Name's key (ComponentNameKey) when it is a valid name.
+    // What the identity checks ask of them, worked out where they were read (another thread) or
+    // when handed to the checks: whether ID has the GUID form, and Name's key (ComponentNameKey)
+    // when it is a valid name.
     bool Checked = false;
     bool IDForm = false;
     QString NameKey;
@@ -185,7 +186,7 @@ public:
 
     // A component about to read its element, with the ID and the Name it has now.
     void Register(TCoreComponentBase& component);
-    // What its element stored, checked already or not.
+    // What its element stored; checked here unless it was where it was read.
     void SetStored(TCoreComponentBase& component, TCoreStoredIdentity stored);
     int Depth() const { return m_Depth; }
     // Names for the components the read adds, as MakeUniqueName gives them, with one walk of the
