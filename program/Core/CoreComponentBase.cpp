@@ -134,8 +134,12 @@ void TCoreComponentBase::EnsureEvents() const
 {
     if (m_EventsCreated)
         return;
+    auto* self = const_cast<TCoreComponentBase*>(this);
+    // Events blanked by an assignment were left as they were (see Assign): they go now.
+    if (self->m_Events->EventList().Count() > 0)
+        self->m_Events = std::make_unique<TVLEventContainer>();
     m_EventsCreated = true;
-    const_cast<TCoreComponentBase*>(this)->CreateEvents();
+    self->CreateEvents();
 }
 
 TVLEventContainer& TCoreComponentBase::Events()
@@ -236,11 +240,11 @@ void TCoreComponentBase::Assign(const TVEPersistent& source)
     // Events not made yet hold no references: a copy of a component of the same kind whose events
     // were never asked for gets its events made afresh too, when first asked. That spares making,
     // copying and keeping the events of blank copies (undo snapshots of new components).
+    // The events such a copy blanks are only marked unmade: they are destroyed when the events are
+    // next asked for, or with the component. An Undo that blanks the events of many components and
+    // then takes them off the page touches none of them.
     if (!other->m_EventsCreated && typeid(*other) == typeid(*this)) {
-        if (m_EventsCreated) {
-            m_Events = std::make_unique<TVLEventContainer>();
-            m_EventsCreated = false;
-        }
+        m_EventsCreated = false;
     } else {
         Events().Assign(other->Events());
     }

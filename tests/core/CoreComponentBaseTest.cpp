@@ -73,6 +73,10 @@ TEST(CoreComponentBase, AssignFromACopyWhoseEventsWereNeverAskedForLeavesFreshEv
     TTestLeaf blank(nullptr);  // its events never asked for
 
     live.Assign(blank);
+    // Before its events are asked for again, the component refers to nothing.
+    TVLActionIDList refs(false);
+    live.CollectActionIDs(refs);
+    EXPECT_EQ(refs.Count(), 0);
     EXPECT_EQ(live.GetEventNames(), QStringList({"OnClick", "OnMouseOver"}));
     click = live.Events().FindEvent(QStringLiteral("OnClick"));
     EXPECT_EQ(click->ActionList().Count(), 0);
