@@ -36,11 +36,41 @@ public:
     template <typename T>
     void Free(std::vector<std::unique_ptr<T>> batch)
     {
+        Free(std::move(batch), [](T&) {});
+    }
+    // The same, Prepare called on that thread for each object just before it is freed (to cut its
+    // ties to its former owner, say). Prepare must touch nothing but the object. The batch may hold
+    // empty places.
+    template <typename T, typename F>
+    void Free(std::vector<std::unique_ptr<T>> batch, F prepare)
+    {
+        FreeWith(std::move(batch), prepare, std::nullptr_t());
+    }
+    // The same, Along (a container that owns no object of the batch and that nothing else shares)
+    // freed with them.
+    template <typename T, typename F, typename A>
+    void FreeWith(std::vector<std::unique_ptr<T>> batch, F prepare, A along)
+    {
         Wait();
+        // Shared, so that what goes stays at hand here if no thread starts.
+        struct TGoing
+        {
+            std::vector<std::unique_ptr<T>> Batch;
+            A Along;
+        };
+        auto going = std::make_shared<TGoing>(TGoing{std::move(batch), std::move(along)});
+        auto work = [going, prepare] {
+            for (std::unique_ptr<T>& object : going->Batch)
+                if (object)
+                    prepare(*object);
+            going->Batch.clear();
+            going->Along = A();
+        };
         try {
-            m_Freeing = std::async(std::launch::async, [freed = std::move(batch)]() mutable { freed.clear(); });
+            m_Freeing = std::async(std::launch::async, work);
         } catch (const std::system_error&) {
-            // No thread to be had: the batch, held by the work that was not started, is freed here.
+            // No thread to be had: the batch is freed here, prepared the same way.
+            work();
         }
     }
     // Returns once everything handed over has been freed.

@@ -14,6 +14,8 @@
 #include <QVarLengthArray>
 
 #include <memory>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 class QIODevice;
@@ -102,10 +104,6 @@ private:
     TVLActionContainer* m_Container = nullptr;
     // Given by the list that holds the action (its order of joining).
     quint64 m_ListStamp = 0;
-    // Set by the list's Keep and cleared by its RemoveUnkept; with it, the index's key of the ID
-    // Keep found, so that the index is made again without reading the ID's text.
-    size_t m_KeptKey = 0;
-    bool m_Kept = false;
 };
 
 // An owning list of actions with an index by ID (a page's export finds every referenced action by
@@ -135,9 +133,11 @@ public:
     void Reserve(int count);
     // Keeps every action of ID (all of them when several share it) from the next RemoveUnkept.
     void Keep(const QString& id);
+    // The same for each of IDs, in fewer waits for memory than one call each.
+    void Keep(const std::vector<const QString*>& ids);
     // Destroys every action that Keep did not name since the last call, in one pass, the others
     // keeping their order; returns how many went. Many actions of kinds bound to no thread go on
-    // another thread, once the list is whole again.
+    // another thread, once the list is whole again; the pass reads none of the actions that go.
     int RemoveUnkept();
 
 private:
@@ -155,15 +155,39 @@ private:
     // The action's index by a scan of the items, without asking the index.
     int Position(const TVLAction* action) const;
     void Unindex(const TVLAction* action);
+    // Whether the action is of a kind bound to this thread (see m_Bound).
+    bool BoundKind(const TVLAction& action);
+    struct TKept;
+    // Kept in the order of the stamps, none larger than Largest.
+    static void SortByStamp(std::vector<TKept>& kept, quint64 largest);
+    // The entries of m_KeptList that name Action, moved to NewKey or dropped when NewKey is none.
+    void Rekeep(const TVLAction* action, std::optional<size_t> newKey);
 
     std::vector<std::unique_ptr<TVLAction>> m_Items;
     // The actions of each ID's key in list order; more than one when a file held the same ID twice
     // (or, hardly ever, two IDs have one key: a search compares the IDs). Keyed by number, so that
     // emptying it reads no ID's text.
-    QHash<size_t, QVarLengthArray<TVLAction*, 1>> m_ByID;
+    using TIndex = QHash<size_t, QVarLengthArray<TVLAction*, 1>>;
+    TIndex m_ByID;
     // Stamps the actions in the order they join the list; since the list only appends, comparing
     // stamps compares list positions without a scan.
     quint64 m_NextStamp = 0;
+    // What Keep found since the last RemoveUnkept, with the index's key of the ID it was found by:
+    // the index is made again from it without reading the IDs' text, and the pass over the list
+    // tells what stays by identity alone.
+    struct TKept
+    {
+        TVLAction* Action;
+        size_t Key;
+        quint64 Stamp;
+    };
+    std::vector<TKept> m_KeptList;
+    // The listed actions of kinds bound to this thread (text actions and containers): few, so
+    // that what a purge lets go is known to be free of them without reading the actions.
+    std::unordered_set<const TVLAction*> m_Bound;
+    // The kind asked about last, and its answer: a list is mostly filled with runs of one kind.
+    TVLActionClass m_LastKind = nullptr;
+    bool m_LastKindBound = false;
     // Frees what RemoveUnkept lets go; declared last, so that the list waits for it when it goes.
     TVEDisposer m_Disposer;
 };

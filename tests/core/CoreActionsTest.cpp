@@ -362,6 +362,24 @@ const TVLActionClassInfo& TRecordedMessage::StaticClassInfo()
     return info;
 }
 
+// A text action, bound to the thread that made it, recording the thread that destroys it.
+class TRecordedText : public TVLActionText
+{
+    VE_PERSISTENT(TVLActionClassInfo)
+
+public:
+    using TVLActionText::TVLActionText;
+    ~TRecordedText() override { Freed.Count(); }
+
+    static inline TFreedWhere Freed;
+};
+
+const TVLActionClassInfo& TRecordedText::StaticClassInfo()
+{
+    static const TVLActionClassInfo info(TrtClassBuilder<TRecordedText, TVLActionText>("TRecordedText"));
+    return info;
+}
+
 TEST(CoreActionsContainer, APurgeOfManyPlainActionsFreesThemElsewhere)
 {
     struct
@@ -372,12 +390,13 @@ TEST(CoreActionsContainer, APurgeOfManyPlainActionsFreesThemElsewhere)
         int FreedElsewhere;
     } cases[] = {
         {"many plain actions", TVEDisposer::Threshold() + 500, false, TVEDisposer::Threshold() + 500},
-        {"a text action among them", TVEDisposer::Threshold() + 500, true, 0},
+        {"a text action among them", TVEDisposer::Threshold() + 500, true, TVEDisposer::Threshold() + 500},
         {"fewer than it takes", TVEDisposer::Threshold() - 1, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TRecordedMessage::Freed.Reset();
+        TRecordedText::Freed.Reset();
         {
             TVLActionLibrary library(nullptr, QStringLiteral("nil"));
             TVLActionIDContainer used(nullptr);
@@ -386,7 +405,7 @@ TEST(CoreActionsContainer, APurgeOfManyPlainActionsFreesThemElsewhere)
                 if (i % (c.Unused / 10 + 1) == 0)
                     used.InsertActionID(&TVLActionID::StaticClassInfo(), action->ID(), 0);
                 if (c.TextAmongThem && i == c.Unused / 2)
-                    library.AddAction<TVLActionText>(QStringLiteral("Text1"));
+                    library.AddAction(&TRecordedText::StaticClassInfo(), QStringLiteral("Text1"));
             }
             const int kept = used.ActionList().Count();
             library.PurgeUnusedActions(used.ActionList());
@@ -398,7 +417,42 @@ TEST(CoreActionsContainer, APurgeOfManyPlainActionsFreesThemElsewhere)
         }
         // The list waits for what it handed over when it goes.
         EXPECT_EQ(TRecordedMessage::Freed.Elsewhere, c.FreedElsewhere);
+        // A text action always goes here, whatever goes with it.
+        EXPECT_EQ(TRecordedText::Freed.Here, c.TextAmongThem ? 1 : 0);
+        EXPECT_EQ(TRecordedText::Freed.Elsewhere, 0);
     }
+}
+
+TEST(CoreActionsList, WhatKeepNamedStaysThroughChangesBeforeThePurge)
+{
+    // Actions 0 to 5; Keep names 1, 2 (twice), 4 and 5, and then the list changes before the purge.
+    TVLActionLibrary library(nullptr, QStringLiteral("nil"));
+    TVLActionList& list = library.Actions();
+    std::vector<TVLAction*> actions;
+    for (int i = 0; i < 6; ++i)
+        actions.push_back(library.AddAction<TVLActionMessage>(QStringLiteral("C%1").arg(i)));
+    for (int i : {4, 2, 1, 2, 5})
+        list.Keep(actions[size_t(i)]->ID());
+    list.Keep(QStringLiteral("{not listed}"));
+    // A kept action taken out is no longer kept; one whose ID changed stays under its new ID; one
+    // added since is not kept.
+    std::unique_ptr<TVLAction> out = list.Extract(actions[4]);
+    ASSERT_NE(out, nullptr);
+    const QString oldID = actions[5]->ID();
+    actions[5]->SetID(QStringLiteral("{renamed}"));
+    library.AddAction<TVLActionMessage>(QStringLiteral("C6"));
+
+    EXPECT_EQ(list.RemoveUnkept(), 3);
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.GetItem(0), actions[1]);
+    EXPECT_EQ(list.GetItem(1), actions[2]);
+    EXPECT_EQ(list.GetItem(2), actions[5]);
+    for (int i = 0; i < list.Count(); ++i)
+        EXPECT_EQ(list.FindByID(list.GetItem(i)->ID()), list.GetItem(i));
+    EXPECT_EQ(list.FindByID(oldID), nullptr);
+    // Nothing named since: the next purge empties the list.
+    EXPECT_EQ(list.RemoveUnkept(), 3);
+    EXPECT_EQ(list.Count(), 0);
 }
 
 TEST(CoreActionsContainer, RequiredFunctionsAreTheUnionOfAllActions)
