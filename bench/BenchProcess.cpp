@@ -1,6 +1,7 @@
 #include "BenchProcess.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -165,22 +166,40 @@ void BenchPrintSample(const char* tag, const TBenchSamples& one)
     std::fflush(stdout);
 }
 
-double BenchChildInstructions(const QStringList& arguments)
+TBenchInstructions BenchChildInstructions(const QStringList& arguments)
 {
     QTemporaryDir folder;
     const QString out = folder.filePath(QStringLiteral("callgrind.out"));
+    // A file of counts per thread: "callgrind.out-01" is the main thread's.
     QStringList valgrind = {QStringLiteral("-q"), QStringLiteral("--tool=callgrind"), QStringLiteral("--instr-atstart=no"),
-                            QStringLiteral("--callgrind-out-file=") + out, QCoreApplication::applicationFilePath()};
+                            QStringLiteral("--separate-threads=yes"), QStringLiteral("--callgrind-out-file=") + out,
+                            QCoreApplication::applicationFilePath()};
     RunSelf(QStringLiteral("valgrind"), valgrind + arguments);
-    QFile file(out);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("callgrind wrote no counts");
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
-        if (line.startsWith("totals:"))
-            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').front().toDouble();
+    TBenchInstructions counted;
+    bool mainFound = false;
+    const QStringList files = QDir(folder.path()).entryList({QStringLiteral("callgrind.out-*")}, QDir::Files);
+    for (const QString& name : files) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("callgrind's counts could not be read");
+        // A thread that ran nothing while the count was on holds no total.
+        double total = 0;
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine().trimmed();
+            if (line.startsWith("totals:")) {
+                total = line.mid(line.indexOf(':') + 1).trimmed().split(' ').front().toDouble();
+                break;
+            }
+        }
+        counted.All += total;
+        if (name == QLatin1String("callgrind.out-01")) {
+            counted.Main = total;
+            mainFound = true;
+        }
     }
-    throw std::runtime_error("callgrind's counts hold no total");
+    if (!mainFound)
+        throw std::runtime_error("callgrind wrote no counts for the main thread");
+    return counted;
 }
 
 QString BenchLoadAverage()

@@ -58,9 +58,18 @@ std::map<QString, TBenchSamples> BenchRunChildTagged(const QStringList& argument
 // In the child: prints the last sample of One under Tag for the parent.
 void BenchPrintSample(const char* tag, const TBenchSamples& one);
 
+// The instructions callgrind counted in a child: on every thread, and on its main thread alone.
+// Work handed to another thread is counted only as far as that thread ran while the count was on,
+// which the scheduling decides; the main thread's count does not depend on it.
+struct TBenchInstructions
+{
+    double All = 0;
+    double Main = 0;
+};
+
 // In the parent: runs this program again with Arguments under callgrind (instrumentation off
 // until the child asks) and returns the instructions counted; throws when the child fails.
-double BenchChildInstructions(const QStringList& arguments);
+TBenchInstructions BenchChildInstructions(const QStringList& arguments);
 
 // The load average of the last minute, as uptime shows it.
 QString BenchLoadAverage();

@@ -162,14 +162,16 @@ int main(int argc, char** argv)
         const int smallCount = arguments.size() > 1 ? std::max(1, arguments[0].toInt()) : 1000;
         const int largeCount = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 10000;
         if (instructions) {
-            std::printf("%-6s %14d %14d %7s\n", "road", smallCount, largeCount, "growth");
+            std::printf("%-6s %14d %14d %7s %12s\n", "road", smallCount, largeCount, "growth", "main thread");
             for (const char* road : Roads) {
-                const double small = BenchChildInstructions(ChildArguments(smallCount, road));
-                const double large = BenchChildInstructions(ChildArguments(largeCount, road));
-                std::printf("%-6s %14.0f %14.0f %7.1f\n", road, small, large, large / small);
+                const TBenchInstructions small = BenchChildInstructions(ChildArguments(smallCount, road));
+                const TBenchInstructions large = BenchChildInstructions(ChildArguments(largeCount, road));
+                std::printf("%-6s %14.0f %14.0f %7.1f %12.1f\n", road, small.All, large.All, large.All / small.All,
+                            large.Main / small.Main);
                 std::fflush(stdout);
             }
-            std::printf("instructions of one run counted by callgrind (linear is 10)\n");
+            std::printf("instructions of one run counted by callgrind, on every thread (growth) and on the main "
+                        "thread alone (linear is 10)\n");
             return 0;
         }
         std::map<QString, TBenchSamples> small;

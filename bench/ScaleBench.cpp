@@ -504,16 +504,18 @@ void PrintTimes(const std::vector<size_t>& chosen)
 
 void PrintInstructions(const std::vector<size_t>& chosen)
 {
-    std::printf("%-36s %7s %14s %7s %14s %7s\n", "road", "size", "instructions", "10x", "instructions", "growth");
+    std::printf("%-36s %7s %14s %7s %14s %7s %12s\n", "road", "size", "instructions", "10x", "instructions", "growth",
+                "main thread");
     for (size_t index : chosen) {
         const TRoad& road = Roads()[index];
-        const double small = BenchChildInstructions(ChildArguments(index, road.Small, 1));
-        const double large = BenchChildInstructions(ChildArguments(index, road.Small * 10, 1));
-        std::printf("%-36s %7d %14.0f %7d %14.0f %7.1f\n", road.Name, road.Small, small, road.Small * 10, large,
-                    large / small);
+        const TBenchInstructions small = BenchChildInstructions(ChildArguments(index, road.Small, 1));
+        const TBenchInstructions large = BenchChildInstructions(ChildArguments(index, road.Small * 10, 1));
+        std::printf("%-36s %7d %14.0f %7d %14.0f %7.1f %12.1f\n", road.Name, road.Small, small.All, road.Small * 10,
+                    large.All, large.All / small.All, large.Main / small.Main);
         std::fflush(stdout);
     }
-    std::printf("instructions of one run counted by callgrind (linear is 10)\n");
+    std::printf("instructions of one run counted by callgrind, on every thread (growth) and on the main thread "
+                "alone (linear is 10)\n");
 }
 
 } // namespace
