@@ -303,14 +303,7 @@ void TVLActionList::Reserve(int count)
 
 void TVLActionList::Keep(const QString& id)
 {
-    // Every action filed under the ID's key is kept, none of them read: were two IDs ever to share a
-    // key, one unused action would stay, which harms nothing.
-    const size_t key = IDKey(id);
-    const auto it = m_ByID.constFind(key);
-    if (it == m_ByID.cend())
-        return;
-    for (TVLAction* action : *it)
-        m_KeptList.push_back({action, key, 0});
+    Keep(std::vector<const QString*>{&id});
 }
 
 void TVLActionList::SortByStamp(std::vector<TKept>& kept, quint64 largest)
@@ -337,8 +330,10 @@ void TVLActionList::SortByStamp(std::vector<TKept>& kept, quint64 largest)
 
 void TVLActionList::Keep(const std::vector<const QString*>& ids)
 {
-    // The IDs' texts lie all over memory in a large page: each is asked for ahead of its turn, and
-    // the look-ups, which depend on no text, follow once every key is known.
+    // Every action filed under an ID's key is kept, none of them read: were two IDs ever to share a
+    // key, one unused action would stay, which harms nothing. The IDs' texts lie all over memory in a
+    // large page: each is asked for ahead of its turn, and the look-ups, which depend on no text,
+    // follow once every key is known.
     const size_t count = ids.size();
     std::vector<size_t> keys(count);
     for (size_t i = 0; i < count; ++i) {

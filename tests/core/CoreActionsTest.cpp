@@ -455,6 +455,28 @@ TEST(CoreActionsList, WhatKeepNamedStaysThroughChangesBeforeThePurge)
     EXPECT_EQ(list.Count(), 0);
 }
 
+TEST(CoreActionsList, APurgeKeepsTheListOrderWhateverTheOrderOfTheReferences)
+{
+    // The references name what stays from the last to the first, few or many (over 2,048 stamps).
+    for (const int count : {12, 3000}) {
+        SCOPED_TRACE(count);
+        TVLActionLibrary library(nullptr, QStringLiteral("nil"));
+        std::vector<TVLAction*> actions;
+        for (int i = 0; i < count; ++i)
+            actions.push_back(library.AddAction<TVLActionMessage>(QString()));
+        TVLActionIDContainer used(nullptr);
+        for (int i = count - 1; i >= 0; i -= 2)
+            used.InsertActionID(&TVLActionID::StaticClassInfo(), actions[size_t(i)]->ID(), used.ActionList().Count());
+        library.PurgeUnusedActions(used.ActionList());
+        const TVLActionList& list = library.Actions();
+        ASSERT_EQ(list.Count(), count / 2);
+        for (int i = 0; i < list.Count(); ++i) {
+            EXPECT_EQ(list.GetItem(i), actions[size_t(2 * i + 1)]);
+            EXPECT_EQ(list.FindByID(list.GetItem(i)->ID()), list.GetItem(i));
+        }
+    }
+}
+
 TEST(CoreActionsContainer, RequiredFunctionsAreTheUnionOfAllActions)
 {
     TVLActionContainer container(nullptr, QStringLiteral("nil"));
