@@ -36,18 +36,12 @@ public:
     template <typename T>
     void Free(std::vector<std::unique_ptr<T>> batch)
     {
-        Free(std::move(batch), [](T&) {});
+        FreeWith(std::move(batch), [](T&) {}, std::nullptr_t());
     }
     // The same, Prepare called on that thread for each object just before it is freed (to cut its
-    // ties to its former owner, say). Prepare must touch nothing but the object. The batch may hold
-    // empty places.
-    template <typename T, typename F>
-    void Free(std::vector<std::unique_ptr<T>> batch, F prepare)
-    {
-        FreeWith(std::move(batch), prepare, std::nullptr_t());
-    }
-    // The same, Along (a container that owns no object of the batch and that nothing else shares)
-    // freed with them.
+    // ties to its former owner, say), and Along (a container that owns no object of the batch and
+    // that nothing else shares) freed with them. Prepare must touch nothing but the object. The
+    // batch may hold empty places.
     template <typename T, typename F, typename A>
     void FreeWith(std::vector<std::unique_ptr<T>> batch, F prepare, A along)
     {

@@ -308,8 +308,12 @@ void TVLActionList::Keep(const QString& id)
 
 void TVLActionList::SortByStamp(std::vector<TKept>& kept, quint64 largest)
 {
+    // A page refers to its actions mostly in the order its library holds them.
+    const auto byStamp = [](const TKept& a, const TKept& b) { return a.Stamp < b.Stamp; };
+    if (std::is_sorted(kept.begin(), kept.end(), byStamp))
+        return;
     if (kept.size() < 256) {
-        std::sort(kept.begin(), kept.end(), [](const TKept& a, const TKept& b) { return a.Stamp < b.Stamp; });
+        std::sort(kept.begin(), kept.end(), byStamp);
         return;
     }
     // By the stamps' digits, lowest first: a time linear in the kept actions, however many.
@@ -360,10 +364,7 @@ int TVLActionList::RemoveUnkept()
             __builtin_prefetch(kept[i + 16].Action);
         kept[i].Stamp = kept[i].Action->m_ListStamp;
     }
-    // A page refers to its actions mostly in the order its library holds them.
-    const auto byStamp = [](const TKept& a, const TKept& b) { return a.Stamp < b.Stamp; };
-    if (!std::is_sorted(kept.begin(), kept.end(), byStamp))
-        SortByStamp(kept, m_NextStamp);
+    SortByStamp(kept, m_NextStamp);
     kept.erase(std::unique(kept.begin(), kept.end(), [](const TKept& a, const TKept& b) { return a.Action == b.Action; }),
                kept.end());
 
