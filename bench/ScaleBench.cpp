@@ -304,6 +304,27 @@ std::function<void()> RedoContainerPaste(int size)
     };
 }
 
+std::function<void()> RedoPasteOfMany(int size)
+{
+    // Many panels copied at once and pasted into an empty page, then undone; the Redo restores
+    // each one with its size, in one group of steps per component.
+    QByteArray data;
+    {
+        TBenchPage source;
+        for (TVEComponentPanel* c : source.AddDirect<TVEComponentPanel>(source.Page(), size, QStringLiteral("P")))
+            source.Editor().SelectComponent(c->ID(), false);
+        data = TMainClipboardCommands::SelectionData(source.Editor());
+    }
+    auto target = std::make_shared<TBenchPage>();
+    TMainClipboardCommands::PasteData(target->Editor(), data, false);
+    target->Editor().Undo();
+    Check(target->Page().Children().Count() == 0, "the paste was not undone");
+    return [target, size] {
+        target->Editor().Redo();
+        Check(target->Page().Children().Count() == size, "the paste did not come back whole");
+    };
+}
+
 std::function<void()> UnselectMany(int size)
 {
     auto page = std::make_shared<TBenchPage>();
@@ -440,6 +461,7 @@ const std::vector<TRoad>& Roads()
         {"undo of a container's deletion", 2000, UndoContainerDeletion},
         {"paste of a container", 2000, PasteContainer},
         {"redo of a container's paste", 2000, RedoContainerPaste},
+        {"redo of a paste of many", 2000, RedoPasteOfMany},
         {"unselecting in selection order", 2000, UnselectMany},
         {"undo of a scattered deletion", 2000, UndoScatteredDeletion},
         {"read of checked radio buttons", 1000, ReadCheckedRadios},

@@ -95,8 +95,10 @@ QString TUndoCompChangeProperty::GetCaption() const
 void TUndoCompChangeProperty::Execute()
 {
     TUndoRedoAction::Execute();
-    // A written z-order must meet every sibling in its place.
-    m_Editor.PlaceRestoredComponents();
+    // A written z-order must meet every sibling in its place. Other properties leave restored
+    // components waiting: placing them costs a pass over their siblings, once per step of a replay.
+    if (m_PropName.compare(QLatin1String("ZOrder"), Qt::CaseInsensitive) == 0)
+        m_Editor.PlaceRestoredComponents();
     TVEComponent& c = m_Editor.GetComponentByID(m_CompID);
     const QString oldName = c.Name();
     {

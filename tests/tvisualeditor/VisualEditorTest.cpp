@@ -310,6 +310,28 @@ TEST_F(Editor, UndoOfADeletionRestoresTheZOrderAndThePaintedPage)
     EXPECT_EQ(*m_Editor->Buffer().GetPixelAddress(30, 15), before);
 }
 
+TEST_F(Editor, AZOrderWrittenInAReplayMeetsTheComponentsRestoredBeforeIt)
+{
+    // One group: B to the bottom, P widened, A deleted. Its undo restores A, then writes P's width
+    // and B's z-order back; B's old index counts A as back in its place.
+    {
+        auto group = m_Editor->UndoGroupGuard();
+        m_Editor->SetCompProperty(m_B, "ZOrder", "0", true);
+        m_Editor->SetCompProperty(m_P, "Width", "160", true);
+        m_Editor->DeleteComponent(m_A, true);
+    }
+    ASSERT_EQ(Str(ChildNames(Root())), "B P");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        m_Editor->Undo();
+        EXPECT_EQ(Str(ChildNames(Root())), "A B P");
+        EXPECT_EQ(C(m_P).Width(), 150);
+        m_Editor->Redo();
+        EXPECT_EQ(Str(ChildNames(Root())), "B P");
+        EXPECT_EQ(C(m_P).Width(), 160);
+    }
+}
+
 TEST_F(Editor, DeletingAContainerWithASelectedDescendantNeverKeepsADestroyedComponentSelected)
 {
     // Selected: a child first, then its container, then a grandchild added later.
