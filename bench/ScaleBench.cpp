@@ -376,6 +376,26 @@ std::function<void()> UndoScatteredDeletion(int size)
     };
 }
 
+std::function<void()> SendScatteredToBack(int size)
+{
+    auto page = PageWithScatteredSelection(size);
+    return [page, size] {
+        page->Editor().SendToBack(true);
+        Check(page->Page().Children()[size / 2 - 1]->Name() == QStringLiteral("P%1").arg(size - size % 2),
+              "the selection was not sent to the back");
+    };
+}
+
+std::function<void()> UndoSendingScatteredToBack(int size)
+{
+    auto page = PageWithScatteredSelection(size);
+    page->Editor().SendToBack(true);
+    return [page] {
+        page->Editor().Undo();
+        Check(page->Page().Children()[1]->Name() == QStringLiteral("P2"), "the order did not come back");
+    };
+}
+
 std::function<void()> ReadCheckedRadios(int size)
 {
     TBenchPage source;
@@ -448,6 +468,7 @@ std::function<void()> ReadRenamed(int size)
     };
 }
 
+
 const std::vector<TRoad>& Roads()
 {
     static const std::vector<TRoad> roads = {
@@ -467,6 +488,8 @@ const std::vector<TRoad>& Roads()
         {"read of checked radio buttons", 1000, ReadCheckedRadios},
         {"read of renamed components", 1000, ReadRenamed},
         {"deletion of a scattered selection", 2000, DeleteScattered},
+        {"sending a scattered selection back", 2000, SendScatteredToBack},
+        {"undo of sending it back", 2000, UndoSendingScatteredToBack},
     };
     return roads;
 }

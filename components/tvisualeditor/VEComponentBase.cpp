@@ -194,12 +194,18 @@ void TVEComponentList::Clear()
 void TVEComponentList::Move(int from, int to)
 {
     VE_ASSERT(from >= 0 && from < Count() && to >= 0 && to < Count(), "Component list index out of range");
+    if (from == to)
+        return;
     Compact();
     if (from < to)
         std::rotate(m_Items.begin() + from, m_Items.begin() + from + 1, m_Items.begin() + to + 1);
     else if (from > to)
         std::rotate(m_Items.begin() + to, m_Items.begin() + from, m_Items.begin() + from + 1);
     m_IndexedUpTo = std::min(m_IndexedUpTo, std::min(from, to));
+    // The moved item is the one asked for next (its new z-order is read back); the ones it
+    // passed are numbered when one of them is asked for.
+    if (m_OwnsObjects)
+        m_Items[size_t(to)]->m_ListIndex = to;
 }
 
 void TVEComponentList::Arrange(const std::vector<TVEComponent*>& order)

@@ -454,6 +454,8 @@ private:
     bool MouseTargetsAlive();
     // Walks the selection in z-order for SendBackward (Step -1) and BringForward (Step +1).
     void StepZOrder(int step, bool recordUndo);
+    // Sends the selection to the back (ToFront false) or brings it to the front of each parent.
+    void StackSelection(bool toFront, bool recordUndo);
     // The common frame of the alignment and gravity commands.
     template <typename F>
     void AlignSelection(bool recordUndo, F writes);

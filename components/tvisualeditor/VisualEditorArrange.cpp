@@ -171,44 +171,43 @@ void TVisualEditorDev::BringCompToFront(const QString& id, bool recordUndo)
 
 void TVisualEditorDev::SendToBack(bool recordUndo)
 {
-    auto update = UpdateGuard();
-    auto group = UndoGroupGuard();
-    m_Selection->Sort(TVESelection::SortByZOrder);
-    // From the top down: each goes below the ones already sent, which keeps their order.
-    const std::vector<TVEComponent*> items = SelectedItems(*m_Selection);
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        SendCompToBack((*it)->ID(), recordUndo);
+    StackSelection(false, recordUndo);
 }
 
 void TVisualEditorDev::BringToFront(bool recordUndo)
 {
+    StackSelection(true, recordUndo);
+}
+
+void TVisualEditorDev::StackSelection(bool toFront, bool recordUndo)
+{
     auto update = UpdateGuard();
     auto group = UndoGroupGuard();
-    // Selected siblings that already are the top of their parent stay: moving each to the front
-    // would give the same order at a cost growing with the square of their number (a paste).
-    QHash<const TVEComponent*, int> selectedIn;
-    for (const TVEComponent* c : SelectedItems(*m_Selection))
-        ++selectedIn[c->Parent()];
-    QSet<const TVEComponent*> onTop;
-    for (auto it = selectedIn.cbegin(); it != selectedIn.cend(); ++it) {
-        if (!it.key())
-            continue;
-        const TVEComponentList& children = it.key()->Children();
-        bool top = true;
-        for (int i = children.Count() - it.value(); i < children.Count() && top; ++i)
-            top = m_Selection->Contains(*children[i]);
-        if (top)
-            onTop.insert(it.key());
-    }
-    // Written all the same, as every command is, through the topmost one, which moves nowhere.
-    for (const TVEComponent* parent : onTop)
-        BringCompToFront(parent->Children()[parent->Children().Count() - 1]->ID(), recordUndo);
-    if (onTop.size() == selectedIn.size())
-        return;
     m_Selection->Sort(TVESelection::SortByZOrder);
-    for (TVEComponent* c : SelectedItems(*m_Selection))
-        if (!onTop.contains(c->Parent()))
-            BringCompToFront(c->ID(), recordUndo);
+    std::vector<TVEComponent*> items = SelectedItems(*m_Selection);
+    // Nearest the end they go to first: the k-th of a parent's selected children takes the k-th
+    // place from that end. It passes only unselected siblings, so the selected keep their order,
+    // and one already in its place (a paste is on top) does not move. Sending each one to the end
+    // instead would move every sibling in between, a cost growing with the square of their number,
+    // for the command and for its undo.
+    if (toFront)
+        std::reverse(items.begin(), items.end());
+    QHash<const TVEComponent*, int> placed;
+    const TrtClassInfo* lastClass = nullptr;
+    const TrtPropInfo* prop = nullptr;
+    for (TVEComponent* c : items) {
+        const TVEComponent* parent = c->Parent();
+        if (!parent && toFront)
+            continue;
+        const int k = placed[parent]++;
+        const int index = parent && toFront ? parent->Children().Count() - 1 - k : k;
+        if (&c->ClassInfo() != lastClass) {
+            lastClass = &c->ClassInfo();
+            prop = lastClass->FindProperty(kZOrder);
+        }
+        if (prop)
+            WriteCompProperty(*c, *prop, kZOrder, QVariant(index), recordUndo);
+    }
 }
 
 void TVisualEditorDev::SendBackward(bool recordUndo)

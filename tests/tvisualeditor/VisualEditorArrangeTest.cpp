@@ -164,9 +164,12 @@ TEST_F(EditorArrange, ZOrderCommandsKeepTheSelectedInTheirRelativeOrder)
         {"forward, run at the top", &TVisualEditorDev::BringForward, {5, 4}, "A B C D E F", 0},
         {"forward, run at the top and another", &TVisualEditorDev::BringForward, {4, 2, 5}, "A B D C E F", 1},
         {"forward, the topmost", &TVisualEditorDev::BringForward, {5}, "A B C D E F", 0},
-        {"to back, already there", &TVisualEditorDev::SendToBack, {1, 0}, "A B C D E F", 1},
+        {"to back, already there", &TVisualEditorDev::SendToBack, {1, 0}, "A B C D E F", 0},
+        {"to back, the bottom one and another", &TVisualEditorDev::SendToBack, {0, 3}, "A D B C E F", 1},
         {"to front, already there", &TVisualEditorDev::BringToFront, {4, 5}, "A B C D E F", 0},
         {"to front, the top one and another", &TVisualEditorDev::BringToFront, {5, 3}, "A B C E D F", 1},
+        {"to back, scattered", &TVisualEditorDev::SendToBack, {4, 1, 2}, "B C E A D F", 1},
+        {"to front, scattered", &TVisualEditorDev::BringToFront, {3, 0, 4}, "B C F A D E", 1},
     };
     const std::vector<QString> ids = AddBoxes({{0, 0, 5, 5}, {0, 0, 5, 5}, {0, 0, 5, 5}, {0, 0, 5, 5}, {0, 0, 5, 5}, {0, 0, 5, 5}});
     for (const auto& c : cases) {
@@ -179,6 +182,12 @@ TEST_F(EditorArrange, ZOrderCommandsKeepTheSelectedInTheirRelativeOrder)
         EXPECT_TRUE(m_Editor->Modified()) << "written also when nothing moved";
         m_Editor->Undo();
         ASSERT_EQ(Order(), "A B C D E F");
+        if (c.Steps > 0) {
+            m_Editor->Redo();
+            EXPECT_EQ(Order(), c.Order) << "redone";
+            m_Editor->Undo();
+            ASSERT_EQ(Order(), "A B C D E F");
+        }
     }
 }
 
