@@ -396,6 +396,18 @@ std::function<void()> UndoSendingScatteredToBack(int size)
     };
 }
 
+std::function<void()> RedoSendingScatteredToBack(int size)
+{
+    auto page = PageWithScatteredSelection(size);
+    page->Editor().SendToBack(true);
+    page->Editor().Undo();
+    return [page, size] {
+        page->Editor().Redo();
+        Check(page->Page().Children()[size / 2 - 1]->Name() == QStringLiteral("P%1").arg(size - size % 2),
+              "the selection did not go back again");
+    };
+}
+
 std::function<void()> ReadCheckedRadios(int size)
 {
     TBenchPage source;
@@ -490,6 +502,7 @@ const std::vector<TRoad>& Roads()
         {"deletion of a scattered selection", 2000, DeleteScattered},
         {"sending a scattered selection back", 2000, SendScatteredToBack},
         {"undo of sending it back", 2000, UndoSendingScatteredToBack},
+        {"redo of sending it back", 2000, RedoSendingScatteredToBack},
     };
     return roads;
 }

@@ -1,6 +1,7 @@
 #include "VEComponentBase.h"
 
 #include "VEAssert.h"
+#include "VisualEditor.h"
 
 #include <QSet>
 
@@ -466,6 +467,9 @@ void TVEComponent::SetZOrder(int value)
 {
     if (!m_Parent)
         return;
+    // Writes an undo or redo left waiting come first.
+    if (m_Editor && m_Editor->ZOrdersWaiting())
+        m_Editor->FlushZOrders();
     TVEComponentList& siblings = m_Parent->m_Children;
     const int target = int(ClampValue(value, 0, siblings.Count() - 1));
     siblings.Move(siblings.IndexOf(this), target);
@@ -475,7 +479,11 @@ int TVEComponent::GetZOrder() const
 {
     // The children list keeps each child's index: a save or copy of every sibling asks each one in
     // turn without a search.
-    return m_Parent ? m_Parent->m_Children.IndexOf(this) : 0;
+    if (!m_Parent)
+        return 0;
+    if (m_Editor && m_Editor->ZOrdersWaiting())
+        m_Editor->FlushZOrders();
+    return m_Parent->m_Children.IndexOf(this);
 }
 
 void TVEComponent::GetChildren(TVEComponentList& list, bool recursive)

@@ -95,11 +95,18 @@ QString TUndoCompChangeProperty::GetCaption() const
 void TUndoCompChangeProperty::Execute()
 {
     TUndoRedoAction::Execute();
-    // A written z-order must meet every sibling in its place. Other properties leave restored
-    // components waiting: placing them costs a pass over their siblings, once per step of a replay.
-    if (m_PropName.compare(QLatin1String("ZOrder"), Qt::CaseInsensitive) == 0)
-        m_Editor.PlaceRestoredComponents();
     TVEComponent& c = m_Editor.GetComponentByID(m_CompID);
+    // A z-order waits with the others of the replay (the editor places the restored components
+    // before it). Other properties leave the order alone: no pass over the siblings per step.
+    if (m_PropName.compare(QLatin1String("ZOrder"), Qt::CaseInsensitive) == 0) {
+        bool whole = false;
+        const int value = m_OldValue.toInt(&whole);
+        if (whole) {
+            m_Editor.WriteZOrder(c, value);
+            VEAssignShared(m_CompID, c.ID());
+            return;
+        }
+    }
     const QString oldName = c.Name();
     {
         // The value comes back exactly, even where the constraints would now clamp it.

@@ -1,4 +1,5 @@
 #include "VisualEditor.h"
+#include "VEZOrderBatch.h"
 
 #include "VEAssert.h"
 #include "VEUndoRedoActions.h"
@@ -332,8 +333,51 @@ private:
 
 } // namespace
 
+void TVisualEditorDev::WriteZOrder(TVEComponent& component, int value)
+{
+    TVEComponent* parent = component.Parent();
+    if (m_PlacingLater == 0 || !parent) {
+        component.SetZOrder(value);
+        return;
+    }
+    // Restorations waiting before this write take their places first.
+    if (!m_WaitingPlaces.empty())
+        PlaceRestoredComponents();
+    std::unique_ptr<TVEZOrderBatch>& batch = m_ZOrderBatches[parent];
+    if (!batch) {
+        std::vector<TVEComponent*> children;
+        children.reserve(size_t(parent->Children().Count()));
+        for (TVEComponent* child : parent->Children())
+            children.push_back(child);
+        batch = std::make_unique<TVEZOrderBatch>(children);
+    }
+    batch->Move(&component, value);
+}
+
+void TVisualEditorDev::FlushZOrders()
+{
+    if (m_ZOrderBatches.empty())
+        return;
+    auto batches = std::move(m_ZOrderBatches);
+    m_ZOrderBatches.clear();
+    for (auto& [parent, batch] : batches) {
+        std::vector<TVEComponent*> order = batch->Order();
+        const TVEComponentList& children = parent->Children();
+        if (int(order.size()) != children.Count()) {
+            // Children added since the writes keep their places after the others.
+            const QSet<const TVEComponent*> known(order.begin(), order.end());
+            for (TVEComponent* child : children)
+                if (!known.contains(child))
+                    order.push_back(child);
+        }
+        parent->ArrangeChildren(order);
+    }
+    Redraw();
+}
+
 void TVisualEditorDev::PlaceRestoredComponents()
 {
+    FlushZOrders();
     if (m_WaitingPlaces.empty())
         return;
     std::vector<TWaitingPlace> waiting;

@@ -23,9 +23,11 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TVEIDIndex;
+class TVEZOrderBatch;
 class TVisualEditorDev;
 
 // Mouse modes of the editor; only a host puts it into esBlocked, which refuses Paste.
@@ -224,6 +226,13 @@ public:
     // changes an order), so that thousands restored through one container cost one pass over it
     // instead of one shift each. Puts the waiting ones in place now.
     void PlaceRestoredComponents();
+    // During an undo or a redo, z-order writes wait with the others to the same parent's children
+    // and are applied together at the same points, also before an order is read: a selection sent
+    // to the back comes back in one pass over its siblings instead of one shift each. Outside a
+    // replay it writes at once.
+    void WriteZOrder(TVEComponent& component, int value);
+    void FlushZOrders();
+    bool ZOrdersWaiting() const { return !m_ZOrderBatches.empty(); }
     // Deletes the component with its subtree, descendants first (OnBeforeDeleteComp for each); the
     // selected ones leave the selection before they are destroyed. The root: EVEError
     // "Internal Error: top-most container can't be deleted." and nothing changes.
@@ -488,5 +497,6 @@ private:
         int SiblingsBefore;
     };
     std::vector<TWaitingPlace> m_WaitingPlaces;
+    std::unordered_map<TVEComponent*, std::unique_ptr<TVEZOrderBatch>> m_ZOrderBatches;
     int m_PlacingLater = 0;
 };

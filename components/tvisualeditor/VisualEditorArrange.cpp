@@ -1,8 +1,10 @@
 // The commands of the editor control that act on the whole selection: alignment, gravity, z-order,
 // and the keyboard that moves, re-layers and deletes the selection. Each command is one update
-// bracket and one undo group, and writes through SetCompProperty.
+// bracket and one undo group, and writes through SetCompProperty, except sending to the back and
+// bringing to the front, which make the new order in one pass and record the same steps.
 
 #include "VisualEditor.h"
+#include "VEUndoRedoActions.h"
 
 #include <QHash>
 #include <QKeyEvent>
@@ -183,31 +185,67 @@ void TVisualEditorDev::StackSelection(bool toFront, bool recordUndo)
 {
     auto update = UpdateGuard();
     auto group = UndoGroupGuard();
+    PlaceRestoredComponents();
     m_Selection->Sort(TVESelection::SortByZOrder);
-    std::vector<TVEComponent*> items = SelectedItems(*m_Selection);
-    // Nearest the end they go to first: the k-th of a parent's selected children takes the k-th
-    // place from that end. It passes only unselected siblings, so the selected keep their order,
-    // and one already in its place (a paste is on top) does not move. Sending each one to the end
-    // instead would move every sibling in between, a cost growing with the square of their number,
-    // for the command and for its undo.
-    if (toFront)
-        std::reverse(items.begin(), items.end());
-    QHash<const TVEComponent*, int> placed;
-    const TrtClassInfo* lastClass = nullptr;
-    const TrtPropInfo* prop = nullptr;
-    for (TVEComponent* c : items) {
-        const TVEComponent* parent = c->Parent();
-        if (!parent && toFront)
+    // Each parent's selected children, lowest first.
+    std::vector<TVEComponent*> parents;
+    QHash<TVEComponent*, std::vector<TVEComponent*>> selectedIn;
+    for (TVEComponent* c : SelectedItems(*m_Selection)) {
+        if (!c->Parent())
             continue;
-        const int k = placed[parent]++;
-        const int index = parent && toFront ? parent->Children().Count() - 1 - k : k;
-        if (&c->ClassInfo() != lastClass) {
-            lastClass = &c->ClassInfo();
-            prop = lastClass->FindProperty(kZOrder);
-        }
-        if (prop)
-            WriteCompProperty(*c, *prop, kZOrder, QVariant(index), recordUndo);
+        std::vector<TVEComponent*>& list = selectedIn[c->Parent()];
+        if (list.empty())
+            parents.push_back(c->Parent());
+        list.push_back(c);
     }
+    // Written as if one after the other, nearest the end they go to first: the k-th from that end
+    // takes the k-th place from it, passing only unselected siblings, so the selected keep their
+    // order and each one leaves from the index it had before the command. One already in its place
+    // (a paste is on top) records no step. The new order is made in one pass; sending each one to
+    // the end instead would move every sibling in between, at a cost growing with the square of
+    // their number, for the command and for its undo.
+    bool moved = false;
+    for (TVEComponent* parent : parents) {
+        const std::vector<TVEComponent*>& selected = selectedIn[parent];
+        const int count = parent->Children().Count();
+        const int selectedCount = int(selected.size());
+        std::vector<int> from;
+        from.reserve(selected.size());
+        for (TVEComponent* c : selected)
+            from.push_back(c->GetZOrder());
+        const auto target = [&](int i) { return toFront ? count - selectedCount + i : i; };
+        bool changed = false;
+        for (int i = 0; i < selectedCount && !changed; ++i)
+            changed = from[size_t(i)] != target(i);
+        if (!changed)
+            continue;
+        for (int k = 0; k < selectedCount; ++k) {
+            const int i = toFront ? selectedCount - 1 - k : k;
+            if (recordUndo && from[size_t(i)] != target(i))
+                AddUndoAction(std::make_unique<TUndoCompChangeProperty>(*this, selected[size_t(i)]->ID(), kZOrder,
+                                                                       QVariant(from[size_t(i)]), QVariant(target(i))));
+        }
+        std::vector<TVEComponent*> order;
+        order.reserve(size_t(count));
+        if (!toFront)
+            order.insert(order.end(), selected.begin(), selected.end());
+        size_t next = 0;
+        int index = 0;
+        for (TVEComponent* child : parent->Children()) {
+            if (next < from.size() && from[next] == index)
+                ++next;
+            else
+                order.push_back(child);
+            ++index;
+        }
+        if (toFront)
+            order.insert(order.end(), selected.begin(), selected.end());
+        parent->ArrangeChildren(order);
+        moved = true;
+    }
+    if (moved)
+        Redraw();
+    m_Modified = true;
 }
 
 void TVisualEditorDev::SendBackward(bool recordUndo)

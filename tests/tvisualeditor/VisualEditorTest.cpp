@@ -332,6 +332,31 @@ TEST_F(Editor, AZOrderWrittenInAReplayMeetsTheComponentsRestoredBeforeIt)
     }
 }
 
+TEST_F(Editor, AComponentRestoredAfterZOrderWritesInAReplaySeesThemWritten)
+{
+    // One group: A deleted, then B put on top. Its undo writes B's z-order back, then restores A;
+    // what the host reads meanwhile is the order as the steps left it so far.
+    {
+        auto group = m_Editor->UndoGroupGuard();
+        m_Editor->DeleteComponent(m_A, true);
+        m_Editor->SetCompProperty(m_B, "ZOrder", "1", true);
+    }
+    ASSERT_EQ(Str(ChildNames(Root())), "P B");
+    int seen = -1;
+    m_Editor->OnCompAdded = [&](TVisualEditorDev&, TVEComponent& added) {
+        if (added.Name() == "A")
+            seen = C(m_B).GetZOrder();
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        m_Editor->Undo();
+        EXPECT_EQ(Str(ChildNames(Root())), "A B P");
+        EXPECT_EQ(seen, 0) << "B back under P, A waiting on top";
+        m_Editor->Redo();
+        EXPECT_EQ(Str(ChildNames(Root())), "P B");
+    }
+}
+
 TEST_F(Editor, DeletingAContainerWithASelectedDescendantNeverKeepsADestroyedComponentSelected)
 {
     // Selected: a child first, then its container, then a grandchild added later.
