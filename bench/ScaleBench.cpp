@@ -290,14 +290,20 @@ std::function<void()> PasteContainer(int size)
     };
 }
 
-std::function<void()> RedoContainerPaste(int size)
+// A page on which Data was pasted and the paste undone.
+std::shared_ptr<TBenchPage> PastedAndUndone(const QByteArray& data)
 {
-    // The same paste undone; its Redo puts the panel and its children back.
-    const QByteArray data = HolderData(size);
     auto target = std::make_shared<TBenchPage>();
     TMainClipboardCommands::PasteData(target->Editor(), data, false);
     target->Editor().Undo();
     Check(target->Page().Children().Count() == 0, "the paste was not undone");
+    return target;
+}
+
+std::function<void()> RedoContainerPaste(int size)
+{
+    // The same paste undone; its Redo puts the panel and its children back.
+    auto target = PastedAndUndone(HolderData(size));
     return [target, size] {
         target->Editor().Redo();
         Check(HolderWhole(*target, size), "the container did not come back whole");
@@ -315,10 +321,7 @@ std::function<void()> RedoPasteOfMany(int size)
             source.Editor().SelectComponent(c->ID(), false);
         data = TMainClipboardCommands::SelectionData(source.Editor());
     }
-    auto target = std::make_shared<TBenchPage>();
-    TMainClipboardCommands::PasteData(target->Editor(), data, false);
-    target->Editor().Undo();
-    Check(target->Page().Children().Count() == 0, "the paste was not undone");
+    auto target = PastedAndUndone(data);
     return [target, size] {
         target->Editor().Redo();
         Check(target->Page().Children().Count() == size, "the paste did not come back whole");
