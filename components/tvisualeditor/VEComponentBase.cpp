@@ -467,9 +467,7 @@ void TVEComponent::SetZOrder(int value)
 {
     if (!m_Parent)
         return;
-    // Writes an undo or redo left waiting come first.
-    if (m_Editor && m_Editor->ZOrdersWaiting())
-        m_Editor->FlushZOrders();
+    ApplyWaitingZOrders();
     TVEComponentList& siblings = m_Parent->m_Children;
     const int target = int(ClampValue(value, 0, siblings.Count() - 1));
     siblings.Move(siblings.IndexOf(this), target);
@@ -481,9 +479,14 @@ int TVEComponent::GetZOrder() const
     // turn without a search.
     if (!m_Parent)
         return 0;
+    ApplyWaitingZOrders();
+    return m_Parent->m_Children.IndexOf(this);
+}
+
+void TVEComponent::ApplyWaitingZOrders() const
+{
     if (m_Editor && m_Editor->ZOrdersWaiting())
         m_Editor->FlushZOrders();
-    return m_Parent->m_Children.IndexOf(this);
 }
 
 void TVEComponent::GetChildren(TVEComponentList& list, bool recursive)
@@ -577,6 +580,7 @@ void TVEComponent::AddChild(TVEComponent& component)
     VE_ASSERT(component.m_Parent != nullptr, "A component without a parent is added with its ownership");
     for (const TVEComponent* c = this; c; c = c->m_Parent)
         VE_ASSERT(c != &component, "A component cannot become a child of its own subtree");
+    ApplyWaitingZOrders();
     std::unique_ptr<TVEComponent> owned = component.m_Parent->m_Children.Extract(&component);
     component.m_Parent = nullptr;
     AddChild(std::move(owned));
@@ -584,6 +588,7 @@ void TVEComponent::AddChild(TVEComponent& component)
 
 std::unique_ptr<TVEComponent> TVEComponent::TakeChild(TVEComponent& component)
 {
+    ApplyWaitingZOrders();
     std::unique_ptr<TVEComponent> owned = m_Children.Extract(&component);
     if (owned) {
         owned->m_Parent = nullptr;
@@ -596,6 +601,7 @@ std::unique_ptr<TVEComponent> TVEComponent::TakeChild(TVEComponent& component)
 std::vector<std::unique_ptr<TVEComponent>> TVEComponent::TakeChildrenIf(
     const std::function<bool(const TVEComponent&)>& take)
 {
+    ApplyWaitingZOrders();
     std::vector<std::unique_ptr<TVEComponent>> taken = m_Children.ExtractIf(take);
     for (const std::unique_ptr<TVEComponent>& component : taken) {
         component->m_Parent = nullptr;
@@ -608,6 +614,7 @@ std::vector<std::unique_ptr<TVEComponent>> TVEComponent::TakeChildrenIf(
 
 void TVEComponent::RemoveChild(TVEComponent* component)
 {
+    ApplyWaitingZOrders();
     m_Children.Remove(component);
 }
 

@@ -290,6 +290,10 @@ protected:
     TVERect m_SavedBounds;
 
 private:
+    // Z-order writes the editor keeps waiting during an undo or a redo are applied before an
+    // order is read or a child leaves.
+    void ApplyWaitingZOrders() const;
+
     static inline quint64 s_DestroyedCount = 0;
     // Its index in the owning list that holds it (kept by that list).
     mutable int m_ListIndex = -1;

@@ -144,7 +144,9 @@ TVisualEditorDev::TVisualEditorDev(QWidget* parent)
 
 TVisualEditorDev::~TVisualEditorDev()
 {
-    // The selection and the drag record refer to components of the tree: they go first, then the tree.
+    // The selection and the drag record refer to components of the tree: they go first, then the
+    // tree, which asks for no waiting z-order on its way.
+    m_ZOrderBatches.clear();
     m_VisualHelpers.reset();
     m_MouseInfo.reset();
     m_Selection.reset();
