@@ -301,10 +301,11 @@ private:
     bool m_TakenOut = false;
     // Its slot in the editor's selection while vcsSelected is set (kept by the selection).
     size_t m_SelectionSlot = 0;
-    // The key the editor's ID index last filed it under (kept by the index); it may be stale, the
-    // index checks it against its own entry.
+    // The key the editor's ID index last filed it under, and that key's hash (kept by the index);
+    // it may be stale, the index checks it against its own entry.
     friend class TVEIDIndex;
     QString m_IndexKey;
+    size_t m_IndexHash = 0;
 };
 
 // Fresh names for a run of components added to one tree, as MakeUniqueName gives them: the first

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -77,6 +78,85 @@ TEST_F(Editor, LookupFollowsComponentsAddedRenumberedOrDestroyedBehindTheEditor)
     p1.SetID(m_A);
     EXPECT_EQ(&C(m_A), &p1);
     EXPECT_EQ(&C(QStringLiteral("{A2}")), &a);
+}
+
+// The index behind the lookups against a walk of the tree, through additions, deletions, undo,
+// redo and IDs changed behind the editor (fresh ones, another component's, ones over raw data),
+// with the tables growing past several sizes and entries removed from the middle of their runs.
+// Each ID is asked as the component's own string, as a copy of its characters, and after it left.
+// An ID written twice behind the editor's back is not noticed: either holder is a right answer.
+TEST_F(Editor, LookupByIDAgreesWithAWalkOfTheTreeThroughEveryChange)
+{
+    std::mt19937 random(20261215);
+    const auto pick = [&random](size_t count) { return size_t(random() % count); };
+    // Characters no component owns: an ID over them shares no buffer with its copies.
+    static const char16_t rawIDs[][39] = {u"{00000000-0000-0000-0000-000000000001}",
+                                          u"{00000000-0000-0000-0000-000000000002}"};
+    std::vector<QString> seen;
+    const auto all = [this] {
+        std::vector<TVEComponent*> components;
+        const auto gather = [&components](auto& self, TVEComponent& c) -> void {
+            components.push_back(&c);
+            for (TVEComponent* child : c.Children())
+                self(self, *child);
+        };
+        gather(gather, Root());
+        return components;
+    };
+    for (int step = 0; step < 1500; ++step) {
+        SCOPED_TRACE(step);
+        std::vector<TVEComponent*> components = all();
+        const size_t operation = components.size() < 40 ? 0 : pick(step < 600 ? 9 : 12);
+        TVEComponent& some = *components[pick(components.size())];
+        if (operation <= 3) {
+            TVEComponent* parent = &some;
+            while (!parent->IsContainer())
+                parent = parent->Parent();
+            seen.push_back(operation == 0 ? AddPanel(*m_Editor, parent->ID(), 1, 1, 60, 60, true)
+                                          : AddRect(*m_Editor, parent->ID(), 2, 2, 5, 5, true));
+        } else if (operation <= 5) {
+            if (&some != &Root()) {
+                m_Editor->SelectNone(false);
+                m_Editor->SelectComponent(some.ID(), false);
+                m_Editor->DeleteSelection(true);
+            }
+        } else if (operation == 6) {
+            m_Editor->Undo();
+        } else if (operation == 7) {
+            m_Editor->Redo();
+        } else if (operation == 8) {
+            // Behind the editor: the history may no longer find it, so it is forgotten.
+            some.SetID(NewGUIDString());
+            m_Editor->UndoRedo().ClearStacks();
+        } else if (operation == 9) {
+            some.SetID(components[pick(components.size())]->ID());
+            m_Editor->UndoRedo().ClearStacks();
+        } else if (operation == 10) {
+            some.SetID(QString::fromRawData(reinterpret_cast<const QChar*>(rawIDs[pick(2)]), 38));
+            m_Editor->UndoRedo().ClearStacks();
+        } else {
+            seen.push_back(some.ID());
+        }
+        components = all();
+        for (int ask = 0; ask < 8; ++ask) {
+            const QString own = components[pick(components.size())]->ID();
+            const QString left = seen.empty() ? own : seen[pick(seen.size())];
+            for (const QString& id : {own, QString(own.constData(), own.size()), left}) {
+                TVEComponent* found = nullptr;
+                try {
+                    found = &C(id);
+                } catch (const EVEError&) {
+                }
+                // An ID given twice behind the editor's back may find either holder.
+                const auto holders = std::count_if(components.begin(), components.end(),
+                                                   [&id](const TVEComponent* c) { return c->ID() == id; });
+                if (holders > 1)
+                    ASSERT_TRUE(found && found->ID() == id && found->GetRoot() == &Root()) << id.toStdString();
+                else
+                    ASSERT_EQ(found, Root().FindByID(id)) << id.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(Editor, AnIDWrittenByNameMustBeAGUIDThatNoOtherComponentHolds)

@@ -1,0 +1,279 @@
+#include "VEIDIndex.h"
+
+#include "VEUtils.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+constexpr size_t Npos = std::numeric_limits<size_t>::max();
+constexpr size_t MinSlots = 16;
+
+// Equal keys mostly share their characters: then only the sizes and addresses are compared.
+bool SameKey(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || QStringView(a) == QStringView(b));
+}
+
+// Qt's own seed: with seed 0 Qt hashes without the processor's AES instructions, several times slower.
+size_t HashOf(const QString& id)
+{
+    return qHash(QStringView(id), QHashSeed::globalSeed());
+}
+
+// The buffer a string shares with its copies; none for a string over raw data (or the empty one),
+// whose characters may belong to anything. Reading the pointer neither detaches nor writes.
+const void* BufferOf(const QString& id)
+{
+    return const_cast<QString&>(id).data_ptr().d_ptr();
+}
+
+// Fibonacci hashing: the top bits of the product spread keys whose low bits agree (addresses).
+size_t Home(size_t hash, size_t slotCount)
+{
+    const int bits = std::countr_zero(slotCount);
+    return size_t((quint64(hash) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+size_t HomeOfBuffer(const void* buffer, size_t slotCount)
+{
+    return Home(size_t(quintptr(buffer) >> 4), slotCount);
+}
+
+// Backward-shift deletion for linear probing: each following entry of the run moves into the hole
+// unless its home lies cyclically after the hole. HomeOf gives an entry's home from the entry alone.
+template <typename Slot, typename HomeOfSlot>
+void EraseSlot(std::vector<Slot>& table, size_t slot, HomeOfSlot homeOf)
+{
+    const size_t mask = table.size() - 1;
+    size_t hole = slot;
+    for (size_t next = (hole + 1) & mask; table[next].Component; next = (next + 1) & mask) {
+        const size_t home = homeOf(table[next]);
+        if (((next - home) & mask) >= ((next - hole) & mask)) {
+            table[hole] = table[next];
+            hole = next;
+        }
+    }
+    table[hole] = Slot{};
+}
+
+} // namespace
+
+TVEComponent* TVEIDIndex::Find(TVEComponent* root, const QString& id)
+{
+    if (!root)
+        return nullptr;
+    if (InSync()) {
+        // The steps of one component come one after the other: the entry found last is kept aside
+        // and stands for the tables' own as long as they are not changed. Only a copy of the key
+        // asked last is taken for it: comparing the characters of another would read them.
+        TVEComponent* c = nullptr;
+        if (m_Last && m_LastKey.constData() == id.constData() && m_LastKey.size() == id.size()) {
+            c = m_Last;
+        } else {
+            c = FindByBuffer(id);
+            if (!c || !SameKey(c->m_IndexKey, id))
+                c = FindByText(id, HashOf(id));
+        }
+        if (c && SameKey(c->ID(), id) && c->GetRoot() == root) {
+            Remember(id, c);
+            return c;
+        }
+    }
+    Rebuild(*root);
+    TVEComponent* c = FindByText(id, HashOf(id));
+    Remember(id, c);
+    return c;
+}
+
+void TVEIDIndex::Insert(TVEComponent& component)
+{
+    if (!InSync())
+        return;
+    Forget(component);
+    File(component, HashOf(component.ID()), true);
+}
+
+void TVEIDIndex::Invalidate()
+{
+    Clear();
+    m_Stamp = std::numeric_limits<quint64>::max();
+}
+
+void TVEIDIndex::Remember(const QString& id, TVEComponent* c)
+{
+    VEAssignShared(m_LastKey, id);
+    m_Last = c;
+}
+
+// The component's own record of its key stands for a table from components to keys: a stale
+// record (left by a rebuild or a duplicate ID) names an entry of another component or none.
+void TVEIDIndex::Forget(TVEComponent& component)
+{
+    m_Last = nullptr;
+    if (component.m_IndexKey.isEmpty())
+        return;
+    // Out of sync the tables are rebuilt before they are read again, and they may name
+    // destroyed components: they are left alone.
+    if (InSync() && !m_Text.empty()) {
+        const size_t mask = m_Text.size() - 1;
+        for (size_t slot = Home(component.m_IndexHash, m_Text.size()); m_Text[slot].Component;
+             slot = (slot + 1) & mask) {
+            if (m_Text[slot].Component == &component) {
+                EraseText(slot);
+                break;
+            }
+        }
+        EraseBuffer(BufferOf(component.m_IndexKey), component);
+    }
+    component.m_IndexKey.clear();
+}
+
+void TVEIDIndex::Rebuild(TVEComponent& root)
+{
+    ++m_Rebuilds;
+    Clear();
+    // The tree is gathered first, so that the tables are made large enough once.
+    std::vector<TVEComponent*> all;
+    const auto gather = [&all](auto& self, TVEComponent& c) -> void {
+        for (TVEComponent* child : c.Children())
+            self(self, *child);
+        all.push_back(&c);
+    };
+    gather(gather, root);
+    Reserve(all.size());
+    // In the order of FindByID: the first keeps an ID held twice.
+    for (TVEComponent* c : all)
+        File(*c, HashOf(c->ID()), false);
+    m_Stamp = TVEComponent::DestroyedCount();
+}
+
+bool TVEIDIndex::File(TVEComponent& component, size_t hash, bool replace)
+{
+    Reserve(m_TextCount + 1);
+    const QString& id = component.ID();
+    const size_t mask = m_Text.size() - 1;
+    size_t slot = Home(hash, m_Text.size());
+    for (; m_Text[slot].Component; slot = (slot + 1) & mask) {
+        TTextSlot& entry = m_Text[slot];
+        if (entry.Hash != hash || !SameKey(entry.Component->m_IndexKey, id))
+            continue;
+        if (!replace) {
+            component.m_IndexKey.clear();
+            return false;
+        }
+        // The component that held the key before loses its entry.
+        TVEComponent& previous = *entry.Component;
+        EraseBuffer(BufferOf(previous.m_IndexKey), previous);
+        previous.m_IndexKey.clear();
+        break;
+    }
+    if (!m_Text[slot].Component)
+        ++m_TextCount;
+    m_Text[slot] = {hash, &component};
+    VEAssignShared(component.m_IndexKey, id);
+    component.m_IndexHash = hash;
+    AddBuffer(BufferOf(component.m_IndexKey), component);
+    return true;
+}
+
+void TVEIDIndex::Reserve(size_t count)
+{
+    // At most half full: runs stay short.
+    if (count * 2 <= m_Text.size())
+        return;
+    size_t slotCount = std::max(MinSlots, std::bit_ceil(count * 2));
+    std::vector<TTextSlot> text(slotCount);
+    for (const TTextSlot& entry : m_Text) {
+        if (!entry.Component)
+            continue;
+        size_t slot = Home(entry.Hash, slotCount);
+        while (text[slot].Component)
+            slot = (slot + 1) & (slotCount - 1);
+        text[slot] = entry;
+    }
+    std::vector<TBufferSlot> buffers(slotCount);
+    for (const TBufferSlot& entry : m_Buffers) {
+        if (!entry.Component)
+            continue;
+        size_t slot = HomeOfBuffer(entry.Buffer, slotCount);
+        while (buffers[slot].Component)
+            slot = (slot + 1) & (slotCount - 1);
+        buffers[slot] = entry;
+    }
+    m_Text.swap(text);
+    m_Buffers.swap(buffers);
+}
+
+void TVEIDIndex::Clear()
+{
+    m_Last = nullptr;
+    std::vector<TTextSlot>().swap(m_Text);
+    std::vector<TBufferSlot>().swap(m_Buffers);
+    m_TextCount = 0;
+}
+
+TVEComponent* TVEIDIndex::FindByText(const QString& id, size_t hash) const
+{
+    if (m_Text.empty())
+        return nullptr;
+    const size_t mask = m_Text.size() - 1;
+    for (size_t slot = Home(hash, m_Text.size()); m_Text[slot].Component; slot = (slot + 1) & mask) {
+        const TTextSlot& entry = m_Text[slot];
+        if (entry.Hash == hash && SameKey(entry.Component->m_IndexKey, id))
+            return entry.Component;
+    }
+    return nullptr;
+}
+
+// A lead only: a buffer may hold the characters of several keys, and the caller compares them.
+TVEComponent* TVEIDIndex::FindByBuffer(const QString& id) const
+{
+    const void* buffer = BufferOf(id);
+    if (!buffer || m_Buffers.empty())
+        return nullptr;
+    const size_t mask = m_Buffers.size() - 1;
+    for (size_t slot = HomeOfBuffer(buffer, m_Buffers.size()); m_Buffers[slot].Component; slot = (slot + 1) & mask)
+        if (m_Buffers[slot].Buffer == buffer)
+            return m_Buffers[slot].Component;
+    return nullptr;
+}
+
+void TVEIDIndex::EraseText(size_t slot)
+{
+    const size_t slotCount = m_Text.size();
+    EraseSlot(m_Text, slot, [slotCount](const TTextSlot& entry) { return Home(entry.Hash, slotCount); });
+    --m_TextCount;
+}
+
+// One entry per buffer: a later key in the same buffer takes it over (the buffer is only a lead).
+void TVEIDIndex::AddBuffer(const void* buffer, TVEComponent& component)
+{
+    if (!buffer)
+        return;
+    const size_t mask = m_Buffers.size() - 1;
+    size_t slot = HomeOfBuffer(buffer, m_Buffers.size());
+    while (m_Buffers[slot].Component && m_Buffers[slot].Buffer != buffer)
+        slot = (slot + 1) & mask;
+    m_Buffers[slot] = {buffer, &component};
+}
+
+void TVEIDIndex::EraseBuffer(const void* buffer, const TVEComponent& component)
+{
+    if (!buffer || m_Buffers.empty())
+        return;
+    const size_t mask = m_Buffers.size() - 1;
+    for (size_t slot = HomeOfBuffer(buffer, m_Buffers.size()); m_Buffers[slot].Component; slot = (slot + 1) & mask) {
+        if (m_Buffers[slot].Buffer != buffer)
+            continue;
+        if (m_Buffers[slot].Component == &component) {
+            const size_t slotCount = m_Buffers.size();
+            EraseSlot(m_Buffers, slot,
+                      [slotCount](const TBufferSlot& entry) { return HomeOfBuffer(entry.Buffer, slotCount); });
+        }
+        return;
+    }
+}

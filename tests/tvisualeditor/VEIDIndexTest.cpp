@@ -1,0 +1,94 @@
+#include "EditorTestSupport.h"
+#include "VEIDIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+std::vector<TVEComponent*> TreeOf(TVEComponent& root)
+{
+    std::vector<TVEComponent*> all;
+    const auto gather = [&all](auto& self, TVEComponent& c) -> void {
+        all.push_back(&c);
+        for (TVEComponent* child : c.Children())
+            self(self, *child);
+    };
+    gather(gather, root);
+    return all;
+}
+
+} // namespace
+
+// The index told of every addition, deletion and new key keeps finding each component without
+// walking the tree again, through tables that grow past several sizes and lose entries from the
+// middle of their runs; a key taken over by another component moves with it. Each ID is asked as
+// the component's own string and as a copy of its characters; an ID that left walks the tree once
+// and is not found.
+TEST(IDIndex, FindsEveryComponentItWasToldOfWithoutWalkingTheTreeAgain)
+{
+    auto editor = MakeOffscreenEditor(100, 100);
+    TColorPanel root(editor.get());
+    TVEIDIndex index;
+    EXPECT_EQ(index.Find(&root, root.ID()), &root);
+    quint64 rebuilds = index.Rebuilds();
+    EXPECT_EQ(rebuilds, 1u);
+
+    std::mt19937 random(1215);
+    const auto pick = [&random](size_t count) { return size_t(random() % count); };
+    std::vector<QString> gone;
+    for (int step = 0; step < 4000; ++step) {
+        SCOPED_TRACE(step);
+        std::vector<TVEComponent*> all = TreeOf(root);
+        TVEComponent& some = *all[pick(all.size())];
+        const size_t operation = step < 800 ? pick(5) : pick(10);
+        if (operation <= 2) {
+            TVEComponent* parent = &some;
+            while (!parent->IsContainer())
+                parent = parent->Parent();
+            std::unique_ptr<TVEComponent> made;
+            if (operation == 0)
+                made = std::make_unique<TColorPanel>(editor.get());
+            else
+                made = std::make_unique<TColorRect>(editor.get());
+            index.Insert(parent->AddChild(std::move(made)));
+        } else if (operation <= 5) {
+            if (&some != &root && some.Children().IsEmpty()) {
+                gone.push_back(some.ID());
+                TVEComponent* parent = some.Parent();
+                index.Destroying(some, [&] { parent->RemoveChild(&some); });
+            }
+        } else if (operation <= 7) {
+            some.SetID(NewGUIDString());
+            index.Insert(some);
+        } else {
+            // Another component takes the key over (its string or a copy of its characters), and
+            // the one that held it gets a new one.
+            TVEComponent& other = *all[pick(all.size())];
+            if (&other != &some) {
+                const QString& key = other.ID();
+                some.SetID(operation == 8 ? key : QString(key.constData(), key.size()));
+                index.Insert(some);
+                other.SetID(NewGUIDString());
+                index.Insert(other);
+            }
+        }
+
+        all = TreeOf(root);
+        for (int ask = 0; ask < 6; ++ask) {
+            const TVEComponent* c = all[pick(all.size())];
+            const QString& own = c->ID();
+            ASSERT_EQ(index.Find(&root, own), c);
+            ASSERT_EQ(index.Find(&root, QString(own.constData(), own.size())), c);
+        }
+        ASSERT_EQ(index.Rebuilds(), rebuilds);
+        if (step % 100 == 99 && !gone.empty()) {
+            const QString& left = gone[pick(gone.size())];
+            ASSERT_EQ(index.Find(&root, left), nullptr);
+            ASSERT_EQ(index.Rebuilds(), ++rebuilds);
+        }
+    }
+    EXPECT_GT(TreeOf(root).size(), 300u);
+}
