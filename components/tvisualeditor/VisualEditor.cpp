@@ -274,6 +274,12 @@ void TVisualEditorDev::PlaceRestoredComponents()
     }
     for (TVEComponent* parent : parents) {
         const std::vector<const TWaitingPlace*>& places = byParent[parent];
+        // Each one asked for the top as it was when it came back (the children of a container put
+        // back whole, in their order): each sits where it came, and the order is already right.
+        if (std::all_of(places.begin(), places.end(), [](const TWaitingPlace* place) {
+                return place->ZOrder >= place->SiblingsBefore;
+            }))
+            continue;
         const TVEComponentList& children = parent->Children();
         const int count = children.Count();
         // Restoring R components one after the other, each inserted at its index among the
