@@ -60,6 +60,22 @@ void EraseSlot(std::vector<Slot>& table, size_t slot, HomeOfSlot homeOf)
     table[hole] = Slot{};
 }
 
+// The entries of Table moved into SlotCount slots, each from the home HomeOf gives it there.
+template <typename Slot, typename HomeOfSlot>
+void Rehash(std::vector<Slot>& table, size_t slotCount, HomeOfSlot homeOf)
+{
+    std::vector<Slot> larger(slotCount);
+    for (const Slot& entry : table) {
+        if (!entry.Component)
+            continue;
+        size_t slot = homeOf(entry);
+        while (larger[slot].Component)
+            slot = (slot + 1) & (slotCount - 1);
+        larger[slot] = entry;
+    }
+    table.swap(larger);
+}
+
 } // namespace
 
 TVEComponent* TVEIDIndex::Find(TVEComponent* root, const QString& id)
@@ -185,27 +201,10 @@ void TVEIDIndex::Reserve(size_t count)
     // At most half full: runs stay short.
     if (count * 2 <= m_Text.size())
         return;
-    size_t slotCount = std::max(MinSlots, std::bit_ceil(count * 2));
-    std::vector<TTextSlot> text(slotCount);
-    for (const TTextSlot& entry : m_Text) {
-        if (!entry.Component)
-            continue;
-        size_t slot = Home(entry.Hash, slotCount);
-        while (text[slot].Component)
-            slot = (slot + 1) & (slotCount - 1);
-        text[slot] = entry;
-    }
-    std::vector<TBufferSlot> buffers(slotCount);
-    for (const TBufferSlot& entry : m_Buffers) {
-        if (!entry.Component)
-            continue;
-        size_t slot = HomeOfBuffer(entry.Buffer, slotCount);
-        while (buffers[slot].Component)
-            slot = (slot + 1) & (slotCount - 1);
-        buffers[slot] = entry;
-    }
-    m_Text.swap(text);
-    m_Buffers.swap(buffers);
+    const size_t slotCount = std::max(MinSlots, std::bit_ceil(count * 2));
+    Rehash(m_Text, slotCount, [slotCount](const TTextSlot& entry) { return Home(entry.Hash, slotCount); });
+    Rehash(m_Buffers, slotCount,
+           [slotCount](const TBufferSlot& entry) { return HomeOfBuffer(entry.Buffer, slotCount); });
 }
 
 void TVEIDIndex::Clear()
