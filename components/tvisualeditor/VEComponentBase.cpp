@@ -289,7 +289,7 @@ const TVEComponentClassInfo& TVEComponent::StaticClassInfo()
     return info;
 }
 
-TVEComponent::TVEComponent(TVisualEditorDev* editor) : m_Editor(editor), m_ID(NewGUIDString())
+TVEComponent::TVEComponent(TVisualEditorDev* editor) : m_ID(NewGUIDString()), m_Editor(editor)
 {
 }
 

@@ -275,17 +275,37 @@ protected:
     bool NoConstraints() const { return m_State.Contains(vcsNoConstraints); }
 
     // The bounds first, side by side: a walk over many components (the document's size, painting,
-    // hit tests) then reads one cache line of each.
+    // hit tests) then reads one cache line of each. What a lookup by ID reads of a component (its
+    // state, parent, ID and selection slot) follows, so that it reads as few lines as may be.
     int m_Left = 0;
     int m_Top = 0;
     int m_Width = 0;
     int m_Height = 0;
     bool m_Visible = true;
     TVEComponentStates m_State;
+
+private:
+    // Taken out of its tree by TakeChild or TakeChildrenIf and not added to one since.
+    bool m_TakenOut = false;
+    // Its index in the owning list that holds it (kept by that list).
+    mutable int m_ListIndex = -1;
+
+protected:
     TVEComponent* m_Parent = nullptr;
+    QString m_ID;
+
+private:
+    // Its slot in the editor's selection while vcsSelected is set (kept by the selection).
+    size_t m_SelectionSlot = 0;
+    // The key the editor's ID index last filed it under, and that key's hash (kept by the index);
+    // it may be stale, the index checks it against its own entry.
+    friend class TVEIDIndex;
+    QString m_IndexKey;
+    size_t m_IndexHash = 0;
+
+protected:
     TVisualEditorDev* m_Editor;
     TVEComponentList m_Children{true};
-    QString m_ID;
     QString m_Name;
     TVERect m_SavedBounds;
 
@@ -295,17 +315,6 @@ private:
     void ApplyWaitingZOrders() const;
 
     static inline quint64 s_DestroyedCount = 0;
-    // Its index in the owning list that holds it (kept by that list).
-    mutable int m_ListIndex = -1;
-    // Taken out of its tree by TakeChild or TakeChildrenIf and not added to one since.
-    bool m_TakenOut = false;
-    // Its slot in the editor's selection while vcsSelected is set (kept by the selection).
-    size_t m_SelectionSlot = 0;
-    // The key the editor's ID index last filed it under, and that key's hash (kept by the index);
-    // it may be stale, the index checks it against its own entry.
-    friend class TVEIDIndex;
-    QString m_IndexKey;
-    size_t m_IndexHash = 0;
 };
 
 // Fresh names for a run of components added to one tree, as MakeUniqueName gives them: the first

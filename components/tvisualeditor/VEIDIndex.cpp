@@ -18,7 +18,7 @@ bool SameKey(const QString& a, const QString& b)
     return a.size() == b.size() && (a.constData() == b.constData() || QStringView(a) == QStringView(b));
 }
 
-// Qt's own seed: with seed 0 Qt hashes without the processor's AES instructions, several times slower.
+// Qt's own seed: with seed 0 Qt skips its hash on the processor's AES instructions for a slower one.
 size_t HashOf(const QString& id)
 {
     return qHash(QStringView(id), QHashSeed::globalSeed());
@@ -90,8 +90,10 @@ TVEComponent* TVEIDIndex::Find(TVEComponent* root, const QString& id)
         if (m_Last && m_LastKey.constData() == id.constData() && m_LastKey.size() == id.size()) {
             c = m_Last;
         } else {
+            // The component filed under a key in the same buffer is the answer when it holds these
+            // very characters now, as any hit must.
             c = FindByBuffer(id);
-            if (!c || !SameKey(c->m_IndexKey, id))
+            if (!c || !SameKey(c->ID(), id))
                 c = FindByText(id, HashOf(id));
         }
         if (c && SameKey(c->ID(), id) && c->GetRoot() == root) {
@@ -228,7 +230,8 @@ TVEComponent* TVEIDIndex::FindByText(const QString& id, size_t hash) const
     return nullptr;
 }
 
-// A lead only: a buffer may hold the characters of several keys, and the caller compares them.
+// A lead only: a buffer may hold the characters of several keys, and the component's ID may have
+// changed since it was filed; the caller compares the characters it holds now.
 TVEComponent* TVEIDIndex::FindByBuffer(const QString& id) const
 {
     const void* buffer = BufferOf(id);
