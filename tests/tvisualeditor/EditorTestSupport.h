@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <memory>
+#include <vector>
 #include <ostream>
 
 // A filled rectangle in its Fill colour (platform layout, opaque). Type name "Rect", 40 x 20.
@@ -170,6 +171,16 @@ struct TEditorEventLog
         return text;
     }
 };
+
+// Root and every component under it, each before its children.
+inline std::vector<TVEComponent*> TreeOf(TVEComponent& root)
+{
+    std::vector<TVEComponent*> all{&root};
+    for (size_t i = 0; i < all.size(); ++i)
+        for (TVEComponent* child : all[i]->Children())
+            all.push_back(child);
+    return all;
+}
 
 // Names of the direct children of a component, bottom to top.
 inline QStringList ChildNames(const TVEComponent& parent)

@@ -6,22 +6,6 @@
 #include <random>
 #include <vector>
 
-namespace {
-
-std::vector<TVEComponent*> TreeOf(TVEComponent& root)
-{
-    std::vector<TVEComponent*> all;
-    const auto gather = [&all](auto& self, TVEComponent& c) -> void {
-        all.push_back(&c);
-        for (TVEComponent* child : c.Children())
-            self(self, *child);
-    };
-    gather(gather, root);
-    return all;
-}
-
-} // namespace
-
 // The index told of every addition, deletion and new key keeps finding each component without
 // walking the tree again, through tables that grow past several sizes and lose entries from the
 // middle of their runs; a key taken over by another component moves with it. Each ID is asked as

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -84,30 +86,21 @@ TEST_F(Editor, LookupFollowsComponentsAddedRenumberedOrDestroyedBehindTheEditor)
 // redo and IDs changed behind the editor (fresh ones, another component's, ones over raw data),
 // with the tables growing past several sizes and entries removed from the middle of their runs.
 // Each ID is asked as the component's own string, as a copy of its characters, and after it left.
-// An ID written twice behind the editor's back is not noticed: either holder is a right answer.
+// An ID written twice behind the editor's back is not noticed: either holder is a right answer. It
+// is taken away again before the next command, which would act on either holder.
 TEST_F(Editor, LookupByIDAgreesWithAWalkOfTheTreeThroughEveryChange)
 {
     std::mt19937 random(20261215);
     const auto pick = [&random](size_t count) { return size_t(random() % count); };
     // Characters no component owns: an ID over them shares no buffer with its copies.
-    static const char16_t rawIDs[][39] = {u"{00000000-0000-0000-0000-000000000001}",
-                                          u"{00000000-0000-0000-0000-000000000002}"};
+    std::deque<std::u16string> rawIDs;
     std::vector<QString> seen;
-    const auto all = [this] {
-        std::vector<TVEComponent*> components;
-        const auto gather = [&components](auto& self, TVEComponent& c) -> void {
-            components.push_back(&c);
-            for (TVEComponent* child : c.Children())
-                self(self, *child);
-        };
-        gather(gather, Root());
-        return components;
-    };
     for (int step = 0; step < 1500; ++step) {
         SCOPED_TRACE(step);
-        std::vector<TVEComponent*> components = all();
+        std::vector<TVEComponent*> components = TreeOf(Root());
         const size_t operation = components.size() < 40 ? 0 : pick(step < 600 ? 9 : 12);
         TVEComponent& some = *components[pick(components.size())];
+        bool duplicated = false;
         if (operation <= 3) {
             TVEComponent* parent = &some;
             while (!parent->IsContainer())
@@ -131,13 +124,15 @@ TEST_F(Editor, LookupByIDAgreesWithAWalkOfTheTreeThroughEveryChange)
         } else if (operation == 9) {
             some.SetID(components[pick(components.size())]->ID());
             m_Editor->UndoRedo().ClearStacks();
+            duplicated = true;
         } else if (operation == 10) {
-            some.SetID(QString::fromRawData(reinterpret_cast<const QChar*>(rawIDs[pick(2)]), 38));
+            rawIDs.push_back(NewGUIDString().toStdU16String());
+            some.SetID(QString::fromRawData(reinterpret_cast<const QChar*>(rawIDs.back().data()), 38));
             m_Editor->UndoRedo().ClearStacks();
         } else {
             seen.push_back(some.ID());
         }
-        components = all();
+        components = TreeOf(Root());
         for (int ask = 0; ask < 8; ++ask) {
             const QString own = components[pick(components.size())]->ID();
             const QString left = seen.empty() ? own : seen[pick(seen.size())];
@@ -156,6 +151,8 @@ TEST_F(Editor, LookupByIDAgreesWithAWalkOfTheTreeThroughEveryChange)
                     ASSERT_EQ(found, Root().FindByID(id)) << id.toStdString();
             }
         }
+        if (duplicated)
+            some.SetID(NewGUIDString());
     }
 }
 
