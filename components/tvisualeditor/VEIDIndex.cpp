@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr size_t Npos = std::numeric_limits<size_t>::max();
 constexpr size_t MinSlots = 16;
 
 // Equal keys mostly share their characters: then only the sizes and addresses are compared.
@@ -169,7 +168,7 @@ void TVEIDIndex::Rebuild(TVEComponent& root)
     m_Stamp = TVEComponent::DestroyedCount();
 }
 
-bool TVEIDIndex::File(TVEComponent& component, size_t hash, bool replace)
+void TVEIDIndex::File(TVEComponent& component, size_t hash, bool replace)
 {
     Reserve(m_TextCount + 1);
     const QString& id = component.ID();
@@ -181,7 +180,7 @@ bool TVEIDIndex::File(TVEComponent& component, size_t hash, bool replace)
             continue;
         if (!replace) {
             component.m_IndexKey.clear();
-            return false;
+            return;
         }
         // The component that held the key before loses its entry.
         TVEComponent& previous = *entry.Component;
@@ -195,7 +194,6 @@ bool TVEIDIndex::File(TVEComponent& component, size_t hash, bool replace)
     VEAssignShared(component.m_IndexKey, id);
     component.m_IndexHash = hash;
     AddBuffer(BufferOf(component.m_IndexKey), component);
-    return true;
 }
 
 void TVEIDIndex::Reserve(size_t count)

@@ -62,15 +62,14 @@ private:
     void Remember(const QString& id, TVEComponent* c);
     void Forget(TVEComponent& component);
     void Rebuild(TVEComponent& root);
-    // Files Component under its ID unless another component holds that key already; returns
-    // whether it was filed.
-    bool File(TVEComponent& component, size_t hash, bool replace);
+    // Files Component under its ID. A component that holds that key already loses it when Replace
+    // is set; otherwise Component stays unfiled.
+    void File(TVEComponent& component, size_t hash, bool replace);
     void Reserve(size_t count);
     void Clear();
 
     TVEComponent* FindByText(const QString& id, size_t hash) const;
     TVEComponent* FindByBuffer(const QString& id) const;
-    size_t TextSlotOf(const QString& id, size_t hash) const;
     void EraseText(size_t slot);
     void AddBuffer(const void* buffer, TVEComponent& component);
     void EraseBuffer(const void* buffer, const TVEComponent& component);
