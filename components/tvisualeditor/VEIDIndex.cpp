@@ -83,10 +83,11 @@ TVEComponent* TVEIDIndex::Find(TVEComponent* root, const QString& id)
         return nullptr;
     if (InSync()) {
         // The steps of one component come one after the other: the entry found last is kept aside
-        // and stands for the tables' own as long as they are not changed. Only a copy of the key
-        // asked last is taken for it: comparing the characters of another would read them.
+        // and stands for the tables' own as long as they are not changed. It is taken only for the
+        // characters at the address asked last, which the component still holds there: the
+        // address may since have been freed and reused for other characters.
         TVEComponent* c = nullptr;
-        if (m_Last && m_LastKey.constData() == id.constData() && m_LastKey.size() == id.size()) {
+        if (m_Last && m_LastData == id.constData() && m_LastSize == id.size() && SameKey(m_Last->ID(), id)) {
             c = m_Last;
         } else {
             // The component filed under a key in the same buffer is the answer when it holds these
@@ -122,8 +123,9 @@ void TVEIDIndex::Invalidate()
 
 void TVEIDIndex::Remember(const QString& id, TVEComponent* c)
 {
-    VEAssignShared(m_LastKey, id);
     m_Last = c;
+    m_LastData = id.constData();
+    m_LastSize = id.size();
 }
 
 // The component's own record of its key stands for a table from components to keys: a stale

@@ -77,9 +77,12 @@ private:
     std::vector<TTextSlot> m_Text;
     std::vector<TBufferSlot> m_Buffers;
     size_t m_TextCount = 0;
-    // The component found for m_LastKey when last asked; nullptr once the tables change.
+    // The component found when last asked, and where the characters asked for lay; nullptr once the
+    // tables change. The address is only compared, never read: holding a copy of the key would
+    // update its reference count at each lookup, in memory that may be far from the caches.
     TVEComponent* m_Last = nullptr;
-    QString m_LastKey;
+    const QChar* m_LastData = nullptr;
+    qsizetype m_LastSize = 0;
     quint64 m_Stamp = std::numeric_limits<quint64>::max();
     quint64 m_Rebuilds = 0;
 };

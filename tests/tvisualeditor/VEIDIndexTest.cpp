@@ -76,3 +76,30 @@ TEST(IDIndex, FindsEveryComponentItWasToldOfWithoutWalkingTheTreeAgain)
     }
     EXPECT_GT(TreeOf(root).size(), 300u);
 }
+
+// The component found last is kept aside by the address of the characters asked for; characters
+// written at that address since name another component (or none), which is found without walking
+// the tree again.
+TEST(IDIndex, OtherCharactersAtTheAddressAskedLastFindTheirOwnComponent)
+{
+    auto editor = MakeOffscreenEditor(100, 100);
+    TColorPanel root(editor.get());
+    TVEIDIndex index;
+    TVEComponent& first = root.AddChild(std::make_unique<TColorRect>(editor.get()));
+    TVEComponent& second = root.AddChild(std::make_unique<TColorRect>(editor.get()));
+    ASSERT_EQ(first.ID().size(), second.ID().size());
+    ASSERT_EQ(index.Find(&root, root.ID()), &root);
+    const quint64 rebuilds = index.Rebuilds();
+
+    std::vector<QChar> place(size_t(first.ID().size()));
+    const auto ask = [&](const QString& id) {
+        std::copy(id.cbegin(), id.cend(), place.begin());
+        return index.Find(&root, QString::fromRawData(place.data(), qsizetype(place.size())));
+    };
+    EXPECT_EQ(ask(first.ID()), &first);
+    EXPECT_EQ(ask(first.ID()), &first);
+    EXPECT_EQ(ask(second.ID()), &second);
+    EXPECT_EQ(ask(first.ID()), &first);
+    EXPECT_EQ(index.Rebuilds(), rebuilds);
+    EXPECT_EQ(ask(NewGUIDString()), nullptr);
+}
