@@ -330,6 +330,7 @@ void TVEComponent::Assign(const TVEPersistent& source)
     m_Top = other->m_Top;
     m_Visible = other->m_Visible;
     m_Width = other->m_Width;
+    BoundsChanged();
 }
 
 bool TVEComponent::HasConstrainingParent() const
@@ -381,6 +382,7 @@ void TVEComponent::Paint(TVEBitmap& /*buffer*/, const TVERect& /*viewRect*/, int
 
 void TVEComponent::SetBounds(const TVERect& r)
 {
+    BoundsChanged();
     m_Left = VEClampToInt32(r.Left);
     m_Top = VEClampToInt32(r.Top);
     m_Width = VEClampToInt32(r.Width());
@@ -406,6 +408,7 @@ void TVEComponent::SetLeft(int value)
 {
     if (value == m_Left)
         return;
+    BoundsChanged();
     if (!HasConstrainingParent() || NoConstraints()) {
         m_Left = value;
         return;
@@ -418,6 +421,7 @@ void TVEComponent::SetTop(int value)
 {
     if (value == m_Top)
         return;
+    BoundsChanged();
     if (!HasConstrainingParent() || NoConstraints()) {
         m_Top = value;
         return;
@@ -430,6 +434,7 @@ void TVEComponent::SetWidth(int value)
 {
     if (value == m_Width)
         return;
+    BoundsChanged();
     qint64 v = value;
     if (!NoConstraints()) {
         if (HasConstrainingParent())
@@ -446,6 +451,7 @@ void TVEComponent::SetHeight(int value)
 {
     if (value == m_Height)
         return;
+    BoundsChanged();
     qint64 v = value;
     if (!NoConstraints()) {
         if (HasConstrainingParent())
@@ -570,6 +576,7 @@ TVEComponent& TVEComponent::AddChild(std::unique_ptr<TVEComponent> component)
     VE_ASSERT(component->m_Parent == nullptr, "A component that has a parent is moved, not added");
     TVEComponent& child = *component;
     m_Children.Add(std::move(component));
+    m_ChildrenMoved = true;
     child.m_Parent = this;
     child.m_TakenOut = false;
     return child;
@@ -581,6 +588,7 @@ void TVEComponent::AddChild(TVEComponent& component)
     for (const TVEComponent* c = this; c; c = c->m_Parent)
         VE_ASSERT(c != &component, "A component cannot become a child of its own subtree");
     ApplyWaitingZOrders();
+    component.m_Parent->m_ChildrenMoved = true;
     std::unique_ptr<TVEComponent> owned = component.m_Parent->m_Children.Extract(&component);
     component.m_Parent = nullptr;
     AddChild(std::move(owned));
@@ -590,6 +598,7 @@ std::unique_ptr<TVEComponent> TVEComponent::TakeChild(TVEComponent& component)
 {
     ApplyWaitingZOrders();
     std::unique_ptr<TVEComponent> owned = m_Children.Extract(&component);
+    m_ChildrenMoved = true;
     if (owned) {
         owned->m_Parent = nullptr;
         owned->m_TakenOut = true;
@@ -603,6 +612,7 @@ std::vector<std::unique_ptr<TVEComponent>> TVEComponent::TakeChildrenIf(
 {
     ApplyWaitingZOrders();
     std::vector<std::unique_ptr<TVEComponent>> taken = m_Children.ExtractIf(take);
+    m_ChildrenMoved = true;
     for (const std::unique_ptr<TVEComponent>& component : taken) {
         component->m_Parent = nullptr;
         component->m_TakenOut = true;
@@ -615,6 +625,7 @@ std::vector<std::unique_ptr<TVEComponent>> TVEComponent::TakeChildrenIf(
 void TVEComponent::RemoveChild(TVEComponent* component)
 {
     ApplyWaitingZOrders();
+    m_ChildrenMoved = true;
     m_Children.Remove(component);
 }
 

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class TVEBitmap;
@@ -266,6 +267,13 @@ public:
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
 
+    // Whether a child came, left or changed its bounds since the last call, which starts over:
+    // lets the editor keep the extent of the page's children while none of them moves.
+    bool TakeChildrenMoved()
+    {
+        return std::exchange(m_ChildrenMoved, false);
+    }
+
 protected:
     friend class TVEFreshNames;
     friend class TVEComponentList;
@@ -287,6 +295,8 @@ protected:
 private:
     // Taken out of its tree by TakeChild or TakeChildrenIf and not added to one since.
     bool m_TakenOut = false;
+    // A child came, left or changed its bounds since ChildrenMoved was last taken.
+    bool m_ChildrenMoved = true;
     // Its index in the owning list that holds it (kept by that list).
     mutable int m_ListIndex = -1;
 
@@ -313,6 +323,12 @@ private:
     // Z-order writes the editor keeps waiting during an undo or a redo are applied before an
     // order is read or a child leaves.
     void ApplyWaitingZOrders() const;
+    // Tells the parent that this component's bounds changed.
+    void BoundsChanged()
+    {
+        if (m_Parent)
+            m_Parent->m_ChildrenMoved = true;
+    }
 
     static inline quint64 s_DestroyedCount = 0;
 };

@@ -30,6 +30,7 @@ TVisualEditorDev::~TVisualEditorDev()
     m_MouseInfo.reset();
     m_Selection.reset();
     m_IDIndex->Invalidate();
+    m_DocumentSizeOf = nullptr;
     m_Container.reset();
 }
 
@@ -54,6 +55,7 @@ void TVisualEditorDev::EnsureContainer()
         throw EVEError("Component container is not the same type as Component's Base Class");
     m_Container = std::move(container);
     m_IDIndex->Invalidate();
+    m_DocumentSizeOf = nullptr;
     m_Container->SetWidth(std::numeric_limits<int>::max());
     m_Container->SetHeight(std::numeric_limits<int>::max());
 }
@@ -606,6 +608,7 @@ void TVisualEditorDev::NewFile()
     // The page goes with its tree; its many plain controls, if it has them, on another thread.
     if (m_Container)
         m_Disposer.FreeChildren(*m_Container);
+    m_DocumentSizeOf = nullptr;
     m_Container.reset();
     EnsureContainer();
 }
@@ -692,15 +695,21 @@ void TVisualEditorDev::Paste()
 
 TPoint TVisualEditorDev::GetDocumentSize() const
 {
-    qint64 x = 0;
-    qint64 y = 0;
-    if (m_Container) {
+    if (!m_Container)
+        return {0, 0};
+    // Taken whether or not the size is known, so that a change from now on is seen.
+    const bool moved = m_Container->TakeChildrenMoved();
+    if (moved || m_DocumentSizeOf != m_Container.get()) {
+        qint64 x = 0;
+        qint64 y = 0;
         for (const TVEComponent* c : m_Container->Children()) {
             x = std::max(x, qint64(c->Left()) + c->Width());
             y = std::max(y, qint64(c->Top()) + c->Height());
         }
+        m_DocumentSize = {VEClampToInt32(x), VEClampToInt32(y)};
+        m_DocumentSizeOf = m_Container.get();
     }
-    return {VEClampToInt32(x), VEClampToInt32(y)};
+    return m_DocumentSize;
 }
 
 void TVisualEditorDev::PaintContent()

@@ -478,6 +478,11 @@ private:
     bool m_SelectionPositionChangedPending = false;
     // IDs to components, so that lookups during long undo groups do not walk the tree each time.
     std::unique_ptr<TVEIDIndex> m_IDIndex;
+    // The document's size as last measured, and the root it was measured on (nullptr: none).
+    // Every command ends by asking for it; it is measured again only once a child of the root
+    // came, left or changed its bounds.
+    mutable TPoint m_DocumentSize;
+    mutable const TVEComponent* m_DocumentSizeOf = nullptr;
     // Frees the plain controls of a large page that NewFile replaces.
     TVEDisposer m_Disposer;
     TVEFreshNames* m_FreshNames = nullptr;

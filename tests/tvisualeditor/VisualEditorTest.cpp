@@ -788,6 +788,78 @@ TEST_F(Editor, TheTreeIsPaintedOverTheVisiblePartOfTheDocument)
     EXPECT_EQ(*m_Editor->Buffer().GetPixelAddress(6, 5), m_Editor->BackColor());
 }
 
+// The size is kept between commands: it must follow every road by which a child of the page comes,
+// leaves, moves or is resized, through the editor's commands, their undo and redo, and behind it.
+TEST_F(Editor, TheDocumentSizeFollowsEveryChangeOfThePagesChildren)
+{
+    const auto walked = [this] {
+        qint64 x = 0;
+        qint64 y = 0;
+        for (const TVEComponent* c : Root().Children()) {
+            x = std::max(x, qint64(c->Left()) + c->Width());
+            y = std::max(y, qint64(c->Top()) + c->Height());
+        }
+        return TPoint{VEClampToInt32(x), VEClampToInt32(y)};
+    };
+    std::mt19937 random(1512);
+    const auto pick = [&random](int count) { return int(random() % unsigned(count)); };
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        std::vector<TVEComponent*> all = TreeOf(Root());
+        // Half the time the child that reaches farthest to the right: its leaving shrinks the page.
+        TVEComponent* farthest = &Root();
+        for (TVEComponent* c : Root().Children())
+            if (farthest == &Root() || qint64(c->Left()) + c->Width() > qint64(farthest->Left()) + farthest->Width())
+                farthest = c;
+        TVEComponent& some = pick(2) == 0 ? *farthest : *all[size_t(pick(int(all.size())))];
+        const bool onRoot = &some != &Root();
+        // The panel may have been deleted.
+        TVEComponent* panel = Root().FindByID(m_P);
+        const int operation = pick(11);
+        if (operation == 0) {
+            AddRect(*m_Editor, panel && pick(3) == 0 ? m_P : QStringLiteral("0"), pick(900), pick(700), 1 + pick(80),
+                    1 + pick(80));
+        } else if (operation == 1 && onRoot) {
+            m_Editor->SelectNone(false);
+            m_Editor->SelectComponent(some.ID(), false);
+            m_Editor->MoveSelection(pick(200) - 100, pick(200) - 100, true);
+        } else if (operation == 2 && onRoot) {
+            static const char* const sides[] = {"Left", "Top", "Width", "Height"};
+            m_Editor->SetCompProperty(some.ID(), sides[pick(4)], QString::number(pick(1200)), true);
+        } else if (operation == 3 && onRoot && &some != panel && all.size() > 6) {
+            m_Editor->SelectNone(false);
+            m_Editor->SelectComponent(some.ID(), false);
+            m_Editor->DeleteSelection(true);
+        } else if (operation == 4) {
+            m_Editor->Undo();
+        } else if (operation == 5) {
+            m_Editor->Redo();
+        } else if (operation == 6) {
+            m_Editor->SelectAll(false);
+            m_Editor->AlignRights(true);
+        } else if (operation == 7 && onRoot) {
+            // Behind the editor: the history may no longer fit the tree.
+            some.SetBounds({pick(500), pick(500), 500 + pick(500), 500 + pick(500)});
+            m_Editor->UndoRedo().ClearStacks();
+        } else if (operation == 8 && onRoot && panel && &some != panel && some.Children().IsEmpty()) {
+            (some.Parent() == &Root() ? *panel : Root()).AddChild(some);
+            m_Editor->UndoRedo().ClearStacks();
+        } else if (operation == 9 && onRoot && &some != panel && all.size() > 6) {
+            m_Editor->SelectNone(false);
+            some.Parent()->RemoveChild(&some);
+            m_Editor->UndoRedo().ClearStacks();
+        } else if (operation == 10 && onRoot) {
+            // A copy of another component's state, as an undo step's snapshot is put back; the ID
+            // stays its own.
+            const QString id = some.ID();
+            some.Assign(*all[size_t(pick(int(all.size())))]);
+            some.SetID(id);
+            m_Editor->UndoRedo().ClearStacks();
+        }
+        ASSERT_EQ(m_Editor->GetDocumentSize(), walked());
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Document commands
 
