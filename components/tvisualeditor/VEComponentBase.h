@@ -169,7 +169,7 @@ private:
 // A node of the component tree: knows its parent, owns its children (index 0 painted first), carries
 // a GUID identity and a name unique in the tree without regard to case, keeps its bounds inside its
 // parent's client area and paints itself and its subtree. Not a QObject; the editor owns the root.
-class TVEComponent : public TVEPersistent
+class alignas(64) TVEComponent : public TVEPersistent
 {
     VE_PERSISTENT(TVEComponentClassInfo)
 
@@ -282,15 +282,12 @@ protected:
     bool HasConstrainingParent() const;
     bool NoConstraints() const { return m_State.Contains(vcsNoConstraints); }
 
-    // The bounds first, side by side: a walk over many components (the document's size, painting,
-    // hit tests) then reads one cache line of each. What a lookup by ID reads of a component (its
-    // state, parent, ID and selection slot) follows, so that it reads as few lines as may be.
-    int m_Left = 0;
-    int m_Top = 0;
-    int m_Width = 0;
-    int m_Height = 0;
-    bool m_Visible = true;
+    // What a lookup by ID and a change of the selection read of a component (its state, place in
+    // its list and in the selection, parent and ID) fills the first 64 bytes after the table of
+    // virtual functions' pointer, and the class is aligned on 64 bytes: one cache line. The bounds
+    // follow, first of the next line, which a walk over many components reads (painting, hit tests).
     TVEComponentStates m_State;
+    bool m_Visible = true;
 
 private:
     // Taken out of its tree by TakeChild or TakeChildrenIf and not added to one since.
@@ -299,14 +296,18 @@ private:
     bool m_ChildrenMoved = true;
     // Its index in the owning list that holds it (kept by that list).
     mutable int m_ListIndex = -1;
+    // Its slot in the editor's selection while vcsSelected is set (kept by the selection).
+    size_t m_SelectionSlot = 0;
 
 protected:
     TVEComponent* m_Parent = nullptr;
     QString m_ID;
+    int m_Left = 0;
+    int m_Top = 0;
+    int m_Width = 0;
+    int m_Height = 0;
 
 private:
-    // Its slot in the editor's selection while vcsSelected is set (kept by the selection).
-    size_t m_SelectionSlot = 0;
     // The key the editor's ID index last filed it under, and that key's hash (kept by the index);
     // it may be stale, the index checks it against its own entry.
     friend class TVEIDIndex;
