@@ -81,7 +81,12 @@ void TVEVisualHelpers::DrawHandles(TVEBitmap& buffer)
         if (!VEIntersects({bounds.Left - 3, bounds.Top - 3, bounds.Right + 3, bounds.Bottom + 3}, view))
             continue;
         for (TVEHandleKind k : kHandleOrder) {
-            const TRect r = m_Editor.DocumentRectToClient(GetHandleRect(k, bounds, 0));
+            // A handle out of the view draws nothing, and the client coordinates of one far away
+            // would not fit the drawing's arithmetic.
+            const TVERect handle = GetHandleRect(k, bounds, 0);
+            if (!VEIntersects(handle, view))
+                continue;
+            const TRect r = m_Editor.DocumentRectToClient(handle);
             buffer.FrameRect(r.Left, r.Top, r.Right, r.Bottom, 1, White, Black);
         }
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // An offscreen editor (grid of 10, snapping on, not drawn) driven through the harness, with a page
@@ -423,6 +425,17 @@ TEST_F(EditorMouse, SelectionFramesHandlesAndGuidesLieAtKnownPixels)
     m_Editor->VertScrollBar().SetPosition(2);
     EXPECT_EQ(m_Driver->Row(10, 5, 26), "..kwwwwkwwkkkwwwkkkww");
     EXPECT_EQ(m_Driver->Pixel({10, 13}), TVEVisualHelpers::White);
+}
+
+// A selected component as large as a size may be shows the handles in the view; those far beyond
+// it are not drawn (their client coordinates would overflow the drawing's arithmetic).
+TEST_F(EditorMouse, HandlesOfTheLargestComponentAreDrawnInTheViewOnly)
+{
+    const qint64 largest = std::numeric_limits<int>::max();
+    m_Editor->GetComponentByID(m_A).SetBounds({20, 20, 20 + largest, 20 + largest});
+    m_Editor->SelectComponent(m_A, false);
+    m_Editor->Redraw();
+    EXPECT_EQ(m_Driver->Row(17, 15, 25), "..kkkkkk..") << "the top-left handle";
 }
 
 // ---------------------------------------------------------------------------------------------
