@@ -16,7 +16,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -209,8 +208,8 @@ void TVLConfiguration::ApplyDefaultLayout()
 
 namespace {
 
-// Only an entry with a name and an executable makes a preview line; a damaged count or a missing
-// entry gives none.
+// Only an entry with a name and an executable makes a preview line; a missing or half entry gives
+// none.
 bool IsUsableBrowser(const QString& name, const QString& fileName)
 {
     return !name.trimmed().isEmpty() && !fileName.trimmed().isEmpty();
@@ -221,10 +220,11 @@ bool IsUsableBrowser(const QString& name, const QString& fileName)
 void TVLConfiguration::LoadBrowsers(const TIniFile& file)
 {
     TBrowserContainer& browsers = m_MainForm.Browsers();
-    const int count = std::min(file.ReadInteger(SectionBrowserList, QStringLiteral("BrowserCount"), 0),
-                               CoreBrowsers::MaxBrowserCount);
+    // The entries themselves say which browsers there are: "BrowserCount" is written for other
+    // readers but not trusted, so that a damaged count (negative, no number, too large) does not
+    // hide whole entries, which the next save would then drop.
     int loaded = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < CoreBrowsers::MaxBrowserCount; ++i) {
         const QString index = QString::number(i);
         const QString name = file.ReadString(SectionBrowserList, QStringLiteral("BrowserName") + index, {});
         const QString fileName = file.ReadString(SectionBrowserList, QStringLiteral("BrowserFileName") + index, {});

@@ -93,7 +93,8 @@ private:
 
 namespace CoreBrowsers {
 
-// At most this many browsers are read from the settings, so a damaged file cannot stall start-up.
+// The settings hold browser entries numbered 0 to MaxBrowserCount - 1; entries numbered beyond are
+// not read.
 constexpr int MaxBrowserCount = 64;
 
 // "F12", "Ctrl+F12" or an empty text.

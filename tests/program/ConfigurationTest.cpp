@@ -116,9 +116,12 @@ TEST_F(Configuration, ReadsGridAndBrowsersAsTheFileSays)
         {"a missing entry makes no browser",
          "[BrowserList]\nBrowserCount=2\n" + entry(0, "a", ""), {},
          {"a|/usr/bin/a|", "F12=", "Ctrl+F12="}, true, true},
-        {"an entry without a name or a path makes no browser",
+        {"an entry without a name or a path makes no browser, a whole one past the count does",
          "[BrowserList]\nBrowserCount=3\nBrowserName0=a\nBrowserFileName1=/usr/bin/b\nBrowserName2= \nBrowserFileName2=/usr/bin/c\n"
              + entry(3, "d", "F12"),
+         "/usr/bin/epiphany", {"d|/usr/bin/d|F12", "F12=d", "Ctrl+F12="}, true, true},
+        {"half entries only: the desktop's browser",
+         "[BrowserList]\nBrowserCount=3\nBrowserName0=a\nBrowserFileName1=/usr/bin/b\nBrowserName2= \nBrowserFileName2=/usr/bin/c\n",
          "/usr/bin/epiphany", {"epiphany|/usr/bin/epiphany|F12", "F12=epiphany", "Ctrl+F12="}, true, true},
         {"no entries: the desktop's browser", "[BrowserList]\nBrowserCount=0\n", "/opt/web/Browser.bin",
          {"Browser.bin|/opt/web/Browser.bin|F12", "F12=Browser.bin", "Ctrl+F12="}, true, true},
@@ -162,6 +165,27 @@ TEST_F(Configuration, ADamagedBrowserCountMakesOnlyTheRealEntriesAndSavesOnlyThe
                                              "BrowserName1=Late\nBrowserFileName1=/usr/bin/late\nBrowserShortCut1=F12\n")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Lost"))) << text.toStdString();
+}
+
+TEST_F(Configuration, WholeBrowserEntriesAreKeptWhateverTheCountSays)
+{
+    const QByteArray entries = "BrowserName0=Web\nBrowserFileName0=/usr/bin/web\nBrowserShortCut0=F12\n"
+                               "BrowserName1=Fire Fox\nBrowserFileName1=/opt/fire fox/ff\nBrowserShortCut1=Ctrl+F12\n";
+    const QByteArray damagedCounts[] = {"BrowserCount=-3\n", "BrowserCount=abc\n", "BrowserCount=99999999999\n",
+                                        "BrowserCount=0\n", "BrowserCount=1\n", "BrowserCount=\n", ""};
+    for (const QByteArray& count : damagedCounts) {
+        SCOPED_TRACE(count.toStdString());
+        m_DefaultBrowser = QStringLiteral("/usr/bin/epiphany");
+        TForm_Main& main = StartOn("[BrowserList]\n" + count + entries);
+        EXPECT_EQ(BrowsersOf(main.Browsers()),
+                  QStringList({"Web|/usr/bin/web|F12", "Fire Fox|/opt/fire fox/ff|Ctrl+F12", "F12=Web", "Ctrl+F12=Fire Fox"}));
+
+        // Closing writes them back with the count they make.
+        ASSERT_TRUE(main.close());
+        const QString text = QString::fromUtf8(ReadTestFile(ConfigFile()));
+        EXPECT_TRUE(text.contains(QStringLiteral("[BrowserList]\nBrowserCount=2\n") + QString::fromUtf8(entries)))
+            << text.toStdString();
+    }
 }
 
 TEST_F(Configuration, SavesItsKeysAndKeepsTheRestOfTheFile)
