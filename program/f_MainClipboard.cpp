@@ -191,6 +191,9 @@ void TMainClipboardCommands::PasteData(TVisualEditorDev& editor, QByteArray data
     QByteArrayView text(data);
     if (text.endsWith('\0'))
         text.chop(1);
+    // No text before the terminating NUL: nothing to paste, and nothing to complain about.
+    if (text.isEmpty())
+        return;
     TVLXMLDocument doc;
     doc.LoadFromBytes(text);
     const TVLXMLElement root = doc.Root();

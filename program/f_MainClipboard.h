@@ -55,7 +55,7 @@ public:
     // Pasted components get new names through one name table, and their IDs the stored ones only
     // when KeepIDs and the load checks allow them; the actions get new IDs, rewired through one map,
     // and join the editor's library. All or nothing: any failure takes back every step and raises
-    // EVEError with the reader's message. Empty data pastes nothing.
+    // EVEError with the reader's message. Empty data, or the NUL alone, pastes nothing and says nothing.
     static void PasteData(TVisualEditorDev& editor, QByteArray data, bool keepIDs);
     // A detached copy of the component (its class, for the same editor) with its properties,
     // events and subtree.

@@ -580,11 +580,31 @@ void TVisualEditorDev::Redo()
     UndoRedo().Redo();
 }
 
+void TVisualEditorDev::BeginUndoGroup()
+{
+    UndoRedo().BeginGroup();
+    m_ModifiedBeforeGroups.push_back(m_Modified);
+}
+
+void TVisualEditorDev::EndUndoGroup()
+{
+    UndoRedo().EndGroup();
+    if (!m_ModifiedBeforeGroups.empty())
+        m_ModifiedBeforeGroups.pop_back();
+}
+
 void TVisualEditorDev::CancelUndoGroup()
 {
-    auto update = UpdateGuard();
-    auto replay = ReplayGuard();
-    UndoRedo().CancelGroup();
+    {
+        auto update = UpdateGuard();
+        auto replay = ReplayGuard();
+        UndoRedo().CancelGroup();
+    }
+    // The steps taken back set the flag as they ran; the document is as it was when the group began.
+    if (!m_ModifiedBeforeGroups.empty()) {
+        m_Modified = m_ModifiedBeforeGroups.back();
+        m_ModifiedBeforeGroups.pop_back();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

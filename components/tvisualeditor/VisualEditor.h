@@ -323,15 +323,15 @@ public:
 
     // ---- undo
 
-    void BeginUndoGroup() { UndoRedo().BeginGroup(); }
-    void EndUndoGroup() { UndoRedo().EndGroup(); }
+    void BeginUndoGroup();
+    void EndUndoGroup();
     [[nodiscard]] auto UndoGroupGuard()
     {
         BeginUndoGroup();
         return MakeScopeGuard([this] { EndUndoGroup(); });
     }
-    // Takes back what the innermost open group recorded and drops it, leaving both stacks as they
-    // were before the group began.
+    // Takes back what the innermost open group recorded and drops it, leaving both stacks and the
+    // modified state as they were before the group began.
     void CancelUndoGroup();
     void AddUndoAction(std::unique_ptr<TUndoRedoAction> step) { UndoRedo().AddAction(std::move(step)); }
     // True while recorded steps are replayed (Undo, Redo, CancelUndoGroup): the components announced
@@ -473,6 +473,8 @@ private:
     std::unique_ptr<TVEComponent> m_Container;
     QString m_FileName;
     bool m_Modified = false;
+    // The modified state when each open undo group began (innermost last), for CancelUndoGroup.
+    std::vector<bool> m_ModifiedBeforeGroups;
     std::unique_ptr<TVESelection> m_Selection;
     bool m_SelectionChangedPending = false;
     bool m_SelectionPositionChangedPending = false;

@@ -271,8 +271,8 @@ TEST_F(ClipboardFixture, PasteFollowsTheClipboardFromTheFirstShow)
     EXPECT_FALSE(second.Action(QStringLiteral("EditPaste"))->isEnabled());
 }
 
-// Hostile data under the program's type: where the paste fails the page and its history stay as
-// they were, with a message; every case ends in bounded time.
+// Hostile data under the program's type: where the paste fails the page, its history and its
+// modified state stay as they were, with a message; every case ends in bounded time.
 TEST_F(ClipboardFixture, HostileDataNeverChangesThePageHalfway)
 {
     auto& kept = AddComponent<TVEComponentButton>(QStringLiteral("Kept"), 10, 10);
@@ -297,19 +297,28 @@ TEST_F(ClipboardFixture, HostileDataNeverChangesThePageHalfway)
         QByteArray Data;
         const char* Message; // empty: pastes without a message
         int Pasted;
+        bool Modifies;
     };
     const TCase cases[] = {
-        {"over 64 MiB", QByteArray(ClipboardData::MaxSize + 2, ' '), "the data is larger than 64 MiB", 0},
-        {"100,000 nested panels", "<VelmoraFile PropFormat=\"attr\"><ComponentList>" + nested, "could not be pasted", 0},
-        {"not XML", "components, surely", "could not be pasted", 0},
-        {"another root", "<WebPage><ComponentList>" + goodList + "</ComponentList></WebPage>", "could not be pasted", 0},
+        {"no data", QByteArray(), "", 0, false},
+        {"the NUL alone", QByteArray(1, '\0'), "", 0, false},
+        {"over 64 MiB", QByteArray(ClipboardData::MaxSize + 2, ' '), "the data is larger than 64 MiB", 0, false},
+        {"100,000 nested panels", "<VelmoraFile PropFormat=\"attr\"><ComponentList>" + nested, "could not be pasted", 0,
+         false},
+        {"not XML", "components, surely", "could not be pasted", 0, false},
+        {"another root", "<WebPage><ComponentList>" + goodList + "</ComponentList></WebPage>", "could not be pasted", 0,
+         false},
         {"unknown class names only", "<VelmoraFile PropFormat=\"attr\"><ComponentList><TVEComponentWebPage/><TBogus Width=\"5\"/>"
-                                     "</ComponentList></VelmoraFile>", "", 0},
+                                     "</ComponentList></VelmoraFile>", "", 0, true},
         {"a width of 10^9 after good components",
          "<VelmoraFile PropFormat=\"attr\"><ComponentList>" + goodList + goodList +
              "<TVEComponentButton Width=\"1000000000\" Height=\"20\"/></ComponentList></VelmoraFile>",
-         "Width", 0},
-        {"a reference to an action the data does not carry", missingAction, "", 1},
+         "Width", 0, false},
+        {"a width of 2,000,000,000",
+         "<VelmoraFile PropFormat=\"attr\"><ComponentList><TVEComponentButton Width=\"2000000000\" Height=\"20\"/>"
+         "</ComponentList></VelmoraFile>",
+         "Width", 0, false},
+        {"a reference to an action the data does not carry", missingAction, "", 1, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -318,6 +327,7 @@ TEST_F(ClipboardFixture, HostileDataNeverChangesThePageHalfway)
         const int undoBefore = UndoCount();
         const int redoBefore = RedoCount();
         const int actionsBefore = Page().ActionLibrary().Actions().Count();
+        Editor().SetModified(false);
         PutOnClipboard(c.Data);
         BoxRecorder().Clear();
         QElapsedTimer timer;
@@ -332,6 +342,7 @@ TEST_F(ClipboardFixture, HostileDataNeverChangesThePageHalfway)
         } else {
             EXPECT_TRUE(Boxes().isEmpty());
         }
+        EXPECT_EQ(Editor().Modified(), c.Modifies);
         if (c.Pasted == 0) {
             EXPECT_EQ(Tree(Page()), treeBefore);
             EXPECT_EQ(UndoCount(), undoBefore);
