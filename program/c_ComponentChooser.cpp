@@ -196,14 +196,12 @@ QColor TComponentChooser::KindColor(const QString& typeName)
 
 void TComponentChooser::AddEntry(const QString& id, const QString& name)
 {
-    setCurrentIndex(m_Model->Insert(id, name));
+    m_Model->Insert(id, name);
 }
 
-void TComponentChooser::RenameEntry(const QString& id, const QString& name, bool select)
+void TComponentChooser::RenameEntry(const QString& id, const QString& name)
 {
-    const int row = m_Model->Rename(id, name);
-    if (select && row >= 0)
-        setCurrentIndex(row);
+    m_Model->Rename(id, name);
 }
 
 void TComponentChooser::RemoveEntry(const QString& id)

@@ -77,10 +77,10 @@ public:
 
     TComponentChooserModel& Entries() const { return *m_Model; }
 
-    // Adds an entry at its sorted place and selects it.
+    // Adds an entry at its sorted place; the selected entry stays the selected one.
     void AddEntry(const QString& id, const QString& name);
-    // The entry takes the name and moves to its place; Select: it becomes the selected entry.
-    void RenameEntry(const QString& id, const QString& name, bool select);
+    // The entry takes the name and moves to its place; the selected entry stays the selected one.
+    void RenameEntry(const QString& id, const QString& name);
     void RemoveEntry(const QString& id);
     // The selected entry becomes the one of that ID ("Multiple Components" taken out when shown).
     void SelectEntry(const QString& id);

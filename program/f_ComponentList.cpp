@@ -292,9 +292,16 @@ void Tform_ComponentList::ComponentListDblClick()
     if (!line)
         return;
     if (TVEComponentClass componentClass = ClassOfLine(line->text())) {
+        // As a drop from the palette: the new component becomes the selection, in the same undo
+        // step, and the selection change is reported once the addition is complete.
+        auto update = m_Editor.UpdateGuard();
+        auto group = m_Editor.UndoGroupGuard();
         // The centre of the editor's window, taken as page coordinates whatever the scrolling.
         const QSize client = m_Editor.viewport()->size();
-        m_Editor.AddComponentAt(QStringLiteral("0"), componentClass, {client.width() / 2, client.height() / 2}, true);
+        const QString id =
+            m_Editor.AddComponentAt(QStringLiteral("0"), componentClass, {client.width() / 2, client.height() / 2}, true);
+        m_Editor.SelectNone(true);
+        m_Editor.SelectComponent(id, true);
     }
     m_ComponentList->clearSelection();
     m_Editor.setFocus(Qt::OtherFocusReason);

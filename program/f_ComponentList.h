@@ -11,8 +11,8 @@
 class TVisualEditorDev;
 
 // The palette's list box: one owner-drawn line per component kind. A press picks the kind for the
-// editor's next insert, a double-click places one at the editor's centre, and moving the mouse
-// with the button held drags the kind onto the design surface.
+// editor's next insert, a double-click places one at the editor's centre and selects it, and
+// moving the mouse with the button held drags the kind onto the design surface.
 class TComponentListBox : public QListWidget
 {
     Q_OBJECT

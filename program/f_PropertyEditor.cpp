@@ -139,6 +139,7 @@ TForm_PE::TForm_PE(TForm_Main& main, QWidget* parent)
 
     // The chooser and the events list read the components by ID when they paint or act.
     m_Chooser->AddEntry(TComponentChooser::PageID, QStringLiteral("WebPage"));
+    m_Chooser->SelectEntry(TComponentChooser::PageID);
     m_Chooser->OnPick = [this](const QString& id) { Guarded([&] { ChooserPicked(id); }); };
     m_Chooser->SeveralSelected = [this] { return m_Editor.Selection().GetCount() > 1; };
     m_Chooser->TypeNameOf = [this](const QString& id) {

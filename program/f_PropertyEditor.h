@@ -57,13 +57,13 @@ public:
     // The library's list changed: the picture and Flash rows take the new names.
     void LibListUpdated(QObject* sender);
 
-    // ---- the chooser, on the editor's events
+    // ---- the chooser, on the editor's events; its chosen entry is always the selection's
 
-    // An entry for the new component, selected; during a read, once when the read is over.
+    // An entry for the new component; during a read, once when the read is over.
     void AddComponent(TVEComponent& component);
-    // The component's entry takes its new name; selected when fewer than two are selected.
+    // The component's entry takes its new name.
     void RenameComponent(TVEComponent& component, const QString& oldName);
-    // Its entry and "Multiple Components" go; "WebPage" is selected.
+    // Its entry goes.
     void RemoveComponent(TVEComponent& component);
     // The entries again from the page's tree, in one pass (after Undo, Redo and a load); the one
     // selected component's entry selected.

@@ -62,19 +62,23 @@ void TForm_PE::AddComponent(TVEComponent& component)
         m_ChooserStale = true;
         return;
     }
+    // The chooser names what the grid and the events list show, the selection: a new component's
+    // entry becomes the chosen one when the component is selected, not before.
     m_Chooser->AddEntry(component.ID(), component.Name());
+    SelectChooserEntry();
 }
 
 void TForm_PE::RenameComponent(TVEComponent& component, const QString& /*oldName*/)
 {
-    m_Chooser->RenameEntry(component.ID(), component.Name(), m_Editor.Selection().GetCount() < 2);
+    m_Chooser->RenameEntry(component.ID(), component.Name());
+    SelectChooserEntry();
 }
 
 void TForm_PE::RemoveComponent(TVEComponent& component)
 {
-    m_Chooser->RemoveMultiple();
     m_Chooser->RemoveEntry(component.ID());
-    m_Chooser->SelectEntry(TComponentChooser::PageID);
+    // A component still selected as it goes leaves the selection next, which refreshes the chooser.
+    SelectChooserEntry();
 }
 
 void TForm_PE::RefreshComponentNames()

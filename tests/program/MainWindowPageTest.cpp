@@ -7,7 +7,11 @@
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsForm.h"
 #include "CoreComponentsPanel.h"
+#include "c_ComponentChooser.h"
+#include "c_EventsList.h"
+#include "c_VLPropertiesView.h"
 #include "f_ComponentList.h"
+#include "f_PropertyEditor.h"
 #include "f_ViewExported.h"
 
 #include <QDropEvent>
@@ -51,6 +55,38 @@ protected:
         data.setData(TComponentListBox::DragFormat(), kind.toUtf8());
         EXPECT_TRUE(main.VisualEditorDragOver(&List(), &data));
         main.VisualEditorDragDrop(&List(), &data, client);
+    }
+
+    // What each view shows as the selection, by name ("page" for the page): the handles (the
+    // editor's selection), the chooser's entry, the component whose rows the grid holds, and the
+    // events the list names.
+    QStringList ShownSelection(TForm_Main& main) const
+    {
+        TVisualEditorDev& editor = main.VisualEditor();
+        TForm_PE& pe = *m_Program->Form_PE();
+        QStringList handles;
+        for (int i = 0; i < editor.Selection().GetCount(); ++i)
+            handles << editor.Selection().GetComponent(i).Name();
+        const QString chosen = pe.CBComponentList()->SelectedID();
+        TVEComponent* chosenComponent = editor.Container()->FindByID(chosen);
+        const TCustomPropertyItem* name = pe.PropertiesView()->FindItemByTag(QStringLiteral("Name"));
+        const TCustomPropertyItem* title = pe.PropertiesView()->FindItemByTag(QStringLiteral("Title"));
+        return {QStringLiteral("handles ") + (handles.isEmpty() ? QStringLiteral("page") : handles.join(QLatin1Char(','))),
+                QStringLiteral("chooser ") + (chosen == TComponentChooser::PageID ? QStringLiteral("page")
+                                              : chosenComponent                   ? chosenComponent->Name()
+                                                                                  : QStringLiteral("?")),
+                QStringLiteral("grid ") + (name && !title ? name->Value() : title && !name ? QStringLiteral("page") : QStringLiteral("?")),
+                QStringLiteral("events ") + pe.EventsList()->EventNames().join(QLatin1Char(','))};
+    }
+    // The same when every view shows the one component of that name, or the page.
+    QStringList Showing(TForm_Main& main, const QString& name) const
+    {
+        TVEComponent* root = main.VisualEditor().Container();
+        TVEComponent* component = name == QLatin1String("page") ? root : root->FindByName(name);
+        QStringList events = component ? dynamic_cast<TCoreComponentBase&>(*component).GetEventNames() : QStringList();
+        events.sort(Qt::CaseInsensitive);
+        return {QStringLiteral("handles ") + name, QStringLiteral("chooser ") + name, QStringLiteral("grid ") + name,
+                QStringLiteral("events ") + events.join(QLatin1Char(','))};
     }
 
     TForm_ViewExported* m_Viewer = nullptr;
@@ -133,6 +169,31 @@ TEST_F(MainWindowPage, ADoubleClickPlacesTheKindAtTheCentreOfTheEditorsWindow)
     EXPECT_TRUE(editor.hasFocus());
     editor.Undo();
     EXPECT_EQ(editor.Container()->Children().Count(), 1) << "one undo step";
+}
+
+TEST_F(MainWindowPage, ADoubleClickOnThePaletteSelectsTheNewComponentInEveryViewAsADropDoes)
+{
+    TForm_Main& main = StartProgram();
+    TVisualEditorDev& editor = main.VisualEditor();
+    EXPECT_EQ(ShownSelection(main), Showing(main, QStringLiteral("page")));
+
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, LineCentre(QStringLiteral("Button")));
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, LineCentre(QStringLiteral("Button")));
+    ASSERT_EQ(editor.Container()->Children().Count(), 1);
+    EXPECT_EQ(ShownSelection(main), Showing(main, QStringLiteral("Button1")));
+    const TCustomPropertyItem* caption = m_Program->Form_PE()->PropertiesView()->FindItemByTag(QStringLiteral("Caption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->Value(), QStringLiteral("Button1"));
+
+    DropKind(main, QStringLiteral("Edit"), QPoint(300, 300));
+    EXPECT_EQ(ShownSelection(main), Showing(main, QStringLiteral("Edit1")));
+
+    // Each placement is one step with its selection.
+    editor.Undo();
+    EXPECT_EQ(ShownSelection(main), Showing(main, QStringLiteral("Button1")));
+    editor.Undo();
+    EXPECT_EQ(editor.Container()->Children().Count(), 0);
+    EXPECT_EQ(ShownSelection(main), Showing(main, QStringLiteral("page")));
 }
 
 TEST_F(MainWindowPage, APressOnALineMakesTheNextPressOnTheSurfacePlaceThatKind)

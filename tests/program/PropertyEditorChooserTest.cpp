@@ -174,6 +174,53 @@ TEST_F(PropertyEditorChooserTest, AfterADeleteAnUndoAndAnOpenEveryEntryNamesALiv
     QApplication::processEvents();
 }
 
+// Components that come, are renamed or go without being selected leave the chosen entry on the
+// selection, which the grid shows.
+TEST_F(PropertyEditorChooserTest, TheChosenEntryStaysTheSelectionWhateverComesIsRenamedOrGoes)
+{
+    QString button, memo;
+    const struct
+    {
+        const char* Name;
+        std::function<void()> Step;
+        std::function<QString()> Shown;
+    } steps[] = {
+        {"a component added, the page shown", [&] { button = Add("Button", 10, 10); }, [] { return Root; }},
+        {"a component added, another selected",
+         [&] {
+             Select({button});
+             memo = Add("Memo", 10, 100);
+         },
+         [&] { return button; }},
+        {"another one renamed", [&] { Editor().SetCompProperty(memo, QStringLiteral("Name"), QStringLiteral("Notes"), true); },
+         [&] { return button; }},
+        {"a component renamed, the page shown",
+         [&] {
+             Select({});
+             Editor().SetCompProperty(button, QStringLiteral("Name"), QStringLiteral("Buy"), true);
+         },
+         [] { return Root; }},
+        {"another one deleted",
+         [&] {
+             Select({button});
+             Editor().DeleteComponent(memo, true);
+         },
+         [&] { return button; }},
+        {"the deletion undone", [&] { Editor().Undo(); }, [&] { return button; }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Step();
+        const QString shown = step.Shown();
+        EXPECT_EQ(Chooser().SelectedID(), shown);
+        if (shown == Root)
+            EXPECT_NE(Row(QStringLiteral("Title")), nullptr);
+        else
+            EXPECT_EQ(Row(QStringLiteral("Name"))->Value(), Get(shown, QStringLiteral("Name")));
+        ExpectEntriesMatchThePage();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The events list
 
