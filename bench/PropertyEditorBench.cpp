@@ -3,8 +3,10 @@
 // through the grid with its Undo, and a drag step of 100 selected components while the window is
 // shown. Each operation is checked first, then timed (best of several runs); the table gives the
 // milliseconds and the growth for 10x the components.
+// Then a memo with 4 MiB of text and a button with a 50 MiB caption: selecting each (from the page)
+// with the window repainted at once.
 // Targets: Refresh at 1,000 within a 60 Hz frame (16.7 ms); the edit and its Undo grow linearly
-// (at most 12 for 10x); the drag step within the frame.
+// (at most 12 for 10x); the drag step within the frame; selecting a long text within the frame.
 
 #include "CoreComponents.h"
 #include "CoreServices.h"
@@ -24,6 +26,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -150,6 +153,54 @@ public:
         return f;
     }
 
+    // Selecting a memo with 4 MiB of text and a button with a 50 MiB caption, each from the page,
+    // with the whole window repainted; milliseconds, best of several runs.
+    std::pair<double, double> MeasureLongTexts()
+    {
+        Editor().SetModified(false);
+        m_Program->Form_Main().Action(QStringLiteral("FileNew"))->trigger();
+        const auto text = [](qsizetype size, bool lines) {
+            const QString word = lines ? QStringLiteral("Some words on a line of the memo.\n") : QStringLiteral("caption ");
+            QString result;
+            result.reserve(size);
+            while (result.size() + word.size() <= size)
+                result += word;
+            return result;
+        };
+        const QString memo = Editor().AddComponentAt(QStringLiteral("0"), ComponentClassFromTypeName(QStringLiteral("Memo")),
+                                                     {20, 20}, false);
+        const QString memoText = text(4 << 20, true);
+        Editor().SetCompProperty(memo, QStringLiteral("Caption"), memoText, false);
+        const QString button = Editor().AddComponentAt(
+            QStringLiteral("0"), ComponentClassFromTypeName(QStringLiteral("Button")), {20, 300}, false);
+        const QString buttonText = text(50 << 20, false);
+        Editor().SetCompProperty(button, QStringLiteral("Caption"), buttonText, false);
+        TPropertiesView& view = *PE().PropertiesView();
+        QWidget& window = m_Program->Form_Main();
+        window.repaint();
+
+        const auto select = [&](const QString& id) {
+            return BestOf(
+                7,
+                [&] {
+                    Editor().SelectNone(false);
+                    window.repaint();
+                },
+                [&] {
+                    Editor().SelectComponent(id, false);
+                    window.repaint();
+                });
+        };
+        const double memoTime = select(memo);
+        Check(Editor().GetCompProperty(memo, QStringLiteral("Caption")) == memoText, "the memo holds its text");
+        Check(view.FindItemByTag(QStringLiteral("Name"))->Value() == Editor().GetComponentByID(memo).Name(),
+              "the memo's rows shown");
+        const double buttonTime = select(button);
+        Check(view.FindItemByTag(QStringLiteral("Caption"))->Value() == buttonText, "the button's rows shown");
+        Editor().SelectNone(false);
+        return {memoTime, buttonTime};
+    }
+
 private:
     QTemporaryDir m_Dir;
     std::unique_ptr<TVelmoraProgram> m_Program;
@@ -174,6 +225,10 @@ int main(int argc, char** argv)
         line("one edit of all selected (Visibility)", small.Edit, large.Edit);
         line("its Undo", small.Undo, large.Undo);
         line("drag step of 100 selected, window shown", small.Drag, large.Drag);
+        const auto [memo, button] = bench.MeasureLongTexts();
+        std::printf("\nSelecting a long text with the window repainted, milliseconds (best of several runs)\n");
+        std::printf("%-52s %10.2f\n", "a memo with 4 MiB of text", memo);
+        std::printf("%-52s %10.2f\n", "a button with a 50 MiB caption", button);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "property_editor_bench: %s\n", e.what());
         return 1;

@@ -105,7 +105,7 @@ public:
     {
         QStyleOptionViewItem own = option;
         if (!row.Value().isEmpty())
-            own.font.setFamily(row.Value());
+            own.font.setFamily(ShownPart(row.Value(), WidestLine()));
         TTextualItemDisplay::Paint(row, painter, rect, own);
     }
 };
@@ -169,7 +169,8 @@ void TCustomPropertyItem::SetValue(const QString& value)
     m_Value = value;
     ++m_ValueSets;
     ValueChanged();
-    setText(1, DisplayText());
+    // What views and styles measure of the item: never more than a line can show.
+    setText(1, ShownPart(DisplayText(), WidestLine()));
 }
 
 void TCustomPropertyItem::SetValueFont(const QFont& font)
@@ -191,14 +192,19 @@ QWidget* TCustomPropertyItem::CreateEditor(QWidget* parent)
 
 void TCustomPropertyItem::SetEditorData(QWidget* editor) const
 {
-    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        // A line editor holds at most maxLength characters: a longer value shows its beginning,
+        // read-only, so that no edit can cut it.
         edit->setText(m_Value);
+        edit->setReadOnly(m_Value.size() > edit->maxLength());
+    }
 }
 
 QString TCustomPropertyItem::EditorText(QWidget* editor) const
 {
+    // Untouched by the user, the editor gives the value back whole.
     if (auto* edit = qobject_cast<QLineEdit*>(editor))
-        return edit->text();
+        return edit->isModified() ? edit->text() : m_Value;
     return m_Value;
 }
 

@@ -2,9 +2,13 @@
 
 #include "c_VLPropertiesView.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleOptionViewItem>
+
+#include <algorithm>
 
 // Outside any namespace, as Qt's resource initialisation requires; the static library's resource
 // object is only linked when something calls it.
@@ -50,6 +54,29 @@ const std::vector<QPixmap>& BorderStylePictures()
     return pictures;
 }
 
+QString ShownPart(const QString& text, int width)
+{
+    qsizetype length = qsizetype(std::max(width, 0)) + 1;
+    if (text.size() <= length)
+        return text;
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+int WidestLine()
+{
+    // Fallback without a screen: a wide desktop.
+    int widest = 7680;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (!screens.isEmpty()) {
+        widest = 0;
+        for (const QScreen* screen : screens)
+            widest = std::max(widest, screen->virtualSize().width());
+    }
+    return widest;
+}
+
 void TTextualItemDisplay::Paint(const TCustomPropertyItem& row, QPainter& painter, const QRect& rect,
                                 const QStyleOptionViewItem& option) const
 {
@@ -60,7 +87,8 @@ void TTextualItemDisplay::Paint(const TCustomPropertyItem& row, QPainter& painte
     painter.setPen(color);
     const QRect textRect = rect.adjusted(3, 0, -2, 0);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(font).elidedText(row.DisplayText(), Qt::ElideRight, textRect.width()));
+                     QFontMetrics(font).elidedText(ShownPart(row.DisplayText(), textRect.width()), Qt::ElideRight,
+                                                   textRect.width()));
     painter.restore();
 }
 

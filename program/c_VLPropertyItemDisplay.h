@@ -21,6 +21,14 @@ const QPixmap& PropertyPicture(QStringView name);
 // share the outset picture.
 const std::vector<QPixmap>& BorderStylePictures();
 
+// The part of a value's text that a row shows and measures on a line Width pixels wide: no more
+// characters than the line has pixels (a character that shows takes at least one), cut without
+// splitting a surrogate pair. A value of any length then costs a row what one line costs, and a
+// cut text is still wider than the line, so that it is drawn with its ellipsis.
+QString ShownPart(const QString& text, int width);
+// The widest line a row may be given: the width of the widest screen's desktop.
+int WidestLine();
+
 // Paints a row's value into Rect: the value text, or what a kind draws instead.
 class TTextualItemDisplay
 {

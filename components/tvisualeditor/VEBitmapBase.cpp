@@ -261,6 +261,40 @@ Qt::Alignment AlignmentOf(uint32_t format)
     return align;
 }
 
+// Length characters of Text from From, moved inward so that no surrogate pair is split.
+QString WholeCharacters(const QString& text, qsizetype from, qsizetype length)
+{
+    if (from > 0 && text.at(from).isLowSurrogate()) {
+        ++from;
+        --length;
+    }
+    if (length > 0 && text.at(from + length - 1).isHighSurrogate())
+        --length;
+    return text.mid(from, std::max<qsizetype>(length, 0));
+}
+
+// What of Text can show in a box Width pixels wide holding Lines lines. A character that shows
+// takes at least a pixel of its line, so a line shows at most Width + 1 of them; twice as many are
+// kept per line for the pairs that draw as one ("\r\n", "&&"). A single line keeps the characters
+// its alignment shows (the first, the middle or the last ones); other text keeps its beginning.
+// Qt lays out the whole of a text it is given, so a text of any length is cut to this before it
+// is drawn; a text that fits is drawn whole.
+QString TextForBox(const QString& text, bool singleLine, Qt::Alignment alignment, qint64 width, qint64 lines)
+{
+    const qsizetype perLine = 2 * (std::max<qint64>(width, 0) + 1);
+    lines = std::max<qint64>(lines, 1);
+    // Without overflow: boxes as large as the coordinates allow keep the whole of any text.
+    const qsizetype kept = singleLine ? perLine : lines > text.size() / perLine ? text.size() : perLine * lines;
+    if (text.size() <= kept)
+        return text;
+    qsizetype from = 0;
+    if (singleLine && (alignment & Qt::AlignRight))
+        from = text.size() - kept;
+    else if (singleLine && (alignment & Qt::AlignHCenter))
+        from = (text.size() - kept) / 2;
+    return WholeCharacters(text, from, kept);
+}
+
 } // namespace
 
 void TVEBitmapBase::DrawText(const TRect& rect, uint32_t format, const QString& text)
@@ -268,7 +302,20 @@ void TVEBitmapBase::DrawText(const TRect& rect, uint32_t format, const QString& 
     if (IsEmpty() || text.isEmpty())
         return;
     int flags = int(AlignmentOf(format));
-    QString shown = text;
+    QImage view = ArgbView();
+    // Where the text can show: its rectangle, or unclipped anywhere on the bitmap, however far
+    // from the rectangle.
+    qint64 boxWidth = qint64(rect.Right) - rect.Left;
+    qint64 boxHeight = qint64(rect.Bottom) - rect.Top;
+    if (format & DT_NOCLIP) {
+        boxWidth = 2 * (std::max<qint64>(rect.Right, m_Width) - std::min<qint64>(rect.Left, 0));
+        boxHeight = 2 * (std::max<qint64>(rect.Bottom, m_Height) - std::min<qint64>(rect.Top, 0));
+    }
+    // The lines the box holds, as close as the font allows, and one begun below.
+    const QFontMetrics metrics(m_Font, &view);
+    const int lineHeight = std::max(std::min(metrics.height(), metrics.lineSpacing()), 1);
+    const qint64 lines = std::max<qint64>(boxHeight, 0) / lineHeight + 2;
+    QString shown = TextForBox(text, format & DT_SINGLELINE, Qt::Alignment(flags), boxWidth, lines);
     if (format & DT_SINGLELINE) {
         shown.replace(QLatin1String("\r\n"), QLatin1String(" "));
         shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -278,13 +325,21 @@ void TVEBitmapBase::DrawText(const TRect& rect, uint32_t format, const QString& 
         shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         if (format & DT_WORDBREAK)
             flags |= Qt::TextWordWrap;
+        // Lines below the box do not show: a text of many short lines ends with the box.
+        qsizetype end = -1;
+        for (qint64 line = 0; line < lines; ++line) {
+            end = shown.indexOf(QLatin1Char('\n'), end + 1);
+            if (end < 0)
+                break;
+        }
+        if (end >= 0)
+            shown.truncate(end);
     }
     if (format & DT_EXPANDTABS)
         flags |= Qt::TextExpandTabs;
     if (!(format & DT_NOPREFIX))
         flags |= Qt::TextShowMnemonic;
 
-    QImage view = ArgbView();
     QPainter painter(&view);
     PrepareFont(painter);
     const QRect r(rect.Left, rect.Top, rect.Width(), rect.Height());

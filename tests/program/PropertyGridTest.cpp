@@ -4,12 +4,14 @@
 #include "ModalDriver.h"
 #include "c_VLCellEditors.h"
 #include "c_VLPropertiesView.h"
+#include "c_VLPropertyItemDisplay.h"
 #include "c_VLPropertyItemClasses.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -308,6 +310,44 @@ TEST_F(PropertyGridTest, AnEditWhoseHandlerOpensABoxCommitsOnce)
     EXPECT_EQ(m_Edits.size(), 1) << m_Edits.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(seen.text, QStringLiteral("refused"));
     EXPECT_EQ(name->Value(), QStringLiteral("Button1"));
+}
+
+// A value of any length: the row hands views and styles no more of it than a line shows, and its
+// cell shows what the beginning of the value shows, cut with the ellipsis.
+TEST_F(PropertyGridTest, ALongValueIsMeasuredAndShownOnlyAsFarAsALineGoes)
+{
+    QString value;
+    while (value.size() < 2000000)
+        value += QStringLiteral("caption \U0001F600 ");
+    auto* row = Add<TTextualItem>(QStringLiteral("Caption"), value);
+    Add<TTextualItem>(QStringLiteral("Short"), value.left(300));
+    EXPECT_EQ(row->Value(), value);
+    EXPECT_LE(row->text(1).size(), WidestLine() + 1);
+    EXPECT_TRUE(value.startsWith(row->text(1)));
+
+    QStyleOptionViewItem option;
+    option.initFrom(m_View->viewport());
+    const QSize hint = m_View->itemDelegate()->sizeHint(option, m_View->model()->index(0, 1));
+    EXPECT_EQ(hint.height(), TPropertiesView::RowHeight);
+    EXPECT_LT(hint.width(), 64 * (WidestLine() + 1)) << "measured as far as a line goes";
+
+    const QImage shot = m_View->viewport()->grab().toImage();
+    const QRect cell = m_View->ValueRect(*row);
+    const QRect shortCell = m_View->ValueRect(*m_View->Item(1));
+    ASSERT_EQ(cell.size(), shortCell.size());
+    EXPECT_EQ(shot.copy(cell.adjusted(0, 0, 0, -1)), shot.copy(shortCell.adjusted(0, 0, 0, -1)));
+
+    // Its line editor, which holds less of it, cannot cut it: left, or typed into, the value stays
+    // whole.
+    auto* edit = qobject_cast<QLineEdit*>(OpenEditor(*row));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    m_View->SetSelectedItem(m_View->Item(1));
+    QApplication::processEvents();
+    EXPECT_TRUE(m_Edits.isEmpty()) << m_Edits.size();
+    EXPECT_TRUE(row->Value() == value);
 }
 
 TEST_F(PropertyGridTest, RowsAreFoundByTagDepthFirstAndCleared)

@@ -526,6 +526,57 @@ TEST_F(VEBitmapText, FlagsPlaceTheText)
     EXPECT_GT(twoLines.Height(), oneLine.Height() + 5);
 }
 
+// A text far longer than its box draws as Qt draws the whole of it: the first characters of a line
+// on the left, the last ones of a line on the right, the first lines of a wrapped or broken text.
+TEST_F(VEBitmapText, ATextOfAnyLengthDrawsAsTheWholeTextDoes)
+{
+    QString words;
+    while (words.size() < 100000)
+        words += QStringLiteral("word and \U0001F600 words ");
+    QString lines;
+    while (lines.size() < 100000)
+        lines += QStringLiteral("a short line\r\n");
+    const TRect box{10, 10, 190, 90};
+    const struct
+    {
+        const char* Name;
+        uint32_t Format;
+        int QtFlags;
+        QString Text;
+        QString Drawn; // as Qt is given it, line breaks made plain
+    } cases[] = {
+        {"one line on the left", DT_SINGLELINE | DT_NOPREFIX, Qt::AlignLeft | Qt::AlignTop, words, words},
+        {"one line on the right", DT_SINGLELINE | DT_RIGHT | DT_VCENTER | DT_NOPREFIX, Qt::AlignRight | Qt::AlignVCenter,
+         words, words},
+        {"wrapped words", DT_WORDBREAK | DT_NOPREFIX, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, words, words},
+        {"many short lines", DT_WORDBREAK | DT_CENTER | DT_NOPREFIX, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+         lines, QString(lines).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))},
+        {"mnemonics", DT_SINGLELINE, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
+         QString(2000, QLatin1Char('&')) + words, QString(2000, QLatin1Char('&')) + words},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Draw(box, c.Format, c.Text);
+        QImage expected(200, 100, QImage::Format_ARGB32);
+        expected.fill(QColor(Qt::white));
+        expected.setDotsPerMeterX(3780);
+        expected.setDotsPerMeterY(3780);
+        {
+            QPainter painter(&expected);
+            m_Bmp.PrepareFont(painter);
+            const QRect r(box.Left, box.Top, box.Width(), box.Height());
+            painter.setClipRect(r);
+            painter.drawText(r, c.QtFlags, c.Drawn);
+        }
+        int different = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                different += expected.pixel(x, y) != m_Bmp.Bits()[y * 200 + x];
+        EXPECT_EQ(different, 0);
+        EXPECT_FALSE(Ink(m_Bmp, kWhite).IsEmpty());
+    }
+}
+
 TEST_F(VEBitmapText, PrefixCharacterUnlessNoPrefix)
 {
     // "&&" shows one ampersand with prefix processing, two without.
