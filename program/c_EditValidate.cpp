@@ -116,7 +116,10 @@ TEditValidateInteger::TEditValidateInteger(QWidget* parent) : TEditValidate(pare
 
 void TEditValidateInteger::Validate()
 {
+    // What the field accepts it holds in one form, the integer's decimal text (or empty), so that
+    // OK stores what every reader of the value takes it for.
     if (text().trimmed().isEmpty()) {
+        setText(QString());
         TEditValidate::Validate();
         return;
     }
@@ -138,6 +141,8 @@ void TEditValidateInteger::Validate()
                                   .arg(m_RangeLower)
                                   .arg(m_RangeUpper),
                               QMessageBox::Ok);
+    } else {
+        setText(normal);
     }
     TEditValidate::Validate();
 }

@@ -45,7 +45,8 @@ private:
 };
 
 // A field for an integer within [RangeLower..RangeUpper] (an empty text is accepted): another text is
-// replaced by OldValue with a message.
+// replaced by OldValue with a message. An accepted text becomes the integer's decimal form ("+012 "
+// gives 12; blanks alone give an empty text).
 class TEditValidateInteger : public TEditValidate
 {
     Q_OBJECT

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -229,6 +230,17 @@ void TForm_ActionEditor::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         CentreDialog(*this, m_Editor ? m_Editor->window() : OwnerWindow(*this));
+}
+
+void TForm_ActionEditor::keyPressEvent(QKeyEvent* event)
+{
+    // The dialog's own handling would only close it, leaving the new actions unreferenced.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        RunGuarded(this, [this] { BtnCancelClick(); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------------------------------------

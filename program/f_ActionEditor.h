@@ -145,6 +145,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape is Cancel: the actions made for the list leave the library again.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class TAvailableTree;

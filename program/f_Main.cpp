@@ -221,8 +221,7 @@ void TForm_Main::FormCloseQuery(bool& canClose)
             return;
         switch (AskYesNoCancel(tr("Do you want to save the modifications made to the currently opened file ?"))) {
         case QMessageBox::Yes: {
-            m_SavingToClose = true;
-            auto done = MakeScopeGuard([this] { m_SavingToClose = false; });
+            // The save leaves out the actions no component refers to; the page keeps them.
             SaveForQuestion(*m_VisualEditor);
             // A cancelled name dialog or a failed save keeps the program, and the page, alive.
             canClose = !m_VisualEditor->Modified();

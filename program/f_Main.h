@@ -93,10 +93,6 @@ public:
     // False when the operation that asks must be abandoned: Cancel, or Yes with a save that left
     // the page modified (a cancelled name dialog, a failed save).
     bool AskSaveCurrentFile(TVisualEditorDev& editor);
-    // True while the close question saves: that save leaves out the actions that no component
-    // refers to (the purge of unused actions acts on the saved file, never on the page, which stays
-    // whole when the save is cancelled or fails).
-    bool SavingToClose() const { return m_SavingToClose; }
     // The close question; CanClose false keeps the program running.
     void FormCloseQuery(bool& canClose);
     // Saves the configuration.
@@ -247,7 +243,6 @@ private:
     QMetaObject::Connection m_IdleWatch;
     bool m_FirstShow = true;
     bool m_Closing = false;
-    bool m_SavingToClose = false;
     std::unique_ptr<TCoreRichTextServices> m_RichText;
     std::vector<TDispatcherToken> m_DispatcherTokens;
 

@@ -237,6 +237,8 @@ void TMainClipboardCommands::PasteData(TVisualEditorDev& editor, QByteArray data
     // over all of them.
     std::vector<TPastedComponent> pasted;
     {
+        // A pasted checked radio button unchecks its group's button on the page: part of the paste.
+        auto implied = editor.RecordImpliedChanges();
         TCoreTreeLoad::TScope read;
         TVEFreshNames* const previousNames = editor.FreshNames();
         editor.SetFreshNames(&read.Load().FreshNames());

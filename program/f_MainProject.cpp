@@ -214,7 +214,7 @@ void TMainProjectCommands::VisualEditorSaveFileProcess(TVisualEditorDev& sender,
 {
     if (&sender != &m_Main.VisualEditor())
         return;
-    SaveProjectFile(sender, fileName, m_Main.SavingToClose());
+    SaveProjectFile(sender, fileName);
 }
 
 void TMainProjectCommands::VisualEditorLoadFileProcess(TVisualEditorDev& sender, const QString& fileName, bool& cancel)

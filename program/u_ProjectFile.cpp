@@ -164,7 +164,7 @@ QString ProjectFile::ArchiveComment()
     return QStringLiteral("Velmora Project File (%1)").arg(QLatin1String(VelmoraSettings::WebSiteUrl));
 }
 
-void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName, bool purgeUnusedActions)
+void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName)
 {
     TProgressScope progress(&editor, QT_TRANSLATE_NOOP("ProjectFile",
         "Velmora is currently saving to the VLP file you selected. Please wait while the process is running."));
@@ -181,7 +181,7 @@ void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName, bool pur
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Saving webpage"), 2, 3);
     TVLXMLDocument doc;
-    SavePageDocument(editor, doc, purgeUnusedActions);
+    SavePageDocument(editor, doc);
     doc.SaveToFile(work + QLatin1String(ProjectFile::WebPageEntry));
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Saving terminating"), 3, 3);

@@ -42,9 +42,9 @@ struct TProjectOpenResult
 // writes "WebPage.xml" (the page, then its action library), then archives the folder beside
 // FileName and replaces FileName (or the file a link there points to) in one step. Raises EVEError
 // with the message for the user on any failure, a library file that cannot be copied included;
-// FileName then keeps its former content and no stray file remains. With PurgeUnusedActions the
-// file holds only the actions the page refers to, while the page keeps all of them.
-void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName, bool purgeUnusedActions = false);
+// FileName then keeps its former content and no stray file remains. The file holds only the
+// actions the page refers to, while the page keeps all of them.
+void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName);
 
 // The open road into the editor's (new) page: empties the work folder, reads the entries the load
 // needs from the archive opened read-only in place, loads the library, then the page and its

@@ -13,6 +13,14 @@ QString Color(TRTColor c)
 
 QString Px(int v) { return QString::number(v) + QLatin1String("px"); }
 
+// The characters a text never shows: the controls of C0, DEL and C1, and the line and paragraph
+// separators (the writer makes its own lines and breaks).
+bool IsDropped(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
 // Appends one character of a text or attribute value: markup characters as entities, control
 // characters dropped. False when nothing was appended.
 bool AppendEscaped(QString& out, QChar c)
@@ -24,7 +32,7 @@ bool AppendEscaped(QString& out, QChar c)
     case u'"': out += QLatin1String("&quot;"); return true;
     case u'\'': out += QLatin1String("&#39;"); return true;
     default:
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+        if (IsDropped(c))
             return false;
         out += c;
         return true;
@@ -110,8 +118,9 @@ private:
     // Blanks the browser would fold or drop (at the start and end of a line, after a blank) as &nbsp;.
     void Text(const QString& text, bool followedByText)
     {
+        // A dropped character is as if it were not there.
         qsizetype lastNonBlank = text.size() - 1;
-        while (lastNonBlank >= 0 && text[lastNonBlank] == u' ')
+        while (lastNonBlank >= 0 && (text[lastNonBlank] == u' ' || IsDropped(text[lastNonBlank])))
             --lastNonBlank;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text[i];
@@ -121,6 +130,8 @@ private:
                 m_AfterBlank = true;
             } else if (AppendEscaped(m_Out, c)) {
                 m_AfterBlank = false;
+            } else {
+                continue;
             }
             m_LineStart = false;
         }

@@ -496,29 +496,43 @@ QVariant TVisualEditorDev::WriteCompProperty(TVEComponent& component, const TrtP
     QVariant oldValue;
     QVariant written;
     bool changed = false;
-    if (prop.Kind() == pkInteger && value.typeId() == QMetaType::Int) {
-        // A whole number for an integer property (every component a read or a paste places)
-        // needs no conversion and no comparison of variants.
-        const qint64 oldOrdinal = prop.GetOrdinal(component);
-        prop.SetOrdinal(component, value.toInt());
-        const qint64 newOrdinal = prop.GetOrdinal(component);
-        changed = newOrdinal != oldOrdinal;
-        written = QVariant(int(newOrdinal));
-        if (changed && recordUndo)
-            oldValue = QVariant(int(oldOrdinal));
-    } else {
-        oldValue = prop.GetValue(component);
-        // Converted before anything is written: a text that does not convert changes nothing.
-        written = VarAsType(value, oldValue.metaType().id());
-        prop.SetValue(component, written);
-        written = prop.GetValue(component);
-        changed = written != oldValue;
+    // What the setter changes on other components is recorded with this change, or not at all.
+    std::unique_ptr<TUndoRedoActionGroup> implied;
+    {
+        const TImpliedSink outerSink = m_ImpliedSink;
+        m_ImpliedSink = {recordUndo, recordUndo ? &implied : nullptr};
+        auto restoreSink = MakeScopeGuard([this, outerSink] { m_ImpliedSink = outerSink; });
+        if (prop.Kind() == pkInteger && value.typeId() == QMetaType::Int) {
+            // A whole number for an integer property (every component a read or a paste places)
+            // needs no conversion and no comparison of variants.
+            const qint64 oldOrdinal = prop.GetOrdinal(component);
+            prop.SetOrdinal(component, value.toInt());
+            const qint64 newOrdinal = prop.GetOrdinal(component);
+            changed = newOrdinal != oldOrdinal;
+            written = QVariant(int(newOrdinal));
+            if (changed && recordUndo)
+                oldValue = QVariant(int(oldOrdinal));
+        } else {
+            oldValue = prop.GetValue(component);
+            // Converted before anything is written: a text that does not convert changes nothing.
+            written = VarAsType(value, oldValue.metaType().id());
+            prop.SetValue(component, written);
+            written = prop.GetValue(component);
+            changed = written != oldValue;
+        }
     }
-    if (changed) {
-        if (recordUndo)
-            AddUndoAction(std::make_unique<TUndoCompChangeProperty>(*this, component.ID(), propName, oldValue, written));
+    if (changed && recordUndo) {
+        auto step = std::make_unique<TUndoCompChangeProperty>(*this, component.ID(), propName, oldValue, written);
+        // One step with what it implied, the change itself last: an undo takes it back first.
+        if (implied)
+            implied->Add(std::move(step));
+        else
+            AddUndoAction(std::move(step));
+    }
+    if (implied)
+        AddUndoAction(std::move(implied));
+    if (changed)
         Redraw();
-    }
     m_Modified = true;
     const auto is = [&propName](QLatin1String name) {
         // The length first: most writes are of none of these; then the name as written.
@@ -529,6 +543,22 @@ QVariant TVisualEditorDev::WriteCompProperty(TVEComponent& component, const TrtP
     else if (is(QLatin1String("Name")))
         CompNameChanged(component, VarToStr(oldValue));
     return written;
+}
+
+void TVisualEditorDev::ImpliedChange(const TVEComponent& component, const QString& propName, const QVariant& oldValue,
+                                     const QVariant& newValue)
+{
+    // A replay puts back the steps it holds; what their setters imply again is already among them.
+    if (!m_ImpliedSink.Record || m_ReplayDepth > 0)
+        return;
+    auto step = std::make_unique<TUndoCompChangeProperty>(*this, component.ID(), propName, oldValue, newValue);
+    if (!m_ImpliedSink.Group) {
+        AddUndoAction(std::move(step));
+        return;
+    }
+    if (!*m_ImpliedSink.Group)
+        *m_ImpliedSink.Group = std::make_unique<TUndoRedoActionGroup>();
+    (*m_ImpliedSink.Group)->Add(std::move(step));
 }
 
 QString TVisualEditorDev::GetCompProperty(const QString& compID, const QString& propName)

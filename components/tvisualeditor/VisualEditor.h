@@ -337,6 +337,21 @@ public:
     // True while recorded steps are replayed (Undo, Redo, CancelUndoGroup): the components announced
     // then are restored ones, not new ones.
     bool ReplayingHistory() const { return m_ReplayDepth > 0; }
+    // What a component's setter changes on other components (a checked radio button unchecks the
+    // other button of its group) belongs to the undo step of the change that caused it. The kind
+    // reports each such change once made. A property write that records undo records them
+    // together with its own change as one step; inside RecordImpliedChanges (a read its caller
+    // records, such as a paste) each is recorded as it comes, into the caller's undo group.
+    // Anywhere else (a project read, a replay of the history, a write recording nothing) nothing
+    // is recorded.
+    void ImpliedChange(const TVEComponent& component, const QString& propName, const QVariant& oldValue,
+                       const QVariant& newValue);
+    [[nodiscard]] auto RecordImpliedChanges()
+    {
+        const TImpliedSink outer = m_ImpliedSink;
+        m_ImpliedSink = {true, nullptr};
+        return MakeScopeGuard([this, outer] { m_ImpliedSink = outer; });
+    }
     bool CanUndo() const { return UndoRedo().CanUndo(); }
     bool CanRedo() const { return UndoRedo().CanRedo(); }
     void Undo();
@@ -489,6 +504,14 @@ private:
     TVEDisposer m_Disposer;
     TVEFreshNames* m_FreshNames = nullptr;
     int m_ReplayDepth = 0;
+    // Where ImpliedChange records: nowhere unless Record; into Group (made on the first change)
+    // when there is one, otherwise straight into the undo history.
+    struct TImpliedSink
+    {
+        bool Record = false;
+        std::unique_ptr<TUndoRedoActionGroup>* Group = nullptr;
+    };
+    TImpliedSink m_ImpliedSink;
     std::unique_ptr<TVEMouseInfo> m_MouseInfo;
     std::unique_ptr<TVEVisualHelpers> m_VisualHelpers;
     // IDs of MouseInfo's component and container and the destruction count when they were taken.

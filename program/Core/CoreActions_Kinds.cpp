@@ -187,10 +187,12 @@ void TVLActionBorder::Assign(const TVEPersistent& source)
 void TVLActionBorder::WriteScript(TScriptGenerator& generator, const QString& /*basePath*/)
 {
     // "default" is no border style: an empty value drops the inline border and the element's own
-    // style rule applies again.
+    // style rule applies again. The width is written as the integer it stands for; one that stands
+    // for none is left out, leaving the browser's own width.
+    const QString width = NormalizeIntegerText(m_NewWidth);
     const QString value = m_NewStyle == u"default"
         ? QString()
-        : Fill("%1px %2 %3", m_NewWidth, m_NewStyle, m_NewColor);
+        : (width.isEmpty() ? QString() : width + QStringLiteral("px ")) + m_NewStyle + u' ' + m_NewColor;
     generator.AddLine(Fill("getObjectStyle(\"%1\").border = \"%2\";", Esc(DstCmp()), Esc(value)));
 }
 

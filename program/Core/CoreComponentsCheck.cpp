@@ -8,6 +8,7 @@
 #include "CoreScriptGenerator.h"
 #include "CoreUtils.h"
 #include "VEBitmap.h"
+#include "VisualEditor.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -276,14 +277,22 @@ public:
             for (const TVEComponent* c : buttons)
                 present.insert(c);
             QHash<QString, const TVEComponentRadioButton*> kept;
-            for (const TVEComponentRadioButton* button : it.value())
+            QSet<const TVEComponent*> read;
+            for (const TVEComponentRadioButton* button : it.value()) {
+                read.insert(button);
                 if (present.contains(button) && button->m_Checked && button->m_GroupName != NoneName)
                     kept.insert(button->m_GroupName, button);
+            }
             for (TVEComponent* c : buttons) {
                 auto* button = static_cast<TVEComponentRadioButton*>(c);
                 const auto winner = kept.constFind(button->m_GroupName);
-                if (button->m_Checked && winner != kept.cend() && winner.value() != button)
-                    button->m_Checked = false;
+                if (!button->m_Checked || winner == kept.cend() || winner.value() == button)
+                    continue;
+                button->m_Checked = false;
+                // A button the read did not check was there before it (a paste into a page): its
+                // change goes with the paste. What the read checked is in the read's own record.
+                if (!read.contains(button))
+                    button->UncheckedByGroup();
             }
         }
     }
@@ -308,9 +317,16 @@ void TVEComponentRadioButton::ApplyGroupRule()
         auto* other = static_cast<TVEComponentRadioButton*>(buttons[i]);
         if (other != this && other->m_GroupName == m_GroupName && other->m_Checked) {
             other->SetChecked(false);
+            other->UncheckedByGroup();
             return;
         }
     }
+}
+
+void TVEComponentRadioButton::UncheckedByGroup()
+{
+    if (TVisualEditorDev* editor = Editor())
+        editor->ImpliedChange(*this, QStringLiteral("Checked"), QVariant(true), QVariant(false));
 }
 
 QString TVEComponentRadioButton::FormResetStatement() const

@@ -83,6 +83,9 @@ private:
     class TGroupsAfterRead;
 
     void ApplyGroupRule();
+    // Tells the editor that the group rule unchecked this button, so that the change that made
+    // the rule run records it too.
+    void UncheckedByGroup();
 
     QString m_FormName = QStringLiteral("--- NONE ---");
     QString m_Value;

@@ -79,11 +79,15 @@ void TVEComponentSelectBase::Assign(const TVEPersistent& source)
     TVEComponentFormControl::Assign(source);
 }
 
+bool TVEComponentSelectBase::HasPreselection() const
+{
+    return m_SelectedIndex >= 0 && m_SelectedIndex < m_Values->Count();
+}
+
 QString TVEComponentSelectBase::FormResetStatement() const
 {
-    int option = m_SelectedIndex;
-    if (!IsListBox() && (option < 0 || option >= m_Values->Count()))
-        option = 0;
+    // A list box given an index it does not have shows none by itself.
+    const int option = IsListBox() || HasPreselection() ? m_SelectedIndex : -1;
     return ScriptObject() + QStringLiteral(".selectedIndex = \"%1\"").arg(option);
 }
 
@@ -107,7 +111,7 @@ void TVEComponentSelectBase::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*
     const TVLValueList& values = m_Values->Values();
 
     if (!IsListBox()) {
-        if (m_SelectedIndex < 0 || m_SelectedIndex >= values.Count())
+        if (!HasPreselection())
             return;
         buffer.SetFontColor(ArgbToColor(FontColorValue()));
         buffer.DrawText(content, DT_NOPREFIX | ControlAlignmentFlag(m_TextAlignement), values.GetItem(m_SelectedIndex)->Value());
@@ -178,6 +182,11 @@ void TVEComponentSelectBase::WriteHTML(TScriptGenerator& generator, const QStrin
     }
     generator.EndBlock(true);
     generator.AddLine(QStringLiteral("</select>"));
+    // A drop-down list would show and select its first option; without a preselected one it shows
+    // none, as on the design surface, so that choosing the first option is a change too.
+    if (!IsListBox() && values.Count() > 0 && !HasPreselection())
+        generator.AddLine(QStringLiteral("<script language=\"JavaScript\" type=\"text/JavaScript\">") +
+                          FormResetStatement() + QStringLiteral("</script>"));
 }
 
 void TVEComponentSelectBase::WriteCSS(TScriptGenerator& generator)

@@ -49,12 +49,13 @@ public:
 
     QString FormFieldName() const override { return m_FormName; }
     void SetFormFieldName(const QString& formName) override { m_FormName = formName; }
-    // The option shown when the page loaded: the drop-down list shows its first option when none
-    // or no existing one is selected, the list box none.
+    // The option shown when the page loaded: SelectedIndex when it names an option, none otherwise.
     QString FormResetStatement() const override;
 
     int SelectedIndex() const { return m_SelectedIndex; }
     void SetSelectedIndex(int value) { m_SelectedIndex = value; }
+    // SelectedIndex names one of the values: the option shown (and selected) when the page loads.
+    bool HasPreselection() const;
     // As stored; ControlAlignmentOf gives what is painted and written.
     const QString& TextAlignement() const { return m_TextAlignement; }
     void SetTextAlignement(const QString& value) { m_TextAlignement = value; }

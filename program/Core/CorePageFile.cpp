@@ -23,7 +23,7 @@ TCoreComponentBase& PageOf(TVisualEditorDev& editor)
 
 } // namespace
 
-void SavePageDocument(TVisualEditorDev& editor, TVLXMLDocument& doc, bool purgeUnusedActions)
+void SavePageDocument(TVisualEditorDev& editor, TVLXMLDocument& doc)
 {
     TCoreComponentBase& page = PageOf(editor);
     TVLXMLElement root = doc.CreateRoot(QLatin1String(CorePageFile::RootElement));
@@ -32,13 +32,9 @@ void SavePageDocument(TVisualEditorDev& editor, TVLXMLDocument& doc, bool purgeU
     TVLActionLibrary* library = page.PageActionLibrary();
     if (!library)
         return;
-    if (purgeUnusedActions) {
-        TVLActionIDList references(false);
-        page.CollectActionIDs(references);
-        library->SaveReferencedToXML(doc, root, fmtAttr, 2, references);
-    } else {
-        library->SaveToXML(doc, root, fmtAttr, 2);
-    }
+    TVLActionIDList references(false);
+    page.CollectActionIDs(references);
+    library->SaveReferencedToXML(doc, root, fmtAttr, 2, references);
 }
 
 QStringList LoadPageDocument(TVisualEditorDev& editor, const TVLXMLDocument& doc)

@@ -16,9 +16,10 @@ inline constexpr const char* FileVersion = "1.4";
 } // namespace CorePageFile
 
 // Writes the editor's page into Doc: the root "VelmoraFile" with its FileVersion, the page's element,
-// then (when the page has one) its action library's element. With PurgeUnusedActions the library's
-// element holds only the actions a reference of the page names; the page keeps them all.
-void SavePageDocument(TVisualEditorDev& editor, TVLXMLDocument& doc, bool purgeUnusedActions = false);
+// then (when the page has one) its action library's element, holding only the actions a reference
+// of the page names: a document never holds an action no event runs, which its next read would
+// drop. The page keeps them all.
+void SavePageDocument(TVisualEditorDev& editor, TVLXMLDocument& doc);
 
 // Reads Doc into the editor's page, which keeps its identity: its children are deleted and its own
 // events emptied, then the page reads the first element of its class name below the root with

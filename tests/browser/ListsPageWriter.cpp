@@ -52,6 +52,13 @@ void ListsPage(TWriterPage& writer, const QString&)
     values.AddValue(QStringLiteral("Blue"));
     colors.SetSelectedIndex(2);
 
+    // No value preselected: the box shows none, as on the design surface.
+    auto& unset = writer.Add<TVEComponentComboBox>(QStringLiteral("Unset"), 400, 50);
+    BindTo(unset.Values().AddValue(QStringLiteral("First"))->BoundActions(),
+           SetCaption(writer, QStringLiteral("ChoiceOut"), QStringLiteral("first")));
+    BindTo(unset.Values().AddValue(QStringLiteral("Second"))->BoundActions(),
+           SetCaption(writer, QStringLiteral("ChoiceOut"), QStringLiteral("second")));
+
     auto& sizes = writer.Add<TVEComponentListBox>(QStringLiteral("Sizes"), 10, 90, 120, 80);
     for (const char* text : {"S", "M", "L"})
         sizes.Values().AddValue(QString::fromLatin1(text));

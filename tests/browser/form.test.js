@@ -134,7 +134,8 @@ test('a form with unchecked boxes and an empty list sends only what is chosen', 
             document.getElementById('ListBox1').selectedIndex = -1;
         });
         const sent = await submit(s, server);
-        assert.deepEqual(sent.fields, [['Edit1', 'first'], ['Memo1', 'memo text\r\nline 2'], ['ComboBox1', 'a']]);
+        // The combo box shows no value until one is chosen, as on the design surface.
+        assert.deepEqual(sent.fields, [['Edit1', 'first'], ['Memo1', 'memo text\r\nline 2']]);
     })));
 
 test('a form resets its fields wherever they are placed, and only its own', LIMIT, () => onPage(async (s) => {
@@ -154,8 +155,8 @@ test('a form resets its fields wherever they are placed, and only its own', LIMI
     assert.equal(await checked(s, 'CheckBox1'), false);
     assert.deepEqual(await radios(s, ['RadioButton1', 'RadioButton2', 'RadioButton3', 'RadioButton4', 'RadioButton5']),
         [true, false, false, true, false]);
-    // Each select shows again the option it showed when the page loaded.
-    assert.equal(await s.property('ComboBox1', 'selectedIndex'), 0);
+    // Each select shows again the option it showed when the page loaded (the combo box none).
+    assert.equal(await s.property('ComboBox1', 'selectedIndex'), -1);
     assert.equal(await s.property('ListBox1', 'selectedIndex'), 1);
     assert.equal(await value(s, 'Edit3'), 'kept');
     assert.equal(await value(s, 'Edit4'), 'kept too');

@@ -47,6 +47,19 @@ test('A combo box runs the actions of "Anything" and of the chosen value', LIMIT
     assert.equal(await value(s, 'ChoiceOut'), 'green');
 }));
 
+test('A combo box without a preselected value shows none, so that the first value is a choice too', LIMIT, () =>
+    onPage(async (s) => {
+        await s.open(lists);
+        assert.equal(await s.property('Unset', 'selectedIndex'), -1);
+        assert.equal(await value(s, 'Unset'), '');
+        // The arrow key steps from no value to the first one, as a user chooses it.
+        await s.element('Unset').press('ArrowDown');
+        assert.equal(await value(s, 'Unset'), 'First');
+        assert.equal(await value(s, 'ChoiceOut'), 'first');
+        await s.element('Unset').press('ArrowDown');
+        assert.equal(await value(s, 'ChoiceOut'), 'second');
+    }));
+
 test('A list box shows its selected value and runs its value and focus actions', LIMIT, () => onPage(async (s) => {
     await s.open(lists);
     assert.equal(await s.property('Sizes', 'size'), 2);

@@ -238,7 +238,7 @@ protected:
             }
         }
         TVLXMLDocument saved;
-        SavePageDocument(editor, saved, false);
+        SavePageDocument(editor, saved);
         result.Saved = QString::fromUtf8(saved.SaveToBytes());
         const QString input = QString::fromUtf8(page);
         static const QRegularExpression guid(

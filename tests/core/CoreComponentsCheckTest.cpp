@@ -5,6 +5,7 @@
 #include "CoreComponentsCheck.h"
 #include "CoreUtils.h"
 #include "PageTestKinds.h"
+#include "VisualEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,91 @@ TEST_F(CoreCheckControls, ARadioGroupKeepsOneButtonChecked)
         m_Page.NewPage();
         EXPECT_EQ(c.Run(*this), c.Expected);
     }
+}
+
+TEST_F(CoreCheckControls, WhatTheGroupRuleChangesIsUndoneAndRedoneWithTheChangeThatCausedIt)
+{
+    TVisualEditorDev& editor = m_Page.Editor();
+    const auto write = [&editor](const TVEComponentRadioButton& button, const char* property, const char* value) {
+        editor.SetCompProperty(button.ID(), QString::fromLatin1(property), QString::fromLatin1(value), true);
+    };
+    struct TCase
+    {
+        const char* Name;
+        int Steps; // undo steps the edit records
+        // Makes the buttons (A checked in G, and others), edits them, returns them in a fixed order.
+        std::function<std::vector<const TVEComponentRadioButton*>(CoreCheckControls&)> Edit;
+        std::vector<bool> Before;
+        std::vector<bool> After;
+    };
+    const TCase cases[] = {
+        {"checking B", 1,
+         [&write](CoreCheckControls& t) -> std::vector<const TVEComponentRadioButton*> {
+             auto& a = t.Radio("G", true);
+             auto& b = t.Radio("G", false);
+             write(b, "Checked", "True");
+             return {&a, &b};
+         },
+         {true, false}, {false, true}},
+        {"moving checked C into A's group", 1,
+         [&write](CoreCheckControls& t) -> std::vector<const TVEComponentRadioButton*> {
+             auto& a = t.Radio("G", true);
+             auto& c = t.Radio("H", true);
+             write(c, "GroupName", "G");
+             return {&a, &c};
+         },
+         {true, true}, {false, true}},
+        {"checking B, then C, in one group of steps", 1,
+         [&write, &editor](CoreCheckControls& t) -> std::vector<const TVEComponentRadioButton*> {
+             auto& a = t.Radio("G", true);
+             auto& b = t.Radio("G", false);
+             auto& c = t.Radio("G", false);
+             auto group = editor.UndoGroupGuard();
+             write(b, "Checked", "True");
+             write(c, "Checked", "True");
+             return {&a, &b, &c};
+         },
+         {true, false, false}, {false, false, true}},
+        {"checking B, then C, one step each", 2,
+         [&write](CoreCheckControls& t) -> std::vector<const TVEComponentRadioButton*> {
+             auto& a = t.Radio("G", true);
+             auto& b = t.Radio("G", false);
+             auto& c = t.Radio("G", false);
+             write(b, "Checked", "True");
+             write(c, "Checked", "True");
+             return {&a, &b, &c};
+         },
+         {true, false, false}, {false, false, true}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_Page.NewPage();
+        const std::vector<const TVEComponentRadioButton*> buttons = c.Edit(*this);
+        const auto states = [&buttons] {
+            std::vector<bool> result;
+            for (const TVEComponentRadioButton* b : buttons)
+                result.push_back(b->Checked());
+            return result;
+        };
+        EXPECT_EQ(states(), c.After);
+        EXPECT_EQ(editor.UndoRedo().UndoStack().Count(), c.Steps);
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < c.Steps; ++i)
+                editor.Undo();
+            EXPECT_EQ(states(), c.Before) << "undone";
+            for (int i = 0; i < c.Steps; ++i)
+                editor.Redo();
+            EXPECT_EQ(states(), c.After) << "redone";
+        }
+    }
+
+    // A write that records nothing leaves nothing to undo, what it implied included.
+    m_Page.NewPage();
+    auto& a = Radio("G", true);
+    auto& b = Radio("G", false);
+    editor.SetCompProperty(b.ID(), QStringLiteral("Checked"), QStringLiteral("True"), false);
+    EXPECT_EQ(States({&a, &b}), (std::vector<bool>{false, true}));
+    EXPECT_FALSE(editor.CanUndo());
 }
 
 TEST_F(CoreCheckControls, OfCheckedButtonsStoredInOneGroupTheOneReadLastStaysChecked)

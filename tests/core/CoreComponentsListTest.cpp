@@ -169,6 +169,36 @@ TEST_F(CoreListKinds, OptionsAreWrittenInOrderWithTheSelectedOne)
     EXPECT_FALSE(html.contains("selected"));
 }
 
+TEST_F(CoreListKinds, AComboBoxWithoutAPreselectedValueShowsNoneInThePageEither)
+{
+    auto& combo = m_Page.Add<TVEComponentComboBox>();
+    auto& list = m_Page.Add<TVEComponentListBox>();
+    for (TVEComponentSelectBase* select : {static_cast<TVEComponentSelectBase*>(&combo),
+                                           static_cast<TVEComponentSelectBase*>(&list)})
+        for (const char* text : {"Red", "Green"})
+            select->Values().AddValue(QString::fromLatin1(text));
+    const std::string options = "  <option value=\"Red\"> Red </option>\r\n"
+                                "  <option value=\"Green\"> Green </option>\r\n"
+                                "</select>";
+    // The drop-down list would show and select its first option: the page unselects it at once.
+    const std::string unselect = "\r\n<script language=\"JavaScript\" type=\"text/JavaScript\">"
+                                 "getObject(\"ComboBox1\").selectedIndex = \"-1\"</script>";
+    for (const int selected : {-1, 2}) {
+        SCOPED_TRACE(selected);
+        combo.SetSelectedIndex(selected);
+        list.SetSelectedIndex(selected);
+        EXPECT_EQ(HTML(combo).toStdString(),
+                  "<select id=\"ComboBox1\" class=\"ClComboBox1\" size=\"0\" onChange=\"FnComboBox1OnChange()\">\r\n" +
+                      options + unselect);
+        // A list box shows no option unless one is selected.
+        EXPECT_EQ(HTML(list).toStdString(),
+                  "<select id=\"ListBox1\" class=\"ClListBox1\" size=\"2\" onChange=\"FnListBox1OnChange()\">\r\n" +
+                      options);
+    }
+    combo.SetSelectedIndex(0);
+    EXPECT_FALSE(HTML(combo).contains(QStringLiteral("<script"))) << "a preselected option is shown as it is";
+}
+
 TEST_F(CoreListKinds, ChangeFunctionRunsTheListsActionsThenTheChosenValuesOnce)
 {
     auto& combo = m_Page.Add<TVEComponentComboBox>();

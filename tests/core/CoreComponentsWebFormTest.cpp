@@ -171,10 +171,10 @@ TEST_F(CoreWebForm, ResetPutsSelectsBackToTheOptionTheyShowWhenThePageLoads)
     struct TCase
     {
         int Selected;
-        const char* Combo; // a drop-down list shows its first option when none is selected
+        const char* Combo; // without a preselected option, none is shown when the page loads
         const char* List;
     };
-    for (const TCase& c : {TCase{-1, "0", "-1"}, TCase{0, "0", "0"}, TCase{2, "2", "2"}, TCase{3, "0", "3"}}) {
+    for (const TCase& c : {TCase{-1, "-1", "-1"}, TCase{0, "0", "0"}, TCase{2, "2", "2"}, TCase{3, "-1", "3"}}) {
         SCOPED_TRACE(c.Selected);
         combo.SetSelectedIndex(c.Selected);
         list.SetSelectedIndex(c.Selected);

@@ -24,6 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 // The field gets the focus as when the user enters it, and loses it for Reason.
@@ -55,7 +59,8 @@ TEST(EditValidate, IntegerFieldsCheckTheirTextWhenLeft)
     };
     const TCase cases[] = {
         {"6000", kRangeMessage, "2"},       {"12a", kInvalidMessage, "2"}, {"-5000", {}, "-5000"},
-        {" +12 ", {}, " +12 "},              {"", {}, ""},                   {"5001", kRangeMessage, "2"},
+        {" +012 ", {}, "12"},               {"", {}, ""},                   {"5001", kRangeMessage, "2"},
+        {"  ", {}, ""},                     {"-007", {}, "-7"},
         {"99999999999", kInvalidMessage, "2"},
     };
     for (const TCase& c : cases) {
@@ -290,6 +295,74 @@ TEST(ActionDialogs, AnEmptyDelayIsStoredAsZero)
     dialog.EdtDelay()->clear();
     dialog.Button2Click();
     EXPECT_EQ(action.NewDelay(), QStringLiteral("0"));
+}
+
+TEST(ActionDialogs, EveryIntegerFieldStoresTheIntegerItAcceptedInOneForm)
+{
+    // Types into the field as the user does (entering and leaving it), then presses OK.
+    const auto type = [](TEditValidateInteger& field, const QString& typed) {
+        Enter(field);
+        field.setText(typed);
+        Leave(field);
+    };
+    struct TField
+    {
+        std::string name;
+        // The value the action holds after Typed was typed into the field and OK pressed.
+        std::function<QString(const QString& typed)> store;
+    };
+    std::vector<TField> fields = {
+        {"border width",
+         [&type](const QString& typed) {
+             TVLActionBorder action(nullptr, QStringLiteral("Button1"));
+             TFormActionBorders dialog;
+             dialog.SetAction(&action);
+             type(*dialog.EditBdWidth(), typed);
+             dialog.Button2Click();
+             return action.NewWidth();
+         }},
+        {"font size",
+         [&type](const QString& typed) {
+             TVLActionFont action(nullptr, QStringLiteral("Button1"));
+             TFormActionFont dialog;
+             dialog.SetAction(&action);
+             type(*dialog.EditFontSize(), typed);
+             dialog.Button2Click();
+             return action.FontSize();
+         }},
+        {"delay",
+         [&type](const QString& typed) {
+             TVLActionDelay action(nullptr, QStringLiteral("Timer1"));
+             TFormActionDelay dialog;
+             dialog.SetAction(&action);
+             type(*dialog.EdtDelay(), typed);
+             dialog.Button2Click();
+             return action.NewDelay();
+         }},
+    };
+    for (int i = 0; i < TVLActionPosition::pvCount; ++i) {
+        const auto which = TVLActionPosition::TValue(i);
+        fields.push_back({"position field " + std::to_string(i), [&type, which](const QString& typed) {
+                              TVLActionPosition action(nullptr, QStringLiteral("Button1"));
+                              TFormActionPosition dialog;
+                              dialog.SetAction(&action);
+                              type(*dialog.Field(which), typed);
+                              dialog.Button2Click();
+                              return action.Value(which);
+                          }});
+    }
+    const struct
+    {
+        const char* typed;
+        const char* stored;
+    } inputs[] = {{" 12 ", "12"}, {"+12", "12"}, {"012", "12"}, {"12", "12"}, {" -0040", "-40"}};
+    for (const TField& field : fields) {
+        SCOPED_TRACE(field.name);
+        for (const auto& input : inputs) {
+            SCOPED_TRACE(input.typed);
+            EXPECT_EQ(field.store(QString::fromLatin1(input.typed)), QString::fromLatin1(input.stored));
+        }
+    }
 }
 
 TEST(ActionDialogs, TheTextDialogStartsWithItsTextSelected)

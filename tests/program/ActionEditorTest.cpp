@@ -240,12 +240,24 @@ TEST_F(ActionEditorFixture, CancelAndTheCloseBoxAfterAdding)
     EXPECT_EQ(LibraryIDs(), library);
     EXPECT_EQ(Refs(*button.GetActionsFromEventStr(QStringLiteral("OnClick"), QString())), loaded);
 
+    // Escape is Cancel, wherever the focus is in the dialog.
+    TForm_ActionEditor& escaped = Open(button, QStringLiteral("OnClick"));
+    Show(escaped);
+    SelectKinds(escaped, {Kind(escaped, "Button1", "Visibility")});
+    escaped.AddThisAction();
+    escaped.ActionsTree()->setFocus();
+    QTest::keyClick(escaped.ActionsTree(), Qt::Key_Escape);
+    EXPECT_FALSE(escaped.isVisible());
+    EXPECT_EQ(escaped.result(), QDialog::Rejected);
+    EXPECT_EQ(LibraryIDs(), library) << "the new action is gone again";
+    EXPECT_EQ(Refs(*button.GetActionsFromEventStr(QStringLiteral("OnClick"), QString())), loaded);
+
     TForm_ActionEditor& closed = Open(button, QStringLiteral("OnClick"));
     Show(closed);
     SelectKinds(closed, {Kind(closed, "Button1", "Visibility")});
     closed.AddThisAction();
     const QString added = Refs(closed.WorkingActions()).last();
-    QTest::keyClick(&closed, Qt::Key_Escape);
+    EXPECT_TRUE(closed.close());
     EXPECT_FALSE(closed.isVisible());
     EXPECT_NE(Library().FindAction(added), nullptr) << "left in the library";
     EXPECT_EQ(Refs(*button.GetActionsFromEventStr(QStringLiteral("OnClick"), QString())), loaded)

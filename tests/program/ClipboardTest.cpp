@@ -5,6 +5,7 @@
 #include "ClipboardFixture.h"
 
 #include "CoreComponentLoad.h"
+#include "CoreComponentsCheck.h"
 #include "CoreComponentsPanel.h"
 
 #include <QApplication>
@@ -189,6 +190,42 @@ TEST_F(ClipboardFixture, OneUndoRemovesTheWholePasteAndRedoRestoresItWithTheSame
     EXPECT_EQ(Tree(*Page().Children()[1]), pastedTree);
     EXPECT_EQ(UndoCount(), undoAfter);
     ExpectUniqueIDs();
+}
+
+TEST_F(ClipboardFixture, APastedCheckedRadioButtonUnchecksItsGroupsButtonWithinThePastesStep)
+{
+    auto& first = AddComponent<TVEComponentRadioButton>(QStringLiteral("First"), 10, 10);
+    auto& second = AddComponent<TVEComponentRadioButton>(QStringLiteral("Second"), 10, 40);
+    for (TVEComponentRadioButton* radio : {&first, &second})
+        radio->SetGroupName(QStringLiteral("Sizes"));
+    first.SetChecked(true);
+    const QString firstID = first.ID();
+    const QString secondID = second.ID();
+    Editor().SelectComponent(firstID, true);
+    Trigger("EditCopy");
+    Editor().SelectNone(true);
+    Trigger("EditPaste");
+    ASSERT_EQ(Page().Children().Count(), 3);
+    const QString pastedID = Page().Children()[2]->ID();
+    const auto checked = [this](const QString& id) {
+        return dynamic_cast<TVEComponentRadioButton&>(Editor().GetComponentByID(id)).Checked();
+    };
+    EXPECT_FALSE(checked(firstID)) << "the pasted button is the group's checked one";
+    EXPECT_TRUE(checked(pastedID));
+    const int undoAfter = UndoCount();
+
+    for (int round = 0; round < 2; ++round) {
+        Trigger("EditUndo");
+        ASSERT_EQ(Page().Children().Count(), 2);
+        EXPECT_TRUE(checked(firstID)) << "the original button is checked again";
+        EXPECT_FALSE(checked(secondID));
+        Trigger("EditRedo");
+        ASSERT_EQ(Page().Children().Count(), 3);
+        EXPECT_FALSE(checked(firstID));
+        EXPECT_FALSE(checked(secondID));
+        EXPECT_TRUE(checked(pastedID));
+        EXPECT_EQ(UndoCount(), undoAfter);
+    }
 }
 
 TEST_F(ClipboardFixture, KeysCopyOnlyWithCtrlAloneAndLeaveTextFieldsTheirOwn)

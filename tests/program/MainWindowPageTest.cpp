@@ -7,6 +7,8 @@
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsForm.h"
 #include "CoreComponentsPanel.h"
+#include "CorePageFile.h"
+#include "CoreXMLDocument.h"
 #include "c_ComponentChooser.h"
 #include "c_EventsList.h"
 #include "c_VLPropertiesView.h"
@@ -264,17 +266,22 @@ TEST_F(MainWindowPage, ClosingWithYesSavesWithoutTheActionsNoComponentRefersToBu
     dynamic_cast<TCoreComponentBase&>(editor.GetComponentByID(button))
         .Events().FindEvent(QStringLiteral("OnClick"))->InsertActionID(&TVLActionID::StaticClassInfo(), used->ID(), 0);
     const QString usedID = used->ID();
-    bool purging = false;
+    const QString unusedID = library.Actions().GetItem(1)->ID();
+    QString saved;
     editor.OnSaveFileNeedName = [](TVisualEditorDev&, QString& name, bool&) { name = QStringLiteral("/x/page.vlp"); };
-    editor.OnSaveFileProcess = [&](TVisualEditorDev&, const QString&, bool&) { purging = main.SavingToClose(); };
+    editor.OnSaveFileProcess = [&](TVisualEditorDev& sender, const QString&, bool&) {
+        TVLXMLDocument doc;
+        SavePageDocument(sender, doc);
+        saved = doc.SaveToText(xlRaw);
+    };
 
     TModalDriver driver;
     TSeenBox seen;
     driver.OnNext(Answer(seen, QMessageBox::Yes));
     EXPECT_TRUE(main.close());
 
-    EXPECT_TRUE(purging) << "the save of the close question leaves the unused actions out";
-    EXPECT_FALSE(main.SavingToClose());
+    EXPECT_TRUE(saved.contains(usedID));
+    EXPECT_FALSE(saved.contains(unusedID)) << "the save of the close question leaves the unused action out";
     ASSERT_EQ(library.Actions().Count(), 2) << "the page keeps them";
     EXPECT_EQ(library.Actions().GetItem(0)->ID(), usedID);
 }

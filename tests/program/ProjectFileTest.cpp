@@ -76,7 +76,9 @@ TEST_F(ProjectFiles, SaveWritesTheArchiveOfThePageAndItsLibraryFiles)
 
     const QByteArray xml = Entry(project, QStringLiteral("WebPage.xml"));
     EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<VelmoraFile FileVersion=\"1.4\"")) << xml.left(120).toStdString();
-    EXPECT_EQ(xml, PageXml()) << "the page, then its action library, unused actions included";
+    EXPECT_EQ(xml, WithoutAction(PageXml(), m_UnusedActionID))
+        << "the page, then its action library without the action no event runs";
+    EXPECT_NE(ThePage().ActionLibrary().FindAction(m_UnusedActionID), nullptr) << "which the page keeps";
     for (int i = 0; i < GlobalLibrary().Count(); ++i) {
         const TLibItem* item = GlobalLibrary().GetItem(i);
         if (!item->LoadFromURL()) {
@@ -94,7 +96,10 @@ TEST_F(ProjectFiles, OpenGivesBackThePageAndLibraryAndASecondSaveTheSameWebPageX
     const QString first = Path(QStringLiteral("projects/site.vlp"));
     SaveAs(first);
     const QStringList library = LibrarySummary();
-    const QByteArray expected = WithoutAction(Entry(first, QStringLiteral("WebPage.xml")), m_UnusedActionID);
+    // The file holds only what its next open keeps: the action no event runs stays out of it.
+    const QByteArray expected = Entry(first, QStringLiteral("WebPage.xml"));
+    EXPECT_FALSE(expected.contains(m_UnusedActionID.toUtf8()));
+    EXPECT_NE(ThePage().ActionLibrary().FindAction(m_UnusedActionID), nullptr) << "the page keeps it";
 
     Trigger("FileNew");
     ASSERT_EQ(GlobalLibrary().Count(), 0);

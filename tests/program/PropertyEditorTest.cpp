@@ -244,6 +244,32 @@ TEST_F(PropertyEditorTest, AcceptedNamesAndAnEmptyGroupName)
     EXPECT_EQ(Row(QStringLiteral("Name"))->Value(), otherName);
 }
 
+TEST_F(PropertyEditorTest, CheckingARadioButtonIsOneStepWithTheUncheckingOfItsGroupsButton)
+{
+    const QString first = Add("RadioButton", 20, 20);
+    const QString second = Add("RadioButton", 20, 60);
+    for (const QString& id : {first, second})
+        Editor().SetCompProperty(id, QStringLiteral("GroupName"), QStringLiteral("Sizes"), false);
+    Editor().SetCompProperty(first, QStringLiteral("Checked"), QStringLiteral("True"), false);
+    Select({second});
+    const auto states = [this, &first, &second] {
+        return QStringList{Get(first, QStringLiteral("Checked")), Get(second, QStringLiteral("Checked"))};
+    };
+    const QStringList before{QStringLiteral("True"), QStringLiteral("False")};
+    const QStringList after{QStringLiteral("False"), QStringLiteral("True")};
+    ASSERT_EQ(states(), before);
+
+    Click(QStringLiteral("Checked"), 0);
+    ASSERT_EQ(states(), after);
+    ASSERT_EQ(Editor().UndoRedo().UndoStack().Count(), 1);
+    Editor().Undo();
+    EXPECT_EQ(states(), before) << "the group has its checked button again";
+    Editor().Redo();
+    EXPECT_EQ(states(), after);
+    Editor().Undo();
+    EXPECT_EQ(states(), before);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Several selected
 

@@ -112,6 +112,12 @@ TEST(RichTextWeb, BlanksBreaksAndEmptyParagraphs)
         {"an empty paragraph keeps its height", {TRTRun{0, QString(), {}}},
          QStringLiteral("<span class=\"rvts0\"><br></span>")},
         {"no items at all", {}, QStringLiteral("<br>")},
+        {"controls of C0 and C1, DEL and the separators are dropped",
+         {TRTRun{0, QStringLiteral("a\u0001b\u0085c\u009Fd\u007Fe\u00A0f\u2028g"), {}}},
+         QStringLiteral("<span class=\"rvts0\">abcde\u00A0fg</span>")},
+        {"a dropped character leaves the blanks around it as they were",
+         {TRTRun{0, QStringLiteral(" \u0085a \u0090"), {}}},
+         QStringLiteral("<span class=\"rvts0\">&nbsp;a&nbsp;</span>")},
         {"a picture without a file has no src", {TRTPicture{QByteArray("BM"), 3, 4, {}, false}},
          QStringLiteral("<img width=\"3\" height=\"4\" border=\"0\">")},
     };
