@@ -428,19 +428,37 @@ void TLibItem::MakePrivateCopy(const QString& path, bool move)
                               "that cannot name a file.");
     const QString persistent = GetTempFolder(true);
     const QString target = WritablePathInside(persistent, subFolder, m_ID + m_Extention);
-    m_FileName.clear();
+    // The former copy and its path stay until the new copy is complete: a failure loses nothing.
     QString error;
     std::error_code renameError;
+    bool copied = false;
     if (target.isEmpty())
         error = QStringLiteral("the folder \"%1\" cannot be used").arg(persistent + subFolder);
     else if (move && (std::filesystem::rename(QFile::encodeName(path).toStdString(),
                                               QFile::encodeName(target).toStdString(), renameError),
                       !renameError))
-        m_FileName = target; // a rename writes nothing: another file system needs the copy below
-    else if (CopyFileContents(path, target, false, &error))
-        m_FileName = target;
-    if (m_FileName.isEmpty())
+        copied = true; // a rename writes nothing: another file system needs the copy below
+    else
+        copied = CopyFileContents(path, target, false, &error);
+    if (!copied)
         throw EVLFileError("The file \"" + Text(path) + "\" could not be copied into the library: " + Text(error));
+    m_FileName = target;
+}
+
+void TLibItem::LoadNamedCopy(const QString& path, bool takeName)
+{
+    const QString namePartial = m_NamePartial;
+    const QString extention = m_Extention;
+    TLibItem::LoadFromFile(path, takeName);
+    if (!QFileInfo(path).isFile())
+        return;
+    try {
+        MakePrivateCopy(path);
+    } catch (...) {
+        m_NamePartial = namePartial;
+        m_Extention = extention;
+        throw;
+    }
 }
 
 // ---- TLibImage -----------------------------------------------------------------------------
@@ -559,11 +577,9 @@ void TLibImage::DecodePreview(const QString& file)
 
 void TLibImage::LoadFromFile(const QString& path, bool takeName)
 {
-    TLibItem::LoadFromFile(path, takeName);
-    if (!QFileInfo(path).isFile())
-        return;
-    MakePrivateCopy(path);
-    LoadPreview(FileName());
+    LoadNamedCopy(path, takeName);
+    if (QFileInfo(path).isFile())
+        LoadPreview(FileName());
 }
 
 bool TLibImage::LoadFileWithoutPreview(const QString& path, bool move)
@@ -594,9 +610,7 @@ TLibFlash::TLibFlash(TVLLibrary* library) : TLibItem(library)
 
 void TLibFlash::LoadFromFile(const QString& path, bool takeName)
 {
-    TLibItem::LoadFromFile(path, takeName);
-    if (QFileInfo(path).isFile())
-        MakePrivateCopy(path);
+    LoadNamedCopy(path, takeName);
 }
 
 QString TLibFlash::GetSubFolder(bool) const

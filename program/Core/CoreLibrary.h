@@ -98,9 +98,9 @@ public:
 
     // Reads the item from a file, when Path is an existing file: with TakeName the file's name becomes
     // the item's (made unique). Images and Flash movies then copy the file to their private copy
-    // (raising EVLFileError when that fails) and images build their preview (raising EVLLibraryError
-    // for a picture that cannot be read, after the copy is made: the item is usable without preview).
-    // A missing file changes nothing.
+    // (raising EVLFileError when that fails, the item then as it was) and images build their preview
+    // (raising EVLLibraryError for a picture that cannot be read, after the copy is made: the item is
+    // usable without preview). A missing file changes nothing.
     virtual void LoadFromFile(const QString& path, bool takeName);
     // "images/" or "flash/" (the same for the web: the platform's separator is the slash); empty here.
     virtual QString GetSubFolder(bool forWeb) const;
@@ -113,6 +113,9 @@ protected:
     // Copies Path to the private copy (persistent folder + sub-folder + ID + Extention); with Move the
     // file is renamed there when it can be (Path then is gone), and copied otherwise.
     void MakePrivateCopy(const QString& path, bool move = false);
+    // TLibItem::LoadFromFile, then MakePrivateCopy for an existing file; when the copy fails the
+    // name and extension are given back.
+    void LoadNamedCopy(const QString& path, bool takeName);
 
 private:
     QString m_Extention;

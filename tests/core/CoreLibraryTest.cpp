@@ -586,6 +586,30 @@ TEST_F(Library, PreviewsKeepTheRealAlpha)
     EXPECT_TRUE(QFileInfo::exists(jpeg->FileName()));
 }
 
+TEST_F(Library, AFailedPrivateCopyLeavesTheItemAsItWas)
+{
+    TLibImage* photo = AddFromFile<TLibImage>(SourcePicture(QStringLiteral("photo.png"), SolidImage(6, 4, 0xFF0000FF)));
+    TLibFlash* movie = AddFromFile<TLibFlash>(SourceFile(QStringLiteral("intro.swf"), "FWS movie"));
+    const QString jpg = SourcePicture(QStringLiteral("other.jpg"), SolidImage(3, 3, 0xFFFF0000));
+    const QString swf = SourceFile(QStringLiteral("Other.SWF"), "CWS movie");
+    for (TLibItem* item : std::initializer_list<TLibItem*>{photo, movie}) {
+        SCOPED_TRACE(item->GetFileName().toStdString());
+        const QString copy = item->FileName();
+        const QByteArray content = ReadAll(copy);
+        // A folder in the place of the new copy (the extension changes, so does its name).
+        const QString newExtention = item == photo ? QStringLiteral(".jpg") : QStringLiteral(".SWF");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).path() + u'/' + item->ID() + newExtention));
+        const QString name = item->GetFileName();
+        EXPECT_THROW(item->LoadFromFile(item == photo ? jpg : swf, true), EVLFileError);
+        EXPECT_EQ(item->GetFileName(), name);
+        EXPECT_EQ(item->FileName(), copy);
+        EXPECT_EQ(ReadAll(copy), content);
+    }
+    EXPECT_EQ(photo->OriginalWidth(), 6);
+    ASSERT_NE(photo->GetPreview(), nullptr);
+    EXPECT_EQ(photo->GetPreview()->Width(), 6);
+}
+
 TEST_F(Library, UndecodablePictureKeepsItsItemWithoutPreview)
 {
     const QString bad = SourceFile(QStringLiteral("broken.png"), QByteArray("\x89PNG\r\n\x1a\n not really a picture"));
