@@ -542,8 +542,9 @@ void TLibImage::LoadPreview(const QString& file)
 void TLibImage::DecodePreview(const QString& file)
 {
     m_Preview.reset();
-    // Ignoring case, so that a file named LOGO.PNG gets its preview too.
-    if (!CoreBitmapUtils::GraphicClassFromExt(Extention().toLower()))
+    // Ignoring case, so that a file named LOGO.PNG gets its preview too; ".jpeg" is as ".jpg".
+    const QString kind = Extention().toLower();
+    if (!CoreBitmapUtils::GraphicClassFromExt(kind) && kind != u".jpeg")
         return;
     try {
         const TVEGraphic graphic = TVEGraphic::LoadFromFile(file);

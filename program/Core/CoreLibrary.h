@@ -143,8 +143,8 @@ public:
     TVEBitmap* GetPreview() const { WaitForPreview(); return m_Preview.get(); }
 
     // Rebuilds the preview and the size from a picture file when Extention names a picture kind
-    // (".bmp", ".gif", ".jpg", ".png", any case); otherwise nothing changes. A picture that cannot be
-    // read leaves no preview and the sizes 0, and raises EVLLibraryError naming the item.
+    // (".bmp", ".gif", ".jpg", ".jpeg", ".png", any case); otherwise nothing changes. A picture that
+    // cannot be read leaves no preview and the sizes 0, and raises EVLLibraryError naming the item.
     void LoadPreview(const QString& file);
     // LoadPreview(FileName()) on the shared thread pool, so that the caller goes on meanwhile.
     void StartPreview();

@@ -579,11 +579,15 @@ TEST_F(Library, PreviewsKeepTheRealAlpha)
         }
     }
 
-    // ".jpeg" names no picture kind: no preview, the sizes stay 0, the file is still kept.
-    TLibImage* jpeg = AddFromFile<TLibImage>(SourcePicture(QStringLiteral("photo.jpeg"), SolidImage(4, 4, 0xFF808080), "JPG"));
-    EXPECT_EQ(jpeg->GetPreview(), nullptr);
-    EXPECT_EQ(jpeg->OriginalWidth(), 0);
-    EXPECT_TRUE(QFileInfo::exists(jpeg->FileName()));
+    // ".jpeg" is a JPEG picture as ".jpg" is, in any case: its preview and its size.
+    for (const QString& name : {QStringLiteral("photo.jpeg"), QStringLiteral("PHOTO.JPEG")}) {
+        TLibImage* jpeg = AddFromFile<TLibImage>(SourcePicture(name, SolidImage(4, 3, 0xFF808080), "JPG"));
+        ASSERT_NE(jpeg->GetPreview(), nullptr);
+        EXPECT_EQ(jpeg->GetPreview()->Width(), 4);
+        EXPECT_EQ(jpeg->OriginalWidth(), 4);
+        EXPECT_EQ(jpeg->OriginalHeight(), 3);
+        EXPECT_TRUE(QFileInfo::exists(jpeg->FileName()));
+    }
 }
 
 TEST_F(Library, AFailedPrivateCopyLeavesTheItemAsItWas)
