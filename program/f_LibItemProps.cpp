@@ -209,7 +209,7 @@ void TForm_LibItemProps::OKClick()
     }
     try {
         if (loadFile)
-            CheckLibraryFile(*m_Item, m_WorkingFile);
+            m_Item->CheckFile(m_WorkingFile);
 
         // Then the changes, and the news for the listeners once they are all made.
         const QString oldName = m_Item->NamePartial();

@@ -461,6 +461,20 @@ void TLibItem::LoadNamedCopy(const QString& path, bool takeName)
     }
 }
 
+void TLibItem::CheckFile(const QString& path) const
+{
+    const QFileInfo info(path);
+    const std::string shown = Text(ShownName(info.fileName()));
+    if (!info.isFile())
+        throw EVLLibraryError("The file \"" + shown + "\" cannot be added to the library: there is no such file. The "
+                              "library is unchanged.");
+    QString base, ext;
+    SplitFileName(info.fileName(), base, ext);
+    if (!IsLibraryExtention(ext, false))
+        throw EVLLibraryError("The file \"" + shown + "\" cannot be added to the library: its extension must be a dot "
+                              "followed by 1 to 10 letters or digits. The library is unchanged.");
+}
+
 // ---- TLibImage -----------------------------------------------------------------------------
 
 const TLibItemClass& TLibImage::StaticClassInfo()
@@ -583,6 +597,19 @@ void TLibImage::LoadFromFile(const QString& path, bool takeName)
         LoadPreview(FileName());
 }
 
+void TLibImage::CheckFile(const QString& path) const
+{
+    TLibItem::CheckFile(path);
+    // By its content, whatever its name says: the whole picture is decoded, as its preview will be.
+    try {
+        TVEGraphic::LoadFromFile(path);
+    } catch (const EVEError& e) {
+        throw EVLLibraryError("The file \"" + Text(ShownName(QFileInfo(path).fileName())) + "\" cannot be added to "
+                              "the library: it is no picture that can be read (" + e.what() + "). "
+                              "The library is unchanged.");
+    }
+}
+
 bool TLibImage::LoadFileWithoutPreview(const QString& path, bool move)
 {
     if (!QFileInfo(path).isFile())
@@ -612,6 +639,17 @@ TLibFlash::TLibFlash(TVLLibrary* library) : TLibItem(library)
 void TLibFlash::LoadFromFile(const QString& path, bool takeName)
 {
     LoadNamedCopy(path, takeName);
+}
+
+void TLibFlash::CheckFile(const QString& path) const
+{
+    TLibItem::CheckFile(path);
+    // Every Flash movie opens with "FWS" (plain), "CWS" (zlib) or "ZWS" (LZMA).
+    QFile file(path);
+    const QByteArray signature = file.open(QIODevice::ReadOnly) ? file.read(3) : QByteArray();
+    if (signature != "FWS" && signature != "CWS" && signature != "ZWS")
+        throw EVLLibraryError("The file \"" + Text(ShownName(QFileInfo(path).fileName())) + "\" cannot be added to "
+                              "the library: it is no Flash movie. The library is unchanged.");
 }
 
 QString TLibFlash::GetSubFolder(bool) const

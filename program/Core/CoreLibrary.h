@@ -102,6 +102,10 @@ public:
     // (raising EVLLibraryError for a picture that cannot be read, after the copy is made: the item is
     // usable without preview). A missing file changes nothing.
     virtual void LoadFromFile(const QString& path, bool takeName);
+    // Raises EVLLibraryError, with a message for the user, unless Path is an existing file of this
+    // item's kind that LoadFromFile(Path, true) may take: here a file whose extension is allowed;
+    // a picture must decode, a Flash movie open with a Flash signature. Reads only.
+    virtual void CheckFile(const QString& path) const;
     // "images/" or "flash/" (the same for the web: the platform's separator is the slash); empty here.
     virtual QString GetSubFolder(bool forWeb) const;
 
@@ -155,6 +159,7 @@ public:
     QString FinishPreview();
 
     void LoadFromFile(const QString& path, bool takeName) override;
+    void CheckFile(const QString& path) const override;
     // LoadFromFile(Path, false) without the preview; true when the file was copied (with Move renamed
     // when it can be), and the caller then makes the preview with LoadPreview(FileName()).
     bool LoadFileWithoutPreview(const QString& path, bool move = false);
@@ -180,6 +185,7 @@ public:
     explicit TLibFlash(TVLLibrary* library);
 
     void LoadFromFile(const QString& path, bool takeName) override;
+    void CheckFile(const QString& path) const override;
     QString GetSubFolder(bool forWeb) const override;
 };
 

@@ -614,6 +614,57 @@ TEST_F(Library, AFailedPrivateCopyLeavesTheItemAsItWas)
     EXPECT_EQ(photo->GetPreview()->Width(), 6);
 }
 
+TEST_F(Library, CheckFileTakesPicturesByTheirContentAndMoviesByTheirSignature)
+{
+    struct TCase
+    {
+        const char* what;
+        bool picture;
+        QString name;
+        QByteArray content;
+        bool taken;
+    };
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        SolidImage(2, 2, 0xFF00FF00).save(&buffer, "PNG");
+    }
+    const TCase cases[] = {
+        {"a PNG named .gif", true, QStringLiteral("a.gif"), png, true},
+        {"a PNG named .JPEG", true, QStringLiteral("b.JPEG"), png, true},
+        {"a PNG cut short", true, QStringLiteral("c.png"), png.left(png.size() / 2), false},
+        {"a movie", false, QStringLiteral("d.swf"), "FWS\x0a...", true},
+        {"a zlib movie", false, QStringLiteral("e.swf"), "CWS\x0a...", true},
+        {"an LZMA movie", false, QStringLiteral("f.swf"), "ZWS\x0d...", true},
+        {"lower-case signature", false, QStringLiteral("g.swf"), "fws\x0a...", false},
+        {"a picture named .swf", false, QStringLiteral("h.swf"), png, false},
+        {"two bytes", false, QStringLiteral("i.swf"), "FW", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = SourceFile(c.name, c.content);
+        std::unique_ptr<TLibItem> item;
+        if (c.picture)
+            item = std::make_unique<TLibImage>(&Lib());
+        else
+            item = std::make_unique<TLibFlash>(&Lib());
+        if (c.taken) {
+            EXPECT_NO_THROW(item->CheckFile(path));
+            continue;
+        }
+        try {
+            item->CheckFile(path);
+            ADD_FAILURE() << "taken";
+        } catch (const EVLLibraryError& e) {
+            EXPECT_NE(std::string(e.what()).find('"' + c.name.toStdString() + '"'), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("The library is unchanged."), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(Lib().Count(), 0);
+    EXPECT_FALSE(QFileInfo::exists(Persistent() + "images"));
+}
+
 TEST_F(Library, UndecodablePictureKeepsItsItemWithoutPreview)
 {
     const QString bad = SourceFile(QStringLiteral("broken.png"), QByteArray("\x89PNG\r\n\x1a\n not really a picture"));
