@@ -601,3 +601,48 @@ TEST_F(LibraryWindow, APrivateCopyThatCannotBeWrittenAtOKLosesNothing)
     dialog->ExportButton()->click();
     EXPECT_EQ(ReadTestFile(m_SaveAnswer), content);
 }
+
+TEST_F(LibraryWindow, AnItemComesBackFromAWebAddressToItsFile)
+{
+    TLibItem& photo = AddItem(QStringLiteral("photo.png"));
+    const QString local = ItemState(photo);
+    for (const QString& url : {QStringLiteral("http://h.example/a.jpeg"), QStringLiteral("http://h.example/a.gif"),
+                               QStringLiteral("http://h.example/pic")}) {
+        SCOPED_TRACE(url.toStdString());
+        m_Boxes->Clear();
+        m_Boxes->Answer({QMessageBox::Yes});
+        auto toWeb = Dialog(photo);
+        toWeb->RadioDistant()->click();
+        toWeb->edtURL()->setText(url);
+        toWeb->OKButton()->click();
+        ASSERT_EQ(toWeb->result(), QDialog::Accepted);
+        ASSERT_TRUE(photo.LoadFromURL());
+        const QString web = ItemState(photo);
+
+        // Refused (the name of another item), then cancelled: still the web address.
+        TLibItem& other = AddItem(QStringLiteral("other.png"));
+        m_Boxes->Clear();
+        auto refused = Dialog(photo);
+        refused->RadioLocal()->click();
+        refused->edtName()->setText(QStringLiteral("OTHER"));
+        refused->OKButton()->click();
+        EXPECT_EQ(Boxes(), QStringList{NameTaken});
+        refused->CancelButton()->click();
+        EXPECT_EQ(ItemState(photo), web);
+        GlobalLibrary().Remove(&other);
+
+        // Back to its file, under the file's own extension.
+        m_Boxes->Clear();
+        auto back = Dialog(photo);
+        back->RadioLocal()->click();
+        back->OKButton()->click();
+        EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+        EXPECT_EQ(back->result(), QDialog::Accepted);
+        EXPECT_FALSE(photo.LoadFromURL());
+        EXPECT_EQ(photo.GetFileName(), QStringLiteral("photo.png"));
+        EXPECT_TRUE(photo.HasValidFields());
+        EXPECT_EQ(photo.GetWebReference(), QStringLiteral("images/photo.png"));
+        photo.SetURL(QString());
+        EXPECT_EQ(ItemState(photo), local);
+    }
+}
