@@ -200,6 +200,10 @@ void TForm_LibItemProps::OKClick()
         Warn(tr("This item has no file yet. Please load it from a file or give its URL."));
         return;
     }
+    // A local item is named after its file: the chosen one, or its own copy when it comes back from
+    // a web address (whose ending is no extension of a file).
+    if (!distant)
+        extention = SuffixWithDot(m_WorkingFile);
     const QString fileName = name + extention;
     if (!IsNameFree(fileName)) {
         Fail(tr("This name is already used by another item in the library. Please choose another name."));
@@ -207,32 +211,25 @@ void TForm_LibItemProps::OKClick()
         m_EdtName->selectAll();
         return;
     }
-    try {
-        if (loadFile)
-            CheckLibraryFile(*m_Item, m_WorkingFile);
-
-        // Then the changes, and the news for the listeners once they are all made.
-        const QString oldName = m_Item->NamePartial();
-        const QString oldExtention = m_Item->Extention();
-        const bool oldLoadFromURL = m_Item->LoadFromURL();
-        m_Item->SetLoadFromURL(distant);
-        if (loadFile) {
-            try {
-                LoadLibraryFile(*m_Item, m_WorkingFile);
-            } catch (...) {
-                m_Item->SetLoadFromURL(oldLoadFromURL);
-                m_Item->SetNamePartial(oldName);
-                m_Item->SetExtention(oldExtention);
-                throw;
-            }
-        }
-        ApplyFileName(name, extention);
-        if (distant)
-            m_Item->SetURL(url);
-    } catch (const std::exception& error) {
-        Fail(QString::fromUtf8(error.what()));
+    // (A chosen file's extension is checked with the file.)
+    if (!IsLibraryNamePartial(name) || (!loadFile && !IsLibraryExtention(extention, distant))) {
+        Fail(tr("The name \"%1\" cannot be used in the library.").arg(fileName));
         return;
     }
+    // The file last: it is refused or taken whole, and nothing after it can fail.
+    if (loadFile) {
+        try {
+            LoadLibraryFile(*m_Item, m_WorkingFile);
+        } catch (const std::exception& error) {
+            Fail(QString::fromUtf8(error.what()));
+            return;
+        }
+    }
+    m_Item->SetLoadFromURL(distant);
+    m_Item->SetNamePartial(name);
+    m_Item->SetExtention(extention);
+    if (distant)
+        m_Item->SetURL(url);
     TVLLibrary* library = m_Item->Library();
     if (library && library->FindByID(m_Item->ID()) == m_Item && TCoreServices::Exists())
         Disp_LibListUpdated().Fire(this);
@@ -250,17 +247,6 @@ bool TForm_LibItemProps::IsNameFree(const QString& fileName) const
             return false;
     }
     return true;
-}
-
-void TForm_LibItemProps::ApplyFileName(const QString& name, const QString& extention)
-{
-    // Set as the two parts the dialog knows, not split at the last dot: a web address ending in
-    // "jpeg" gives the extension "jpeg", and the item keeps its own name when it only changes case.
-    if (!IsLibraryNamePartial(name) || !IsLibraryExtention(extention, m_Item->LoadFromURL()))
-        throw EVLLibraryError(
-            QStringLiteral("The name \"%1\" cannot be used in the library.").arg(name + extention).toStdString());
-    m_Item->SetNamePartial(name);
-    m_Item->SetExtention(extention);
 }
 
 void TForm_LibItemProps::Warn(const QString& text)

@@ -50,8 +50,6 @@ private:
     void EnableControls(bool local);
     // True when no other item of the library has the file name, ignoring case.
     bool IsNameFree(const QString& fileName) const;
-    // Gives the item its name and extension (checked against the library's name rules).
-    void ApplyFileName(const QString& name, const QString& extention);
     void Warn(const QString& text);
     void Fail(const QString& text);
 

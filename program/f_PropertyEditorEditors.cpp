@@ -304,9 +304,9 @@ void TForm_PE::ResetImageSize(int buttonIndex)
     std::vector<TReset> resets;
     for (TVEComponent* component : SelectedComponents()) {
         const auto* image = dynamic_cast<TVEComponentImage*>(component);
-        const auto* picture = image ? FindLibraryItem<TLibImage>(image->PicID()) : nullptr;
-        if (picture && !picture->LoadFromURL())
-            resets.push_back({component->ID(), picture->OriginalWidth(), picture->OriginalHeight()});
+        // A picture of unknown size leaves the component as it is.
+        if (const std::optional<QSize> size = image ? image->PictureSize() : std::nullopt)
+            resets.push_back({component->ID(), size->width(), size->height()});
     }
     // Nothing to reset records nothing.
     if (resets.empty())

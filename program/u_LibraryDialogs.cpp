@@ -1,12 +1,9 @@
 #include "u_LibraryDialogs.h"
 
-#include "CoreBitmapUtils.h"
 #include "CoreLibrary.h"
-#include "VEGraphic.h"
 
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QSaveFile>
 
 TLibraryDialogs TLibraryDialogs::WithDefaults() const
@@ -48,36 +45,15 @@ QString LibraryExportFilter(const QString& extention)
     return QStringLiteral("*%1 Files (*%1)").arg(extention);
 }
 
-void CheckLibraryFile(const TLibItem& item, const QString& path)
-{
-    const QFileInfo info(path);
-    const QString suffix = info.fileName().contains(u'.') ? info.fileName().mid(info.fileName().lastIndexOf(u'.'))
-                                                          : QString();
-    if (!IsLibraryExtention(suffix, false))
-        throw EVLLibraryError(QStringLiteral("The file \"%1\" cannot be added to the library: its extension must be a "
-                                             "dot followed by 1 to 10 letters or digits.")
-                                  .arg(info.fileName())
-                                  .toStdString());
-    if (!dynamic_cast<const TLibImage*>(&item) || !CoreBitmapUtils::GraphicClassFromExt(suffix.toLower()))
-        return;
-    try {
-        TVEGraphic::LoadFromFile(path);
-    } catch (const EVEError& e) {
-        std::string reason = e.what();
-        if (!reason.empty() && reason.back() != '.')
-            reason += '.';
-        throw EVLLibraryError(reason + " The library is unchanged.");
-    }
-}
-
 void LoadLibraryFile(TLibItem& item, const QString& path)
 {
-    CheckLibraryFile(item, path);
+    item.CheckFile(path);
     const bool inLibrary = item.Library() && item.Library()->FindByID(item.ID()) == &item;
+    const QString former = item.FileName();
     try {
         item.LoadFromFile(path, true);
     } catch (...) {
-        if (!inLibrary && !item.FileName().isEmpty())
+        if (!inLibrary && !item.FileName().isEmpty() && item.FileName() != former)
             QFile::remove(item.FileName());
         throw;
     }

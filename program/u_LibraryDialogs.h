@@ -31,12 +31,9 @@ QString LibraryFlashFilter();
 // The filter of an exported file: "*.png Files (*.png)" for ".png".
 QString LibraryExportFilter(const QString& extention);
 
-// Raises EVLLibraryError, with a message for the user, when Path cannot become the file of Item:
-// its extension breaks the library's rules, or Item is a picture and Path is no readable picture.
-// Changes nothing.
-void CheckLibraryFile(const TLibItem& item, const QString& path);
-// CheckLibraryFile, then Item.LoadFromFile(Path, true). A failure raises and leaves no private copy
-// behind for an item that is not in its library yet.
+// The road of every file the user chooses for a library item: Item.CheckFile(Path) (no file of the
+// item's kind is refused before anything changes), then Item.LoadFromFile(Path, true). A failure
+// raises and leaves no private copy behind for an item that is not in its library yet.
 void LoadLibraryFile(TLibItem& item, const QString& path);
 
 // Copies Source to Target through a temporary file beside Target that replaces it only when

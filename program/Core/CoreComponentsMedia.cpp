@@ -400,13 +400,20 @@ void TVEComponentImage::SetPicID(const QString& value)
     m_PicID = value;
     if (m_Loading)
         return;
-    // A picture whose size is unknown (unreadable, or of a kind without preview) would shrink the
-    // component to nothing; it keeps its size instead.
-    const TLibImage* image = LibraryItemOf<TLibImage>(value);
-    if (image && !image->LoadFromURL() && image->OriginalWidth() > 0 && image->OriginalHeight() > 0) {
-        SetWidth(image->OriginalWidth());
-        SetHeight(image->OriginalHeight());
+    if (const std::optional<QSize> size = PictureSize()) {
+        SetWidth(size->width());
+        SetHeight(size->height());
     }
+}
+
+std::optional<QSize> TVEComponentImage::PictureSize() const
+{
+    // A picture whose size is unknown (unreadable, or of a kind without preview) would shrink the
+    // component to nothing.
+    const TLibImage* image = LibraryItemOf<TLibImage>(m_PicID);
+    if (!image || image->LoadFromURL() || image->OriginalWidth() <= 0 || image->OriginalHeight() <= 0)
+        return std::nullopt;
+    return QSize(image->OriginalWidth(), image->OriginalHeight());
 }
 
 QString TVEComponentImage::PictureAddress() const

@@ -7,8 +7,11 @@
 #include "CoreComponents.h"
 #include "VEBitmapUtils.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The border styles the picture and the inline frame offer; "default" has no border of its own.
 const QStringList& MediaBorderStyles();
@@ -108,6 +111,9 @@ public:
     // A new picture that is a local file of the library gives the component the picture's size
     // (not while the page is being read).
     void SetPicID(const QString& value);
+    // The size the picture gives the component: that of the local picture of the library PicID
+    // names, when its size is known; none for no picture, a web address or a picture never read.
+    std::optional<QSize> PictureSize() const;
 
     // The addresses of the pictures in the exported page; empty when the ID names no picture.
     QString PictureAddress() const;

@@ -428,19 +428,51 @@ void TLibItem::MakePrivateCopy(const QString& path, bool move)
                               "that cannot name a file.");
     const QString persistent = GetTempFolder(true);
     const QString target = WritablePathInside(persistent, subFolder, m_ID + m_Extention);
-    m_FileName.clear();
+    // The former copy and its path stay until the new copy is complete: a failure loses nothing.
     QString error;
     std::error_code renameError;
+    bool copied = false;
     if (target.isEmpty())
         error = QStringLiteral("the folder \"%1\" cannot be used").arg(persistent + subFolder);
     else if (move && (std::filesystem::rename(QFile::encodeName(path).toStdString(),
                                               QFile::encodeName(target).toStdString(), renameError),
                       !renameError))
-        m_FileName = target; // a rename writes nothing: another file system needs the copy below
-    else if (CopyFileContents(path, target, false, &error))
-        m_FileName = target;
-    if (m_FileName.isEmpty())
+        copied = true; // a rename writes nothing: another file system needs the copy below
+    else
+        copied = CopyFileContents(path, target, false, &error);
+    if (!copied)
         throw EVLFileError("The file \"" + Text(path) + "\" could not be copied into the library: " + Text(error));
+    m_FileName = target;
+}
+
+void TLibItem::LoadNamedCopy(const QString& path, bool takeName)
+{
+    const QString namePartial = m_NamePartial;
+    const QString extention = m_Extention;
+    TLibItem::LoadFromFile(path, takeName);
+    if (!QFileInfo(path).isFile())
+        return;
+    try {
+        MakePrivateCopy(path);
+    } catch (...) {
+        m_NamePartial = namePartial;
+        m_Extention = extention;
+        throw;
+    }
+}
+
+void TLibItem::CheckFile(const QString& path) const
+{
+    const QFileInfo info(path);
+    const std::string shown = Text(ShownName(info.fileName()));
+    if (!info.isFile())
+        throw EVLLibraryError("The file \"" + shown + "\" cannot be added to the library: there is no such file. The "
+                              "library is unchanged.");
+    QString base, ext;
+    SplitFileName(info.fileName(), base, ext);
+    if (!IsLibraryExtention(ext, false))
+        throw EVLLibraryError("The file \"" + shown + "\" cannot be added to the library: its extension must be a dot "
+                              "followed by 1 to 10 letters or digits. The library is unchanged.");
 }
 
 // ---- TLibImage -----------------------------------------------------------------------------
@@ -524,8 +556,9 @@ void TLibImage::LoadPreview(const QString& file)
 void TLibImage::DecodePreview(const QString& file)
 {
     m_Preview.reset();
-    // Ignoring case, so that a file named LOGO.PNG gets its preview too.
-    if (!CoreBitmapUtils::GraphicClassFromExt(Extention().toLower()))
+    // Ignoring case, so that a file named LOGO.PNG gets its preview too; ".jpeg" is as ".jpg".
+    const QString kind = Extention().toLower();
+    if (!CoreBitmapUtils::GraphicClassFromExt(kind) && kind != u".jpeg")
         return;
     try {
         const TVEGraphic graphic = TVEGraphic::LoadFromFile(file);
@@ -559,11 +592,22 @@ void TLibImage::DecodePreview(const QString& file)
 
 void TLibImage::LoadFromFile(const QString& path, bool takeName)
 {
-    TLibItem::LoadFromFile(path, takeName);
-    if (!QFileInfo(path).isFile())
-        return;
-    MakePrivateCopy(path);
-    LoadPreview(FileName());
+    LoadNamedCopy(path, takeName);
+    if (QFileInfo(path).isFile())
+        LoadPreview(FileName());
+}
+
+void TLibImage::CheckFile(const QString& path) const
+{
+    TLibItem::CheckFile(path);
+    // By its content, whatever its name says: the whole picture is decoded, as its preview will be.
+    try {
+        TVEGraphic::LoadFromFile(path);
+    } catch (const EVEError& e) {
+        throw EVLLibraryError("The file \"" + Text(ShownName(QFileInfo(path).fileName())) + "\" cannot be added to "
+                              "the library: it is no picture that can be read (" + e.what() + "). "
+                              "The library is unchanged.");
+    }
 }
 
 bool TLibImage::LoadFileWithoutPreview(const QString& path, bool move)
@@ -594,9 +638,18 @@ TLibFlash::TLibFlash(TVLLibrary* library) : TLibItem(library)
 
 void TLibFlash::LoadFromFile(const QString& path, bool takeName)
 {
-    TLibItem::LoadFromFile(path, takeName);
-    if (QFileInfo(path).isFile())
-        MakePrivateCopy(path);
+    LoadNamedCopy(path, takeName);
+}
+
+void TLibFlash::CheckFile(const QString& path) const
+{
+    TLibItem::CheckFile(path);
+    // Every Flash movie opens with "FWS" (plain), "CWS" (zlib) or "ZWS" (LZMA).
+    QFile file(path);
+    const QByteArray signature = file.open(QIODevice::ReadOnly) ? file.read(3) : QByteArray();
+    if (signature != "FWS" && signature != "CWS" && signature != "ZWS")
+        throw EVLLibraryError("The file \"" + Text(ShownName(QFileInfo(path).fileName())) + "\" cannot be added to "
+                              "the library: it is no Flash movie. The library is unchanged.");
 }
 
 QString TLibFlash::GetSubFolder(bool) const

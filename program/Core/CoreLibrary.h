@@ -98,10 +98,14 @@ public:
 
     // Reads the item from a file, when Path is an existing file: with TakeName the file's name becomes
     // the item's (made unique). Images and Flash movies then copy the file to their private copy
-    // (raising EVLFileError when that fails) and images build their preview (raising EVLLibraryError
-    // for a picture that cannot be read, after the copy is made: the item is usable without preview).
-    // A missing file changes nothing.
+    // (raising EVLFileError when that fails, the item then as it was) and images build their preview
+    // (raising EVLLibraryError for a picture that cannot be read, after the copy is made: the item is
+    // usable without preview). A missing file changes nothing.
     virtual void LoadFromFile(const QString& path, bool takeName);
+    // Raises EVLLibraryError, with a message for the user, unless Path is an existing file of this
+    // item's kind that LoadFromFile(Path, true) may take: here a file whose extension is allowed;
+    // a picture must decode, a Flash movie open with a Flash signature. Reads only.
+    virtual void CheckFile(const QString& path) const;
     // "images/" or "flash/" (the same for the web: the platform's separator is the slash); empty here.
     virtual QString GetSubFolder(bool forWeb) const;
 
@@ -113,6 +117,9 @@ protected:
     // Copies Path to the private copy (persistent folder + sub-folder + ID + Extention); with Move the
     // file is renamed there when it can be (Path then is gone), and copied otherwise.
     void MakePrivateCopy(const QString& path, bool move = false);
+    // TLibItem::LoadFromFile, then MakePrivateCopy for an existing file; when the copy fails the
+    // name and extension are given back.
+    void LoadNamedCopy(const QString& path, bool takeName);
 
 private:
     QString m_Extention;
@@ -140,8 +147,8 @@ public:
     TVEBitmap* GetPreview() const { WaitForPreview(); return m_Preview.get(); }
 
     // Rebuilds the preview and the size from a picture file when Extention names a picture kind
-    // (".bmp", ".gif", ".jpg", ".png", any case); otherwise nothing changes. A picture that cannot be
-    // read leaves no preview and the sizes 0, and raises EVLLibraryError naming the item.
+    // (".bmp", ".gif", ".jpg", ".jpeg", ".png", any case); otherwise nothing changes. A picture that
+    // cannot be read leaves no preview and the sizes 0, and raises EVLLibraryError naming the item.
     void LoadPreview(const QString& file);
     // LoadPreview(FileName()) on the shared thread pool, so that the caller goes on meanwhile.
     void StartPreview();
@@ -152,6 +159,7 @@ public:
     QString FinishPreview();
 
     void LoadFromFile(const QString& path, bool takeName) override;
+    void CheckFile(const QString& path) const override;
     // LoadFromFile(Path, false) without the preview; true when the file was copied (with Move renamed
     // when it can be), and the caller then makes the preview with LoadPreview(FileName()).
     bool LoadFileWithoutPreview(const QString& path, bool move = false);
@@ -177,6 +185,7 @@ public:
     explicit TLibFlash(TVLLibrary* library);
 
     void LoadFromFile(const QString& path, bool takeName) override;
+    void CheckFile(const QString& path) const override;
     QString GetSubFolder(bool forWeb) const override;
 };
 

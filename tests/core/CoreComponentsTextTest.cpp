@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 const QString Data = QStringLiteral(VELMORA_TEST_DATA);
@@ -322,6 +324,89 @@ TEST_F(CoreText, ExportSharesOneRulePerStyleAndWritesPicturesWithFreeNumbers)
     QFile png(folder + QStringLiteral("/images/imgText2.png"));
     ASSERT_TRUE(png.open(QIODevice::ReadOnly));
     EXPECT_EQ(png.readAll(), RichTextFixtureFile(Data, QStringLiteral("red.png"))) << "the original bytes";
+}
+
+TEST_F(CoreText, ExportedPicturesNeverGoThroughALink)
+{
+    auto& text = AddText();
+    const QByteArray red = RichTextFixtureFile(Data, QStringLiteral("red.png"));
+    TRTStyleSheet styles = TRTStyleSheet::Initial();
+    TRTDocument doc;
+    doc.Blocks.emplace_back(TRTParagraph{0, {TRTPicture{red, 12, 8, {}, false}}});
+    text.SetRVText(QString::fromLatin1(WriteRichTextStream(doc, &styles).toBase64()));
+
+    // A folder the export must never write into, with a file of the user's.
+    const QString outside = m_Temp.filePath(QStringLiteral("outside"));
+    QDir().mkpath(outside);
+    {
+        QFile kept(outside + QStringLiteral("/kept.png"));
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write("the user's own file");
+    }
+    const auto outsideState = [&] {
+        QStringList state = QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        QFile kept(outside + QStringLiteral("/kept.png"));
+        if (kept.open(QIODevice::ReadOnly))
+            state << QString::fromLatin1(kept.readAll());
+        return state;
+    };
+    const QStringList untouched = outsideState();
+
+    struct TCase
+    {
+        const char* what;
+        std::function<void(const QString& images)> place; // what is in the way below images/
+        QString written;
+    };
+    const TCase cases[] = {
+        {"a link leading nowhere",
+         [&](const QString& images) { QFile::link(outside + QStringLiteral("/stolen.png"), images + QStringLiteral("/imgText1.png")); },
+         QStringLiteral("imgText2.png")},
+        {"a link to a file",
+         [&](const QString& images) { QFile::link(outside + QStringLiteral("/kept.png"), images + QStringLiteral("/imgText1.png")); },
+         QStringLiteral("imgText2.png")},
+        {"a folder", [](const QString& images) { QDir(images).mkdir(QStringLiteral("imgText1.png")); },
+         QStringLiteral("imgText2.png")},
+        {"a link leading nowhere, then a link to a folder",
+         [&](const QString& images) {
+             QFile::link(outside + QStringLiteral("/stolen.png"), images + QStringLiteral("/imgText1.png"));
+             QFile::link(outside, images + QStringLiteral("/imgText2.png"));
+         },
+         QStringLiteral("imgText3.png")},
+    };
+    int run = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = m_Temp.filePath(QStringLiteral("out%1").arg(++run));
+        const QString images = folder + QStringLiteral("/images");
+        ASSERT_TRUE(QDir().mkpath(images));
+        c.place(images);
+        const QStringList before = QDir(images).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        ExportPage(Page(), folder + QStringLiteral("/index.html"));
+        QFile page(folder + QStringLiteral("/index.html"));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(QStringLiteral("src=\"images/%1\"").arg(c.written)));
+        const QFileInfo written(images + u'/' + c.written);
+        EXPECT_TRUE(written.isFile() && !written.isSymLink());
+        QFile file(written.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), red);
+        EXPECT_EQ(QDir(images).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+                  QStringList(before) << c.written)
+            << "what was in the way stays, and nothing else is left";
+        EXPECT_EQ(outsideState(), untouched);
+    }
+
+    // "images" itself a link, leading to a folder or nowhere: nothing is written through it.
+    for (const QString& target : {outside, outside + QStringLiteral("/gone")}) {
+        SCOPED_TRACE(target.toStdString());
+        const QString folder = m_Temp.filePath(QStringLiteral("out%1").arg(++run));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::link(target, folder + QStringLiteral("/images")));
+        EXPECT_THROW(ExportPage(Page(), folder + QStringLiteral("/index.html")), EVLFileError);
+        EXPECT_EQ(outsideState(), untouched);
+        EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("/gone")));
+    }
 }
 
 TEST_F(CoreText, AssignCopiesTheTextAndAsksForARendering)

@@ -579,11 +579,90 @@ TEST_F(Library, PreviewsKeepTheRealAlpha)
         }
     }
 
-    // ".jpeg" names no picture kind: no preview, the sizes stay 0, the file is still kept.
-    TLibImage* jpeg = AddFromFile<TLibImage>(SourcePicture(QStringLiteral("photo.jpeg"), SolidImage(4, 4, 0xFF808080), "JPG"));
-    EXPECT_EQ(jpeg->GetPreview(), nullptr);
-    EXPECT_EQ(jpeg->OriginalWidth(), 0);
-    EXPECT_TRUE(QFileInfo::exists(jpeg->FileName()));
+    // ".jpeg" is a JPEG picture as ".jpg" is, in any case: its preview and its size.
+    for (const QString& name : {QStringLiteral("photo.jpeg"), QStringLiteral("PHOTO.JPEG")}) {
+        TLibImage* jpeg = AddFromFile<TLibImage>(SourcePicture(name, SolidImage(4, 3, 0xFF808080), "JPG"));
+        ASSERT_NE(jpeg->GetPreview(), nullptr);
+        EXPECT_EQ(jpeg->GetPreview()->Width(), 4);
+        EXPECT_EQ(jpeg->OriginalWidth(), 4);
+        EXPECT_EQ(jpeg->OriginalHeight(), 3);
+        EXPECT_TRUE(QFileInfo::exists(jpeg->FileName()));
+    }
+}
+
+TEST_F(Library, AFailedPrivateCopyLeavesTheItemAsItWas)
+{
+    TLibImage* photo = AddFromFile<TLibImage>(SourcePicture(QStringLiteral("photo.png"), SolidImage(6, 4, 0xFF0000FF)));
+    TLibFlash* movie = AddFromFile<TLibFlash>(SourceFile(QStringLiteral("intro.swf"), "FWS movie"));
+    const QString jpg = SourcePicture(QStringLiteral("other.jpg"), SolidImage(3, 3, 0xFFFF0000));
+    const QString swf = SourceFile(QStringLiteral("Other.SWF"), "CWS movie");
+    for (TLibItem* item : std::initializer_list<TLibItem*>{photo, movie}) {
+        SCOPED_TRACE(item->GetFileName().toStdString());
+        const QString copy = item->FileName();
+        const QByteArray content = ReadAll(copy);
+        // A folder in the place of the new copy (the extension changes, so does its name).
+        const QString newExtention = item == photo ? QStringLiteral(".jpg") : QStringLiteral(".SWF");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).path() + u'/' + item->ID() + newExtention));
+        const QString name = item->GetFileName();
+        EXPECT_THROW(item->LoadFromFile(item == photo ? jpg : swf, true), EVLFileError);
+        EXPECT_EQ(item->GetFileName(), name);
+        EXPECT_EQ(item->FileName(), copy);
+        EXPECT_EQ(ReadAll(copy), content);
+    }
+    EXPECT_EQ(photo->OriginalWidth(), 6);
+    ASSERT_NE(photo->GetPreview(), nullptr);
+    EXPECT_EQ(photo->GetPreview()->Width(), 6);
+}
+
+TEST_F(Library, CheckFileTakesPicturesByTheirContentAndMoviesByTheirSignature)
+{
+    struct TCase
+    {
+        const char* what;
+        bool picture;
+        QString name;
+        QByteArray content;
+        bool taken;
+    };
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        SolidImage(2, 2, 0xFF00FF00).save(&buffer, "PNG");
+    }
+    const TCase cases[] = {
+        {"a PNG named .gif", true, QStringLiteral("a.gif"), png, true},
+        {"a PNG named .JPEG", true, QStringLiteral("b.JPEG"), png, true},
+        {"a PNG cut short", true, QStringLiteral("c.png"), png.left(png.size() / 2), false},
+        {"a movie", false, QStringLiteral("d.swf"), "FWS\x0a...", true},
+        {"a zlib movie", false, QStringLiteral("e.swf"), "CWS\x0a...", true},
+        {"an LZMA movie", false, QStringLiteral("f.swf"), "ZWS\x0d...", true},
+        {"lower-case signature", false, QStringLiteral("g.swf"), "fws\x0a...", false},
+        {"a picture named .swf", false, QStringLiteral("h.swf"), png, false},
+        {"two bytes", false, QStringLiteral("i.swf"), "FW", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = SourceFile(c.name, c.content);
+        std::unique_ptr<TLibItem> item;
+        if (c.picture)
+            item = std::make_unique<TLibImage>(&Lib());
+        else
+            item = std::make_unique<TLibFlash>(&Lib());
+        if (c.taken) {
+            EXPECT_NO_THROW(item->CheckFile(path));
+            continue;
+        }
+        try {
+            item->CheckFile(path);
+            ADD_FAILURE() << "taken";
+        } catch (const EVLLibraryError& e) {
+            EXPECT_NE(std::string(e.what()).find('"' + c.name.toStdString() + '"'), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("The library is unchanged."), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(Lib().Count(), 0);
+    EXPECT_FALSE(QFileInfo::exists(Persistent() + "images"));
 }
 
 TEST_F(Library, UndecodablePictureKeepsItsItemWithoutPreview)

@@ -560,3 +560,89 @@ TEST_F(LibraryWindow, PropertiesEditTheSelectedItemAndTheListFollows)
     EXPECT_EQ(photo.GetFileName(), QStringLiteral("a photo.png"));
     EXPECT_EQ(m_Heard.size(), 1);
 }
+
+TEST_F(LibraryWindow, APrivateCopyThatCannotBeWrittenAtOKLosesNothing)
+{
+    TLibItem& photo = AddItem(QStringLiteral("photo.png"));
+    const QString before = ItemState(photo);
+    const QByteArray content = ReadTestFile(photo.FileName());
+    const QString images = QFileInfo(photo.FileName()).path();
+    // The same extension (the copy's own name) and another one (a new name beside it).
+    for (const QString& chosen : {PngFile(QStringLiteral("new.png"), qRgb(255, 0, 0), 12, 12),
+                                  SourceFile(QStringLiteral("new.gif"),
+                                             ReadTestFile(QStringLiteral(VELMORA_TEST_DATA "/library/transparent.gif")))}) {
+        SCOPED_TRACE(chosen.toStdString());
+        m_Boxes->Clear();
+        auto dialog = Dialog(photo);
+        m_OpenAnswers = {chosen};
+        dialog->LoadButton()->click();
+        QFile::setPermissions(images, QFile::ReadOwner | QFile::ExeOwner);
+        {
+            TNoFileOverride asAUser;
+            dialog->OKButton()->click();
+        }
+        QFile::setPermissions(images, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_EQ(Boxes().size(), 1);
+        EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("could not be copied into the library"))) << Boxes()[0].toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->CancelButton()->click();
+        EXPECT_EQ(ItemState(photo), before);
+        EXPECT_EQ(ReadTestFile(photo.FileName()), content);
+        ASSERT_NE(static_cast<TLibImage&>(photo).GetPreview(), nullptr);
+        EXPECT_EQ(static_cast<TLibImage&>(photo).OriginalWidth(), 40);
+    }
+    EXPECT_TRUE(m_Heard.size() == 1) << "only the addition of the test was announced";
+
+    // Its picture still goes with the project, the exported page and "Export to file...".
+    ASSERT_TRUE(GlobalLibrary().Save(Path(QStringLiteral("export/")), false, true));
+    EXPECT_EQ(ReadTestFile(Path(QStringLiteral("export/images/photo.png"))), content);
+    auto dialog = Dialog(photo);
+    m_SaveAnswer = Path(QStringLiteral("exported.png"));
+    dialog->ExportButton()->click();
+    EXPECT_EQ(ReadTestFile(m_SaveAnswer), content);
+}
+
+TEST_F(LibraryWindow, AnItemComesBackFromAWebAddressToItsFile)
+{
+    TLibItem& photo = AddItem(QStringLiteral("photo.png"));
+    const QString local = ItemState(photo);
+    for (const QString& url : {QStringLiteral("http://h.example/a.jpeg"), QStringLiteral("http://h.example/a.gif"),
+                               QStringLiteral("http://h.example/pic")}) {
+        SCOPED_TRACE(url.toStdString());
+        m_Boxes->Clear();
+        m_Boxes->Answer({QMessageBox::Yes});
+        auto toWeb = Dialog(photo);
+        toWeb->RadioDistant()->click();
+        toWeb->edtURL()->setText(url);
+        toWeb->OKButton()->click();
+        ASSERT_EQ(toWeb->result(), QDialog::Accepted);
+        ASSERT_TRUE(photo.LoadFromURL());
+        const QString web = ItemState(photo);
+
+        // Refused (the name of another item), then cancelled: still the web address.
+        TLibItem& other = AddItem(QStringLiteral("other.png"));
+        m_Boxes->Clear();
+        auto refused = Dialog(photo);
+        refused->RadioLocal()->click();
+        refused->edtName()->setText(QStringLiteral("OTHER"));
+        refused->OKButton()->click();
+        EXPECT_EQ(Boxes(), QStringList{NameTaken});
+        refused->CancelButton()->click();
+        EXPECT_EQ(ItemState(photo), web);
+        GlobalLibrary().Remove(&other);
+
+        // Back to its file, under the file's own extension.
+        m_Boxes->Clear();
+        auto back = Dialog(photo);
+        back->RadioLocal()->click();
+        back->OKButton()->click();
+        EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+        EXPECT_EQ(back->result(), QDialog::Accepted);
+        EXPECT_FALSE(photo.LoadFromURL());
+        EXPECT_EQ(photo.GetFileName(), QStringLiteral("photo.png"));
+        EXPECT_TRUE(photo.HasValidFields());
+        EXPECT_EQ(photo.GetWebReference(), QStringLiteral("images/photo.png"));
+        photo.SetURL(QString());
+        EXPECT_EQ(ItemState(photo), local);
+    }
+}

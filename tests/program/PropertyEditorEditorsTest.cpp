@@ -331,6 +331,21 @@ TEST_F(PropertyEditorEditorsTest, EachSpecialEditorIsOneStepOverTheSelection)
         t.Select(ids);
         return ids;
     };
+    // Pictures whose size is unknown: their file could not be read (as in a damaged project).
+    const auto unsized = [&](PropertyEditorEditorsTest& t) {
+        QStringList ids = images(t);
+        auto item = std::make_unique<TLibImage>(&GlobalLibrary());
+        EXPECT_THROW(item->LoadFromFile(broken, true), EVLLibraryError);
+        EXPECT_EQ(item->OriginalWidth(), 0);
+        const QString picture = GlobalLibrary().Add(std::move(item))->ID();
+        for (const QString& id : ids) {
+            t.Editor().SetCompProperty(id, QStringLiteral("PicID"), picture, false);
+            t.Editor().SetCompProperty(id, QStringLiteral("Width"), QStringLiteral("90"), false);
+            t.Editor().SetCompProperty(id, QStringLiteral("Height"), QStringLiteral("70"), false);
+        }
+        t.Select(ids);
+        return ids;
+    };
     const auto resetClick = [](PropertyEditorEditorsTest& t, const QStringList&) {
         // The layout expert is a tool-bar row without a property of its own.
         TCustomPropertyItem* row = t.View().FindItemByTag(QStringLiteral("esExpertLayout"));
@@ -421,6 +436,9 @@ TEST_F(PropertyEditorEditorsTest, EachSpecialEditorIsOneStepOverTheSelection)
              t.PE()->ResetImageSize(0);
              t.Select(ids);
          },
+         [&](PropertyEditorEditorsTest& t, const QStringList& ids) { sizeIs(t, ids, "90", "70"); }, false},
+        {"the layout expert on a picture of unknown size", unsized,
+         [&](PropertyEditorEditorsTest& t, const QStringList& ids) { resetClick(t, ids); },
          [&](PropertyEditorEditorsTest& t, const QStringList& ids) { sizeIs(t, ids, "90", "70"); }, false},
         {"the layout expert on a picture from a web address", sized,
          [&](PropertyEditorEditorsTest& t, const QStringList& ids) {

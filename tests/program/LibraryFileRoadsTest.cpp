@@ -1,0 +1,290 @@
+// Every road by which the user brings a file into the library (the property editor's picture and
+// movie rows, the library window's new item and item dialog, the image chooser), given files that
+// are no picture or movie, and real pictures of every kind.
+
+#include "CoreActions_Kinds.h"
+#include "CoreComponentsMedia.h"
+#include "LibraryFixture.h"
+#include "c_VLCellEditors.h"
+#include "c_VLPropertiesView.h"
+#include "f_ActionImage.h"
+#include "f_PropertyEditor.h"
+
+#include <QImage>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+// A file that must not enter the library, as the user may pick it.
+struct TBadFile
+{
+    QString what;
+    QString path;
+};
+
+const QByteArray SvgDocument = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" "
+                               "height=\"30\"><rect width=\"40\" height=\"30\" fill=\"red\"/></svg>\n";
+
+// Every item field that a road could change.
+QString ItemState(const TLibItem& item)
+{
+    QString state = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                        .arg(item.ID(), item.NamePartial(), item.Extention(), item.FileName(), item.URL())
+                        .arg(item.LoadFromURL())
+                        .arg(QString::fromLatin1(ReadTestFile(item.FileName()).toHex().left(64)));
+    if (const auto* picture = dynamic_cast<const TLibImage*>(&item))
+        state += QStringLiteral("|%1x%2|%3")
+                     .arg(picture->OriginalWidth())
+                     .arg(picture->OriginalHeight())
+                     .arg(picture->GetPreview() ? picture->GetPreview()->Width() : -1);
+    return state;
+}
+
+class LibraryFileRoads : public LibraryFixture
+{
+protected:
+    void SetUp() override
+    {
+        LibraryFixture::SetUp();
+        m_Program->Form_PE()->SetDialogs(m_Dialogs);
+    }
+
+    // Files of every kind that is no picture, under every picture extension in several cases.
+    QList<TBadFile> BadPictures()
+    {
+        QList<TBadFile> files;
+        for (const char* ext : {".jpg", ".JPG", ".jpeg", ".Jpeg", ".png", ".PNG", ".gif", ".GiF"})
+            files += BadFiles(QString::fromLatin1(ext), true);
+        return files;
+    }
+    QList<TBadFile> BadMovies()
+    {
+        QList<TBadFile> files = BadFiles(QStringLiteral(".swf"), false);
+        files += BadFiles(QStringLiteral(".SWF"), false);
+        return files;
+    }
+
+    QList<TBadFile> BadFiles(const QString& ext, bool picture)
+    {
+        const QString folder = Path(QStringLiteral("bad"));
+        QDir().mkpath(folder);
+        const QString dangling = folder + QStringLiteral("/dangling") + ext;
+        QFile::remove(dangling);
+        EXPECT_TRUE(QFile::link(folder + QStringLiteral("/nowhere/picture") + ext, dangling));
+        QList<TBadFile> files = {
+            {QStringLiteral("missing"), folder + QStringLiteral("/missing") + ext},
+            {QStringLiteral("dangling link"), dangling},
+            {QStringLiteral("0 bytes"), SourceFile(QStringLiteral("empty") + ext, {})},
+            {QStringLiteral("text renamed"), SourceFile(QStringLiteral("notes") + ext, "Just some notes.\n")},
+        };
+        if (picture)
+            files += {QStringLiteral("SVG renamed"), SourceFile(QStringLiteral("drawing") + ext, SvgDocument)};
+        for (TBadFile& file : files)
+            file.what += QStringLiteral(", ") + ext;
+        return files;
+    }
+
+    QString AddComponent(const TVEComponentClassInfo& kind, int x)
+    {
+        return Editor().AddComponentAt(QStringLiteral("0"), &kind, {x, 20}, false);
+    }
+
+    // Presses the open button of a library row of the property editor, as the user does.
+    void PressOpen(const QString& tag)
+    {
+        TPropertiesView& view = *m_Program->Form_PE()->PropertiesView();
+        TCustomPropertyItem* row = view.FindItemByTag(tag);
+        ASSERT_NE(row, nullptr) << tag.toStdString();
+        view.SetSelectedItem(row);
+        auto* editor = qobject_cast<TVLLibraryEditor*>(view.OpenEditor(*row));
+        ASSERT_NE(editor, nullptr) << tag.toStdString();
+        QTest::mouseClick(editor->Button(1), Qt::LeftButton);
+    }
+
+    // What the roads must leave alone: the library item by item, the components' properties, the
+    // undo history and the modified flag.
+    QStringList World(const QStringList& components)
+    {
+        QStringList world;
+        for (int i = 0; i < GlobalLibrary().Count(); ++i)
+            world << ItemState(*GlobalLibrary().GetItem(i));
+        for (const QString& id : components)
+            for (const char* tag : {"PicID", "PicOverID", "FlashID", "Width", "Height"})
+                world << Editor().GetCompProperty(id, QString::fromLatin1(tag));
+        world << QStringLiteral("undo %1, modified %2").arg(Editor().CanUndo()).arg(Editor().Modified());
+        return world;
+    }
+
+    // Runs Road with each file; each must be refused with one message and leave the world as it was.
+    void ExpectRefused(const QList<TBadFile>& files, const QStringList& components,
+                       const std::function<void(const QString& path)>& road)
+    {
+        Editor().SetModified(false);
+        const QStringList before = World(components);
+        for (const TBadFile& file : files) {
+            SCOPED_TRACE(file.what.toStdString());
+            m_Boxes->Clear();
+            m_Heard.clear();
+            road(file.path);
+            EXPECT_EQ(Boxes().size(), 1) << Boxes().join(u'\n').toStdString();
+            const QString box = Boxes().value(0);
+            EXPECT_TRUE(box.contains(QFileInfo(file.path).fileName())) << box.toStdString();
+            EXPECT_TRUE(box.contains(QStringLiteral("The library is unchanged."))) << box.toStdString();
+            EXPECT_EQ(World(components), before);
+            EXPECT_TRUE(m_Heard.isEmpty()) << "nothing is announced";
+        }
+    }
+
+    QString JpegFile(const QString& name, int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(qRgb(200, 30, 30));
+        const QString path = Path(QStringLiteral("sources/") + name);
+        QDir().mkpath(QFileInfo(path).path());
+        EXPECT_TRUE(image.save(path, "JPG"));
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(LibraryFileRoads, ThePictureAndMovieRowsRefuseFilesThatAreNoPictureOrMovie)
+{
+    AddItem(QStringLiteral("photo.png"));
+    const QString first = AddComponent(TVEComponentImage::StaticClassInfo(), 20);
+    const QString second = AddComponent(TVEComponentImage::StaticClassInfo(), 200);
+    const QString movie = AddComponent(TVEComponentFlash::StaticClassInfo(), 400);
+    Editor().SetCompProperty(first, QStringLiteral("PicID"), GlobalLibrary().GetItem(0)->ID(), false);
+    const QStringList all{first, second, movie};
+
+    Editor().SelectNone(true);
+    Editor().SelectComponent(first, true);
+    Editor().SelectComponent(second, true);
+    ExpectRefused(BadPictures(), all, [&](const QString& path) {
+        m_OpenAnswers = {path};
+        PressOpen(QStringLiteral("PicID"));
+    });
+
+    Editor().SelectNone(true);
+    Editor().SelectComponent(movie, true);
+    ExpectRefused(BadMovies(), all, [&](const QString& path) {
+        m_OpenAnswers = {path};
+        PressOpen(QStringLiteral("FlashID"));
+    });
+}
+
+TEST_F(LibraryFileRoads, ANewLibraryItemRefusesFilesThatAreNoPictureOrMovie)
+{
+    AddItem(QStringLiteral("photo.png"));
+    const auto road = [&](const char* command, const QString& path) {
+        QAction* add = nullptr;
+        for (QAction* action : Library().AddItemButton()->menu()->actions())
+            if (action->text() == QLatin1String(command))
+                add = action;
+        ASSERT_NE(add, nullptr);
+        TModalDriver driver;
+        driver.OnNext([&](QWidget* modal) {
+            auto* dialog = qobject_cast<TForm_LibItemProps*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            m_OpenAnswers = {path};
+            dialog->LoadButton()->click();
+            dialog->edtName()->setText(QStringLiteral("fresh"));
+            dialog->OKButton()->click();
+            EXPECT_TRUE(dialog->isVisible()) << "the refusal keeps the dialog open";
+            dialog->CancelButton()->click();
+        });
+        add->trigger();
+        EXPECT_EQ(driver.Handled(), 1);
+    };
+    ExpectRefused(BadPictures(), {}, [&](const QString& path) { road("Add Image item...", path); });
+    ExpectRefused(BadMovies(), {}, [&](const QString& path) { road("Add Flash item...", path); });
+    EXPECT_EQ(QDir(GetTempFolder(true) + QStringLiteral("images")).entryList(QDir::Files).size(), 1)
+        << "no private copy is left behind";
+}
+
+TEST_F(LibraryFileRoads, TheItemDialogKeepsAGoodPictureOrMovieWhenGivenABadFile)
+{
+    // Each kind of good item, the ".jpeg" one among them, under a component that shows it.
+    TLibItem& photo = AddItem(QStringLiteral("photo.png"));
+    auto jpeg = std::make_unique<TLibImage>(&GlobalLibrary());
+    jpeg->LoadFromFile(JpegFile(QStringLiteral("holiday.jpeg"), 24, 16), true);
+    TLibItem& holiday = *GlobalLibrary().Add(std::move(jpeg));
+    TLibItem& intro = AddItem(QStringLiteral("intro.swf"), true);
+    const QString image = AddComponent(TVEComponentImage::StaticClassInfo(), 20);
+    Editor().SetCompProperty(image, QStringLiteral("PicID"), holiday.ID(), false);
+
+    const auto road = [&](TLibItem& item, const QString& path) {
+        TForm_LibItemProps dialog(&Library(), m_Dialogs);
+        dialog.SetItem(&item);
+        dialog.show();
+        m_OpenAnswers = {path};
+        dialog.LoadButton()->click();
+        dialog.OKButton()->click();
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.CancelButton()->click();
+    };
+    ExpectRefused(BadPictures(), {image}, [&](const QString& path) { road(photo, path); });
+    ExpectRefused(BadPictures(), {image}, [&](const QString& path) { road(holiday, path); });
+    ExpectRefused(BadMovies(), {image}, [&](const QString& path) { road(intro, path); });
+    ASSERT_NE(static_cast<TLibImage&>(holiday).GetPreview(), nullptr);
+}
+
+TEST_F(LibraryFileRoads, TheImageChooserRefusesFilesThatAreNoPicture)
+{
+    AddItem(QStringLiteral("photo.png"));
+    TVLActionImage action(nullptr, QStringLiteral("Image1"));
+    action.SetPicID(GlobalLibrary().GetItem(0)->ID());
+    Tform_ActionImage chooser(&Main(), m_Dialogs);
+    chooser.SetAction(&action);
+    chooser.show();
+    ExpectRefused(BadPictures(), {}, [&](const QString& path) {
+        m_OpenAnswers = {path};
+        chooser.AddFromFileButton()->click();
+        EXPECT_EQ(chooser.ListImages()->count(), 2);
+    });
+    EXPECT_EQ(action.PicID(), GlobalLibrary().GetItem(0)->ID());
+}
+
+TEST_F(LibraryFileRoads, APictureOfEveryKindGivesTheImageItsSizeThroughThePictureRow)
+{
+    const QString image = AddComponent(TVEComponentImage::StaticClassInfo(), 20);
+    Editor().SelectNone(true);
+    Editor().SelectComponent(image, true);
+    struct TCase
+    {
+        QString name;
+        QByteArray format; // empty: a GIF
+        int width;
+        int height;
+    };
+    const TCase cases[] = {
+        {QStringLiteral("a.jpeg"), "JPG", 31, 17},  {QStringLiteral("b.JPEG"), "JPG", 33, 19},
+        {QStringLiteral("c.jpg"), "JPG", 35, 21},   {QStringLiteral("d.Png"), "PNG", 37, 23},
+        {QStringLiteral("e.GIF"), {}, 2, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QString path = Path(QStringLiteral("sources/") + c.name);
+        if (c.format.isEmpty()) {
+            // No GIF writer at hand: a GIF of the test data.
+            path = SourceFile(c.name, ReadTestFile(QStringLiteral(VELMORA_TEST_DATA "/library/transparent.gif")));
+        } else {
+            QImage picture(c.width, c.height, QImage::Format_RGB32);
+            picture.fill(qRgb(10, 120, 200));
+            QDir().mkpath(QFileInfo(path).path());
+            ASSERT_TRUE(picture.save(path, c.format.constData()));
+        }
+        m_OpenAnswers = {path};
+        PressOpen(QStringLiteral("PicID"));
+        EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+        const auto* item = dynamic_cast<const TLibImage*>(GlobalLibrary().FindByFileName(c.name));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(Editor().GetCompProperty(image, QStringLiteral("PicID")), item->ID());
+        EXPECT_EQ(Editor().GetCompProperty(image, QStringLiteral("Width")), QString::number(c.width));
+        EXPECT_EQ(Editor().GetCompProperty(image, QStringLiteral("Height")), QString::number(c.height));
+        ASSERT_NE(item->GetPreview(), nullptr);
+        EXPECT_EQ(item->GetPreview()->Width(), c.width);
+    }
+}
