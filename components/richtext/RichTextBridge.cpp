@@ -165,6 +165,14 @@ private:
                 SetCellLineHeight(qcell, cell.Height);
             }
         }
+        // Merging drops the covered cells' marks, and an empty paragraph just before one would take
+        // that cell's block format: each covered cell takes the format of the paragraph before it.
+        for (int r = 0; r < table.Rows; ++r)
+            for (int c = 0; c < table.Cols; ++c)
+                if (owners[size_t(r * table.Cols + c)] != r * table.Cols + c) {
+                    QTextCursor covered = qtable->cellAt(r, c).firstCursorPosition();
+                    covered.setBlockFormat(covered.block().previous().blockFormat());
+                }
         for (int r = 0; r < table.Rows; ++r)
             for (int c = 0; c < table.Cols; ++c) {
                 const TRTCell& cell = table.Cells[size_t(r * table.Cols + c)];
