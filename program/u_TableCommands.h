@@ -2,7 +2,8 @@
 
 // The table commands of the rich-text editor over QTextTable: inserting a table (from the size grid
 // or the dialog), rows and columns, deleting them, merging and splitting cells, the fill colour and
-// the table properties. Each command is one undo step of the editor.
+// the table properties. Each command is one undo step of the editor. Rows, columns, merging and
+// splitting change the table as a document table (RichTextTables) and write it back whole.
 
 #include "RichTextDocument.h"
 
