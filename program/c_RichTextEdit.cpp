@@ -606,3 +606,12 @@ void TRichTextEdit::paintEvent(QPaintEvent* event)
     painter.drawLine(dx, dy + margin, dx + width, dy + margin);
     painter.drawLine(dx, dy + height - margin, dx + width, dy + height - margin);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Tables
+
+QTextTable* TRichTextEdit::WriteTable(QTextCursor& cursor, const TRTTable& table)
+{
+    return InsertQTextTable(table, m_Styles, cursor,
+                            [this] { return QStringLiteral("rtins:%1").arg(++m_PictureCounter); });
+}

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QTextTable;
+
 // The clipboard type of the editor's own copies: a stored rich-text stream.
 inline constexpr char RichTextMimeType[] = "application/x-velmora-richtext";
 
@@ -91,6 +93,8 @@ public:
     // PNG within the size limits.
     void InsertPicture(const QByteArray& bytes);
     void InsertPictureFile(const QString& fileName);
+    // Writes a table at the cursor as loading writes it, its pictures named apart from the others.
+    QTextTable* WriteTable(QTextCursor& cursor, const TRTTable& table);
 
     // Paints the margin bands and dotted margin lines (on by default).
     void SetShowMargins(bool value);

@@ -596,10 +596,7 @@ void TfrmTextEditor::CurTextStyleChanged()
     m_TextColorButton->SetColor(m_TextColor);
     m_TextBackColorButton->SetColor(m_TextBackColor);
     m_FontSizeValue = style.Size;
-    {
-        QSignalBlocker blocker(m_SizeBox);
-        m_SizeBox->setEditText(QString::number(style.Size));
-    }
+    ShowSize(style.Size);
     Action("ActionBold")->setChecked(style.Bold);
     Action("ActionItalic")->setChecked(style.Italic);
     Action("ActionUnderline")->setChecked(style.Underline);
@@ -754,10 +751,20 @@ void TfrmTextEditor::FontNameChosen(const QString& name)
     m_Editor->setFocus();
 }
 
+void TfrmTextEditor::ShowSize(int size)
+{
+    // The list's item of the size becomes the current one: when the edit ends (Return, or the focus
+    // going to the editor), the box then has no other item to choose and apply once more.
+    const QSignalBlocker blocker(m_SizeBox);
+    const QString text = QString::number(size);
+    m_SizeBox->setCurrentIndex(m_SizeBox->findText(text));
+    m_SizeBox->setEditText(text);
+}
+
 void TfrmTextEditor::ApplySize(int size)
 {
     m_FontSizeValue = size;
-    m_SizeBox->setEditText(QString::number(size));
+    ShowSize(size);
     m_Editor->ConvertTextStyles([size](TRTTextStyle& style, int) { style.Size = size; });
     m_Editor->setFocus();
 }
@@ -772,7 +779,7 @@ void TfrmTextEditor::SizeTyped()
     const std::optional<int> size = SizeOfText(m_SizeBox->currentText());
     if (!size) {
         // Refused like a non-number: the box keeps the size it showed.
-        m_SizeBox->setEditText(QString::number(m_FontSizeValue));
+        ShowSize(m_FontSizeValue);
         return;
     }
     ApplySize(*size);

@@ -150,6 +150,8 @@ private:
     void SizeChosen(const QString& text);
     void SizeTyped();
     void ApplySize(int size);
+    // Shows a size in the size box without applying it.
+    void ShowSize(int size);
 
     void DoOK();
     void UnlockRuler();

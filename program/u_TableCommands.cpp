@@ -1,6 +1,7 @@
 #include "u_TableCommands.h"
 
 #include "RichTextBridge.h"
+#include "RichTextTables.h"
 #include "c_RichTextEdit.h"
 
 #include "VEScopeGuard.h"
@@ -10,6 +11,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextTable>
+
+#include <optional>
 
 namespace {
 
@@ -75,10 +78,39 @@ TCellRange TTableCommands::SelectedCells() const
     if (cursor.hasComplexSelection()) {
         TCellRange range;
         cursor.selectedTableCells(&range.Row, &range.Rows, &range.Col, &range.Cols);
-        return range;
+        return WholeCells(*table, range);
     }
     const QTextTableCell cell = table->cellAt(cursor);
     return {cell.row(), cell.column(), cell.rowSpan(), cell.columnSpan()};
+}
+
+TCellRange TTableCommands::WholeCells(const QTextTable& table, TCellRange range)
+{
+    // A merged cell across the edge holds a place on it: the edges are enough.
+    for (bool grown = true; grown;) {
+        grown = false;
+        const auto take = [&](int row, int col) {
+            const QTextTableCell cell = table.cellAt(row, col);
+            const int top = std::min(range.Row, cell.row());
+            const int left = std::min(range.Col, cell.column());
+            const int bottom = std::max(range.Row + range.Rows, cell.row() + cell.rowSpan());
+            const int right = std::max(range.Col + range.Cols, cell.column() + cell.columnSpan());
+            if (top == range.Row && left == range.Col && bottom == range.Row + range.Rows &&
+                right == range.Col + range.Cols)
+                return;
+            range = {top, left, bottom - top, right - left};
+            grown = true;
+        };
+        for (int r = range.Row; !grown && r < range.Row + range.Rows; ++r) {
+            take(r, range.Col);
+            take(r, range.Col + range.Cols - 1);
+        }
+        for (int c = range.Col; !grown && c < range.Col + range.Cols; ++c) {
+            take(range.Row, c);
+            take(range.Row + range.Rows - 1, c);
+        }
+    }
+    return range;
 }
 
 bool TTableCommands::SelectionSpansEveryRow() const
@@ -119,27 +151,13 @@ bool TTableCommands::CanSplitCells() const
     return false;
 }
 
-void TTableCommands::PrepareCells(QTextTable& table, TCellRange block)
+TRTDocument TTableCommands::NewCellContent() const
 {
-    if (block.Rows == 0 || block.Cols == 0)
-        block = {0, 0, table.rows(), table.columns()};
-    const QTextCharFormat text = m_Editor.FormatOfStyle(m_Editor.CurrentTextStyleNo());
-    const int paraNumber = m_Editor.CurrentParaStyleNo();
-    QTextBlockFormat para = ParaStyleFormat(m_Editor.Styles().Para(paraNumber));
-    para.setProperty(RTPropParaStyle, paraNumber);
-    for (int r = block.Row; r < block.Row + block.Rows; ++r)
-        for (int c = block.Col; c < block.Col + block.Cols; ++c) {
-            const QTextTableCell cell = table.cellAt(r, c);
-            if (cell.row() != r || cell.column() != c)
-                continue;
-            QTextCursor first = cell.firstCursorPosition();
-            if (first.blockFormat().hasProperty(RTPropParaStyle))
-                continue;
-            first.setBlockFormat(para);
-            // The first block's character format is the cell's format too: merged, not replaced.
-            first.mergeBlockCharFormat(text);
-            SetCellLineHeight(cell, cell.format().intProperty(RTPropCellHeight));
-        }
+    // An empty paragraph in the caret's styles, so that text typed in the cell has them.
+    TRTDocument content;
+    content.Blocks.emplace_back(
+        TRTParagraph{m_Editor.CurrentParaStyleNo(), {TRTRun{m_Editor.CurrentTextStyleNo(), QString(), QString()}}});
+    return content;
 }
 
 void TTableCommands::InsertTable(int rows, int cols, const TRTTable& settings, bool fromGrid)
@@ -147,6 +165,9 @@ void TTableCommands::InsertTable(int rows, int cols, const TRTTable& settings, b
     if (rows <= 0 || cols <= 0)
         return;
     TRTTable table = MakeTable(rows, cols, settings);
+    const TRTDocument content = NewCellContent();
+    for (TRTCell& cell : table.Cells)
+        cell.Content = content;
     if (fromGrid) {
         table.WidthPercent = 100;
         const int width = -GridCellWidth(settings, cols);
@@ -158,16 +179,8 @@ void TTableCommands::InsertTable(int rows, int cols, const TRTTable& settings, b
     QTextCursor cursor = m_Editor.textCursor();
     TEditStep step(cursor);
     cursor.clearSelection();
-    QTextTable* qtable = cursor.insertTable(rows, cols, TableFormat(table));
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            QTextTableCell cell = qtable->cellAt(r, c);
-            QTextTableCellFormat format = cell.format().toTableCellFormat();
-            format.merge(TableCellFormat(table.Cells[size_t(r * cols + c)]));
-            cell.setFormat(format);
-        }
-    SetCellBorders(*qtable);
-    PrepareCells(*qtable);
+    QTextCursor at = cursor;
+    QTextTable* qtable = m_Editor.WriteTable(at, table);
     m_Editor.setTextCursor(qtable->cellAt(0, 0).firstCursorPosition());
 }
 
@@ -187,77 +200,196 @@ bool TTableCommands::OnSelectedCells(const std::function<void(QTextTable&, const
     return true;
 }
 
+QTextTable* TTableCommands::ReplaceTable(QTextTable& old, const TRTTable& table, int& at)
+{
+    QTextDocument* document = old.document();
+    at = old.firstPosition() - 1;
+    const int end = old.lastPosition() + 1;
+    // Taking the table out joins the paragraphs before and after it, with the format of either:
+    // both get their own back when they are parted again.
+    const QTextBlock before = document->findBlock(at);
+    const QTextBlockFormat beforeFormat = before.blockFormat();
+    const bool beforeIsText = IsTextParagraph(before);
+    const QTextBlock after = document->findBlock(end);
+    const QTextBlockFormat afterFormat = after.blockFormat();
+    // An empty paragraph's text style is the character format of the table's end mark.
+    QTextCharFormat afterChars = after.charFormat();
+    afterChars.clearProperty(QTextFormat::ObjectIndex);
+    afterChars.clearProperty(QTextFormat::ObjectType);
+    QTextCursor cursor(document);
+    cursor.setPosition(at);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    if (table.Rows == 0 || table.Cols == 0) {
+        if (!beforeIsText) {
+            // The empty block QTextDocument kept before the table goes with it.
+            cursor.setBlockFormat(afterFormat);
+            cursor.mergeBlockCharFormat(afterChars);
+            return nullptr;
+        }
+        cursor.setBlockFormat(beforeFormat);
+        cursor.insertBlock(afterFormat, afterChars);
+        return nullptr;
+    }
+    cursor.setBlockFormat(beforeFormat);
+    QTextTable* written = m_Editor.WriteTable(cursor, table);
+    cursor.setBlockFormat(afterFormat);
+    cursor.setBlockCharFormat(afterChars);
+    return written;
+}
+
+bool TTableCommands::Restructure(const std::function<void(TRTTable&, const TCellRange&)>& change,
+                                 const std::function<TTablePlace(TTablePlace, const TCellRange&)>& moved)
+{
+    const QTextCursor cursor = m_Editor.textCursor();
+    QTextTable* table = cursor.currentTable();
+    if (!table)
+        return false;
+    const TCellRange range = SelectedCells();
+    const auto placeOf = [table](int position) -> std::optional<TTablePlace> {
+        const QTextTableCell cell = table->cellAt(position);
+        if (!cell.isValid())
+            return std::nullopt;
+        return TTablePlace{cell.row(), cell.column(), position - cell.firstPosition()};
+    };
+    const std::optional<TTablePlace> anchor = placeOf(cursor.anchor());
+    const std::optional<TTablePlace> position = placeOf(cursor.position());
+    // The table is changed as the document's model and written back whole, as loading writes it.
+    TRTTable model = FromQTextTable(*table, m_Editor.Styles());
+    change(model, range);
+    QTextCursor edit = cursor;
+    TEditStep step(edit);
+    int at = 0;
+    QTextTable* written = ReplaceTable(*table, model, at);
+    QTextCursor caret(m_Editor.document());
+    if (!written || !position) {
+        caret.setPosition(at);
+        m_Editor.setTextCursor(caret);
+        return true;
+    }
+    // The selection's ends stay in their cells where those moved; a cell gone leaves its place.
+    const auto positionOf = [&](TTablePlace place) {
+        place = moved(place, range);
+        const QTextTableCell cell = written->cellAt(std::clamp(place.Row, 0, written->rows() - 1),
+                                                    std::clamp(place.Col, 0, written->columns() - 1));
+        return cell.firstPosition() + std::clamp(place.Offset, 0, cell.lastPosition() - cell.firstPosition());
+    };
+    if (anchor)
+        caret.setPosition(positionOf(*anchor));
+    caret.setPosition(positionOf(*position), anchor ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    m_Editor.setTextCursor(caret);
+    return true;
+}
+
+namespace {
+
+// Places after Count new rows at row At.
+TTablePlace RowsInserted(TTablePlace place, int at, int count)
+{
+    if (place.Row >= at)
+        place.Row += count;
+    return place;
+}
+
+// Places after the rows of the range went: those in them move to where they were.
+TTablePlace RowsDeleted(TTablePlace place, int at, int count)
+{
+    if (place.Row >= at + count)
+        place.Row -= count;
+    else if (place.Row >= at)
+        place = {at, place.Col, 0};
+    return place;
+}
+
+TTablePlace Transposed(TTablePlace place)
+{
+    std::swap(place.Row, place.Col);
+    return place;
+}
+
+} // namespace
+
 void TTableCommands::InsertRowsAbove()
 {
-    OnSelectedCells([this](QTextTable& table, const TCellRange& range) {
-        table.insertRows(range.Row, range.Rows);
-        PrepareCells(table, {range.Row, 0, range.Rows, table.columns()});
-    });
+    Restructure(
+        [this](TRTTable& table, const TCellRange& range) {
+            InsertTableRows(table, range.Row, range.Rows, range.Row, NewCellContent());
+        },
+        [](TTablePlace place, const TCellRange& range) { return RowsInserted(place, range.Row, range.Rows); });
 }
 
 void TTableCommands::InsertRowsBelow()
 {
-    OnSelectedCells([this](QTextTable& table, const TCellRange& range) {
-        table.insertRows(range.Row + range.Rows, range.Rows);
-        PrepareCells(table, {range.Row + range.Rows, 0, range.Rows, table.columns()});
-    });
+    Restructure(
+        [this](TRTTable& table, const TCellRange& range) {
+            InsertTableRows(table, range.Row + range.Rows, range.Rows, range.Row + range.Rows - 1, NewCellContent());
+        },
+        [](TTablePlace place, const TCellRange& range) {
+            return RowsInserted(place, range.Row + range.Rows, range.Rows);
+        });
 }
 
 void TTableCommands::InsertColLeft()
 {
-    OnSelectedCells([this](QTextTable& table, const TCellRange& range) {
-        table.insertColumns(range.Col, range.Cols);
-        PrepareCells(table, {0, range.Col, table.rows(), range.Cols});
-    });
+    Restructure(
+        [this](TRTTable& table, const TCellRange& range) {
+            InsertTableCols(table, range.Col, range.Cols, range.Col, NewCellContent());
+        },
+        [](TTablePlace place, const TCellRange& range) {
+            return Transposed(RowsInserted(Transposed(place), range.Col, range.Cols));
+        });
 }
 
 void TTableCommands::InsertColRight()
 {
-    OnSelectedCells([this](QTextTable& table, const TCellRange& range) {
-        table.insertColumns(range.Col + range.Cols, range.Cols);
-        PrepareCells(table, {0, range.Col + range.Cols, table.rows(), range.Cols});
-    });
+    Restructure(
+        [this](TRTTable& table, const TCellRange& range) {
+            InsertTableCols(table, range.Col + range.Cols, range.Cols, range.Col + range.Cols - 1, NewCellContent());
+        },
+        [](TTablePlace place, const TCellRange& range) {
+            return Transposed(RowsInserted(Transposed(place), range.Col + range.Cols, range.Cols));
+        });
 }
 
 void TTableCommands::DeleteRows()
 {
-    OnSelectedCells([](QTextTable& table, const TCellRange& range) { table.removeRows(range.Row, range.Rows); });
+    Restructure([](TRTTable& table, const TCellRange& range) { DeleteTableRows(table, range.Row, range.Rows); },
+                [](TTablePlace place, const TCellRange& range) { return RowsDeleted(place, range.Row, range.Rows); });
 }
 
 void TTableCommands::DeleteCols()
 {
-    OnSelectedCells([](QTextTable& table, const TCellRange& range) { table.removeColumns(range.Col, range.Cols); });
+    Restructure([](TRTTable& table, const TCellRange& range) { DeleteTableCols(table, range.Col, range.Cols); },
+                [](TTablePlace place, const TCellRange& range) {
+                    return Transposed(RowsDeleted(Transposed(place), range.Col, range.Cols));
+                });
 }
 
 void TTableCommands::MergeCells()
 {
     if (!CanMergeCells())
         return;
-    QTextCursor cursor = m_Editor.textCursor();
-    QTextTable* table = cursor.currentTable();
-    const TCellRange range = SelectedCells();
-    TEditStep step(cursor);
-    table->mergeCells(range.Row, range.Col, range.Rows, range.Cols);
-    SetCellBorders(*table);
-    m_Editor.setTextCursor(table->cellAt(range.Row, range.Col).firstCursorPosition());
+    Restructure(
+        [](TRTTable& table, const TCellRange& range) {
+            MergeTableCells(table, range.Row, range.Col, range.Rows, range.Cols);
+        },
+        // The caret goes to the start of the merged cell.
+        [](TTablePlace place, const TCellRange& range) {
+            const bool inside = place.Row >= range.Row && place.Row < range.Row + range.Rows &&
+                                place.Col >= range.Col && place.Col < range.Col + range.Cols;
+            return inside ? TTablePlace{range.Row, range.Col, 0} : place;
+        });
 }
 
 void TTableCommands::SplitCells()
 {
-    QTextCursor cursor = m_Editor.textCursor();
-    QTextTable* table = cursor.currentTable();
-    if (!table || !CanSplitCells())
+    if (!CanSplitCells())
         return;
-    const TCellRange range = SelectedCells();
-    TEditStep step(cursor);
-    for (int r = range.Row; r < range.Row + range.Rows; ++r)
-        for (int c = range.Col; c < range.Col + range.Cols; ++c) {
-            const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() == r && cell.column() == c && (cell.rowSpan() > 1 || cell.columnSpan() > 1))
-                table->splitCell(r, c, 1, 1);
-        }
-    SetCellBorders(*table);
-    PrepareCells(*table, range);
+    Restructure(
+        [this](TRTTable& table, const TCellRange& range) {
+            SplitTableCells(table, range.Row, range.Col, range.Rows, range.Cols, NewCellContent());
+        },
+        [](TTablePlace place, const TCellRange&) { return place; });
 }
 
 void TTableCommands::FillColor(TRTColor color)

@@ -2,7 +2,8 @@
 
 // The table commands of the rich-text editor over QTextTable: inserting a table (from the size grid
 // or the dialog), rows and columns, deleting them, merging and splitting cells, the fill colour and
-// the table properties. Each command is one undo step of the editor.
+// the table properties. Each command is one undo step of the editor. Rows, columns, merging and
+// splitting change the table as a document table (RichTextTables) and write it back whole.
 
 #include "RichTextDocument.h"
 
@@ -14,13 +15,22 @@ class QTextTable;
 class QTextTableCell;
 class TRichTextEdit;
 
-// A block of cells: the selected cells, or the caret's cell without a selection of cells.
+// A block of cells: the selected cells with every merged cell they touch, or the caret's cell
+// without a selection of cells.
 struct TCellRange
 {
     int Row = 0;
     int Col = 0;
     int Rows = 0;
     int Cols = 0;
+};
+
+// A place in a table: a cell's row and column, and a distance into its text.
+struct TTablePlace
+{
+    int Row = 0;
+    int Col = 0;
+    int Offset = 0;
 };
 
 // The first cell of every new row is at least this high.
@@ -46,6 +56,8 @@ public:
     // Whether whole cells are selected (a selection that spans cells).
     bool HasSelectedCells() const;
     TCellRange SelectedCells() const;
+    // The smallest range holding Range that no merged cell crosses.
+    static TCellRange WholeCells(const QTextTable& table, TCellRange range);
     bool SelectionSpansEveryRow() const;
     bool SelectionSpansEveryColumn() const;
     bool CanMergeCells() const;
@@ -67,9 +79,15 @@ public:
 private:
     // Runs Change on the caret's table and the selected cells as one undo step; false without a table.
     bool OnSelectedCells(const std::function<void(QTextTable&, const TCellRange&)>& change);
-    // Gives the new cells of the block the editor's formats, so that text typed in them has the
-    // current styles (cells prepared before are left alone). Without a block: the whole table.
-    void PrepareCells(QTextTable& table, TCellRange block = {});
+    // Runs Change on the caret's table as a document table and puts the result in its place, as one
+    // undo step; Moved tells where a place of the table is then. False without a table.
+    bool Restructure(const std::function<void(TRTTable&, const TCellRange&)>& change,
+                     const std::function<TTablePlace(TTablePlace, const TCellRange&)>& moved);
+    // Puts Table in the place of Old, or only takes Old out when Table has no cells (null then). At:
+    // where Old began.
+    QTextTable* ReplaceTable(QTextTable& old, const TRTTable& table, int& at);
+    // The content of a new cell.
+    TRTDocument NewCellContent() const;
 
     TRichTextEdit& m_Editor;
 };

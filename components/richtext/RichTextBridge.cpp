@@ -76,7 +76,11 @@ TRTParaStyle StyleOfFormat(const QTextBlockFormat& f)
 class TToQt
 {
 public:
-    TToQt(const TRTStyleSheet& styles, QTextDocument& target) : m_Styles(styles), m_Target(target) {}
+    // PictureName names each picture's resource; without it they are numbered from 1.
+    TToQt(const TRTStyleSheet& styles, QTextDocument& target, std::function<QString()> pictureName = {})
+        : m_Styles(styles), m_Target(target), m_PictureName(std::move(pictureName))
+    {
+    }
 
     // Writes the blocks at Cursor, which stands in an empty block that the first paragraph takes.
     void Write(const TRTDocument& document, QTextCursor cursor)
@@ -100,6 +104,9 @@ public:
             }
         }
     }
+
+    // Writes a table at Cursor, which then stands in the block after it.
+    QTextTable* Table(const TRTTable& table, QTextCursor& cursor) { return WriteTable(table, cursor); }
 
 private:
     QTextCharFormat RunFormat(const TRTRun& run) const
@@ -129,7 +136,7 @@ private:
                 last = RunFormat(*run);
                 cursor.insertText(run->Text, last);
             } else if (const auto* picture = std::get_if<TRTPicture>(&item)) {
-                const QString name = QStringLiteral("rtimg:%1").arg(++m_Pictures);
+                const QString name = m_PictureName ? m_PictureName() : QStringLiteral("rtimg:%1").arg(++m_Pictures);
                 m_Target.addResource(QTextDocument::ImageResource, QUrl(name), DecodePicture(picture->Bytes));
                 QTextImageFormat format;
                 format.setName(name);
@@ -146,7 +153,7 @@ private:
         }
     }
 
-    void WriteTable(const TRTTable& table, QTextCursor& cursor)
+    QTextTable* WriteTable(const TRTTable& table, QTextCursor& cursor)
     {
         QTextTable* qtable = cursor.insertTable(table.Rows, table.Cols, TableFormat(table));
         const std::vector<int> owners = TableCellOwners(table);
@@ -165,6 +172,14 @@ private:
                 SetCellLineHeight(qcell, cell.Height);
             }
         }
+        // Merging drops the covered cells' marks, and an empty paragraph just before one would take
+        // that cell's block format: each covered cell takes the format of the paragraph before it.
+        for (int r = 0; r < table.Rows; ++r)
+            for (int c = 0; c < table.Cols; ++c)
+                if (owners[size_t(r * table.Cols + c)] != r * table.Cols + c) {
+                    QTextCursor covered = qtable->cellAt(r, c).firstCursorPosition();
+                    covered.setBlockFormat(covered.block().previous().blockFormat());
+                }
         for (int r = 0; r < table.Rows; ++r)
             for (int c = 0; c < table.Cols; ++c) {
                 const TRTCell& cell = table.Cells[size_t(r * table.Cols + c)];
@@ -174,10 +189,12 @@ private:
         SetCellBorders(*qtable);
         cursor = qtable->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
+        return qtable;
     }
 
     const TRTStyleSheet& m_Styles;
     QTextDocument& m_Target;
+    std::function<QString()> m_PictureName;
     int m_Pictures = 0;
 };
 
@@ -195,14 +212,14 @@ public:
                 else
                     Read(frame->begin(), document);
             } else if (QTextBlock block = it.currentBlock(); block.isValid()) {
-                // QTextDocument keeps an empty block before and after a table; only ours count.
-                if (!block.blockFormat().hasProperty(RTPropParaStyle) && block.length() <= 1 &&
-                    !block.charFormat().hasProperty(RTPropTextStyle))
+                if (!IsTextParagraph(block))
                     continue;
                 document.Blocks.emplace_back(ReadParagraph(block));
             }
         }
     }
+
+    TRTTable Table(const QTextTable& table) { return ReadTable(table); }
 
 private:
     int TextNumber(const QTextCharFormat& format)
@@ -539,4 +556,24 @@ TRTDocument FromQTextDocument(const QTextDocument& source, TRTStyleSheet& styles
     TFromQt reader(styles);
     reader.Read(source.rootFrame()->begin(), document);
     return document;
+}
+
+bool IsTextParagraph(const QTextBlock& block)
+{
+    // QTextDocument keeps an empty block before and after a table; only ours count.
+    return block.blockFormat().hasProperty(RTPropParaStyle) || block.length() > 1 ||
+           block.charFormat().hasProperty(RTPropTextStyle);
+}
+
+QTextTable* InsertQTextTable(const TRTTable& table, const TRTStyleSheet& styles, QTextCursor& cursor,
+                             const std::function<QString()>& pictureName)
+{
+    TToQt writer(styles, *cursor.document(), pictureName);
+    return writer.Table(table, cursor);
+}
+
+TRTTable FromQTextTable(const QTextTable& table, TRTStyleSheet& styles)
+{
+    TFromQt reader(styles);
+    return reader.Table(table);
 }

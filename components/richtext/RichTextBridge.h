@@ -8,6 +8,8 @@
 
 #include <QTextFormat>
 
+#include <functional>
+
 class QTextDocument;
 
 // The user properties the bridge puts on QTextDocument formats.
@@ -43,8 +45,21 @@ void ToQTextDocument(const TRTDocument& document, const TRTStyleSheet& styles, Q
 // number; any other format is found in or appended to Styles.
 TRTDocument FromQTextDocument(const QTextDocument& source, TRTStyleSheet& styles);
 
+class QTextBlock;
+class QTextCursor;
 class QTextTable;
+
+// Whether a block is a paragraph of the text: not one of the empty blocks QTextDocument keeps
+// before and after a table.
+bool IsTextParagraph(const QTextBlock& block);
 class QTextTableCell;
+
+// Writes a table at Cursor as ToQTextDocument writes it, into a document that holds other text:
+// PictureName names the resource of each picture. The cursor then stands in the block after it.
+QTextTable* InsertQTextTable(const TRTTable& table, const TRTStyleSheet& styles, QTextCursor& cursor,
+                             const std::function<QString()>& pictureName);
+// The table a QTextTable holds, with its cells' content, as FromQTextDocument reads it.
+TRTTable FromQTextTable(const QTextTable& table, TRTStyleSheet& styles);
 class QTextTableFormat;
 class QTextTableCellFormat;
 

@@ -13,6 +13,11 @@
 #include <QSpinBox>
 #include <QTextTable>
 
+#include <array>
+#include <ostream>
+#include <stdexcept>
+#include <tuple>
+
 namespace {
 
 using TextEditorTables = TextEditorSpellingFixture;
@@ -351,6 +356,493 @@ TEST_F(TextEditorTables, FillColorAndPropertiesChangeTheCellsAndTheTableInOneSte
     Window().Action(QStringLiteral("ActionUndo"))->trigger();
     EXPECT_EQ(Editor().SaveStream(), before);
     EXPECT_FALSE(Editor().document()->isUndoAvailable());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Table shapes x commands x carets
+
+// A cell of a table as the tests see it: its place, spans and text (paragraphs joined by "|").
+struct TCellPlace
+{
+    int Row = 0;
+    int Col = 0;
+    int Rows = 1;
+    int Cols = 1;
+    QString Text;
+    bool operator==(const TCellPlace&) const = default;
+    bool operator<(const TCellPlace& other) const { return std::tie(Row, Col) < std::tie(other.Row, other.Col); }
+};
+
+std::ostream& operator<<(std::ostream& out, const TCellPlace& cell)
+{
+    return out << "(" << cell.Row << "," << cell.Col << " " << cell.Rows << "x" << cell.Cols << " \""
+               << cell.Text.toStdString() << "\")";
+}
+
+struct TGrid
+{
+    int Rows = 0;
+    int Cols = 0;
+    std::vector<TCellPlace> Cells;   // sorted by place
+    bool operator==(const TGrid&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TGrid& grid)
+{
+    out << grid.Rows << "x" << grid.Cols << ":";
+    for (const TCellPlace& cell : grid.Cells)
+        out << " " << cell;
+    return out;
+}
+
+QString ContentText(const TRTDocument& content)
+{
+    QStringList paragraphs;
+    for (const TRTBlock& block : content.Blocks)
+        if (const auto* paragraph = std::get_if<TRTParagraph>(&block)) {
+            QString text;
+            for (const TRTItem& item : paragraph->Items)
+                if (const auto* run = std::get_if<TRTRun>(&item))
+                    text += run->Text;
+            paragraphs << text;
+        }
+    paragraphs.removeAll(QString());
+    return paragraphs.join(QLatin1Char('|'));
+}
+
+TGrid GridOf(const TRTTable& table)
+{
+    TGrid grid{table.Rows, table.Cols, {}};
+    const std::vector<int> owners = TableCellOwners(table);
+    for (int i = 0; i < int(table.Cells.size()); ++i)
+        if (owners[size_t(i)] == i) {
+            const TRTCell& cell = table.Cells[size_t(i)];
+            grid.Cells.push_back({i / table.Cols, i % table.Cols, cell.RowSpan, cell.ColSpan, ContentText(cell.Content)});
+        }
+    return grid;
+}
+
+struct TShape
+{
+    const char* Name;
+    int Rows;
+    int Cols;
+    std::vector<TCellPlace> Blocks;   // merged cells: place and spans
+};
+
+const std::vector<TShape>& Shapes()
+{
+    static const std::vector<TShape> shapes = {
+        {"a 2x2 block inside", 6, 5, {{2, 3, 2, 2, {}}}},
+        {"a row of three", 4, 4, {{1, 0, 1, 3, {}}}},
+        {"a column of three", 4, 4, {{0, 2, 3, 1, {}}}},
+        {"three blocks", 5, 5, {{0, 0, 2, 2, {}}, {2, 2, 3, 3, {}}, {3, 0, 2, 1, {}}}},
+        {"a whole row and a whole column", 4, 4, {{0, 0, 1, 4, {}}, {1, 3, 3, 1, {}}}},
+    };
+    return shapes;
+}
+
+// "Before" centred, the shape's table with its position as text in every cell ("2.3"), paragraph
+// styles and text styles varying from cell to cell, then "After" indented.
+TRTDocument ShapeDocument(const TShape& shape)
+{
+    TRTDocument doc;
+    doc.Blocks.emplace_back(TRTParagraph{2, {TRTRun{0, QStringLiteral("Before"), {}}}});
+    TRTTable table = MakeTable(shape.Rows, shape.Cols, TTableCommands::DefaultSettings());
+    for (int r = 0; r < shape.Rows; ++r)
+        for (int c = 0; c < shape.Cols; ++c)
+            table.Cells[size_t(r * shape.Cols + c)].Content.Blocks.emplace_back(
+                TRTParagraph{(r + c) % 4, {TRTRun{(r * c) % 2, QStringLiteral("%1.%2").arg(r).arg(c), {}}}});
+    for (const TCellPlace& block : shape.Blocks) {
+        TRTCell& cell = table.Cells[size_t(block.Row * shape.Cols + block.Col)];
+        cell.RowSpan = block.Rows;
+        cell.ColSpan = block.Cols;
+    }
+    NormalizeTableSpans(table);
+    doc.Blocks.emplace_back(std::move(table));
+    doc.Blocks.emplace_back(TRTParagraph{3, {TRTRun{1, QStringLiteral("After"), {}}}});
+    return doc;
+}
+
+bool Contains(const TCellPlace& outer, const TCellPlace& inner)
+{
+    return inner.Row >= outer.Row && inner.Col >= outer.Col && inner.Row + inner.Rows <= outer.Row + outer.Rows &&
+           inner.Col + inner.Cols <= outer.Col + outer.Cols;
+}
+
+bool Overlaps(const TCellPlace& a, const TCellPlace& b)
+{
+    return a.Row < b.Row + b.Rows && b.Row < a.Row + a.Rows && a.Col < b.Col + b.Cols && b.Col < a.Col + a.Cols;
+}
+
+const TCellPlace& CellAt(const TGrid& grid, int row, int col)
+{
+    for (const TCellPlace& cell : grid.Cells)
+        if (Contains(cell, {row, col, 1, 1, {}}))
+            return cell;
+    throw std::logic_error("no cell");
+}
+
+// The cells a command works on: the rectangle of the two corner cells, grown until no merged cell
+// crosses its edge.
+TCellPlace CommandRange(const TGrid& grid, int r0, int c0, int r1, int c1)
+{
+    const TCellPlace& a = CellAt(grid, r0, c0);
+    const TCellPlace& b = CellAt(grid, r1, c1);
+    TCellPlace range{std::min(a.Row, b.Row), std::min(a.Col, b.Col), 0, 0, {}};
+    range.Rows = std::max(a.Row + a.Rows, b.Row + b.Rows) - range.Row;
+    range.Cols = std::max(a.Col + a.Cols, b.Col + b.Cols) - range.Col;
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const TCellPlace& cell : grid.Cells)
+            if (Overlaps(cell, range) && !Contains(range, cell)) {
+                const int bottom = std::max(range.Row + range.Rows, cell.Row + cell.Rows);
+                const int right = std::max(range.Col + range.Cols, cell.Col + cell.Cols);
+                range.Row = std::min(range.Row, cell.Row);
+                range.Col = std::min(range.Col, cell.Col);
+                range.Rows = bottom - range.Row;
+                range.Cols = right - range.Col;
+                grown = true;
+            }
+    }
+    return range;
+}
+
+void Sort(TGrid& grid) { std::sort(grid.Cells.begin(), grid.Cells.end()); }
+
+// The grid with its rows and columns swapped, so that one rule serves both.
+TGrid Transposed(TGrid grid)
+{
+    std::swap(grid.Rows, grid.Cols);
+    for (TCellPlace& cell : grid.Cells) {
+        std::swap(cell.Row, cell.Col);
+        std::swap(cell.Rows, cell.Cols);
+    }
+    Sort(grid);
+    return grid;
+}
+
+// Count new rows before row At: merged cells across that line grow, the others below move down.
+TGrid InsertRows(TGrid grid, int at, int count)
+{
+    std::vector<bool> spanned(size_t(grid.Cols), false);
+    for (TCellPlace& cell : grid.Cells) {
+        if (cell.Row >= at) {
+            cell.Row += count;
+        } else if (cell.Row + cell.Rows > at) {
+            cell.Rows += count;
+            for (int c = cell.Col; c < cell.Col + cell.Cols; ++c)
+                spanned[size_t(c)] = true;
+        }
+    }
+    for (int r = at; r < at + count; ++r)
+        for (int c = 0; c < grid.Cols; ++c)
+            if (!spanned[size_t(c)])
+                grid.Cells.push_back({r, c, 1, 1, {}});
+    grid.Rows += count;
+    Sort(grid);
+    return grid;
+}
+
+// Rows At to At + Count go: a merged cell loses the rows it had there and keeps its text, starting at
+// the first row it keeps; a cell with nothing left goes.
+TGrid DeleteRows(TGrid grid, int at, int count)
+{
+    if (at == 0 && count == grid.Rows)
+        return {};
+    std::vector<TCellPlace> kept;
+    for (TCellPlace cell : grid.Cells) {
+        const int top = std::max(cell.Row, at);
+        const int bottom = std::min(cell.Row + cell.Rows, at + count);
+        const int lost = std::max(0, bottom - top);
+        if (lost == cell.Rows)
+            continue;
+        cell.Row = cell.Row < at ? cell.Row : std::max(at, cell.Row - count);
+        cell.Rows -= lost;
+        kept.push_back(cell);
+    }
+    grid.Cells = kept;
+    grid.Rows -= count;
+    Sort(grid);
+    return grid;
+}
+
+TGrid Merge(TGrid grid, const TCellPlace& range)
+{
+    TCellPlace merged = range;
+    QStringList texts;
+    std::vector<TCellPlace> kept;
+    for (const TCellPlace& cell : grid.Cells) {
+        if (!Contains(range, cell)) {
+            kept.push_back(cell);
+            continue;
+        }
+        if (!cell.Text.isEmpty())
+            texts << cell.Text;
+    }
+    merged.Text = texts.join(QLatin1Char('|'));
+    kept.push_back(merged);
+    grid.Cells = kept;
+    Sort(grid);
+    return grid;
+}
+
+TGrid Split(TGrid grid, const TCellPlace& range)
+{
+    std::vector<TCellPlace> cells;
+    for (const TCellPlace& cell : grid.Cells) {
+        if (!Contains(range, cell)) {
+            cells.push_back(cell);
+            continue;
+        }
+        for (int r = cell.Row; r < cell.Row + cell.Rows; ++r)
+            for (int c = cell.Col; c < cell.Col + cell.Cols; ++c)
+                cells.push_back({r, c, 1, 1, r == cell.Row && c == cell.Col ? cell.Text : QString()});
+    }
+    grid.Cells = cells;
+    Sort(grid);
+    return grid;
+}
+
+struct TCommand
+{
+    const char* Action;
+    // The table after the command on the range; Selected: whether the range is a selection of cells.
+    std::function<TGrid(const TGrid&, const TCellPlace&, bool selected)> Expected;
+};
+
+const std::vector<TCommand>& Commands()
+{
+    static const std::vector<TCommand> commands = {
+        {"rvActionTableInsertRowsAbove", [](const TGrid& g, const TCellPlace& r, bool) { return InsertRows(g, r.Row, r.Rows); }},
+        {"rvActionTableInsertRowsBelow",
+         [](const TGrid& g, const TCellPlace& r, bool) { return InsertRows(g, r.Row + r.Rows, r.Rows); }},
+        {"rvActionTableInsertColLeft",
+         [](const TGrid& g, const TCellPlace& r, bool) { return Transposed(InsertRows(Transposed(g), r.Col, r.Cols)); }},
+        {"rvActionTableInsertColRight", [](const TGrid& g, const TCellPlace& r, bool) {
+             return Transposed(InsertRows(Transposed(g), r.Col + r.Cols, r.Cols));
+         }},
+        {"rvActionTableDeleteRows", [](const TGrid& g, const TCellPlace& r, bool) { return DeleteRows(g, r.Row, r.Rows); }},
+        {"rvActionTableDeleteCols", [](const TGrid& g, const TCellPlace& r, bool) {
+             const TGrid result = DeleteRows(Transposed(g), r.Col, r.Cols);
+             return result.Rows == 0 ? result : Transposed(result);
+         }},
+        {"rvActionTableMergeCells", [](const TGrid& g, const TCellPlace& r, bool selected) {
+             int cells = 0;
+             for (const TCellPlace& cell : g.Cells)
+                 cells += Contains(r, cell) ? 1 : 0;
+             return selected && cells > 1 ? Merge(g, r) : g;
+         }},
+        {"rvActionTableSplitCells", [](const TGrid& g, const TCellPlace& r, bool) { return Split(g, r); }},
+    };
+    return commands;
+}
+
+// The carets and selections tried on a shape: the caret in every cell, and every cell selected with
+// the cell diagonally after it.
+std::vector<std::array<int, 4>> Placings(const TGrid& grid)
+{
+    std::vector<std::array<int, 4>> placings;
+    for (const TCellPlace& cell : grid.Cells) {
+        placings.push_back({cell.Row, cell.Col, cell.Row, cell.Col});
+        const int r1 = std::min(cell.Row + cell.Rows, grid.Rows - 1);
+        const int c1 = std::min(cell.Col + cell.Cols, grid.Cols - 1);
+        if (!Contains(cell, {r1, c1, 1, 1, {}}))
+            placings.push_back({cell.Row, cell.Col, r1, c1});
+    }
+    return placings;
+}
+
+} // namespace
+
+// A text editor with the tables of every shape, on which each command runs from every placing.
+class TextEditorTableShapes : public TextEditorSpellingFixture
+{
+protected:
+    // What a check gets: the grid the command should leave, the stream loaded before it and the
+    // styles of the caret's paragraph and text, which new cells take.
+    struct TOutcome
+    {
+        TGrid Grid;
+        QByteArray Before;
+        TRTParaStyle NewParaStyle;
+        TRTTextStyle NewTextStyle;
+    };
+
+    void ForEveryCommandOnEveryShape(const std::function<void(const TOutcome&)>& check)
+    {
+        for (const TShape& shape : Shapes()) {
+            SCOPED_TRACE(shape.Name);
+            const TRTDocument original = ShapeDocument(shape);
+            const TRTTable& table = *FirstTable(original);
+            const TGrid grid = GridOf(table);
+            for (const TCommand& command : Commands()) {
+                SCOPED_TRACE(command.Action);
+                QAction* action = MenuCommand(Window(), "T&able", command.Action);
+                ASSERT_NE(action, nullptr);
+                for (const auto& [r0, c0, r1, c1] : Placings(grid)) {
+                    SCOPED_TRACE(testing::Message() << "cells " << r0 << "," << c0 << " to " << r1 << "," << c1);
+                    Load(original);
+                    const QByteArray before = Editor().SaveStream();
+                    SelectCells(Editor(), r0, c0, r1, c1);
+                    const bool selected = &CellAt(grid, r0, c0) != &CellAt(grid, r1, c1);
+                    const TCellPlace range = CommandRange(grid, r0, c0, r1, c1);
+                    // The caret is in the last cell selected.
+                    const TCellPlace& caret = CellAt(grid, r1, c1);
+                    const auto& paragraph = std::get<TRTParagraph>(
+                        table.Cells[size_t(caret.Row * table.Cols + caret.Col)].Content.Blocks.front());
+                    action->trigger();
+                    check({command.Expected(grid, range, selected), before, Sheet().Para(paragraph.Style),
+                           Sheet().Text(std::get<TRTRun>(paragraph.Items.front()).Style)});
+                    if (HasFatalFailure())
+                        return;
+                }
+            }
+        }
+    }
+};
+
+namespace {
+
+TEST_F(TextEditorTableShapes, EveryCommandKeepsEveryOtherCellInItsRowAndColumn)
+{
+    ForEveryCommandOnEveryShape([this](const TOutcome& outcome) {
+        const TRTStream saved = Saved();
+        ASSERT_EQ(saved.Document.Blocks.size(), outcome.Grid.Rows == 0 ? 2u : 3u);
+        // The paragraphs around the table keep their text and style.
+        const auto& before = std::get<TRTParagraph>(saved.Document.Blocks.front());
+        const auto& after = std::get<TRTParagraph>(saved.Document.Blocks.back());
+        EXPECT_EQ(ContentText(TRTDocument{{before}}), QStringLiteral("Before"));
+        EXPECT_EQ(saved.Styles.Para(before.Style), Sheet().Para(2));
+        EXPECT_EQ(ContentText(TRTDocument{{after}}), QStringLiteral("After"));
+        EXPECT_EQ(saved.Styles.Para(after.Style), Sheet().Para(3));
+        if (outcome.Grid.Rows > 0) {
+            const TRTTable* table = FirstTable(saved.Document);
+            ASSERT_NE(table, nullptr);
+            EXPECT_EQ(GridOf(*table), outcome.Grid);
+            // New cells hold an empty paragraph in the caret's styles.
+            const std::vector<int> owners = TableCellOwners(*table);
+            for (size_t i = 0; i < table->Cells.size(); ++i) {
+                const TRTDocument& content = table->Cells[i].Content;
+                if (owners[i] != int(i) || !ContentText(content).isEmpty())
+                    continue;
+                SCOPED_TRACE(i);
+                ASSERT_EQ(content.Blocks.size(), 1u);
+                const auto& paragraph = std::get<TRTParagraph>(content.Blocks.front());
+                EXPECT_EQ(saved.Styles.Para(paragraph.Style), outcome.NewParaStyle);
+                ASSERT_EQ(paragraph.Items.size(), 1u);
+                EXPECT_EQ(saved.Styles.Text(std::get<TRTRun>(paragraph.Items.front()).Style), outcome.NewTextStyle);
+            }
+        }
+        // One undo step takes it back.
+        Window().Action(QStringLiteral("ActionUndo"))->trigger();
+        EXPECT_EQ(Editor().SaveStream(), outcome.Before);
+    });
+}
+
+TEST_F(TextEditorTableShapes, StoreReloadStoreGivesTheSameBytesAfterEveryCommand)
+{
+    ForEveryCommandOnEveryShape([this](const TOutcome&) {
+        Window().OKButton().click();
+        const QByteArray written = m_Stream.data();
+        LoadBytes(written);
+        Window().OKButton().click();
+        EXPECT_EQ(m_Stream.data(), written);
+    });
+}
+
+TEST_F(TextEditorTables, ANestedTableChangesAloneAndEveryPictureKeepsItsOwn)
+{
+    // First in the text, a 2 x 2 table whose first cell holds a GIF and a 2 x 2 table with a merged
+    // first row and a PNG; then "After", centred.
+    TRTTable inner = MakeTable(2, 2, TTableCommands::DefaultSettings());
+    inner.Cells[0].ColSpan = 2;
+    inner.Cells[0].Content.Blocks.emplace_back(TRTParagraph{0, {TRTRun{0, QStringLiteral("in"), {}}}});
+    inner.Cells[2].Content.Blocks.emplace_back(TRTParagraph{0, {TextEditorPicture("red.png", 4, 3)}});
+    inner.Cells[3].Content.Blocks.emplace_back(TRTParagraph{0, {TRTRun{0, QStringLiteral("x"), {}}}});
+    TRTTable outer = MakeTable(2, 2, TTableCommands::DefaultSettings());
+    outer.Cells[0].Content.Blocks.emplace_back(TRTParagraph{0, {TextEditorPicture("green.gif", 7, 5)}});
+    outer.Cells[0].Content.Blocks.emplace_back(inner);
+    for (int i = 1; i < 4; ++i)
+        outer.Cells[size_t(i)].Content.Blocks.emplace_back(TRTParagraph{0, {TRTRun{0, QString::number(i), {}}}});
+    TRTDocument doc;
+    doc.Blocks.emplace_back(outer);
+    doc.Blocks.emplace_back(TRTParagraph{2, {TRTRun{0, QStringLiteral("After"), {}}}});
+    Load(doc);
+
+    const auto innerTable = [this]() -> QTextTable* {
+        QTextTable* table = EditorTable(Editor());
+        return table && !table->childFrames().isEmpty() ? qobject_cast<QTextTable*>(table->childFrames().front())
+                                                         : nullptr;
+    };
+    // Every picture shows its own bytes.
+    const auto picturesShowTheirOwn = [this] {
+        int pictures = 0;
+        for (QTextBlock block = Editor().document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (!format.isImageFormat())
+                    continue;
+                const QTextImageFormat image = format.toImageFormat();
+                const QImage shown = Editor().document()->resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+                EXPECT_EQ(shown.size(), DecodePicture(image.property(RTPropPictureBytes).toByteArray()).size());
+                ++pictures;
+            }
+        EXPECT_EQ(pictures, 2);
+    };
+    const auto storedIsStable = [this] {
+        Window().OKButton().click();
+        const QByteArray written = m_Stream.data();
+        LoadBytes(written);
+        Window().OKButton().click();
+        EXPECT_EQ(m_Stream.data(), written);
+    };
+
+    // A column left of the inner table's last cell: the inner table grows, the outer one stays.
+    QTextTable* table = innerTable();
+    ASSERT_NE(table, nullptr);
+    Editor().setTextCursor(table->cellAt(1, 1).firstCursorPosition());
+    MenuCommand(Window(), "T&able", "rvActionTableInsertColLeft")->trigger();
+    TRTStream saved = Saved();
+    ASSERT_EQ(saved.Document.Blocks.size(), 2u);
+    const TRTTable* outerSaved = FirstTable(saved.Document);
+    ASSERT_NE(outerSaved, nullptr);
+    EXPECT_EQ(outerSaved->Rows, 2);
+    EXPECT_EQ(outerSaved->Cols, 2);
+    const TRTTable* innerSaved = FirstTable(outerSaved->Cells[0].Content);
+    ASSERT_NE(innerSaved, nullptr);
+    EXPECT_EQ(innerSaved->Cols, 3);
+    EXPECT_EQ(innerSaved->Cells[0].ColSpan, 3);
+    EXPECT_EQ(innerSaved->Cells[3].Content, inner.Cells[2].Content);
+    EXPECT_EQ(innerSaved->Cells[5].Content, inner.Cells[3].Content);
+    EXPECT_EQ(saved.Styles.Para(std::get<TRTParagraph>(saved.Document.Blocks.back()).Style), Sheet().Para(2));
+    picturesShowTheirOwn();
+    storedIsStable();
+
+    // Both rows of the inner table: it goes, the outer cell keeps its picture.
+    table = innerTable();
+    ASSERT_NE(table, nullptr);
+    QTextCursor rows = table->cellAt(0, 0).firstCursorPosition();
+    rows.setPosition(table->cellAt(1, 2).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    Editor().setTextCursor(rows);
+    MenuCommand(Window(), "T&able", "rvActionTableDeleteRows")->trigger();
+    saved = Saved();
+    ASSERT_EQ(saved.Document.Blocks.size(), 2u);
+    outerSaved = FirstTable(saved.Document);
+    ASSERT_NE(outerSaved, nullptr);
+    EXPECT_EQ(FirstTable(outerSaved->Cells[0].Content), nullptr);
+    EXPECT_EQ(outerSaved->Cells[0].Content.Blocks.front(), outer.Cells[0].Content.Blocks.front());
+    storedIsStable();
+
+    // Every row of the outer table: the text is the paragraph after it, in its style.
+    SelectCells(Editor(), 0, 0, 1, 1);
+    MenuCommand(Window(), "T&able", "rvActionTableDeleteRows")->trigger();
+    saved = Saved();
+    ASSERT_EQ(saved.Document.Blocks.size(), 1u);
+    const auto& after = std::get<TRTParagraph>(saved.Document.Blocks.front());
+    EXPECT_EQ(ContentText(TRTDocument{{after}}), QStringLiteral("After"));
+    EXPECT_EQ(saved.Styles.Para(after.Style), Sheet().Para(2));
+    storedIsStable();
 }
 
 } // namespace

@@ -323,6 +323,29 @@ TEST_F(TextEditorWindow, TheSizeBoxAppliesIntegersAndRefusesEverythingElse)
     }
 }
 
+TEST_F(TextEditorWindow, ASizeConfirmedWithReturnIsOneChange)
+{
+    Load(MixedDocument());
+    Window().show();
+    QComboBox& box = Window().SizeBox();
+    // Sizes of the list, a size that is not in it, and a size of the list again.
+    for (const char* size : {"12", "72", "13", "12"}) {
+        SCOPED_TRACE(size);
+        Select(0, 3);
+        const QByteArray before = Editor().SaveStream();
+        const int steps = Editor().document()->availableUndoSteps();
+        box.setFocus();
+        box.lineEdit()->selectAll();
+        QTest::keyClicks(&box, QString::fromLatin1(size));
+        QTest::keyClick(&box, Qt::Key_Return);
+        EXPECT_EQ(Saved().Styles.Text(std::get<TRTRun>(Para(Saved(), 0).Items[0]).Style).Size, QByteArray(size).toInt());
+        EXPECT_EQ(Editor().document()->availableUndoSteps(), steps + 1);
+        // One Undo takes it back.
+        Trigger("ActionUndo");
+        EXPECT_EQ(Editor().SaveStream(), before);
+    }
+}
+
 TEST_F(TextEditorWindow, NoColourIsNeverTakenForBlack)
 {
     Load(MixedDocument());

@@ -207,6 +207,37 @@ TEST(RichTextBridge, TableCellsGetTheirOwnBorderSidesWhichFollowEditsAndReadBack
     }
 }
 
+TEST(RichTextBridge, EmptyCellsBeforeMergedOnesKeepTheirParagraphStyle)
+{
+    // Every cell an empty paragraph of its own style (the styles of the fixture, in turn), with merged
+    // cells of each shape: a cell just before a covered one, in the text's order, keeps its style.
+    const TRTStyleSheet styles = FixtureStyles();
+    const int paraStyles = int(styles.ParaStyles.size());
+    struct TCase
+    {
+        const char* Name;
+        int Row, Col, RowSpan, ColSpan;
+    };
+    const TCase cases[] = {{"across", 1, 1, 1, 2}, {"down", 0, 1, 3, 1}, {"a block", 1, 1, 2, 2}, {"a whole row", 2, 0, 1, 4}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRTTable table = MakeTable(4, 4, TRTTable{});
+        for (int i = 0; i < 16; ++i)
+            table.Cells[size_t(i)].Content.Blocks.emplace_back(
+                FixtureParagraph(1 + i % (paraStyles - 1), {TRTRun{i % 3, QString(), {}}}));
+        table.Cells[size_t(c.Row * 4 + c.Col)].RowSpan = c.RowSpan;
+        table.Cells[size_t(c.Row * 4 + c.Col)].ColSpan = c.ColSpan;
+        NormalizeTableSpans(table);
+        TRTDocument doc;
+        doc.Blocks.emplace_back(std::move(table));
+        QTextDocument text;
+        ToQTextDocument(doc, styles, text);
+        TRTStyleSheet read = styles;
+        EXPECT_EQ(FromQTextDocument(text, read), doc);
+        EXPECT_EQ(read, styles);
+    }
+}
+
 TEST(RichTextRender, TransparentImageAt96DpiWithTextInsideTheMarginsAndParagraphBorders)
 {
     TRTStyleSheet styles = FixtureStyles();
