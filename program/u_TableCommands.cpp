@@ -1,6 +1,7 @@
 #include "u_TableCommands.h"
 
 #include "RichTextBridge.h"
+#include "RichTextStream.h"
 #include "c_RichTextEdit.h"
 
 #include "VEScopeGuard.h"
@@ -25,6 +26,29 @@ public:
 private:
     QTextCursor& m_Cursor;
 };
+
+// The gate of the commands that add cells: a table larger or nested deeper than a stored text may
+// hold is refused before anything changes (the editor checks the rest of the limits after a step).
+void CheckCells(qint64 rows, qint64 cols)
+{
+    if (rows * cols > RTMaxTableCells)
+        throw ERTLimitError(TRTLimit::TableCells);
+}
+
+void CheckAddedCells(const QTextTable* table, int rows, int cols)
+{
+    if (table)
+        CheckCells(qint64(table->rows()) + rows, qint64(table->columns()) + cols);
+}
+
+// The tables around the cursor: a table inserted there has its cells at one more.
+int TablesAround(const QTextCursor& cursor)
+{
+    int tables = 0;
+    for (QTextFrame* frame = cursor.currentFrame(); frame; frame = frame->parentFrame())
+        tables += qobject_cast<QTextTable*>(frame) ? 1 : 0;
+    return tables;
+}
 
 } // namespace
 
@@ -146,6 +170,9 @@ void TTableCommands::InsertTable(int rows, int cols, const TRTTable& settings, b
 {
     if (rows <= 0 || cols <= 0)
         return;
+    CheckCells(rows, cols);
+    if (TablesAround(m_Editor.textCursor()) + 1 > RTMaxNesting)
+        throw ERTLimitError(TRTLimit::Nesting);
     TRTTable table = MakeTable(rows, cols, settings);
     if (fromGrid) {
         table.WidthPercent = 100;
@@ -189,6 +216,7 @@ bool TTableCommands::OnSelectedCells(const std::function<void(QTextTable&, const
 
 void TTableCommands::InsertRowsAbove()
 {
+    CheckAddedCells(CurrentTable(), SelectedCells().Rows, 0);
     OnSelectedCells([this](QTextTable& table, const TCellRange& range) {
         table.insertRows(range.Row, range.Rows);
         PrepareCells(table, {range.Row, 0, range.Rows, table.columns()});
@@ -197,6 +225,7 @@ void TTableCommands::InsertRowsAbove()
 
 void TTableCommands::InsertRowsBelow()
 {
+    CheckAddedCells(CurrentTable(), SelectedCells().Rows, 0);
     OnSelectedCells([this](QTextTable& table, const TCellRange& range) {
         table.insertRows(range.Row + range.Rows, range.Rows);
         PrepareCells(table, {range.Row + range.Rows, 0, range.Rows, table.columns()});
@@ -205,6 +234,7 @@ void TTableCommands::InsertRowsBelow()
 
 void TTableCommands::InsertColLeft()
 {
+    CheckAddedCells(CurrentTable(), 0, SelectedCells().Cols);
     OnSelectedCells([this](QTextTable& table, const TCellRange& range) {
         table.insertColumns(range.Col, range.Cols);
         PrepareCells(table, {0, range.Col, table.rows(), range.Cols});
@@ -213,6 +243,7 @@ void TTableCommands::InsertColLeft()
 
 void TTableCommands::InsertColRight()
 {
+    CheckAddedCells(CurrentTable(), 0, SelectedCells().Cols);
     OnSelectedCells([this](QTextTable& table, const TCellRange& range) {
         table.insertColumns(range.Col + range.Cols, range.Cols);
         PrepareCells(table, {0, range.Col + range.Cols, table.rows(), range.Cols});
