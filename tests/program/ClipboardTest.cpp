@@ -299,7 +299,7 @@ TEST_F(ClipboardFixture, HostileDataNeverChangesThePageHalfway)
         int Pasted;
     };
     const TCase cases[] = {
-        {"over 64 MiB", QByteArray(ClipboardData::MaxSize + 2, ' '), "the data is larger than 64 MiB", 0},
+        {"over 256 MiB", QByteArray(ClipboardData::MaxSize + 2, ' '), "the data is larger than 256 MiB", 0},
         {"100,000 nested panels", "<VelmoraFile PropFormat=\"attr\"><ComponentList>" + nested, "could not be pasted", 0},
         {"not XML", "components, surely", "could not be pasted", 0},
         {"another root", "<WebPage><ComponentList>" + goodList + "</ComponentList></WebPage>", "could not be pasted", 0},
