@@ -51,20 +51,32 @@ private:
     qsizetype m_Size = 0;
 };
 
-// A run's text in pieces of at most RTMaxStringBytes, each cut between two characters.
-std::vector<QByteArrayView> TextPieces(const QByteArray& utf8)
+// The length of a run's first piece at From: at most RTMaxStringBytes, cut between two characters.
+qsizetype PieceLength(const QByteArray& utf8, qsizetype from)
 {
-    std::vector<QByteArrayView> pieces;
+    qsizetype n = std::min(utf8.size() - from, RTMaxStringBytes);
+    // Back to the first byte of a character: continuation bytes are 10xxxxxx.
+    while (from + n < utf8.size() && n > 0 && (quint8(utf8[from + n]) & 0xC0) == 0x80)
+        --n;
+    return n;
+}
+
+// How many runs a run's text is written as.
+qsizetype PieceCount(const QByteArray& utf8)
+{
+    qsizetype pieces = 0;
     qsizetype from = 0;
     do {
-        qsizetype n = std::min(utf8.size() - from, RTMaxStringBytes);
-        // Back to the first byte of a character: continuation bytes are 10xxxxxx.
-        while (from + n < utf8.size() && n > 0 && (quint8(utf8[from + n]) & 0xC0) == 0x80)
-            --n;
-        pieces.emplace_back(utf8.constData() + from, n);
-        from += n;
+        from += PieceLength(utf8, from);
+        ++pieces;
     } while (from < utf8.size());
     return pieces;
+}
+
+// A text of this many UTF-16 units is one piece whatever it holds (UTF-8 takes three bytes a unit at most).
+bool OnePiece(const QString& text)
+{
+    return text.size() <= RTMaxStringBytes / 3;
 }
 
 // Writes a stream into a sink and keeps the reader's limits as it goes: the parts it counts, the
@@ -184,29 +196,26 @@ private:
 
     void Items(const TRTParagraph& paragraph)
     {
-        // The texts first: a long one counts as several runs.
-        std::vector<QByteArray> texts;
+        // A long text counts as several runs.
         qsizetype items = 0;
         for (const TRTItem& item : paragraph.Items) {
-            if (const auto* run = std::get_if<TRTRun>(&item)) {
-                texts.push_back(run->Text.toUtf8());
-                items += qsizetype(TextPieces(texts.back()).size());
-            } else {
-                ++items;
-            }
+            const auto* run = std::get_if<TRTRun>(&item);
+            items += run && !OnePiece(run->Text) ? PieceCount(run->Text.toUtf8()) : 1;
         }
         U32(quint32(items));
         Count(items);
-        size_t text = 0;
         for (const TRTItem& item : paragraph.Items) {
             if (const auto* run = std::get_if<TRTRun>(&item)) {
-                for (QByteArrayView piece : TextPieces(texts[text])) {
+                const QByteArray text = run->Text.toUtf8();
+                qsizetype from = 0;
+                do {
+                    const qsizetype n = PieceLength(text, from);
                     U8(ItemRun);
                     I32(run->Style);
-                    Bytes(piece);
+                    Bytes(QByteArrayView(text.constData() + from, n));
                     String(run->Tag);
-                }
-                ++text;
+                    from += n;
+                } while (from < text.size());
             } else if (const auto* picture = std::get_if<TRTPicture>(&item)) {
                 U8(ItemPicture);
                 U16(quint16(picture->Width));
