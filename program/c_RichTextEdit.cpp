@@ -102,6 +102,7 @@ void TRichTextEdit::LoadDocument(const TRTDocument& document, const TRTStyleShee
     setCurrentCharFormat(FormatOfStyle(StyleNumber(start.charFormat(), 0)));
     this->document()->clearUndoRedoStacks();
     this->document()->setModified(false);
+    m_Known = TKnownSize{};
 }
 
 void TRichTextEdit::ClearText()
@@ -125,6 +126,116 @@ QByteArray TRichTextEdit::SaveStream() const
 {
     const TRTStream stream = SaveDocument();
     return WriteRichTextStream(stream.Document, &stream.Styles);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Limits
+
+TRTStreamCheck TRichTextEdit::CheckLimits()
+{
+    const TRTStream stream = SaveDocument();
+    const TRTStreamCheck check = CheckRichTextStream(stream.Document, &stream.Styles);
+    m_Known = {document(), document()->revision(), check.Bytes, check.Parts, RichTextStylesBytes(m_Styles)};
+    return check;
+}
+
+void TRichTextEdit::LimitedEdit(const std::function<void()>& edit)
+{
+    Limited(edit, nullptr);
+}
+
+void TRichTextEdit::Limited(const std::function<void()>& edit, const TGrowth* growth)
+{
+    if (m_LimitedDepth > 0) {
+        edit();
+        return;
+    }
+    const int revision = document()->revision();
+    const int before = document()->availableUndoSteps();
+    try {
+        ++m_LimitedDepth;
+        auto depth = MakeScopeGuard([this] { --m_LimitedDepth; });
+        QTextCursor step(document());
+        step.beginEditBlock();
+        auto close = MakeScopeGuard([&step] { step.endEditBlock(); });
+        edit();
+    } catch (...) {
+        // A failed edit leaves nothing half done.
+        UndoRecordedStep(before, document()->availableUndoSteps());
+        throw;
+    }
+    const int after = document()->availableUndoSteps();
+    TRTLimit limit;
+    if (growth) {
+        Grown(revision, *growth);
+        limit = LimitForGrowth({});
+    } else {
+        limit = CheckLimits().Limit;
+    }
+    if (limit == TRTLimit::None)
+        return;
+    // The step never happened: it is no redo step either (a new step had emptied the redo history).
+    if (UndoRecordedStep(before, after))
+        document()->clearUndoRedoStacks(QTextDocument::RedoStack);
+    throw ERTLimitError(limit);
+}
+
+TRTLimit TRichTextEdit::KnownLimit(const TGrowth& growth) const
+{
+    // The sheet is stored compacted: what it grew by since the measure is a bound of what it adds.
+    const qsizetype sheet = std::max<qsizetype>(0, RichTextStylesBytes(m_Styles) - m_Known.SheetBytes);
+    if (m_Known.Bytes + growth.Bytes + sheet > RTMaxStreamBytes)
+        return TRTLimit::StreamBytes;
+    if (m_Known.Parts + growth.Parts > RTMaxParts)
+        return TRTLimit::Parts;
+    if (m_Styles.TextStyles.size() > size_t(RTMaxStyles) || m_Styles.ParaStyles.size() > size_t(RTMaxStyles))
+        return TRTLimit::Styles;
+    return TRTLimit::None;
+}
+
+TRTLimit TRichTextEdit::LimitForGrowth(const TGrowth& growth)
+{
+    const bool current = m_Known.Document == document() && m_Known.Revision == document()->revision();
+    if (current && KnownLimit(growth) == TRTLimit::None)
+        return TRTLimit::None;
+    const TRTStreamCheck check = CheckLimits();
+    if (!check.Fits())
+        return check.Limit;
+    const TRTLimit limit = KnownLimit(growth);
+    // Only the measure counts the styles the text uses; the editor's sheet may hold unused ones.
+    return limit == TRTLimit::Styles ? TRTLimit::None : limit;
+}
+
+void TRichTextEdit::Grown(int before, const TGrowth& growth)
+{
+    if (m_Known.Document != document() || m_Known.Revision != before)
+        return;
+    m_Known.Revision = document()->revision();
+    m_Known.Bytes += growth.Bytes;
+    m_Known.Parts += growth.Parts;
+}
+
+TRichTextEdit::TGrowth TRichTextEdit::TypingGrowth(const QString& text) const
+{
+    // A run splits where the caret stands, and the new text may start a run and a paragraph of its
+    // own; each run carries its tag. UTF-8 takes at most three bytes for a UTF-16 unit.
+    const QTextCursor cursor = textCursor();
+    qsizetype tag = 0;
+    for (const QTextCharFormat& format :
+         {currentCharFormat(), cursor.charFormat(), FragmentAt(*document(), cursor.position()).charFormat()})
+        tag = std::max(tag, format.stringProperty(RTPropTag).size());
+    const qsizetype run = 1 + 4 + 4 + 4 + 3 * tag;
+    return {3 * text.size() + 9 + 3 * run, 4};
+}
+
+bool TRichTextEdit::TypingFits(const TGrowth& growth)
+{
+    const TRTLimit limit = LimitForGrowth(growth);
+    if (limit == TRTLimit::None)
+        return true;
+    if (OnError)
+        OnError(RichTextLimitMessage(limit));
+    return false;
 }
 
 int TRichTextEdit::TextMargin() const
@@ -232,40 +343,49 @@ void TRichTextEdit::ConvertTextStyles(const std::function<void(TRTTextStyle&, in
                         if (!fragment.charFormat().isImageFormat())
                             pieces.push_back({from, to, fragment.charFormat()});
                     });
-    QTextCursor edit(document());
-    edit.beginEditBlock();
-    auto guard = MakeScopeGuard([&edit] { edit.endEditBlock(); });
-    for (const TPiece& piece : pieces) {
-        const int given = StyleNumber(piece.Format);
-        TRTTextStyle style = m_Styles.Text(given);
-        change(style, given);
-        const int number = FindTextStyle(style, given);
-        QTextCursor range(document());
-        range.setPosition(piece.From);
-        range.setPosition(piece.To, QTextCursor::KeepAnchor);
-        range.setCharFormat(withNext(FormatOfStyle(number, piece.Format.stringProperty(RTPropTag)), piece.Format, given, number));
+    // Only the pieces at the selection's ends can split a run, each into two stored runs at most
+    // (a run longer than a string is stored in pieces), each with its tag.
+    TGrowth growth;
+    if (!pieces.empty()) {
+        for (const TPiece* piece : {&pieces.front(), &pieces.back()}) {
+            growth.Bytes += 2 * (1 + 4 + 4 + 4 + 3 * piece->Format.stringProperty(RTPropTag).size());
+            growth.Parts += 2;
+        }
     }
+    Limited([&] {
+        for (const TPiece& piece : pieces) {
+            const int given = StyleNumber(piece.Format);
+            TRTTextStyle style = m_Styles.Text(given);
+            change(style, given);
+            const int number = FindTextStyle(style, given);
+            QTextCursor range(document());
+            range.setPosition(piece.From);
+            range.setPosition(piece.To, QTextCursor::KeepAnchor);
+            range.setCharFormat(withNext(FormatOfStyle(number, piece.Format.stringProperty(RTPropTag)), piece.Format, given, number));
+        }
+    }, &growth);
 }
 
 void TRichTextEdit::ConvertParaStyles(const std::function<void(TRTParaStyle&)>& change)
 {
     const QTextCursor cursor = textCursor();
     const QTextBlock last = document()->findBlock(cursor.selectionEnd());
-    QTextCursor edit(document());
-    edit.beginEditBlock();
-    auto guard = MakeScopeGuard([&edit] { edit.endEditBlock(); });
-    for (QTextBlock block = document()->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
-        const QTextBlockFormat old = block.blockFormat();
-        const int given = old.hasProperty(RTPropParaStyle) ? old.intProperty(RTPropParaStyle) : 0;
-        TRTParaStyle style = m_Styles.Para(given);
-        change(style);
-        const int number = FindParaStyle(style, given);
-        QTextBlockFormat format = ParaStyleFormat(m_Styles.Para(number));
-        format.setProperty(RTPropParaStyle, number);
-        QTextCursor(block).setBlockFormat(format);
-        if (block == last)
-            break;
-    }
+    // Paragraphs keep their items: only the sheet can grow.
+    const TGrowth growth;
+    Limited([&] {
+        for (QTextBlock block = document()->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
+            const QTextBlockFormat old = block.blockFormat();
+            const int given = old.hasProperty(RTPropParaStyle) ? old.intProperty(RTPropParaStyle) : 0;
+            TRTParaStyle style = m_Styles.Para(given);
+            change(style);
+            const int number = FindParaStyle(style, given);
+            QTextBlockFormat format = ParaStyleFormat(m_Styles.Para(number));
+            format.setProperty(RTPropParaStyle, number);
+            QTextCursor(block).setBlockFormat(format);
+            if (block == last)
+                break;
+        }
+    }, &growth);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -400,6 +520,11 @@ QString TRichTextEdit::RemoveLineBreaks(const QString& text)
 
 void TRichTextEdit::InsertPicture(const QByteArray& bytes)
 {
+    LimitedEdit([this, &bytes] { InsertPictureBytes(bytes); });
+}
+
+void TRichTextEdit::InsertPictureBytes(const QByteArray& bytes)
+{
     const TRTPictureFormat kind = PictureFormat(bytes);
     if (kind != TRTPictureFormat::Png && kind != TRTPictureFormat::Jpeg && kind != TRTPictureFormat::Gif)
         throw EVEError("The file is not a JPEG, GIF or PNG picture.");
@@ -464,7 +589,13 @@ QMimeData* TRichTextEdit::createMimeDataFromSelection() const
     TRTStyleSheet styles = m_Styles;
     TRTDocument document = FromQTextDocument(copy, styles);
     const TRTStyleSheet used = CompactStyles(styles, document);
-    mime->setData(QString::fromLatin1(RichTextMimeType), WriteRichTextStream(document, &used));
+    try {
+        mime->setData(QString::fromLatin1(RichTextMimeType), WriteRichTextStream(document, &used));
+    } catch (const ERTLimitError& e) {
+        // The selection cannot travel as rich text: it still goes as plain text.
+        if (OnError)
+            OnError(QString::fromStdString(e.what()));
+    }
     mime->setText(PlainText(fragment.toPlainText()));
     return mime;
 }
@@ -477,7 +608,7 @@ bool TRichTextEdit::canInsertFromMimeData(const QMimeData* source) const
 void TRichTextEdit::insertFromMimeData(const QMimeData* source)
 {
     try {
-        PasteMime(source);
+        LimitedEdit([this, source] { PasteMime(source); });
     } catch (const std::exception& e) {
         if (OnError)
             OnError(QString::fromStdString(e.what()));
@@ -501,7 +632,7 @@ void TRichTextEdit::PasteMime(const QMimeData* source)
         buffer.open(QIODevice::WriteOnly);
         if (image.isNull() || !image.save(&buffer, "PNG"))
             throw EVEError("The picture on the clipboard cannot be read.");
-        InsertPicture(bytes);
+        InsertPictureBytes(bytes);
         return;
     }
     if (source->hasText()) {
@@ -563,16 +694,46 @@ void TRichTextEdit::LeaveLinkAtEnd()
 
 void TRichTextEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (!event->text().isEmpty() && event->text().at(0).isPrint())
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && text.at(0).isPrint();
+    const bool typing = printable || text == u"\t" || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // Deleting never makes the stored text larger: the measure stays a bound.
+    const bool deleting = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
+                          event->matches(QKeySequence::Cut) || event->matches(QKeySequence::DeleteStartOfWord) ||
+                          event->matches(QKeySequence::DeleteEndOfWord) || event->matches(QKeySequence::DeleteEndOfLine) ||
+                          event->matches(QKeySequence::DeleteCompleteLine);
+    if (printable)
         LeaveLinkAtEnd();
+    TGrowth growth;
+    if (typing) {
+        growth = TypingGrowth(text);
+        if (!TypingFits(growth)) {
+            event->accept();
+            return;
+        }
+    }
+    const int revision = document()->revision();
     QTextEdit::keyPressEvent(event);
+    if (typing || deleting)
+        Grown(revision, growth);
 }
 
 void TRichTextEdit::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (!event->commitString().isEmpty())
-        LeaveLinkAtEnd();
+    const QString text = event->commitString();
+    if (text.isEmpty()) {
+        QTextEdit::inputMethodEvent(event);
+        return;
+    }
+    LeaveLinkAtEnd();
+    const TGrowth growth = TypingGrowth(text);
+    if (!TypingFits(growth)) {
+        event->accept();
+        return;
+    }
+    const int revision = document()->revision();
     QTextEdit::inputMethodEvent(event);
+    Grown(revision, growth);
 }
 
 void TRichTextEdit::SetShowMargins(bool value)

@@ -4,6 +4,10 @@
 // editor's style sheet. Every format it gives text carries a style number of that sheet; character
 // and paragraph commands copy the style, change the copy and find or append it. It also owns the
 // hyperlink operations, the picture insertion and the clipboard form of its own copies.
+//
+// It keeps the limits of a stored text (RichTextStream.h) at every step, so that whatever it holds
+// can be stored and read again: a key that would pass one is refused, and a command, a paste or a
+// picture that passes one is taken back; the user is told which limit it is.
 
 #include "RichTextStream.h"
 
@@ -90,11 +94,18 @@ public:
     static QString RemoveLineBreaks(const QString& text);
 
     // Inserts picture bytes at the caret; raises EVEError when they are no readable JPEG, GIF or
-    // PNG within the size limits.
+    // PNG within the size limits, ERTLimitError when the text would pass a limit.
     void InsertPicture(const QByteArray& bytes);
     void InsertPictureFile(const QString& fileName);
     // Writes a table at the cursor as loading writes it, its pictures named apart from the others.
     QTextTable* WriteTable(QTextCursor& cursor, const TRTTable& table);
+
+    // The edited text measured as it would be stored (the first limit it passes, if any).
+    TRTStreamCheck CheckLimits();
+    // Runs an edit of the text as one undo step. When the text then passes a limit, the step is
+    // taken back (and is no redo step either) and ERTLimitError raised. Inside another such edit
+    // the outer one checks.
+    void LimitedEdit(const std::function<void()>& edit);
 
     // Paints the margin bands and dotted margin lines (on by default).
     void SetShowMargins(bool value);
@@ -113,6 +124,27 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    // At most what an edit adds to the stored stream.
+    struct TGrowth
+    {
+        qsizetype Bytes = 0;
+        qsizetype Parts = 0;
+    };
+    // LimitedEdit; with Growth (filled by the edit) the text is measured again only when what the
+    // last measure found and the growth since come near a limit.
+    void Limited(const std::function<void()>& edit, const TGrowth* growth);
+    // The limit the text would pass growing by at most Growth, or None; measures the text again only
+    // when the last measure is stale or the bound comes near a limit.
+    TRTLimit LimitForGrowth(const TGrowth& growth);
+    TRTLimit KnownLimit(const TGrowth& growth) const;
+    // After an edit bounded by Growth that started at the document's revision Before.
+    void Grown(int before, const TGrowth& growth);
+    // What typing Text at the caret adds at most: its characters, a paragraph, the runs it splits.
+    TGrowth TypingGrowth(const QString& text) const;
+    // Refuses typing from inside an event handler: the message goes to OnError.
+    bool TypingFits(const TGrowth& growth);
+    void InsertPictureBytes(const QByteArray& bytes);
+
     // Typed text at a link's end takes the link's next style instead of the link.
     void LeaveLinkAtEnd();
     void InsertDocument(const TRTStream& stream);
@@ -120,6 +152,17 @@ private:
     void NameNewPictures(int from, int to);
 
     TRTStyleSheet m_Styles;
+    // The last measure of the text: valid while the document is at Revision, or grew since only by
+    // bounded edits (counted into Bytes and Parts). SheetBytes: the whole sheet's size then.
+    struct TKnownSize
+    {
+        const QTextDocument* Document = nullptr;
+        int Revision = -1;
+        qsizetype Bytes = 0;
+        qsizetype Parts = 0;
+        qsizetype SheetBytes = 0;
+    } m_Known;
+    int m_LimitedDepth = 0;
     int m_PictureCounter = 0;
     bool m_ShowMargins = true;
     bool m_RulerLocked = false;

@@ -186,7 +186,7 @@ void TMainClipboardCommands::PasteData(TVisualEditorDev& editor, QByteArray data
 {
     // Outside input, read as a project's page file is.
     if (data.size() > ClipboardData::MaxSize + 1)
-        throw EVEError("the data is larger than 64 MiB");
+        throw EVEError(QStringLiteral("the data is larger than %1 MiB").arg(ClipboardData::MaxSize >> 20).toStdString());
     // A view without the trailing NUL: chopping the data would copy it, as the clipboard shares it.
     QByteArrayView text(data);
     if (text.endsWith('\0'))

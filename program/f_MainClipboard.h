@@ -5,6 +5,8 @@
 // Paste follows the clipboard, and the keys Ctrl+C, Ctrl+X and Ctrl+V reach the commands wherever
 // the focus is not a text field.
 
+#include "CorePageFile.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -19,7 +21,7 @@ class TVisualEditorDev;
 
 namespace ClipboardData {
 // The largest clipboard text read (the cap of a project's page XML), its trailing NUL aside.
-inline constexpr qsizetype MaxSize = 64ll << 20;
+inline constexpr qsizetype MaxSize = CorePageFile::MaxBytes;
 // The page file's version, written on the clipboard document's root.
 inline constexpr const char* FileVersion = "1.4";
 } // namespace ClipboardData

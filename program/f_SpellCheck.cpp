@@ -1,5 +1,6 @@
 #include "f_SpellCheck.h"
 
+#include "c_RichTextEdit.h"
 #include "c_SpellHighlighter.h"
 #include "u_Spelling.h"
 
@@ -148,13 +149,22 @@ void TfrmSpellCheck::Replace(const QString& text, bool everyOccurrence)
             }
         }
     }
-    QTextCursor cursor(m_Editor.document());
-    cursor.beginEditBlock();
-    const auto step = MakeScopeGuard([&cursor] { cursor.endEditBlock(); });
-    for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
-        cursor.setPosition(*start);
-        cursor.setPosition(*start + int(m_Word.size()), QTextCursor::KeepAnchor);
-        cursor.insertText(text);
+    const auto replace = [&] {
+        QTextCursor cursor(m_Editor.document());
+        for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
+            cursor.setPosition(*start);
+            cursor.setPosition(*start + int(m_Word.size()), QTextCursor::KeepAnchor);
+            cursor.insertText(text);
+        }
+    };
+    // The rich-text editor keeps its text within the limits of a stored text.
+    if (auto* rich = qobject_cast<TRichTextEdit*>(&m_Editor)) {
+        rich->LimitedEdit(replace);
+    } else {
+        QTextCursor cursor(m_Editor.document());
+        cursor.beginEditBlock();
+        const auto step = MakeScopeGuard([&cursor] { cursor.endEditBlock(); });
+        replace();
     }
     m_Position = m_WordStart + int(text.size());
 }
@@ -163,7 +173,14 @@ void TfrmSpellCheck::Change()
 {
     if (m_WordStart < 0)
         return;
-    Replace(m_ChangeTo->text(), false);
+    try {
+        Replace(m_ChangeTo->text(), false);
+    } catch (const std::exception& e) {
+        // Refused: the word stays shown.
+        if (OnError)
+            OnError(QString::fromStdString(e.what()));
+        return;
+    }
     FindNext();
 }
 
@@ -171,7 +188,13 @@ void TfrmSpellCheck::ChangeAll()
 {
     if (m_WordStart < 0)
         return;
-    Replace(m_ChangeTo->text(), true);
+    try {
+        Replace(m_ChangeTo->text(), true);
+    } catch (const std::exception& e) {
+        if (OnError)
+            OnError(QString::fromStdString(e.what()));
+        return;
+    }
     FindNext();
 }
 

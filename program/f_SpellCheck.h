@@ -33,14 +33,16 @@ public:
 
     // Called after Ignore All and Add, so that the live marks follow.
     std::function<void()> OnWordListsChanged;
-    // A failure of the speller (a word it refuses to add): the message for the user.
+    // A failure of the speller (a word it refuses to add) or a change the text cannot take: the
+    // message for the user.
     std::function<void(const QString&)> OnError;
 
 private:
     // Moves to the next misspelled word from m_Position; closes the dialog at the end of the text.
     void FindNext();
     void Show();
-    // Puts Text in place of the word shown, and of its later occurrences too when asked; the walk goes on after it.
+    // Puts Text in place of the word shown, and of its later occurrences too when asked, as one step;
+    // the walk goes on after it. Raises ERTLimitError, changing nothing, past a limit of the text.
     void Replace(const QString& text, bool everyOccurrence);
     void Change();
     void ChangeAll();

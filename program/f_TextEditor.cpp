@@ -501,11 +501,20 @@ void TfrmTextEditor::LoadRichText(QBuffer* stream, bool marginEditable, int marg
 
 void TfrmTextEditor::DoOK()
 {
+    // The stored text is only ever replaced by a stream that reads back: a text beyond the limits
+    // fails here, before anything changed, and the window stays open.
+    QByteArray bytes;
+    try {
+        bytes = m_Editor->SaveStream();
+    } catch (const ERTLimitError& e) {
+        throw EVEError(tr("The text cannot be stored. %1 Make it smaller, or Cancel to keep the text as it was.")
+                           .arg(QString::fromStdString(e.what()))
+                           .toStdString());
+    }
     m_Margin = m_Editor->TextMargin();
     UnlockRuler();
     if (!m_EditedStream)
         return;
-    const QByteArray bytes = m_Editor->SaveStream();
     const bool wasOpen = m_EditedStream->isOpen();
     if (!wasOpen)
         m_EditedStream->open(QIODevice::ReadWrite);
@@ -871,25 +880,25 @@ void TfrmTextEditor::ActionHyperTextExecute()
         const int number = m_Editor->FindTextStyle(dialog.JumpFontStyle(), 0);
         QTextCharFormat format = m_Editor->FormatOfStyle(number, tag);
         format.setProperty(RTPropNextStyle, rememberedStyle);
-        m_Editor->textCursor().insertText(dialog.NewText(), format);
+        m_Editor->LimitedEdit([&] { m_Editor->textCursor().insertText(dialog.NewText(), format); });
         return;
     }
     TRTTextStyle hyperlinkStyle = m_Editor->Styles().Text(0);
     hyperlinkStyle.Jump = false;
     if (!tag.isEmpty())
         hyperlinkStyle = dialog.JumpFontStyle();
-    QTextCursor group = m_Editor->textCursor();
-    group.beginEditBlock();
-    auto endGroup = MakeScopeGuard([&group] { group.endEditBlock(); });
-    m_Editor->ConvertTextStyles([&hyperlinkStyle](TRTTextStyle& style, int) {
-        style.HoverBackColor = hyperlinkStyle.HoverBackColor;
-        style.HoverColor = hyperlinkStyle.HoverColor;
-        style.BackColor = hyperlinkStyle.BackColor;
-        style.Color = hyperlinkStyle.Color;
-        style.Jump = hyperlinkStyle.Jump;
-        style.Underline = hyperlinkStyle.Underline;
+    // One undo step; every piece of the selection gets its own copy of the tag.
+    m_Editor->LimitedEdit([&] {
+        m_Editor->ConvertTextStyles([&hyperlinkStyle](TRTTextStyle& style, int) {
+            style.HoverBackColor = hyperlinkStyle.HoverBackColor;
+            style.HoverColor = hyperlinkStyle.HoverColor;
+            style.BackColor = hyperlinkStyle.BackColor;
+            style.Color = hyperlinkStyle.Color;
+            style.Jump = hyperlinkStyle.Jump;
+            style.Underline = hyperlinkStyle.Underline;
+        });
+        m_Editor->SetSelectionTags(tag);
     });
-    m_Editor->SetSelectionTags(tag);
 }
 
 void TfrmTextEditor::ActionShowSpecialCharExecute()

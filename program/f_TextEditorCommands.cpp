@@ -193,7 +193,7 @@ void TfrmTextEditor::InsertTableFromGrid(int rows, int cols)
 {
     const bool fromGrid = m_SizeTableFromGrid;
     m_SizeTableFromGrid = false;
-    m_Tables->InsertTable(rows, cols, TTableCommands::DefaultSettings(), fromGrid);
+    m_Editor->LimitedEdit([&] { m_Tables->InsertTable(rows, cols, TTableCommands::DefaultSettings(), fromGrid); });
     m_Editor->setFocus();
 }
 
@@ -203,18 +203,19 @@ void TfrmTextEditor::ActionInsertTableExecute()
     TfrmInsertTable dialog(TTableCommands::DefaultSettings(), this);
     if (ExecDialog(dialog) != QDialog::Accepted)
         return;
-    m_Tables->InsertTable(dialog.Rows(), dialog.Cols(), dialog.Settings(), false);
+    m_Editor->LimitedEdit([&] { m_Tables->InsertTable(dialog.Rows(), dialog.Cols(), dialog.Settings(), false); });
     m_Editor->setFocus();
 }
 
-void TfrmTextEditor::ActionTableInsertRowsAboveExecute() { m_Tables->InsertRowsAbove(); }
-void TfrmTextEditor::ActionTableInsertRowsBelowExecute() { m_Tables->InsertRowsBelow(); }
-void TfrmTextEditor::ActionTableInsertColLeftExecute() { m_Tables->InsertColLeft(); }
-void TfrmTextEditor::ActionTableInsertColRightExecute() { m_Tables->InsertColRight(); }
-void TfrmTextEditor::ActionTableDeleteRowsExecute() { m_Tables->DeleteRows(); }
-void TfrmTextEditor::ActionTableDeleteColsExecute() { m_Tables->DeleteCols(); }
-void TfrmTextEditor::ActionTableMergeCellsExecute() { m_Tables->MergeCells(); }
-void TfrmTextEditor::ActionTableSplitCellsExecute() { m_Tables->SplitCells(); }
+// Every table command is a step within the limits of the text: one that passes them is taken back.
+void TfrmTextEditor::ActionTableInsertRowsAboveExecute() { m_Editor->LimitedEdit([this] { m_Tables->InsertRowsAbove(); }); }
+void TfrmTextEditor::ActionTableInsertRowsBelowExecute() { m_Editor->LimitedEdit([this] { m_Tables->InsertRowsBelow(); }); }
+void TfrmTextEditor::ActionTableInsertColLeftExecute() { m_Editor->LimitedEdit([this] { m_Tables->InsertColLeft(); }); }
+void TfrmTextEditor::ActionTableInsertColRightExecute() { m_Editor->LimitedEdit([this] { m_Tables->InsertColRight(); }); }
+void TfrmTextEditor::ActionTableDeleteRowsExecute() { m_Editor->LimitedEdit([this] { m_Tables->DeleteRows(); }); }
+void TfrmTextEditor::ActionTableDeleteColsExecute() { m_Editor->LimitedEdit([this] { m_Tables->DeleteCols(); }); }
+void TfrmTextEditor::ActionTableMergeCellsExecute() { m_Editor->LimitedEdit([this] { m_Tables->MergeCells(); }); }
+void TfrmTextEditor::ActionTableSplitCellsExecute() { m_Editor->LimitedEdit([this] { m_Tables->SplitCells(); }); }
 
 void TfrmTextEditor::ActionFillColorExecute()
 {
@@ -234,7 +235,7 @@ void TfrmTextEditor::ActionFillColorExecute()
             return;
         color = chosen.rgb() | 0xFF000000u;
     }
-    m_Tables->FillColor(color);
+    m_Editor->LimitedEdit([this, color] { m_Tables->FillColor(color); });
 }
 
 void TfrmTextEditor::ActionTablePropertiesExecute()
@@ -248,7 +249,7 @@ void TfrmTextEditor::ActionTablePropertiesExecute()
     TfrmTableProperties dialog(settings, cell, this);
     if (ExecDialog(dialog) != QDialog::Accepted)
         return;
-    m_Tables->ApplyProperties(dialog.Settings(), dialog.Cell());
+    m_Editor->LimitedEdit([&] { m_Tables->ApplyProperties(dialog.Settings(), dialog.Cell()); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -315,7 +316,7 @@ void TfrmTextEditor::SuggestionClick(const QString& suggestion)
     QTextCursor cursor = m_Editor->textCursor();
     if (!cursor.hasSelection())
         return;
-    cursor.insertText(suggestion);
+    m_Editor->LimitedEdit([&cursor, &suggestion] { cursor.insertText(suggestion); });
     m_Editor->setTextCursor(cursor);
 }
 

@@ -232,7 +232,10 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
         };
         std::optional<TZipStoredEntry> storedPage;
         try {
-            reader.emplace(fileName);
+            // The page entry is read into memory: up to the largest page document.
+            TZipLimits limits;
+            limits.m_MaxMemoryEntrySize = CorePageFile::MaxBytes;
+            reader.emplace(fileName, limits);
             if (reader->HasEntry(QLatin1String(ProjectFile::WebPageEntry)))
                 storedPage = reader->ReadStoredEntry(QLatin1String(ProjectFile::WebPageEntry));
             if (reader->HasEntry(QLatin1String(ProjectFile::LibraryEntry)))

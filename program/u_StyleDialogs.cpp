@@ -120,9 +120,17 @@ void TStyleApplication::Apply(const std::function<void(TRichTextEdit&)>& convert
         return;
     Revert();
     m_UndoStepsBefore = m_Editor->document()->availableUndoSteps();
-    convert(*m_Editor);
-    m_UndoStepsAfter = m_Editor->document()->availableUndoSteps();
     m_Applied = true;
+    try {
+        convert(*m_Editor);
+    } catch (const std::exception& e) {
+        // The editor took the step back (a text beyond its limits); the styles go back at Revert.
+        m_UndoStepsAfter = m_UndoStepsBefore;
+        if (m_Editor->OnError)
+            m_Editor->OnError(QString::fromStdString(e.what()));
+        return;
+    }
+    m_UndoStepsAfter = m_Editor->document()->availableUndoSteps();
 }
 
 bool TStyleApplication::Revert()

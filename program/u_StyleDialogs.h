@@ -36,7 +36,8 @@ public:
     void SetUp(TRichTextEdit& editor);
     TRichTextEdit* Editor() const { return m_Editor; }
 
-    // Takes the previous Apply back, then runs Convert on the editor as one recorded step.
+    // Takes the previous Apply back, then runs Convert on the editor as one recorded step; a failure
+    // (a text the editor refuses past its limits) goes to the editor's OnError.
     void Apply(const std::function<void(TRichTextEdit&)>& convert);
     // Takes the last Apply back: only the undo step it recorded (the user's own last edit stays
     // when it recorded none), then the saved styles and the selection. False when nothing was applied.

@@ -1,6 +1,7 @@
 #include "u_TableCommands.h"
 
 #include "RichTextBridge.h"
+#include "RichTextStream.h"
 #include "RichTextTables.h"
 #include "c_RichTextEdit.h"
 
@@ -28,6 +29,29 @@ public:
 private:
     QTextCursor& m_Cursor;
 };
+
+// The gate of the commands that add cells: a table larger or nested deeper than a stored text may
+// hold is refused before anything changes (the editor checks the rest of the limits after a step).
+void CheckCells(qint64 rows, qint64 cols)
+{
+    if (rows * cols > RTMaxTableCells)
+        throw ERTLimitError(TRTLimit::TableCells);
+}
+
+void CheckAddedCells(const QTextTable* table, int rows, int cols)
+{
+    if (table)
+        CheckCells(qint64(table->rows()) + rows, qint64(table->columns()) + cols);
+}
+
+// The tables around the cursor: a table inserted there has its cells at one more.
+int TablesAround(const QTextCursor& cursor)
+{
+    int tables = 0;
+    for (QTextFrame* frame = cursor.currentFrame(); frame; frame = frame->parentFrame())
+        tables += qobject_cast<QTextTable*>(frame) ? 1 : 0;
+    return tables;
+}
 
 } // namespace
 
@@ -164,6 +188,9 @@ void TTableCommands::InsertTable(int rows, int cols, const TRTTable& settings, b
 {
     if (rows <= 0 || cols <= 0)
         return;
+    CheckCells(rows, cols);
+    if (TablesAround(m_Editor.textCursor()) + 1 > RTMaxNesting)
+        throw ERTLimitError(TRTLimit::Nesting);
     TRTTable table = MakeTable(rows, cols, settings);
     const TRTDocument content = NewCellContent();
     for (TRTCell& cell : table.Cells)
@@ -311,6 +338,7 @@ TTablePlace Transposed(TTablePlace place)
 
 void TTableCommands::InsertRowsAbove()
 {
+    CheckAddedCells(CurrentTable(), SelectedCells().Rows, 0);
     Restructure(
         [this](TRTTable& table, const TCellRange& range) {
             InsertTableRows(table, range.Row, range.Rows, range.Row, NewCellContent());
@@ -320,6 +348,7 @@ void TTableCommands::InsertRowsAbove()
 
 void TTableCommands::InsertRowsBelow()
 {
+    CheckAddedCells(CurrentTable(), SelectedCells().Rows, 0);
     Restructure(
         [this](TRTTable& table, const TCellRange& range) {
             InsertTableRows(table, range.Row + range.Rows, range.Rows, range.Row + range.Rows - 1, NewCellContent());
@@ -331,6 +360,7 @@ void TTableCommands::InsertRowsBelow()
 
 void TTableCommands::InsertColLeft()
 {
+    CheckAddedCells(CurrentTable(), 0, SelectedCells().Cols);
     Restructure(
         [this](TRTTable& table, const TCellRange& range) {
             InsertTableCols(table, range.Col, range.Cols, range.Col, NewCellContent());
@@ -342,6 +372,7 @@ void TTableCommands::InsertColLeft()
 
 void TTableCommands::InsertColRight()
 {
+    CheckAddedCells(CurrentTable(), 0, SelectedCells().Cols);
     Restructure(
         [this](TRTTable& table, const TCellRange& range) {
             InsertTableCols(table, range.Col + range.Cols, range.Cols, range.Col + range.Cols - 1, NewCellContent());

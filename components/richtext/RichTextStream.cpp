@@ -1,5 +1,6 @@
 #include "RichTextStream.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include <algorithm>
@@ -28,133 +29,258 @@ bool NeedsVersion2(const TRTStyleSheet& styles)
                                [](const TRTParaStyle& s) { return s.BorderSides != RTAllSides; });
 }
 
-class TWriter
+// Where the writer puts its bytes: into an array, or only counted.
+class TByteSink
 {
 public:
-    void U8(quint8 v) { m_Bytes.append(char(v)); }
-    void U16(quint16 v) { Raw<quint16>(v); }
-    void U32(quint32 v) { Raw<quint32>(v); }
-    void I32(qint32 v) { Raw<qint32>(v); }
-    void Bytes(const QByteArray& b)
-    {
-        U32(quint32(b.size()));
-        m_Bytes.append(b);
-    }
-    void String(const QString& s) { Bytes(s.toUtf8()); }
-    QByteArray& Result() { return m_Bytes; }
+    void Append(const char* data, qsizetype n) { m_Bytes.append(data, n); }
+    qsizetype Size() const { return m_Bytes.size(); }
+    QByteArray& Bytes() { return m_Bytes; }
 
 private:
-    template <class T>
-    void Raw(T v)
-    {
-        char b[sizeof(T)];
-        qToLittleEndian(v, b);
-        m_Bytes.append(b, sizeof(T));
-    }
     QByteArray m_Bytes;
 };
 
-void WriteDocument(TWriter& w, const TRTDocument& document);
-
-void WriteTable(TWriter& w, const TRTTable& t)
+class TCountSink
 {
-    w.U16(quint16(t.Rows));
-    w.U16(quint16(t.Cols));
-    w.U8(quint8(t.WidthPercent));
-    w.U8(quint8(t.BorderWidth));
-    w.U32(t.BorderColor);
-    w.U32(t.BackColor);
-    w.U8(quint8(t.CellPadding));
-    const bool plain = t.IsPlain();
-    if (!plain) {
-        w.U8(quint8(t.BorderStyle));
-        w.U32(t.BorderLightColor);
-        w.U8(quint8(t.CellBorderWidth));
-        w.U8(quint8(t.CellBorderStyle));
-        w.U32(t.CellBorderColor);
-        w.U32(t.CellBorderLightColor);
-        w.U8(quint8(t.CellSpacing));
-    }
-    for (const TRTCell& cell : t.Cells) {
-        w.U32(cell.BackColor);
-        w.U8(quint8(cell.WidthPercent));
-        w.U16(quint16(cell.Height));
-        if (!plain) {
-            w.U16(quint16(cell.ColSpan));
-            w.U16(quint16(cell.RowSpan));
-            w.U8(quint8(cell.VAlign));
-        }
-        WriteDocument(w, cell.Content);
-    }
+public:
+    void Append(const char*, qsizetype n) { m_Size += n; }
+    qsizetype Size() const { return m_Size; }
+
+private:
+    qsizetype m_Size = 0;
+};
+
+// The length of a run's first piece at From: at most RTMaxStringBytes, cut between two characters.
+qsizetype PieceLength(const QByteArray& utf8, qsizetype from)
+{
+    qsizetype n = std::min(utf8.size() - from, RTMaxStringBytes);
+    // Back to the first byte of a character: continuation bytes are 10xxxxxx.
+    while (from + n < utf8.size() && n > 0 && (quint8(utf8[from + n]) & 0xC0) == 0x80)
+        --n;
+    return n;
 }
 
-void WriteDocument(TWriter& w, const TRTDocument& document)
+// How many runs a run's text is written as.
+qsizetype PieceCount(const QByteArray& utf8)
 {
-    w.U32(quint32(document.Blocks.size()));
-    for (const TRTBlock& block : document.Blocks) {
-        if (const auto* paragraph = std::get_if<TRTParagraph>(&block)) {
-            w.U8(BlockParagraph);
-            w.I32(paragraph->Style);
-            w.U32(quint32(paragraph->Items.size()));
-            for (const TRTItem& item : paragraph->Items) {
-                if (const auto* run = std::get_if<TRTRun>(&item)) {
-                    w.U8(ItemRun);
-                    w.I32(run->Style);
-                    w.String(run->Text);
-                    w.String(run->Tag);
-                } else if (const auto* picture = std::get_if<TRTPicture>(&item)) {
-                    w.U8(ItemPicture);
-                    w.U16(quint16(picture->Width));
-                    w.U16(quint16(picture->Height));
-                    w.U8(picture->Clickable ? 1 : 0);
-                    w.String(picture->Tag);
-                    w.Bytes(picture->Bytes);
-                } else {
-                    w.U8(ItemBreak);
-                }
+    qsizetype pieces = 0;
+    qsizetype from = 0;
+    do {
+        from += PieceLength(utf8, from);
+        ++pieces;
+    } while (from < utf8.size());
+    return pieces;
+}
+
+// A text of this many UTF-16 units is one piece whatever it holds (UTF-8 takes three bytes a unit at most).
+bool OnePiece(const QString& text)
+{
+    return text.size() <= RTMaxStringBytes / 3;
+}
+
+// Writes a stream into a sink and keeps the reader's limits as it goes: the parts it counts, the
+// nesting, the strings, pictures, tables and style tables; the first limit passed is remembered.
+template <class Sink>
+class TWriter
+{
+public:
+    Sink& Out() { return m_Sink; }
+    TRTLimit Limit() const { return m_Limit; }
+    qsizetype Parts() const { return m_Parts; }
+
+    void Raw(const char* data, qsizetype n) { m_Sink.Append(data, n); }
+
+    void Stream(const TRTDocument& document, const TRTStyleSheet* styles, qsizetype* styleBytes)
+    {
+        Raw(Magic, sizeof(Magic));
+        const quint16 version = styles && NeedsVersion2(*styles) ? 2 : 1;
+        U16(version);
+        U16(styles ? FlagStyles : 0);
+        const qsizetype before = m_Sink.Size();
+        if (styles)
+            Styles(*styles, version);
+        if (styleBytes)
+            *styleBytes = m_Sink.Size() - before;
+        Document(document, 0);
+        if (m_Sink.Size() > RTMaxStreamBytes)
+            Pass(TRTLimit::StreamBytes);
+    }
+
+    void Styles(const TRTStyleSheet& styles, quint16 version)
+    {
+        if (styles.TextStyles.size() > size_t(RTMaxStyles) || styles.ParaStyles.size() > size_t(RTMaxStyles))
+            Pass(TRTLimit::Styles);
+        U32(quint32(styles.TextStyles.size()));
+        for (const TRTTextStyle& s : styles.TextStyles) {
+            String(s.Name);
+            U8(s.Standard ? 1 : 0);
+            String(s.FontName);
+            U16(quint16(s.Size));
+            U32(s.Color);
+            U32(s.BackColor);
+            U8(quint8((s.Bold ? TextBold : 0) | (s.Italic ? TextItalic : 0) | (s.Underline ? TextUnderline : 0) |
+                      (s.StrikeOut ? TextStrikeOut : 0) | (s.Jump ? TextJump : 0) |
+                      (s.Overline ? TextOverline : 0) | (s.AllCaps ? TextAllCaps : 0)));
+            U32(s.HoverColor);
+            U32(s.HoverBackColor);
+            if (version >= 2)
+                U16(quint16(qint16(s.CharSpacing)));
+        }
+        U32(quint32(styles.ParaStyles.size()));
+        for (const TRTParaStyle& s : styles.ParaStyles) {
+            String(s.Name);
+            U8(s.Standard ? 1 : 0);
+            U8(quint8(s.Alignment));
+            for (int v : {s.SpaceBefore, s.SpaceAfter, s.LeftIndent, s.RightIndent, s.FirstIndent, s.LineSpacing})
+                I32(v);
+            U32(s.BackColor);
+            U8(quint8(s.BorderStyle));
+            U8(quint8(s.BorderWidth));
+            U32(s.BorderColor);
+            U8(quint8(s.BorderPadding));
+            if (version >= 2)
+                U8(s.BorderSides);
+        }
+    }
+
+private:
+    void Pass(TRTLimit limit)
+    {
+        if (m_Limit == TRTLimit::None)
+            m_Limit = limit;
+    }
+    void U8(quint8 v) { Raw(reinterpret_cast<const char*>(&v), 1); }
+    void U16(quint16 v) { Little<quint16>(v); }
+    void U32(quint32 v) { Little<quint32>(v); }
+    void I32(qint32 v) { Little<qint32>(v); }
+    void Bytes(QByteArrayView b)
+    {
+        U32(quint32(b.size()));
+        Raw(b.data(), b.size());
+    }
+    // A name or a tag.
+    void String(const QString& s)
+    {
+        const QByteArray utf8 = s.toUtf8();
+        if (utf8.size() > RTMaxStringBytes)
+            Pass(TRTLimit::StringBytes);
+        Bytes(utf8);
+    }
+    template <class T>
+    void Little(T v)
+    {
+        char b[sizeof(T)];
+        qToLittleEndian(v, b);
+        Raw(b, sizeof(T));
+    }
+
+    void Document(const TRTDocument& document, int depth)
+    {
+        if (depth > RTMaxNesting)
+            Pass(TRTLimit::Nesting);
+        U32(quint32(document.Blocks.size()));
+        Count(qsizetype(document.Blocks.size()));
+        for (const TRTBlock& block : document.Blocks) {
+            if (const auto* paragraph = std::get_if<TRTParagraph>(&block)) {
+                U8(BlockParagraph);
+                I32(paragraph->Style);
+                Items(*paragraph);
+            } else {
+                const TRTTable& table = std::get<TRTTable>(block);
+                U8(table.IsPlain() ? BlockTable : BlockTable2);
+                Table(table, depth);
             }
-        } else {
-            const TRTTable& table = std::get<TRTTable>(block);
-            w.U8(table.IsPlain() ? BlockTable : BlockTable2);
-            WriteTable(w, table);
         }
     }
-}
 
-void WriteStyles(TWriter& w, const TRTStyleSheet& styles, quint16 version)
-{
-    w.U32(quint32(styles.TextStyles.size()));
-    for (const TRTTextStyle& s : styles.TextStyles) {
-        w.String(s.Name);
-        w.U8(s.Standard ? 1 : 0);
-        w.String(s.FontName);
-        w.U16(quint16(s.Size));
-        w.U32(s.Color);
-        w.U32(s.BackColor);
-        w.U8(quint8((s.Bold ? TextBold : 0) | (s.Italic ? TextItalic : 0) | (s.Underline ? TextUnderline : 0) |
-                    (s.StrikeOut ? TextStrikeOut : 0) | (s.Jump ? TextJump : 0) |
-                    (s.Overline ? TextOverline : 0) | (s.AllCaps ? TextAllCaps : 0)));
-        w.U32(s.HoverColor);
-        w.U32(s.HoverBackColor);
-        if (version >= 2)
-            w.U16(quint16(qint16(s.CharSpacing)));
+    void Items(const TRTParagraph& paragraph)
+    {
+        // A long text counts as several runs.
+        qsizetype items = 0;
+        for (const TRTItem& item : paragraph.Items) {
+            const auto* run = std::get_if<TRTRun>(&item);
+            items += run && !OnePiece(run->Text) ? PieceCount(run->Text.toUtf8()) : 1;
+        }
+        U32(quint32(items));
+        Count(items);
+        for (const TRTItem& item : paragraph.Items) {
+            if (const auto* run = std::get_if<TRTRun>(&item)) {
+                const QByteArray text = run->Text.toUtf8();
+                qsizetype from = 0;
+                do {
+                    const qsizetype n = PieceLength(text, from);
+                    U8(ItemRun);
+                    I32(run->Style);
+                    Bytes(QByteArrayView(text.constData() + from, n));
+                    String(run->Tag);
+                    from += n;
+                } while (from < text.size());
+            } else if (const auto* picture = std::get_if<TRTPicture>(&item)) {
+                U8(ItemPicture);
+                U16(quint16(picture->Width));
+                U16(quint16(picture->Height));
+                U8(picture->Clickable ? 1 : 0);
+                String(picture->Tag);
+                if (picture->Bytes.size() > RTMaxPictureBytes)
+                    Pass(TRTLimit::PictureBytes);
+                else if (!PictureHeaderSize(picture->Bytes).isValid())
+                    Pass(TRTLimit::Picture);
+                Bytes(picture->Bytes);
+            } else {
+                U8(ItemBreak);
+            }
+        }
     }
-    w.U32(quint32(styles.ParaStyles.size()));
-    for (const TRTParaStyle& s : styles.ParaStyles) {
-        w.String(s.Name);
-        w.U8(s.Standard ? 1 : 0);
-        w.U8(quint8(s.Alignment));
-        for (int v : {s.SpaceBefore, s.SpaceAfter, s.LeftIndent, s.RightIndent, s.FirstIndent, s.LineSpacing})
-            w.I32(v);
-        w.U32(s.BackColor);
-        w.U8(quint8(s.BorderStyle));
-        w.U8(quint8(s.BorderWidth));
-        w.U32(s.BorderColor);
-        w.U8(quint8(s.BorderPadding));
-        if (version >= 2)
-            w.U8(s.BorderSides);
+
+    void Table(const TRTTable& t, int depth)
+    {
+        if (t.Rows < 1 || t.Cols < 1 || qint64(t.Cells.size()) != qint64(t.Rows) * t.Cols)
+            Pass(TRTLimit::TableShape);
+        else if (qint64(t.Rows) * t.Cols > RTMaxTableCells)
+            Pass(TRTLimit::TableCells);
+        U16(quint16(t.Rows));
+        U16(quint16(t.Cols));
+        U8(quint8(t.WidthPercent));
+        U8(quint8(t.BorderWidth));
+        U32(t.BorderColor);
+        U32(t.BackColor);
+        U8(quint8(t.CellPadding));
+        const bool plain = t.IsPlain();
+        if (!plain) {
+            U8(quint8(t.BorderStyle));
+            U32(t.BorderLightColor);
+            U8(quint8(t.CellBorderWidth));
+            U8(quint8(t.CellBorderStyle));
+            U32(t.CellBorderColor);
+            U32(t.CellBorderLightColor);
+            U8(quint8(t.CellSpacing));
+        }
+        Count(qsizetype(t.Cells.size()));
+        for (const TRTCell& cell : t.Cells) {
+            U32(cell.BackColor);
+            U8(quint8(cell.WidthPercent));
+            U16(quint16(cell.Height));
+            if (!plain) {
+                U16(quint16(cell.ColSpan));
+                U16(quint16(cell.RowSpan));
+                U8(quint8(cell.VAlign));
+            }
+            Document(cell.Content, depth + 1);
+        }
     }
-}
+
+    void Count(qsizetype parts)
+    {
+        m_Parts += parts;
+        if (m_Parts > RTMaxParts)
+            Pass(TRTLimit::Parts);
+    }
+
+    Sink m_Sink;
+    TRTLimit m_Limit = TRTLimit::None;
+    qsizetype m_Parts = 0;
+};
 
 // Reading failures, caught at the top with their reason for the user.
 struct EBadStream
@@ -381,17 +507,68 @@ void ReadStyles(TReader& r, TRTStyleSheet& styles, quint16 version)
 
 } // namespace
 
+QString RichTextLimitMessage(TRTLimit limit)
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("RichTextStream", text); };
+    const auto mib = [](qsizetype bytes) { return QString::number(bytes / (1024 * 1024)); };
+    switch (limit) {
+    case TRTLimit::None: break;
+    case TRTLimit::StreamBytes:
+        return tr("The text would be larger than %1 MiB, the most one text can hold.").arg(mib(RTMaxStreamBytes));
+    case TRTLimit::StringBytes:
+        return tr("A link address or a style name would be longer than %1 MiB, the most one can be.")
+            .arg(mib(RTMaxStringBytes));
+    case TRTLimit::Styles:
+        return tr("The text would use more than %1 character or paragraph styles, the most one text can hold.")
+            .arg(RTMaxStyles);
+    case TRTLimit::PictureBytes:
+        return tr("A picture would be larger than %1 MiB, the most one picture can be.").arg(mib(RTMaxPictureBytes));
+    case TRTLimit::Picture:
+        return tr("A picture of the text cannot be read or is too large.");
+    case TRTLimit::TableCells:
+        return tr("A table would have more than %1 cells, the most one table can have.").arg(RTMaxTableCells);
+    case TRTLimit::TableShape:
+        return tr("A table of the text has no cells or cells that do not fill its rows.");
+    case TRTLimit::Parts:
+        return tr("The text would have more than %1 paragraphs, pieces of text, pictures and table cells "
+                  "together, the most one text can hold.")
+            .arg(RTMaxParts);
+    case TRTLimit::Nesting:
+        return tr("Tables would be nested more than %1 deep, the most one text can hold.").arg(RTMaxNesting);
+    }
+    return QString();
+}
+
+ERTLimitError::ERTLimitError(TRTLimit limit)
+    : std::runtime_error(RichTextLimitMessage(limit).toStdString()), m_Limit(limit)
+{
+}
+
+TRTStreamCheck CheckRichTextStream(const TRTDocument& document, const TRTStyleSheet* styles)
+{
+    TWriter<TCountSink> w;
+    TRTStreamCheck check;
+    w.Stream(document, styles, &check.StyleBytes);
+    check.Bytes = w.Out().Size();
+    check.Parts = w.Parts();
+    check.Limit = w.Limit();
+    return check;
+}
+
+qsizetype RichTextStylesBytes(const TRTStyleSheet& styles)
+{
+    TWriter<TCountSink> w;
+    w.Styles(styles, 2);
+    return w.Out().Size();
+}
+
 QByteArray WriteRichTextStream(const TRTDocument& document, const TRTStyleSheet* styles)
 {
-    TWriter w;
-    w.Result().append(Magic, sizeof(Magic));
-    const quint16 version = styles && NeedsVersion2(*styles) ? 2 : 1;
-    w.U16(version);
-    w.U16(styles ? FlagStyles : 0);
-    if (styles)
-        WriteStyles(w, *styles, version);
-    WriteDocument(w, document);
-    return std::move(w.Result());
+    TWriter<TByteSink> w;
+    w.Stream(document, styles, nullptr);
+    if (w.Limit() != TRTLimit::None)
+        throw ERTLimitError(w.Limit());
+    return std::move(w.Out().Bytes());
 }
 
 std::optional<TRTStream> ReadRichTextStream(const QByteArray& bytes, QString* error)

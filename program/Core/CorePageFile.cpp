@@ -6,11 +6,16 @@
 #include "CoreComponentLoad.h"
 #include "CoreXMLDocument.h"
 #include "CoreXMLPersistent.h"
+#include "RichTextStream.h"
 #include "VEAssert.h"
 #include "VisualEditor.h"
 
 #include <future>
 #include <system_error>
+
+// A text the editor accepts must survive a save and an open, and a copy and a paste.
+static_assert(CorePageFile::MaxBytes >= 2 * ((RTMaxStreamBytes + 2) / 3 * 4) + (64ll << 20),
+              "a page document must hold two rich texts of the largest size as Base64");
 
 namespace {
 

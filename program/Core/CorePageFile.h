@@ -5,6 +5,7 @@
 // fuzzer and the benchmarks alike.
 
 #include <QStringList>
+#include <QtGlobal>
 
 class TVLXMLDocument;
 class TVisualEditorDev;
@@ -13,6 +14,9 @@ namespace CorePageFile {
 // The document element and the version written on it.
 inline constexpr const char* RootElement = "VelmoraFile";
 inline constexpr const char* FileVersion = "1.4";
+// The largest page document read, from a project or from the clipboard: room for a Text and a Text
+// action each holding a rich text of the largest size (as Base64) besides the rest of a page.
+inline constexpr qsizetype MaxBytes = 256ll << 20;
 } // namespace CorePageFile
 
 // Writes the editor's page into Doc: the root "VelmoraFile" with its FileVersion, the page's element,

@@ -123,7 +123,12 @@ void TCoreRichTextServices::CleanRichTextStyles(TRichTextSender /*sender*/, QBuf
         if (read->HasStyles)
             MergeStyles(table, read->Styles, read->Document);
         const TRTStyleSheet used = CompactStyles(table, read->Document);
-        ReplaceBufferData(*stream, WriteRichTextStream(read->Document, &used));
+        try {
+            ReplaceBufferData(*stream, WriteRichTextStream(read->Document, &used));
+        } catch (const ERTLimitError&) {
+            // The cleaned text would pass a limit the stored one keeps (a longer style name, say):
+            // the stored bytes read, so they stay.
+        }
     }
     stream->seek(0);
 }

@@ -31,7 +31,8 @@ public:
     void RegisterHandlers(std::vector<TDispatcherToken>& tokens);
 
     // Rewrites the stored stream so that it carries exactly the styles its text uses (equal ones
-    // merged). A stream that cannot be read keeps its bytes. The shared table is not changed.
+    // merged). A stream that cannot be read, or whose cleaned form would pass a limit, keeps its
+    // bytes. The shared table is not changed.
     void CleanRichTextStyles(TRichTextSender sender, QBuffer* stream);
     // Resets the shared table, prepares every rich text of the page, with the Text actions of
     // Library that it refers to, through the view and returns the table's style sheet.

@@ -281,6 +281,32 @@ TEST_F(CoreText, CleaningKeepsExactlyTheUsedStylesAndLeavesUnreadableTextsAlone)
     EXPECT_EQ(DarkPixels({0, 0, 120, 40}), 0);
 }
 
+TEST_F(CoreText, ATextWhoseCleanedFormWouldPassTheLimitsKeepsItsBytes)
+{
+    // A text of the largest size whose unnamed style the shared table names: cleaned, it would be
+    // larger than a text may be, so it is kept as it is, and it reads.
+    auto& text = AddText();
+    TRTStyleSheet unnamed = TRTStyleSheet::Initial();
+    unnamed.TextStyles[0].Name.clear();
+    TRTDocument doc;
+    doc.Blocks.emplace_back(TRTParagraph{0, {}});
+    auto& items = std::get<TRTParagraph>(doc.Blocks[0]).Items;
+    QByteArray png = RichTextFixtureFile(Data, QStringLiteral("red.png"));
+    for (int i = 0; i < 4; ++i)
+        items.emplace_back(TRTPicture{png, 4, 3, {}, false});
+    items.emplace_back(TRTRun{});
+    const qsizetype room = RTMaxStreamBytes - CheckRichTextStream(doc, &unnamed).Bytes;
+    png.resize(png.size() + room / 4, '\0');
+    for (int i = 0; i < 4; ++i)
+        std::get<TRTPicture>(items[size_t(i)]).Bytes = png;
+    std::get<TRTRun>(items.back()).Text = QString(room % 4, u'a');
+    const QByteArray largest = WriteRichTextStream(doc, &unnamed);
+    ASSERT_EQ(largest.size(), RTMaxStreamBytes);
+    text.SetRVText(QString::fromLatin1(largest.toBase64()));
+    EXPECT_EQ(text.RVStream().data(), largest);
+    EXPECT_TRUE(text.RichTextReadable());
+}
+
 TEST_F(CoreText, ExportSharesOneRulePerStyleAndWritesPicturesWithFreeNumbers)
 {
     auto& first = AddText(0, 0);

@@ -339,7 +339,7 @@ TEST_F(ClipboardFixture, HostileDataNeverChangesThePageHalfway)
     const TCase cases[] = {
         {"no data", QByteArray(), "", 0, false},
         {"the NUL alone", QByteArray(1, '\0'), "", 0, false},
-        {"over 64 MiB", QByteArray(ClipboardData::MaxSize + 2, ' '), "the data is larger than 64 MiB", 0, false},
+        {"over 256 MiB", QByteArray(ClipboardData::MaxSize + 2, ' '), "the data is larger than 256 MiB", 0, false},
         {"100,000 nested panels", "<VelmoraFile PropFormat=\"attr\"><ComponentList>" + nested, "could not be pasted", 0,
          false},
         {"not XML", "components, surely", "could not be pasted", 0, false},

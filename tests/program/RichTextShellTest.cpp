@@ -1,6 +1,7 @@
 // The main window's rich-text services: a placed Text gets its name as its text, Undo of a
 // deletion gives its own text back, New resets the shared styles, the code viewer shows the current
-// text without writing files, and texts with Text actions (readable or not) survive open and save.
+// text without writing files, and texts with Text actions (readable or not) survive open and save,
+// as does a text of the largest size with copy and paste.
 
 #include "CoreComponentsText.h"
 #include "CoreRichTextServices.h"
@@ -11,6 +12,8 @@
 #include "u_ZipArchive.h"
 
 #include <Qsci/qsciscintilla.h>
+
+#include <random>
 
 namespace
 {
@@ -140,4 +143,46 @@ TEST_F(RichTextShell, AnUnreadableTextSurvivesOpenAndSaveByteForByteWithItsNote)
     SaveAs(second);
     EXPECT_TRUE(PageXML(second).contains(foreign.toBase64()));
     EXPECT_EQ(PageXML(second), PageXML(first));
+}
+
+TEST_F(RichTextShell, ATextOfTheLargestSizeSurvivesSaveOpenCopyAndPaste)
+{
+    // Photographs are not compressible: the pictures are padded with random bytes, as a project
+    // holding them would be.
+    StartProject();
+    auto& text = AddComponent<TVEComponentText>(QStringLiteral("Text1"), 10, 10);
+    const TRTStyleSheet styles = TRTStyleSheet::Initial();
+    TRTDocument doc;
+    doc.Blocks.emplace_back(TRTParagraph{0, {TRTRun{0, QStringLiteral("photos"), {}}}});
+    auto& items = std::get<TRTParagraph>(doc.Blocks[0]).Items;
+    const QByteArray png = PlainPng(qRgb(0, 128, 0), 4, 3);
+    for (int i = 0; i < 4; ++i)
+        items.emplace_back(TRTPicture{png, 4, 3, {}, false});
+    const qsizetype room = RTMaxStreamBytes - CheckRichTextStream(doc, &styles).Bytes;
+    std::mt19937 random(7);
+    for (int i = 0; i < 4; ++i) {
+        QByteArray& bytes = std::get<TRTPicture>(items[size_t(i + 1)]).Bytes;
+        bytes.resize(png.size() + room / 4 + (i == 0 ? room % 4 : 0));
+        for (qsizetype b = png.size(); b < bytes.size(); ++b)
+            bytes[b] = char(random());
+    }
+    const QByteArray largest = WriteRichTextStream(doc, &styles);
+    ASSERT_EQ(largest.size(), RTMaxStreamBytes);
+    text.SetRVText(QString::fromLatin1(largest.toBase64()));
+    ASSERT_EQ(text.RVStream().data(), largest);
+
+    const QString file = Path(QStringLiteral("largest.vlp"));
+    SaveAs(file);
+    Open(file);
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+    EXPECT_EQ(Placed(QStringLiteral("Text1")).RVStream().data(), largest);
+
+    Editor().SelectNone(false);
+    Editor().SelectComponent(Placed(QStringLiteral("Text1")).ID(), false);
+    Trigger("EditCopy");
+    Trigger("EditPaste");
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+    auto* pasted = dynamic_cast<TVEComponentText*>(Editor().Container()->FindByName(QStringLiteral("Text2")));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->RVStream().data(), largest);
 }
