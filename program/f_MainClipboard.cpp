@@ -267,15 +267,20 @@ void TMainClipboardCommands::PasteData(TVisualEditorDev& editor, QByteArray data
                                                                  std::move(entry.OldCopy), std::move(newCopy)));
         editor.SelectComponent(entry.Component->ID(), true);
     }
-    editor.BringToFront(true);
+    // Bringing nothing to the front would still mark the page modified.
+    if (!pasted.empty())
+        editor.BringToFront(true);
     VE_ASSERT(editor.Selection().GetCount() == int(pasted.size()),
               "There is not the same number of component in the selection and in the ComponentSavedList");
 
+    // Data whose every element was skipped changes nothing, so the page stays as modified as it was.
+    const bool changed = !pasted.empty() || actions.Actions().Count() > 0;
     TVLActionLibrary* library = nullptr;
     if (GetEditorActionLibrary(&editor, library))
         while (actions.Actions().Count() > 0)
             library->AdoptAction(actions.Actions().GetItem(actions.Actions().Count() - 1));
-    editor.SetModified(true);
+    if (changed)
+        editor.SetModified(true);
     done = true;
 }
 

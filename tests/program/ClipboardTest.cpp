@@ -346,7 +346,7 @@ TEST_F(ClipboardFixture, HostileDataNeverChangesThePageHalfway)
         {"another root", "<WebPage><ComponentList>" + goodList + "</ComponentList></WebPage>", "could not be pasted", 0,
          false},
         {"unknown class names only", "<VelmoraFile PropFormat=\"attr\"><ComponentList><TVEComponentWebPage/><TBogus Width=\"5\"/>"
-                                     "</ComponentList></VelmoraFile>", "", 0, true},
+                                     "</ComponentList></VelmoraFile>", "", 0, false},
         {"a width of 10^9 after good components",
          "<VelmoraFile PropFormat=\"attr\"><ComponentList>" + goodList + goodList +
              "<TVEComponentButton Width=\"1000000000\" Height=\"20\"/></ComponentList></VelmoraFile>",
