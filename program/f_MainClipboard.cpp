@@ -141,6 +141,11 @@ QByteArray TMainClipboardCommands::SelectionData(TVisualEditorDev& editor)
     }
 
     QByteArray data = doc.SaveToBytes(xlRaw);
+    // What no paste would take is not put on the clipboard: the copy (or the cut) fails instead.
+    if (data.size() > ClipboardData::MaxSize)
+        throw EVEError(QStringLiteral("The selection cannot be copied: its data would be larger than %1 MiB.")
+                           .arg(ClipboardData::MaxSize >> 20)
+                           .toStdString());
     data.append('\0');
     return data;
 }

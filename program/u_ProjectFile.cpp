@@ -182,7 +182,8 @@ void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName)
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Saving webpage"), 2, 3);
     TVLXMLDocument doc;
     SavePageDocument(editor, doc);
-    doc.SaveToFile(work + QLatin1String(ProjectFile::WebPageEntry));
+    // A page past the open's cap would make a project that no open reads: the former one stays.
+    doc.SaveToFile(work + QLatin1String(ProjectFile::WebPageEntry), CorePageFile::MaxBytes);
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Saving terminating"), 3, 3);
     // Built beside the project and swapped in only when complete.

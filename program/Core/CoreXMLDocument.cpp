@@ -677,9 +677,15 @@ QString TVLXMLDocument::SaveToText(TVLXMLLayout layout) const
     return QString::fromUtf8(SaveToBytes(layout));
 }
 
-void TVLXMLDocument::SaveToFile(const QString& fileName) const
+void TVLXMLDocument::SaveToFile(const QString& fileName, qsizetype maxBytes) const
 {
     const QByteArray data = SaveToBytes(xlIndented);
+    if (maxBytes >= 0 && data.size() > maxBytes)
+        throw EVLFileError(QStringLiteral("Cannot write the file \"%1\": it would be larger than %2 MiB, which no reader "
+                                          "takes back.")
+                               .arg(fileName)
+                               .arg(maxBytes >> 20)
+                               .toStdString());
     // QSaveFile replaces the file only once everything is written.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {

@@ -174,8 +174,9 @@ public:
 
     // Saving a document nested deeper than VLXMLMaxDepth raises EVLXMLError (it could not be read
     // back). SaveToFile writes the indented form through QSaveFile, so a failed save keeps the former
-    // file; it raises EVLFileError when the file cannot be written.
-    void SaveToFile(const QString& fileName) const;
+    // file; it raises EVLFileError when the file cannot be written, or when its form would pass
+    // MaxBytes (a reader's cap; negative: none), which leaves the former file too.
+    void SaveToFile(const QString& fileName, qsizetype maxBytes = -1) const;
     QByteArray SaveToBytes(TVLXMLLayout layout = xlIndented) const;
     QString SaveToText(TVLXMLLayout layout = xlIndented) const;
 

@@ -120,6 +120,21 @@ TEST(CoreXMLDocumentSave, SaveToFileWritesTheIndentedFormAndKeepsTheFormerFileOn
     }
     EXPECT_THROW(loaded.LoadFromFile(dir.filePath("missing.xml")), EVLFileError);
     EXPECT_EQ(loaded.SaveToBytes(), Crlf(SampleIndented));
+
+    // A form past the reader's cap is refused before the former file is touched; at the cap it is written.
+    TVLXMLDocument larger;
+    BuildSample(larger);
+    larger.Root().AppendElement(QStringLiteral("More"));
+    const qsizetype size = larger.SaveToBytes().size();
+    try {
+        larger.SaveToFile(path, size - 1);
+        FAIL() << "a form past the cap was saved";
+    } catch (const EVLFileError& e) {
+        EXPECT_NE(Message(e).find("no reader takes back"), std::string::npos) << Message(e);
+    }
+    EXPECT_EQ(ReadFile(path), Crlf(SampleIndented));
+    larger.SaveToFile(path, size);
+    EXPECT_EQ(ReadFile(path), larger.SaveToBytes());
 }
 
 // Every well-formed spelling of the same document loads to the same content.
