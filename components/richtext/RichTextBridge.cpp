@@ -2,6 +2,7 @@
 
 #include "RichTextTags.h"
 
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -530,6 +531,10 @@ void ToQTextDocument(const TRTDocument& document, const TRTStyleSheet& styles, Q
     target.clear();
     TToQt writer(styles, target);
     QTextCursor cursor(&target);
+    // One edit for the whole text: otherwise every insert has a laid-out document lay its table or
+    // paragraph out again, and has the cursor measure its paragraph, which makes building quadratic.
+    cursor.beginEditBlock();
+    const auto end = qScopeGuard([&cursor] { cursor.endEditBlock(); });
     writer.Write(document, cursor);
 }
 

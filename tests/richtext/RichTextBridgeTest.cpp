@@ -5,6 +5,7 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
@@ -284,4 +285,15 @@ TEST(RichTextRender, TransparentImageAt96DpiWithTextInsideTheMarginsAndParagraph
     // Nothing to draw in an empty text or a zero size.
     EXPECT_EQ(OpaquePixels(RenderRichText(TRTDocument{}, styles, QSize(20, 20), 5), QRect(0, 0, 20, 20)), 0);
     EXPECT_TRUE(RenderRichText(doc, styles, QSize(0, 0), 5).isNull());
+}
+
+TEST(RichTextRender, AWordLongerThanTheLineOverflowsItAsInThePage)
+{
+    // Whole on a line of its own, as the browser shows it.
+    TRTDocument word;
+    word.Blocks.emplace_back(FixtureParagraph(0, {TRTRun{0, QStringLiteral("short ") + QString(300, u'x'), {}}}));
+    const auto text = LayoutRichText(word, FixtureStyles(), 5);
+    text->setTextWidth(100);
+    ASSERT_TRUE(text->begin().layout());
+    EXPECT_EQ(text->begin().layout()->lineCount(), 2);
 }
