@@ -130,8 +130,8 @@ private:
                 last = RunFormat(*run);
                 cursor.insertText(run->Text, last);
             } else if (const auto* picture = std::get_if<TRTPicture>(&item)) {
-                const QString name = QStringLiteral("rtimg:%1").arg(++m_Pictures);
-                m_Target.addResource(QTextDocument::ImageResource, QUrl(name), DecodePicture(picture->Bytes));
+                const QString name = QStringLiteral("rtimg:%1").arg(++m_PictureCount);
+                m_Target.addResource(QTextDocument::ImageResource, QUrl(name), m_Pictures.Decode(*picture));
                 QTextImageFormat format;
                 format.setName(name);
                 format.setWidth(picture->Width);
@@ -179,7 +179,9 @@ private:
 
     const TRTStyleSheet& m_Styles;
     QTextDocument& m_Target;
-    int m_Pictures = 0;
+    int m_PictureCount = 0;
+    // One budget for the text's pictures, each decoded at the size it is shown.
+    TRTPictureDecoder m_Pictures;
 };
 
 class TFromQt
