@@ -8,8 +8,16 @@
 // median wall time of each, the processor times of the rendering and the export, the ratios to the
 // floors (target: at most 1.5), the growth for 10x the texts (target: at most 12) and the repaint
 // (target: at most 16.7 ms). Arguments: the runs of the rendering and of the export (5 and 15).
+//
+// With --shapes: one text that content within the stream's caps makes large (the rows of a table
+// of 100 columns, runs in one paragraph, paragraphs, pictures in one paragraph, one run of words and
+// one word), painted for the design surface from its stream, at two sizes ten times apart, each in
+// processes of its own as in scale_bench; prints the times with their growth (targets: the larger
+// size within a second, growth at most 12, linear is 10), or with --instructions the growth of the
+// instructions callgrind counts. An argument after them keeps only the shapes whose name contains it.
 
 #include "BenchPage.h"
+#include "BenchProcess.h"
 #include "CoreActionID.h"
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsText.h"
@@ -25,11 +33,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBuffer>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
@@ -246,6 +257,222 @@ void Row(const char* what, const TBenchTimes& small, const TBenchTimes& large, b
     const double d = cpu ? large.MedianCpu() : large.MedianWall();
     std::printf("%-44s %9.2f %9.2f %7.1f %9.2f %9.2f %7.1f\n", what, a, b, b / a, c, d, d / c);
 }
+
+// ---- shapes -------------------------------------------------------------------------------------
+
+constexpr int ShapeWidth = 400;
+constexpr int ShapeHeight = 300;
+
+TRTStyleSheet ShapeStyles()
+{
+    TRTStyleSheet styles = TRTStyleSheet::Initial();
+    TRTTextStyle bold;
+    bold.Bold = true;
+    styles.TextStyles.push_back(bold);
+    return styles;
+}
+
+TRTDocument OneParagraph(std::vector<TRTItem> items)
+{
+    TRTDocument doc;
+    doc.Blocks.emplace_back(TRTParagraph{0, std::move(items)});
+    return doc;
+}
+
+TRTDocument TableRows(int rows)
+{
+    TRTDocument doc;
+    doc.Blocks.emplace_back(MakeTable(rows, 100, TRTTable{}));
+    return doc;
+}
+
+TRTDocument Runs(int count)
+{
+    // Of two styles in turn, so that no two runs make one.
+    std::vector<TRTItem> items;
+    for (int i = 0; i < count; ++i)
+        items.emplace_back(TRTRun{i % 2, QStringLiteral("run %1 ").arg(i), {}});
+    return OneParagraph(std::move(items));
+}
+
+TRTDocument Paragraphs(int count)
+{
+    TRTDocument doc;
+    for (int i = 0; i < count; ++i)
+        doc.Blocks.emplace_back(TRTParagraph{0, {TRTRun{0, QStringLiteral("Paragraph %1 of the text").arg(i), {}}}});
+    return doc;
+}
+
+TRTDocument Pictures(int count)
+{
+    static const QByteArray png = [] {
+        QImage image(16, 12, QImage::Format_RGB32);
+        image.fill(0xFF3060C0u);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }();
+    return OneParagraph(std::vector<TRTItem>(size_t(count), TRTPicture{png, 16, 12, {}, false}));
+}
+
+TRTDocument Words(int characters)
+{
+    QString text;
+    text.reserve(characters + 5);
+    while (text.size() < characters)
+        text += QStringLiteral("word ");
+    text.truncate(characters);
+    return OneParagraph({TRTRun{0, text, {}}});
+}
+
+TRTDocument Word(int characters)
+{
+    return OneParagraph({TRTRun{0, QString(characters, u'x'), {}}});
+}
+
+struct TShape
+{
+    const char* Name;
+    int Small;
+    std::function<TRTDocument(int size)> Make;
+};
+
+const std::vector<TShape>& Shapes()
+{
+    static const std::vector<TShape> shapes = {
+        {"rows of a 100-column table", 10, TableRows},
+        {"runs in one paragraph", 4000, Runs},
+        {"paragraphs", 4000, Paragraphs},
+        {"pictures in one paragraph", 1000, Pictures},
+        {"characters of one run of words", 100000, Words},
+        {"characters of one word", 100000, Word},
+    };
+    return shapes;
+}
+
+// In the child: a new Text of the shape's stream at Size painted as the design surface paints it,
+// from its stream, in each run.
+void MeasureShape(const TShape& shape, int size, int runs)
+{
+    const TRTStyleSheet styles = ShapeStyles();
+    const QByteArray stream = WriteRichTextStream(shape.Make(size), &styles);
+    if (!ReadRichTextStream(stream))
+        throw std::runtime_error("the shape's stream is beyond the stream's caps");
+    TVisualEditorDev editor;
+    SetUpWebPageEditor(editor);
+    TVEBitmap buffer;
+    buffer.SetSize(ShapeWidth, ShapeHeight);
+    BenchChildRuns(runs, [&] {
+        auto text = std::make_shared<TVEComponentText>(&editor);
+        text->SetWidth(ShapeWidth);
+        text->SetHeight(ShapeHeight);
+        text->ReplaceRichText(stream);
+        return std::function<void()>([text, &buffer] {
+            buffer.Clear(0xFFFFFFFF);
+            text->Paint(buffer, TVERect{0, 0, ShapeWidth, ShapeHeight}, 0, 0);
+            if (text->NeedsRender())
+                throw std::logic_error("the text was not painted");
+        });
+    });
+}
+
+constexpr int ShapeRounds = 3;
+constexpr int ShapeRunsPerProcess = 4;
+
+QStringList ShapeArguments(size_t shape, int size, int runs)
+{
+    return {QStringLiteral("--shape"), QString::number(shape), QString::number(size), QString::number(runs)};
+}
+
+void PrintShapeTimes(const std::vector<size_t>& chosen)
+{
+    std::printf("%-32s %-6s %8s %17s %17s %8s %17s %17s %11s %11s\n", "shape", "caches", "size", "wall best/med",
+                "cpu best/med", "10x", "wall best/med", "cpu best/med", "growth wall", "growth cpu");
+    for (size_t index : chosen) {
+        const TShape& shape = Shapes()[index];
+        std::map<QString, TBenchSamples> small;
+        std::map<QString, TBenchSamples> large;
+        for (int round = 0; round < ShapeRounds; ++round) {
+            for (auto& [caches, samples] : BenchRunChildTagged(ShapeArguments(index, shape.Small, ShapeRunsPerProcess)))
+                small[caches].Append(samples);
+            for (auto& [caches, samples] :
+                 BenchRunChildTagged(ShapeArguments(index, shape.Small * 10, ShapeRunsPerProcess)))
+                large[caches].Append(samples);
+        }
+        const auto pair = [](const std::vector<double>& values) {
+            return QStringLiteral("%1/%2")
+                .arg(TBenchSamples::Best(values), 0, 'f', 1)
+                .arg(TBenchSamples::Median(values), 0, 'f', 1)
+                .toStdString();
+        };
+        const auto growth = [](const std::vector<double>& a, const std::vector<double>& b) {
+            return QStringLiteral("%1/%2")
+                .arg(TBenchSamples::Best(b) / TBenchSamples::Best(a), 0, 'f', 1)
+                .arg(TBenchSamples::Median(b) / TBenchSamples::Median(a), 0, 'f', 1)
+                .toStdString();
+        };
+        for (const char* caches : {"warm", "cold"}) {
+            const TBenchSamples& a = small[QString::fromLatin1(caches)];
+            const TBenchSamples& b = large[QString::fromLatin1(caches)];
+            std::printf("%-32s %-6s %8d %17s %17s %8d %17s %17s %11s %11s\n", shape.Name, caches, shape.Small,
+                        pair(a.Wall).c_str(), pair(a.Processor).c_str(), shape.Small * 10, pair(b.Wall).c_str(),
+                        pair(b.Processor).c_str(), growth(a.Wall, b.Wall).c_str(),
+                        growth(a.Processor, b.Processor).c_str());
+        }
+        std::fflush(stdout);
+    }
+    std::printf("ms to paint one %dx%d Text from its stream (read, built, laid out, drawn); %d processes of each "
+                "size taking turns, each one warm-up and %d timed runs, half warm and half cold (caches emptied by "
+                "writing %d MiB first); load average %s\ntargets: the 10x size within 1,000 ms, growth at most 12 "
+                "(linear is 10)\n",
+                ShapeWidth, ShapeHeight, ShapeRounds, ShapeRunsPerProcess, BenchEmptiedMiB(),
+                qPrintable(BenchLoadAverage()));
+}
+
+void PrintShapeInstructions(const std::vector<size_t>& chosen)
+{
+    std::printf("%-32s %8s %14s %8s %14s %7s %12s\n", "shape", "size", "instructions", "10x", "instructions",
+                "growth", "main thread");
+    for (size_t index : chosen) {
+        const TShape& shape = Shapes()[index];
+        const TBenchInstructions small = BenchChildInstructions(ShapeArguments(index, shape.Small, 1));
+        const TBenchInstructions large = BenchChildInstructions(ShapeArguments(index, shape.Small * 10, 1));
+        std::printf("%-32s %8d %14.0f %8d %14.0f %7.1f %12.1f\n", shape.Name, shape.Small, small.All,
+                    shape.Small * 10, large.All, large.All / small.All, large.Main / small.Main);
+        std::fflush(stdout);
+    }
+    std::printf("instructions of painting one text, counted by callgrind, on every thread (growth) and on the main "
+                "thread alone (linear is 10)\n");
+}
+
+// richtext_bench --shapes [--instructions] [part of a shape's name], and the child's --shape.
+int RunShapes(QStringList arguments)
+{
+    if (arguments.size() == 4 && arguments[0] == QStringLiteral("--shape")) {
+        const size_t index = arguments[1].toULongLong();
+        const int size = arguments[2].toInt();
+        if (index >= Shapes().size() || size <= 0)
+            throw std::runtime_error("a shape and a size");
+        QTemporaryDir run;
+        TCoreServices services(TRunFolderPlaces{run.path(), run.path(), run.path()});
+        MeasureShape(Shapes()[index], size, arguments[3].toInt());
+        return 0;
+    }
+    arguments.removeAll(QStringLiteral("--shapes"));
+    const bool instructions = arguments.removeAll(QStringLiteral("--instructions")) > 0;
+    const QString only = arguments.value(0);
+    std::vector<size_t> chosen;
+    for (size_t i = 0; i < Shapes().size(); ++i)
+        if (QString::fromLatin1(Shapes()[i].Name).contains(only))
+            chosen.push_back(i);
+    if (instructions)
+        PrintShapeInstructions(chosen);
+    else
+        PrintShapeTimes(chosen);
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -253,6 +480,16 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (const QStringList arguments = app.arguments().mid(1);
+        arguments.contains(QStringLiteral("--shapes")) || arguments.value(0) == QStringLiteral("--shape")) {
+        try {
+            RegisterTextKinds();
+            return RunShapes(arguments);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "benchmark failed: %s\n", error.what());
+            return 1;
+        }
+    }
     QTemporaryDir runFolder;
     if (!runFolder.isValid())
         throw std::runtime_error("no temporary folder for the run");

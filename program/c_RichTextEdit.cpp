@@ -567,8 +567,11 @@ void TRichTextEdit::NameNewPictures(int from, int to)
     });
     for (auto& [position, format] : images) {
         const QString name = QStringLiteral("rtins:%1").arg(++m_PictureCounter);
+        // At the size it is shown, as the text's own pictures.
+        QImage image = DecodePicture(format.property(RTPropPictureBytes).toByteArray(),
+                                     QSize(qRound(format.width()), qRound(format.height())));
         document()->addResource(QTextDocument::ImageResource, QUrl(name),
-                                DecodePicture(format.property(RTPropPictureBytes).toByteArray()));
+                                image.isNull() ? PicturePlaceholder() : image);
         format.setName(name);
         QTextCursor range(document());
         range.setPosition(position);

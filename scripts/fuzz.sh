@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build/fuzz and runs each for a bounded time (default 60
 # seconds): the page XML fuzzer seeded with the page XML fixtures, the rich-text fuzzer seeded with
-# the rich-text fixtures, the paste fuzzer seeded with the clipboard fixtures (a byte of choices,
-# then the data), the editing fuzzer seeded with the command files of tests/data/editing and the
-# library fuzzer seeded with the library files of tests/data/library. A crash
-# leaves its input in build/fuzz/artifacts/ (named after the target) and fails the run; such an
-# input becomes a fixture test.
+# the rich-text fixtures (tables with merged and nested cells, pictures, and much of each kind), the
+# paste fuzzer seeded with the clipboard fixtures (a byte of choices, then the data), the editing
+# fuzzer seeded with the command files of tests/data/editing and the library fuzzer seeded with the
+# library files of tests/data/library. A crash, or an input that takes longer than its target
+# allows, leaves its input in build/fuzz/artifacts/ (named after the target) and fails the run; such
+# an input becomes a fixture test.
 # ./scripts/fuzz.sh [seconds]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,15 +38,18 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # Runs a target for the given time on its corpus and seeds: Name (of the corpus, seeds and
-# artefacts), then the target's own options.
+# artefacts), the seconds one input may take (past them the input is a finding), then the target's
+# own options.
 run() {
-    local name=$1
-    shift
-    "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
+    local name=$1 timeout=$2
+    shift 2
+    "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout="$timeout" -print_final_stats=1 \
         -artifact_prefix="$build/artifacts/$name-" "$@" "$build/corpus/$name" "$build/seeds/$name"
 }
-run pagexml -rss_limit_mb=4096 -max_len=16384 -dict="$top/tests/fuzz/pagexml.dict"
-run richtext -rss_limit_mb=2048 -max_len=65536
-run paste -rss_limit_mb=4096 -max_len=16384 -dict="$top/tests/fuzz/pagexml.dict"
-run editing -rss_limit_mb=4096 -max_len=2048
-run library -rss_limit_mb=4096 -max_len=8192 -dict="$top/tests/fuzz/library.dict"
+run pagexml 30 -rss_limit_mb=4096 -max_len=16384 -dict="$top/tests/fuzz/pagexml.dict"
+# Each rich text is laid out and drawn whole: the largest that fits takes a few seconds with the
+# sanitizers, one whose layout or drawing grows faster than the text far more.
+run richtext 20 -rss_limit_mb=2048 -max_len=65536
+run paste 30 -rss_limit_mb=4096 -max_len=16384 -dict="$top/tests/fuzz/pagexml.dict"
+run editing 30 -rss_limit_mb=4096 -max_len=2048
+run library 30 -rss_limit_mb=4096 -max_len=8192 -dict="$top/tests/fuzz/library.dict"

@@ -2,6 +2,7 @@
 
 #include "RichTextTags.h"
 
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -136,8 +137,8 @@ private:
                 last = RunFormat(*run);
                 cursor.insertText(run->Text, last);
             } else if (const auto* picture = std::get_if<TRTPicture>(&item)) {
-                const QString name = m_PictureName ? m_PictureName() : QStringLiteral("rtimg:%1").arg(++m_Pictures);
-                m_Target.addResource(QTextDocument::ImageResource, QUrl(name), DecodePicture(picture->Bytes));
+                const QString name = m_PictureName ? m_PictureName() : QStringLiteral("rtimg:%1").arg(++m_PictureCount);
+                m_Target.addResource(QTextDocument::ImageResource, QUrl(name), m_Pictures.Decode(*picture));
                 QTextImageFormat format;
                 format.setName(name);
                 format.setWidth(picture->Width);
@@ -195,7 +196,9 @@ private:
     const TRTStyleSheet& m_Styles;
     QTextDocument& m_Target;
     std::function<QString()> m_PictureName;
-    int m_Pictures = 0;
+    int m_PictureCount = 0;
+    // One budget for the text's pictures, each decoded at the size it is shown.
+    TRTPictureDecoder m_Pictures;
 };
 
 class TFromQt
@@ -547,6 +550,10 @@ void ToQTextDocument(const TRTDocument& document, const TRTStyleSheet& styles, Q
     target.clear();
     TToQt writer(styles, target);
     QTextCursor cursor(&target);
+    // One edit for the whole text: otherwise every insert has a laid-out document lay its table or
+    // paragraph out again, and has the cursor measure its paragraph, which makes building quadratic.
+    cursor.beginEditBlock();
+    const auto end = qScopeGuard([&cursor] { cursor.endEditBlock(); });
     writer.Write(document, cursor);
 }
 

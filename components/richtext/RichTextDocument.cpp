@@ -1,6 +1,7 @@
 #include "RichTextDocument.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QImageReader>
 
 #include <algorithm>
@@ -186,13 +187,47 @@ QSize PictureHeaderSize(const QByteArray& bytes)
     });
 }
 
-QImage DecodePicture(const QByteArray& bytes)
+QSize PictureDecodedSize(QSize size, QSize shown)
 {
-    return WithReader(bytes, QImage(), [](QImageReader& reader) {
-        if (!WithinLimits(reader.size()))
+    if (!shown.isValid())
+        return size;
+    return size.boundedTo(shown);
+}
+
+QImage DecodePicture(const QByteArray& bytes, QSize shown)
+{
+    return WithReader(bytes, QImage(), [shown](QImageReader& reader) {
+        const QSize size = reader.size();
+        if (!WithinLimits(size))
             return QImage();
+        const QSize decoded = PictureDecodedSize(size, shown);
+        if (decoded.isEmpty())
+            return QImage();
+        // JPEG scales while it decodes; the others are scaled right after, one picture at a time.
+        if (decoded != size)
+            reader.setScaledSize(decoded);
         QImage image = reader.read();
         // A header that lied about the size must not pass either.
         return WithinLimits(image.size()) ? image : QImage();
     });
+}
+
+QImage TRTPictureDecoder::Decode(const TRTPicture& picture)
+{
+    const QSize decoded = PictureDecodedSize(PictureHeaderSize(picture.Bytes), QSize(picture.Width, picture.Height));
+    const qint64 pixels = decoded.isValid() ? qint64(decoded.width()) * decoded.height() : 0;
+    if (pixels <= 0 || pixels > m_Left)
+        return PicturePlaceholder();
+    QImage image = DecodePicture(picture.Bytes, decoded);
+    if (image.isNull())
+        return PicturePlaceholder();
+    m_Left -= pixels;
+    return image;
+}
+
+QImage PicturePlaceholder()
+{
+    QImage image(1, 1, QImage::Format_ARGB32);
+    image.fill(QColor(0xC0, 0xC0, 0xC0));
+    return image;
 }

@@ -124,5 +124,26 @@ constexpr int RTMaxPictureSide = 16384;
 constexpr qint64 RTMaxPicturePixels = 16LL * 1024 * 1024;
 // The picture's size from its header, or an invalid size when it is unreadable or beyond the limits.
 QSize PictureHeaderSize(const QByteArray& bytes);
-// Decodes the bytes through QImageReader once their header passed the limits; a null image otherwise.
-QImage DecodePicture(const QByteArray& bytes);
+// The size a picture of Size is decoded at to be shown at Shown: no side larger than shown, none
+// larger than its own (the drawing stretches it). An invalid Shown keeps its own size.
+QSize PictureDecodedSize(QSize size, QSize shown);
+// Decodes the bytes through QImageReader once their header passed the limits, at
+// PictureDecodedSize for Shown; a null image otherwise.
+QImage DecodePicture(const QByteArray& bytes, QSize shown = QSize());
+
+// The pixels the pictures of one text hold decoded, together: as many as the largest picture.
+constexpr qint64 RTMaxTextPicturePixels = RTMaxPicturePixels;
+
+// Decodes the pictures of one text, each at the size it is shown, until they would hold more than
+// the budget: that picture and any that cannot be decoded become the placeholder.
+class TRTPictureDecoder
+{
+public:
+    QImage Decode(const TRTPicture& picture);
+
+private:
+    qint64 m_Left = RTMaxTextPicturePixels;
+};
+
+// What a picture that is not decoded shows: a light grey box, stretched to its size.
+QImage PicturePlaceholder();

@@ -95,11 +95,11 @@ void SetPageMargins(QTextDocument& document, int margins)
     document.rootFrame()->setFrameFormat(format);
 }
 
-void PaintRichText(QTextDocument& document, QPainter& painter, int width)
+void PaintRichText(QTextDocument& document, QPainter& painter, int width, const QRectF& clip)
 {
     document.setTextWidth(width);
     DrawParagraphBorders(document, painter);
-    document.drawContents(&painter);
+    document.drawContents(&painter, clip);
 }
 
 namespace {
@@ -122,7 +122,14 @@ std::unique_ptr<QTextDocument> LayoutRichText(const TRTDocument& document, const
 {
     auto text = std::make_unique<QTextDocument>();
     text->setUndoRedoEnabled(false);
+    // No page size, no layout: the text is laid out once, when it is drawn at its width.
+    text->setPageSize(QSizeF(0, 0));
     text->documentLayout()->setPaintDevice(&LayoutDevice());
+    // As in the page: a word longer than the line overflows it. Breaking it anywhere would also have
+    // Qt look for a word boundary through the rest of the paragraph on every line it makes.
+    QTextOption option = text->defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    text->setDefaultTextOption(option);
     ToQTextDocument(document, styles, *text);
     SetPageMargins(*text, margins);
     return text;
@@ -138,7 +145,8 @@ QImage RenderRichText(QTextDocument& text, QSize size)
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    PaintRichText(text, painter, size.width());
+    // Only what the image shows is drawn: a long text or a large table costs its layout alone.
+    PaintRichText(text, painter, size.width(), QRectF(image.rect()));
     return image;
 }
 

@@ -6,6 +6,7 @@
 #include "RichTextDocument.h"
 
 #include <QImage>
+#include <QRectF>
 
 #include <memory>
 
@@ -25,6 +26,7 @@ QImage RenderRichText(QTextDocument& text, QSize size);
 // Margins pixels around the text on every side, and the first paragraph's space before it, which
 // QTextDocument would drop.
 void SetPageMargins(QTextDocument& document, int margins);
-// Lays the QTextDocument out at Width (its own margins kept) and draws it with Painter: paragraph
-// borders first, then the content. Give its layout the painter's device before filling it.
-void PaintRichText(QTextDocument& document, QPainter& painter, int width);
+// Lays the QTextDocument out at Width (its own margins kept) and draws it with Painter, only the
+// part inside Clip when that is valid: paragraph borders first, then the content.
+// Give its layout the painter's device before filling it.
+void PaintRichText(QTextDocument& document, QPainter& painter, int width, const QRectF& clip = QRectF());

@@ -7,7 +7,6 @@
 #include "CoreComponentsText.h"
 #include "CoreRichTextServices.h"
 #include "PageWriterSupport.h"
-#include "RichTextBridge.h"
 #include "RichTextFixtures.h"
 #include "RichTextRender.h"
 #include "RichTextStream.h"
@@ -17,7 +16,6 @@
 #include "f_TextEditor.h"
 #include "u_TableCommands.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -65,17 +63,11 @@ void SetText(TVEComponentText& text, const TRTDocument& document, const TRTStyle
 QJsonObject DesignLines(TVEComponentText& text)
 {
     const auto stream = ReadRichTextStream(text.RVStream().data());
-    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
-    device.setDotsPerMeterX(RTDotsPerMeter);
-    device.setDotsPerMeterY(RTDotsPerMeter);
-    QTextDocument document;
-    document.documentLayout()->setPaintDevice(&device);
-    ToQTextDocument(stream->Document, stream->Styles, document);
-    SetPageMargins(document, text.Margins());
-    document.setTextWidth(text.Width() - 2 * text.FrameWidth());
+    const auto document = LayoutRichText(stream->Document, stream->Styles, text.Margins());
+    document->setTextWidth(text.Width() - 2 * text.FrameWidth());
     int lines = 0;
     double slack = 1e9;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         QTextLayout* layout = block.layout();
         lines += layout->lineCount();
         for (int i = 0; i + 1 < layout->lineCount(); ++i)

@@ -1,6 +1,8 @@
 // libFuzzer target: arbitrary bytes read as a rich-text stream. Whatever reads must write back to
-// bytes that read the same, render into a small image, and give a style sheet and body HTML made
-// only of the rules, tags, attributes and values the writer makes. Anything else aborts.
+// bytes that read the same, render into a small image, be laid out and drawn whole, and give a style
+// sheet and body HTML made only of the rules, tags, attributes and values the writer makes. Anything
+// else aborts; scripts/fuzz.sh bounds the time of one input, so that a layout or a drawing that
+// grows faster than the text is a finding too.
 
 #include "CoreUtils.h"
 #include "RichTextRender.h"
@@ -8,8 +10,10 @@
 #include "RichTextWeb.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextDocument>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,23 +46,33 @@ void CheckText(const QString& html, qsizetype from, qsizetype to)
 
 void CheckHTML(const QString& html)
 {
-    static const QRegularExpression tag(QStringLiteral(
-        R"(<(/?)(p|span|a|img|br|table|tr|td)((?: (?:class|href|target|width|height|border|src|style)="[^"<>]*")*)>)"));
+    static const QRegularExpression tag(QRegularExpression::anchoredPattern(QStringLiteral(
+        R"(<(/?)(p|span|a|img|br|table|tr|td)((?: (?:class|href|target|width|height|border|src|style|colspan|rowspan)="[^"<>]*")*)>)")));
     static const QRegularExpression target(QStringLiteral(R"re( target="([^"]*)")re"));
+    // A merged cell's spans: a count of two or more cells.
+    static const QRegularExpression span(QStringLiteral(R"re( (?:colspan|rowspan)="([^"]*)")re"));
     qsizetype at = 0;
     while (at < html.size()) {
         const qsizetype open = html.indexOf(u'<', at);
         CheckText(html, at, open < 0 ? html.size() : open);
         if (open < 0)
             break;
-        const auto match = tag.match(html, open, QRegularExpression::NormalMatch,
-                                     QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!match.hasMatch())
+        // Matched alone: a match in the whole text checks all of it first, which made the check
+        // quadratic in the tags.
+        const qsizetype close = html.indexOf(u'>', open);
+        const auto match = tag.match(QStringView(html).mid(open, close < 0 ? 0 : close + 1 - open));
+        if (close < 0 || !match.hasMatch())
             Fail("a tag the writer does not make", html.mid(open, 200));
         const auto t = target.match(match.captured(3));
         if (t.hasMatch() && t.captured(1) != u"_blank" && t.captured(1) != u"_self")
             Fail("a target other than _blank or _self", match.captured(0));
-        at = match.capturedEnd();
+        for (auto it = span.globalMatch(match.captured(3)); it.hasNext();) {
+            const QString value = it.next().captured(1);
+            const int cells = value.toInt();
+            if (match.captured(2) != u"td" || cells < 2 || value != QString::number(cells))
+                Fail("a span the writer does not write", match.captured(0));
+        }
+        at = close + 1;
     }
 }
 
@@ -120,6 +134,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QImage image = RenderRichText(document, styles, QSize(64, 32), 2);
     if (image.size() != QSize(64, 32))
         Fail("the rendering has another size");
+    // The whole text laid out and drawn, not only what the small image shows.
+    const auto text = LayoutRichText(document, styles, 2);
+    QImage whole(200, 100, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    {
+        QPainter painter(&whole);
+        PaintRichText(*text, painter, whole.width());
+    }
 
     TRTWebHooks hooks;
     hooks.FontFamily = CSSFontFamily;

@@ -3,9 +3,12 @@
 
 #include "RichTextFixtures.h"
 
+#include <QBuffer>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextTable>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -315,4 +318,111 @@ TEST(RichTextRender, TransparentImageAt96DpiWithTextInsideTheMarginsAndParagraph
     // Nothing to draw in an empty text or a zero size.
     EXPECT_EQ(OpaquePixels(RenderRichText(TRTDocument{}, styles, QSize(20, 20), 5), QRect(0, 0, 20, 20)), 0);
     EXPECT_TRUE(RenderRichText(doc, styles, QSize(0, 0), 5).isNull());
+}
+
+namespace {
+
+// A picture of one colour, as the bytes of Format.
+QByteArray PictureBytes(QSize size, QRgb color, const char* format = "PNG")
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// The images the text's pictures are drawn from, in their order.
+std::vector<QImage> PictureImages(const QTextDocument& text)
+{
+    std::vector<QImage> images;
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (const QTextCharFormat format = it.fragment().charFormat(); format.isImageFormat())
+                images.push_back(
+                    text.resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name())).value<QImage>());
+    return images;
+}
+
+TRTDocument PicturesText(const std::vector<TRTPicture>& pictures)
+{
+    TRTDocument doc;
+    std::vector<TRTItem> items(pictures.begin(), pictures.end());
+    doc.Blocks.emplace_back(FixtureParagraph(0, std::move(items)));
+    return doc;
+}
+
+} // namespace
+
+TEST(RichTextBridge, PicturesAreDecodedAtTheSizeTheyAreShownWithinOneBudgetPerText)
+{
+    // Shown smaller: decoded at the shown size; shown larger: at their own, which the drawing
+    // stretches; a side shown 0: not decoded.
+    const QByteArray png = PictureBytes(QSize(400, 300), 0xFF00FF00u);
+    struct TCase
+    {
+        const char* Name;
+        QByteArray Bytes;
+        QSize Shown;
+        QSize Decoded;
+    };
+    const TCase cases[] = {
+        {"PNG shown smaller", png, {40, 30}, {40, 30}},
+        {"JPEG shown smaller", PictureBytes(QSize(400, 300), 0xFF0000FFu, "JPEG"), {40, 30}, {40, 30}},
+        {"shown narrower and higher", png, {100, 600}, {100, 300}},
+        {"shown larger", RichTextFixtureFile(Data, QStringLiteral("red.png")), {120, 80}, {12, 8}},
+        {"shown without height", png, {40, 0}, {1, 1}},
+    };
+    for (const TCase& c : cases) {
+        QTextDocument text;
+        ToQTextDocument(PicturesText({TRTPicture{c.Bytes, c.Shown.width(), c.Shown.height(), {}, false}}),
+                        FixtureStyles(), text);
+        const auto images = PictureImages(text);
+        ASSERT_EQ(images.size(), 1u) << c.Name;
+        EXPECT_EQ(images[0].size(), c.Decoded) << c.Name;
+    }
+
+    // Three pictures of 4096 x 4096, each within the limit of one: shown at that size the first
+    // takes the whole budget of the text and the others show the placeholder; shown at 100 x 100
+    // they all fit.
+    static const QByteArray large = PictureBytes(QSize(4096, 4096), 0xFF00FF00u);
+    ASSERT_EQ(qint64(4096) * 4096, RTMaxTextPicturePixels);
+    QTextDocument full;
+    ToQTextDocument(PicturesText(std::vector<TRTPicture>(3, TRTPicture{large, 4096, 4096, {}, false})),
+                    FixtureStyles(), full);
+    const auto fullImages = PictureImages(full);
+    ASSERT_EQ(fullImages.size(), 3u);
+    EXPECT_EQ(fullImages[0].size(), QSize(4096, 4096));
+    EXPECT_EQ(fullImages[1], PicturePlaceholder());
+    EXPECT_EQ(fullImages[2], PicturePlaceholder());
+    QTextDocument small;
+    ToQTextDocument(PicturesText(std::vector<TRTPicture>(3, TRTPicture{large, 100, 100, {}, false})),
+                    FixtureStyles(), small);
+    for (const QImage& image : PictureImages(small))
+        EXPECT_EQ(image.size(), QSize(100, 100));
+}
+
+TEST(RichTextRender, APicturePastTheBudgetIsDrawnAsThePlaceholder)
+{
+    // A small red picture first: the large green one in the paragraph after it no longer fits the
+    // budget.
+    static const QByteArray large = PictureBytes(QSize(4096, 4096), 0xFF00FF00u);
+    TRTDocument doc = PicturesText({TRTPicture{RichTextFixtureFile(Data, QStringLiteral("red.png")), 12, 8, {}, false}});
+    doc.Blocks.emplace_back(FixtureParagraph(0, {TRTPicture{large, 4096, 4096, {}, false}}));
+    const QImage image = RenderRichText(doc, FixtureStyles(), QSize(100, 60), 5);
+    EXPECT_TRUE(qRed(image.pixel(8, 8)) > 200 && qGreen(image.pixel(8, 8)) < 100) << "the red picture";
+    EXPECT_EQ(image.pixel(60, 40), PicturePlaceholder().pixel(0, 0)) << std::hex << image.pixel(60, 40);
+}
+
+TEST(RichTextRender, AWordLongerThanTheLineOverflowsItAsInThePage)
+{
+    // Whole on a line of its own, as the browser shows it.
+    TRTDocument word;
+    word.Blocks.emplace_back(FixtureParagraph(0, {TRTRun{0, QStringLiteral("short ") + QString(300, u'x'), {}}}));
+    const auto text = LayoutRichText(word, FixtureStyles(), 5);
+    text->setTextWidth(100);
+    ASSERT_TRUE(text->begin().layout());
+    EXPECT_EQ(text->begin().layout()->lineCount(), 2);
 }

@@ -184,3 +184,70 @@ inline TRTDocument HostileDocument()
         TRTRun{2, QStringLiteral("script address"), TagFromLink(QStringLiteral("javascript:alert(3)"), false)}}));
     return doc;
 }
+
+// Tables as a page holds them, for the fuzzer's seeds: merged cells both ways, a table nested in a
+// cell, pictures in cells (one a link), cells aligned and coloured, spacing and shaded borders.
+inline TRTDocument FixtureTablesDocument(const QString& dataFolder)
+{
+    const QByteArray png = RichTextFixtureFile(dataFolder, QStringLiteral("red.png"));
+    const QByteArray jpeg = RichTextFixtureFile(dataFolder, QStringLiteral("blue.jpg"));
+    const QByteArray gif = RichTextFixtureFile(dataFolder, QStringLiteral("green.gif"));
+    const auto cellText = [](const QString& text) {
+        TRTDocument content;
+        content.Blocks.emplace_back(FixtureParagraph(0, {TRTRun{0, text, {}}}));
+        return content;
+    };
+    TRTTable inner = MakeTable(2, 2, TRTTable{});
+    inner.CellPadding = 1;
+    inner.Cells[0].Content = cellText(QStringLiteral("inner"));
+    inner.Cells[3].Content.Blocks.emplace_back(FixtureParagraph(0, {TRTPicture{gif, 4, 4, {}, false}}));
+
+    TRTTable outer;
+    outer.WidthPercent = 90;
+    outer.BorderWidth = 3;
+    outer.BorderStyle = TRTTableBorder::Lowered;
+    outer.BorderColor = 0xFF404040u;
+    outer.BorderLightColor = 0xFFE0E0E0u;
+    outer.CellBorderWidth = 1;
+    outer.CellBorderStyle = TRTTableBorder::Raised;
+    outer.CellBorderColor = 0xFF808080u;
+    outer.CellSpacing = 2;
+    outer.CellPadding = 3;
+    outer = MakeTable(3, 3, outer);
+    outer.Cells[0].ColSpan = 2;
+    outer.Cells[0].BackColor = 0xFFFFE0E0u;
+    outer.Cells[0].Content = cellText(QStringLiteral("two columns"));
+    outer.Cells[2].Content.Blocks.emplace_back(FixtureParagraph(0, {
+        TRTPicture{png, 12, 8, {}, false}, TRTRun{1, QStringLiteral(" red"), {}}}));
+    outer.Cells[3].Content.Blocks.emplace_back(std::move(inner));
+    outer.Cells[4].VAlign = TRTCellVAlign::Middle;
+    outer.Cells[4].Content.Blocks.emplace_back(FixtureParagraph(0, {
+        TRTPicture{jpeg, 20, 12, TagFromLink(QStringLiteral("big.htm"), false), true}}));
+    outer.Cells[5].RowSpan = 2;
+    outer.Cells[5].VAlign = TRTCellVAlign::Bottom;
+    outer.Cells[5].Height = 40;
+    outer.Cells[5].Content = cellText(QStringLiteral("two rows"));
+    outer.Cells[6].WidthPercent = 30;
+    outer.Cells[6].Content = cellText(QStringLiteral("last row"));
+
+    TRTDocument doc;
+    doc.Blocks.emplace_back(FixtureParagraph(0, {TRTRun{0, QStringLiteral("Before the table"), {}}}));
+    doc.Blocks.emplace_back(std::move(outer));
+    doc.Blocks.emplace_back(FixtureParagraph(1, {TRTRun{2, QStringLiteral("After it"), {}}}));
+    return doc;
+}
+
+// Much of each kind in little room, for the fuzzer's seeds: a table of 24 x 24 empty cells, a
+// paragraph of 1,000 runs and one of 100 pictures.
+inline TRTDocument FixtureBulkDocument(const QString& dataFolder)
+{
+    const QByteArray png = RichTextFixtureFile(dataFolder, QStringLiteral("red.png"));
+    TRTDocument doc;
+    doc.Blocks.emplace_back(MakeTable(24, 24, TRTTable{}));
+    std::vector<TRTItem> runs;
+    for (int i = 0; i < 1000; ++i)
+        runs.emplace_back(TRTRun{i % 2, QStringLiteral("r%1 ").arg(i), {}});
+    doc.Blocks.emplace_back(FixtureParagraph(0, std::move(runs)));
+    doc.Blocks.emplace_back(FixtureParagraph(0, std::vector<TRTItem>(100, TRTPicture{png, 12, 8, {}, false})));
+    return doc;
+}

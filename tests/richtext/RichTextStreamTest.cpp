@@ -100,6 +100,31 @@ TEST(RichTextStream, FixtureIsPinnedByteForByteAndReadsBackUnchanged)
     EXPECT_TRUE(empty->Document.IsEmpty());
 }
 
+TEST(RichTextStream, FuzzerSeedsOfTablesAndOfBulkArePinnedAndReadBackUnchanged)
+{
+    struct TCase
+    {
+        const char* File;
+        TRTDocument Document;
+    };
+    const TCase cases[] = {
+        {"tables.vlrt", FixtureTablesDocument(Data)},
+        {"bulk.vlrt", FixtureBulkDocument(Data)},
+    };
+    const TRTStyleSheet styles = FixtureStyles();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        const QByteArray bytes = WriteRichTextStream(c.Document, &styles);
+        UpdateWhenAsked(QString::fromLatin1(c.File), bytes);
+        EXPECT_EQ(bytes, RichTextFixtureFile(Data, QString::fromLatin1(c.File)));
+        EXPECT_LE(bytes.size(), 65536) << "the fuzzer reads at most 64 KiB";
+        QString error;
+        const auto stream = ReadRichTextStream(bytes, &error);
+        ASSERT_TRUE(stream.has_value()) << error.toStdString();
+        EXPECT_EQ(stream->Document, c.Document);
+    }
+}
+
 TEST(RichTextStream, NewerStyleFieldsAreWrittenAsVersion2OnlyWhenUsed)
 {
     // The fixture above uses none of them: it stays version 1, as every text written before.
