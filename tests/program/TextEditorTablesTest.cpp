@@ -785,7 +785,11 @@ TEST_F(TextEditorTables, ANestedTableChangesAloneAndEveryPictureKeepsItsOwn)
                     continue;
                 const QTextImageFormat image = format.toImageFormat();
                 const QImage shown = Editor().document()->resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
-                EXPECT_EQ(shown.size(), DecodePicture(image.property(RTPropPictureBytes).toByteArray()).size());
+                // Decoded at the size it is shown: the same size and colour as its own bytes give there.
+                const QImage own = DecodePicture(image.property(RTPropPictureBytes).toByteArray(),
+                                                 QSize(qRound(image.width()), qRound(image.height())));
+                EXPECT_EQ(shown.size(), own.size());
+                EXPECT_EQ(shown.pixelColor(0, 0), own.pixelColor(0, 0));
                 ++pictures;
             }
         EXPECT_EQ(pictures, 2);
