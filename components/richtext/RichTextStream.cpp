@@ -355,6 +355,13 @@ QString CleanText(QString text)
     return text;
 }
 
+// A run's text also keeps its tabs, which the editor types and lays out at the tab stops.
+QString CleanRunText(QString text)
+{
+    text.removeIf([](QChar c) { return (c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F; });
+    return text;
+}
+
 void ReadDocument(TReader& r, TRTDocument& document, int depth);
 
 TRTTableBorder TableBorder(quint8 v) { return v <= quint8(TRTTableBorder::Raised) ? TRTTableBorder(v) : TRTTableBorder::Solid; }
@@ -427,7 +434,7 @@ void ReadDocument(TReader& r, TRTDocument& document, int depth)
                 if (itemKind == ItemRun) {
                     TRTRun run;
                     run.Style = r.I32();
-                    run.Text = CleanText(r.String());
+                    run.Text = CleanRunText(r.String());
                     run.Tag = CleanText(r.String());
                     paragraph.Items.emplace_back(std::move(run));
                 } else if (itemKind == ItemPicture) {

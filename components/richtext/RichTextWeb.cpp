@@ -13,13 +13,17 @@ QString Color(TRTColor c)
 
 QString Px(int v) { return QString::number(v) + QLatin1String("px"); }
 
-// The characters a text never shows: the controls of C0, DEL and C1, and the line and paragraph
-// separators (the writer makes its own lines and breaks).
+// The characters a text never shows: the controls of C0 but the tab, DEL and C1, and the line and
+// paragraph separators (the writer makes its own lines and breaks).
 bool IsDropped(QChar c)
 {
     const char16_t u = c.unicode();
-    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    return (u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F) || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
 }
+
+// A page has no tab stops: a tab of the text is a blank there.
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 // Appends one character of a text or attribute value: markup characters as entities, control
 // characters dropped. False when nothing was appended.
@@ -32,7 +36,8 @@ bool AppendEscaped(QString& out, QChar c)
     case u'"': out += QLatin1String("&quot;"); return true;
     case u'\'': out += QLatin1String("&#39;"); return true;
     default:
-        if (IsDropped(c))
+        // A text's tabs are written as blanks before they come here; a value has none.
+        if (IsDropped(c) || c == u'\t')
             return false;
         out += c;
         return true;
@@ -120,11 +125,11 @@ private:
     {
         // A dropped character is as if it were not there.
         qsizetype lastNonBlank = text.size() - 1;
-        while (lastNonBlank >= 0 && (text[lastNonBlank] == u' ' || IsDropped(text[lastNonBlank])))
+        while (lastNonBlank >= 0 && (IsBlank(text[lastNonBlank]) || IsDropped(text[lastNonBlank])))
             --lastNonBlank;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text[i];
-            if (c == u' ') {
+            if (IsBlank(c)) {
                 const bool trailing = i > lastNonBlank && !followedByText;
                 m_Out += m_LineStart || m_AfterBlank || trailing ? QLatin1String("&nbsp;") : QLatin1String(" ");
                 m_AfterBlank = true;

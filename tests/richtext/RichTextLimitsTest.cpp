@@ -223,8 +223,8 @@ TEST(RichTextLimits, AtEachLimitTheWriterWritesWhatReadsBackAndOnePastItRefusesW
 namespace {
 
 // Random texts within the values the editor makes: styles in their ranges, valid style numbers,
-// text without control characters or lone surrogates, pictures of each format, tables with sound
-// spans nested a few deep; with LongRun, its first run is longer than a string may be.
+// text without other control characters or lone surrogates, pictures of each format, tables with sound
+// spans nested a few deep, tabs in the runs' text as the editor types them; with LongRun, its first run is longer than a string may be.
 class TRandomText
 {
 public:
@@ -279,7 +279,7 @@ public:
                 default:
                     // Half a string's length in characters of one to four bytes: up to two strings.
                     const int length = std::exchange(m_LongRun, false) ? RTMaxStringBytes / 2 + Pick(0, 9) : Pick(0, 20);
-                    paragraph.Items.emplace_back(TRTRun{Pick(0, m_Texts - 1), Text(length),
+                    paragraph.Items.emplace_back(TRTRun{Pick(0, m_Texts - 1), Text(length, true),
                                                         Chance(3) ? TagFromLink(Text(Pick(0, 30)), Chance(2)) : QString()});
                 }
             }
@@ -294,16 +294,17 @@ private:
     TRTColor Colour(bool optional) { return optional && Chance(2) ? RTNoColor : 0xFF000000u | quint32(Pick(0, 0xFFFFFF)); }
 
     // Characters of one to four bytes of UTF-8.
-    QString Text(int length)
+    QString Text(int length, bool tabs = false)
     {
         static const QString Samples[] = {QStringLiteral("a"), QStringLiteral("Z"), QStringLiteral(" "),
                                           QStringLiteral(","), QStringLiteral("\""), QStringLiteral("<"),
                                           QString(QChar(0xE9)), QString(QChar(0x20AC)), QString(QChar(0x65E5)),
-                                          QString::fromUcs4(U"\U0001F600")};
+                                          QString::fromUcs4(U"\U0001F600"), QStringLiteral("\t")};
+        const int samples = int(std::size(Samples)) - (tabs ? 0 : 1);
         QString text;
         text.reserve(length + 1);
         while (text.size() < length)
-            text += Samples[Pick(0, int(std::size(Samples)) - 1)];
+            text += Samples[Pick(0, samples - 1)];
         return text;
     }
 

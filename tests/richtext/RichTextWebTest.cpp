@@ -115,6 +115,8 @@ TEST(RichTextWeb, BlanksBreaksAndEmptyParagraphs)
         {"controls of C0 and C1, DEL and the separators are dropped",
          {TRTRun{0, QStringLiteral("a\u0001b\u0085c\u009Fd\u007Fe\u00A0f\u2028g"), {}}},
          QStringLiteral("<span class=\"rvts0\">abcde\u00A0fg</span>")},
+        {"a tab is a blank", {TRTRun{0, QStringLiteral("a\tb\t\tc\t"), {}}},
+         QStringLiteral("<span class=\"rvts0\">a b &nbsp;c&nbsp;</span>")},
         {"a dropped character leaves the blanks around it as they were",
          {TRTRun{0, QStringLiteral(" \u0085a \u0090"), {}}},
          QStringLiteral("<span class=\"rvts0\">&nbsp;a&nbsp;</span>")},
