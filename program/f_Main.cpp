@@ -136,7 +136,6 @@ void TForm_Main::ConnectEditorEvents()
 void TForm_Main::FormCreate()
 {
     m_Configuration = std::make_unique<TVLConfiguration>(*this, m_Setup.ConfigFileName);
-    m_Configuration->SetDefaultBrowserLookup(m_Setup.DefaultBrowserPath);
 
     // No help viewer is shipped: without the help file its commands are simply unavailable.
     m_HelpFileName = QFileInfo(QDir(m_Setup.ExecutableFolder), QStringLiteral("velmora.chm")).absoluteFilePath();

@@ -21,6 +21,7 @@
 #include "u_Configuration.h"
 
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -171,6 +172,8 @@ void TForm_Main::CreateActions()
     NewAction("AlignGravityTop", tr("Gravity Top"), {}, tr("Gravity Top"));
     QAction* previewDefault =
         NewAction("ActionPreviewDefault", tr("Preview in browser"), {}, tr("Preview in browser"));
+    m_DefaultBrowserKey = NewAction("DefaultBrowserKey", tr("Preview in browser"), QStringLiteral("F12"));
+    m_DefaultBrowserKey->setEnabled(false);
 
     fileNew->setIcon(s->standardIcon(QStyle::SP_FileIcon));
     fileOpen->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
@@ -241,6 +244,11 @@ void TForm_Main::CreateActions()
     Bind(tutorial2, [this] { OpenHelp(3001); });
     Bind(browserList, [this] { ActionOpenBrowserListExecute(); });
     Bind(previewDefault, [this] { ActionPreviewDefaultExecute(); });
+    Bind(m_DefaultBrowserKey, [this] {
+        LookUpPendingDefaultBrowser();
+        if (m_F12Action)
+            m_F12Action->trigger();
+    });
 }
 
 void TForm_Main::CreateMenus()
@@ -262,6 +270,9 @@ void TForm_Main::CreateMenus()
     m_PopupPreview = new QMenu(tr("Browser List"), this);
     m_PopupPreview->setObjectName(QStringLiteral("PopupPreview"));
     file->addMenu(m_PopupPreview)->setObjectName(QStringLiteral("mPreview"));
+    // The menu lists the browsers: opening it is a need for them.
+    connect(m_PopupPreview, &QMenu::aboutToShow, this,
+            [this] { RunCommand([this] { LookUpPendingDefaultBrowser(); }); });
     add(file, {"", "FileExit"});
 
     QMenu* edit = bar->addMenu(tr("Edit"));
@@ -457,6 +468,33 @@ void TForm_Main::ActionHidePanelsExecute()
 // ---------------------------------------------------------------------------------------------
 // Preview menu and browser list
 
+TBrowserContainer& TForm_Main::Browsers()
+{
+    LookUpPendingDefaultBrowser();
+    return m_Browsers;
+}
+
+void TForm_Main::LookUpDefaultBrowserWhenNeeded()
+{
+    m_DefaultBrowserPending = true;
+    // No browser holds F12 yet: the key asks for the lookup.
+    m_DefaultBrowserKey->setEnabled(true);
+}
+
+void TForm_Main::LookUpPendingDefaultBrowser()
+{
+    if (!m_DefaultBrowserPending)
+        return;
+    m_DefaultBrowserPending = false;
+    m_DefaultBrowserKey->setEnabled(false);
+    const QString path =
+        m_Setup.DefaultBrowserPath ? m_Setup.DefaultBrowserPath() : CoreBrowsers::GetDefaultBrowserPath();
+    if (path.isEmpty())
+        return;
+    m_Browsers.SetF12Browser(m_Browsers.Add(std::make_unique<TBrowser>(QFileInfo(path).fileName(), path)));
+    RebuildPreviewMenu();
+}
+
 void TForm_Main::SetPreviewInBrowser(std::function<void(TBrowser& browser)> handler)
 {
     m_PreviewInBrowser = std::move(handler);
@@ -510,6 +548,7 @@ void TForm_Main::PreviewInBrowser(TObjectAction* action)
 
 void TForm_Main::ActionPreviewDefaultExecute()
 {
+    LookUpPendingDefaultBrowser();
     if (m_F12Action)
         m_F12Action->trigger();
     else if (m_CtrlF12Action)
@@ -525,7 +564,7 @@ void TForm_Main::ActionOpenBrowserListExecute()
 {
     // The menu follows the browsers whatever happens to the settings file.
     auto rebuild = MakeScopeGuard([this] { RebuildPreviewMenu(); });
-    TForm_BrowserList dialog(m_Browsers, this);
+    TForm_BrowserList dialog(Browsers(), this);
     if (dialog.exec() == QDialog::Accepted)
         m_Configuration->Save();
 }

@@ -239,12 +239,8 @@ void TVLConfiguration::LoadBrowsers(const TIniFile& file)
         else if (shortCut == TBrowserShortCut::CtrlF12)
             browsers.SetCtrlF12Browser(browser);
     }
-    if (loaded >= 1)
-        return;
-    const QString path = m_DefaultBrowserLookup ? m_DefaultBrowserLookup() : CoreBrowsers::GetDefaultBrowserPath();
-    if (path.isEmpty())
-        return;
-    browsers.SetF12Browser(browsers.Add(std::make_unique<TBrowser>(QFileInfo(path).fileName(), path)));
+    if (loaded < 1)
+        m_MainForm.LookUpDefaultBrowserWhenNeeded();
 }
 
 void TVLConfiguration::LoadWindowSettings(const TIniFile& file)
@@ -309,7 +305,9 @@ void TVLConfiguration::SaveLayout(TIniFile& file) const
 void TVLConfiguration::SaveBrowsers(TIniFile& file) const
 {
     file.EraseSection(SectionBrowserList);
-    const TBrowserList& list = m_MainForm.Browsers().List();
+    // A run that never needed a browser keeps the list as it was read, so the default browser is
+    // looked up anew at the next need, and never frozen in the file unasked.
+    const TBrowserList& list = m_MainForm.KnownBrowsers().List();
     std::vector<const TBrowser*> usable;
     for (int i = 0; i < list.Count(); ++i)
         if (IsUsableBrowser(list.GetItem(i)->Name(), list.GetItem(i)->FileName()))
