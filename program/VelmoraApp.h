@@ -84,4 +84,5 @@ private:
 void RegisterComponentKinds();
 
 // Starts the program on an existing QApplication and runs its event loop; returns the exit code.
+// SIGTERM and SIGINT end it as a quit does, without the save question.
 int RunVelmora(QApplication& app);

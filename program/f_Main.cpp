@@ -309,6 +309,19 @@ void TForm_Main::FileExitExecute()
         QCoreApplication::exit(0);
 }
 
+void TForm_Main::EndWithoutQuestion()
+{
+    try {
+        m_Configuration->Save();
+    } catch (const std::exception&) {
+        // A logout waits for no answer: a box would only hold up the end.
+    }
+    if (m_Setup.Terminate)
+        m_Setup.Terminate();
+    else
+        QCoreApplication::exit(0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Errors, progress, help
 

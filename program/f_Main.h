@@ -113,6 +113,9 @@ public:
     // "&Exit": its own question, then the end at once, without the close question and without
     // saving the configuration.
     void FileExitExecute();
+    // The end asked from outside the program (SIGTERM, SIGINT): as closing the window, without the
+    // save question: the configuration is saved, then the program ends.
+    void EndWithoutQuestion();
 
     // ---- commands
 

@@ -366,6 +366,24 @@ TEST_F(MainWindowFixture, ExitAnsweredNoForgetsTheChanges)
     EXPECT_FALSE(main.VisualEditor().Modified());
 }
 
+TEST_F(MainWindowFixture, AnEndAskedFromOutsideAsksNothingAndKeepsTheSettings)
+{
+    WriteTestFile(ConfigFile(), UntouchedConfig);
+    TForm_Main& main = Start();
+    main.VisualEditor().SetModified(true);
+    main.Action(QStringLiteral("GridView"))->trigger();
+    TModalDriver unexpected;
+    unexpected.OnNext([](QWidget* modal) {
+        ADD_FAILURE() << "a question at the end: " << modal->metaObject()->className();
+        modal->close();
+    });
+    main.EndWithoutQuestion();
+    QTest::qWait(50);
+    EXPECT_EQ(m_Terminated, 1);
+    TIniFile written(ConfigFile());
+    EXPECT_EQ(written.ReadString(QStringLiteral("Visual Editor"), QStringLiteral("GridVisible"), {}), QStringLiteral("0"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Progress through the dispatchers
 
