@@ -18,6 +18,7 @@
 #include "f_BrowserList.h"
 #include "f_PropertyEditor.h"
 #include "f_ViewExported.h"
+#include "u_CommandPictures.h"
 #include "u_Configuration.h"
 
 #include <QDockWidget>
@@ -175,7 +176,7 @@ void TForm_Main::CreateActions()
     m_DefaultBrowserKey = NewAction("DefaultBrowserKey", tr("Preview in browser"), QStringLiteral("F12"));
     m_DefaultBrowserKey->setEnabled(false);
 
-    fileNew->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    fileNew->setIcon(CommandPicture("FILENEW"));
     fileOpen->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
     fileSave->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
     fileClose->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
@@ -183,6 +184,20 @@ void TForm_Main::CreateActions()
     undo->setIcon(s->standardIcon(QStyle::SP_ArrowBack));
     redo->setIcon(s->standardIcon(QStyle::SP_ArrowForward));
     previewDefault->setIcon(s->standardIcon(QStyle::SP_ComputerIcon));
+    // Every tool-bar command shows a picture, so that the bars fit beside each other.
+    const std::pair<const char*, const char*> pictures[] = {
+        {"FileSaveAs", "FILESAVEAS"}, {"FileExportHTML", "FILEEXPORTHTML"},
+        {"EditSelectAll", "SELECTALL"}, {"EditSelectNone", "SELECTNONE"},
+        {"ArrangeBringToFront", "BRINGTOFRONT"}, {"ArrangeSendToBack", "SENDTOBACK"},
+        {"ArrangeBringForward", "BRINGFORWARD"}, {"ArrangeSendBackward", "SENDBACKWARD"},
+        {"AlignLeft", "ALIGNLEFTS"}, {"AlignVertCenter", "ALIGNCENTERS"}, {"AlignRight", "ALIGNRIGHTS"},
+        {"AlignGravityLeft", "GRAVITYLEFT"}, {"AlignTop", "ALIGNTOPS"}, {"AlignHorizCenter", "ALIGNMIDDLES"},
+        {"AlignBottom", "ALIGNBOTTOMS"}, {"AlignGravityTop", "GRAVITYTOP"}};
+    for (const auto& [action, picture] : pictures)
+        Action(QString::fromLatin1(action))->setIcon(CommandPicture(picture));
+    Action(QStringLiteral("EditCut"))->setIcon(ThemedCommandPicture("edit-cut", "EDITCUT"));
+    Action(QStringLiteral("EditCopy"))->setIcon(ThemedCommandPicture("edit-copy", "EDITCOPY"));
+    Action(QStringLiteral("EditPaste"))->setIcon(ThemedCommandPicture("edit-paste", "EDITPASTE"));
 
     for (const char* name : {"FileSave", "FileSaveAs", "FileExportHTML", "FileClose", "EditCut", "EditCopy",
                              "EditPaste", "EditDelete", "EditSelectAll", "EditSelectNone", "EditUndo", "EditRedo"})
