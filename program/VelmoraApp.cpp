@@ -24,6 +24,7 @@
 #include "f_PropertyEditor.h"
 #include "f_ViewExported.h"
 #include "u_Configuration.h"
+#include "u_QuitSignals.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -163,7 +164,11 @@ int RunVelmora(QApplication& app)
     startup.ConfigFileName = TVLConfiguration::DefaultFileName();
     startup.ExecutableFolder = QCoreApplication::applicationDirPath();
     startup.ProjectArgument = QCoreApplication::arguments().value(1);
+    // Before the run's folders are made, so that no signal can leave them behind.
+    TQuitSignals quitSignals;
     TVelmoraProgram program(startup);
+    quitSignals.OnQuit = [&program] { program.Form_Main().EndWithoutQuestion(); };
     program.Form_Main().show();
-    return app.exec();
+    // A signal handled while the start was still asking something found no loop to end.
+    return quitSignals.Received() ? 0 : app.exec();
 }

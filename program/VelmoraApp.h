@@ -34,7 +34,8 @@ struct TVelmoraStartup
     std::function<void()> Terminate;
     // Opens web pages and the help file; empty: the desktop's handler.
     std::function<bool(const QUrl&)> UrlOpener;
-    // The system's default browser for a start without browsers; empty: the system's own answer.
+    // The system's default browser for a start without browsers, asked when a browser is first
+    // needed; empty: the system's own answer.
     std::function<QString()> DefaultBrowserPath;
     // The project commands' file dialogs; empty members: the program's own.
     TProjectDialogs ProjectDialogs;
@@ -83,4 +84,5 @@ private:
 void RegisterComponentKinds();
 
 // Starts the program on an existing QApplication and runs its event loop; returns the exit code.
+// SIGTERM and SIGINT end it as a quit does, without the save question.
 int RunVelmora(QApplication& app);

@@ -20,10 +20,10 @@
 #include "f_CaptionEdit.h"
 #include "u_ActionDialogSupport.h"
 #include "u_GuardedSlot.h"
+#include "u_WindowSize.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
@@ -465,14 +465,13 @@ void TForm_ActionEditor::EditWithDialog(TVLAction& action)
         dialog.exec();
     } else if (auto* location = dynamic_cast<TVLActionLocation*>(&action)) {
         bool ok = false;
-        const QString answer = QInputDialog::getText(this, QStringLiteral("Location"), QStringLiteral("New Location"),
-                                                     QLineEdit::Normal, location->URL(), &ok);
+        const QString answer =
+            AskText(this, QStringLiteral("Location"), QStringLiteral("New Location"), location->URL(), &ok);
         if (ok)
             location->SetURL(answer);
     } else if (auto* message = dynamic_cast<TVLActionMessage*>(&action)) {
         bool ok = false;
-        const QString answer = QInputDialog::getText(this, tr("Change message"), tr("Enter new message"),
-                                                     QLineEdit::Normal, message->NewMessage(), &ok);
+        const QString answer = AskText(this, tr("Change message"), tr("Enter new message"), message->NewMessage(), &ok);
         if (ok)
             message->SetNewMessage(answer);
     } else if (auto* position = dynamic_cast<TVLActionPosition*>(&action)) {

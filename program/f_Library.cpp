@@ -4,6 +4,7 @@
 #include "CoreServices.h"
 #include "VisualEditor.h"
 #include "f_LibItemProps.h"
+#include "u_CommandPictures.h"
 #include "u_IniFile.h"
 
 #include <QActionGroup>
@@ -196,7 +197,7 @@ TForm_Library::TForm_Library(TVisualEditorDev& editor, QWidget* parent, TLibrary
     m_AddItemButton->setObjectName(QStringLiteral("AddItem"));
     m_AddItemButton->setText(tr("Add item"));
     m_AddItemButton->setToolTip(tr("Add item"));
-    m_AddItemButton->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    m_AddItemButton->setIcon(CommandPicture("ADDITEM"));
     m_AddItemButton->setMenu(addMenu);
     m_AddItemButton->setPopupMode(QToolButton::InstantPopup);
     m_AddItemButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -136,7 +136,6 @@ void TForm_Main::ConnectEditorEvents()
 void TForm_Main::FormCreate()
 {
     m_Configuration = std::make_unique<TVLConfiguration>(*this, m_Setup.ConfigFileName);
-    m_Configuration->SetDefaultBrowserLookup(m_Setup.DefaultBrowserPath);
 
     // No help viewer is shipped: without the help file its commands are simply unavailable.
     m_HelpFileName = QFileInfo(QDir(m_Setup.ExecutableFolder), QStringLiteral("velmora.chm")).absoluteFilePath();
@@ -303,6 +302,19 @@ void TForm_Main::FileExitExecute()
 {
     if (!AskSaveCurrentFile(*m_VisualEditor))
         return;
+    if (m_Setup.Terminate)
+        m_Setup.Terminate();
+    else
+        QCoreApplication::exit(0);
+}
+
+void TForm_Main::EndWithoutQuestion()
+{
+    try {
+        m_Configuration->Save();
+    } catch (const std::exception&) {
+        // A logout waits for no answer: a box would only hold up the end.
+    }
     if (m_Setup.Terminate)
         m_Setup.Terminate();
     else

@@ -56,7 +56,8 @@ struct TFormMainSetup
     std::function<void()> Terminate;
     // Opens web pages and the help file; empty: the desktop's handler.
     std::function<bool(const QUrl&)> UrlOpener;
-    // The system's default browser for a start without browsers; empty: CoreBrowsers::GetDefaultBrowserPath.
+    // The system's default browser for a start without browsers, asked when a browser is first
+    // needed; empty: CoreBrowsers::GetDefaultBrowserPath.
     std::function<QString()> DefaultBrowserPath;
 };
 
@@ -76,7 +77,15 @@ public:
     TVisualEditorDev& VisualEditor() const { return *m_VisualEditor; }
     // The window that holds the design surface and its own tool bars (Selection, Arrange, Align).
     QMainWindow& DockVE() const { return *m_DockVE; }
-    TBrowserContainer& Browsers() { return m_Browsers; }
+    // The preview browsers. When the configuration read none, the desktop's default browser is
+    // looked up here first, once, and joins holding F12: the roads that need a browser (the preview
+    // menu and commands, F12, the browser list) come through here.
+    TBrowserContainer& Browsers();
+    // The browsers as they stand, without that lookup: what the configuration file keeps.
+    const TBrowserContainer& KnownBrowsers() const { return m_Browsers; }
+    // The configuration read no browser: the default browser is looked up when one is first needed.
+    // The lookup runs the desktop's helper scripts, far too slow to hold up the window's appearance.
+    void LookUpDefaultBrowserWhenNeeded();
     TFormSaveLoad& ProgressForm() const { return *m_ProgressForm; }
     // The rich-text services of the page: the shared style table and the view of the exports.
     TCoreRichTextServices& RichTextServices() const { return *m_RichText; }
@@ -100,6 +109,9 @@ public:
     // "&Exit": its own question, then the end at once, without the close question and without
     // saving the configuration.
     void FileExitExecute();
+    // The end asked from outside the program (SIGTERM, SIGINT): as closing the window, without the
+    // save question: the configuration is saved, then the program ends.
+    void EndWithoutQuestion();
 
     // ---- commands
 
@@ -219,6 +231,7 @@ private:
     void HelpAboutExecute();
     void ScreenShotSizeExecute();
     void PreviewInBrowser(TObjectAction* action);
+    void LookUpPendingDefaultBrowser();
     void ClipboardChanged();
     void SetSurfaceFocused(bool focused);
     void ConnectEditorEvents();
@@ -235,6 +248,9 @@ private:
     QFrame* m_PanelVE = nullptr;
     QLabel* m_PanelVELabel = nullptr;
     TBrowserContainer m_Browsers;
+    bool m_DefaultBrowserPending = false;
+    // F12 while the default browser has not been looked up yet: the lookup, then its preview.
+    QAction* m_DefaultBrowserKey = nullptr;
     TFormSaveLoad* m_ProgressForm = nullptr;
     std::unique_ptr<TVLConfiguration> m_Configuration;
     QString m_HelpFileName;

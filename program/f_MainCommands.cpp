@@ -18,9 +18,11 @@
 #include "f_BrowserList.h"
 #include "f_PropertyEditor.h"
 #include "f_ViewExported.h"
+#include "u_CommandPictures.h"
 #include "u_Configuration.h"
 
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -171,8 +173,10 @@ void TForm_Main::CreateActions()
     NewAction("AlignGravityTop", tr("Gravity Top"), {}, tr("Gravity Top"));
     QAction* previewDefault =
         NewAction("ActionPreviewDefault", tr("Preview in browser"), {}, tr("Preview in browser"));
+    m_DefaultBrowserKey = NewAction("DefaultBrowserKey", tr("Preview in browser"), QStringLiteral("F12"));
+    m_DefaultBrowserKey->setEnabled(false);
 
-    fileNew->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    fileNew->setIcon(CommandPicture("FILENEW"));
     fileOpen->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
     fileSave->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
     fileClose->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
@@ -180,6 +184,20 @@ void TForm_Main::CreateActions()
     undo->setIcon(s->standardIcon(QStyle::SP_ArrowBack));
     redo->setIcon(s->standardIcon(QStyle::SP_ArrowForward));
     previewDefault->setIcon(s->standardIcon(QStyle::SP_ComputerIcon));
+    // Every tool-bar command shows a picture, so that the bars fit beside each other.
+    const std::pair<const char*, const char*> pictures[] = {
+        {"FileSaveAs", "FILESAVEAS"}, {"FileExportHTML", "FILEEXPORTHTML"},
+        {"EditSelectAll", "SELECTALL"}, {"EditSelectNone", "SELECTNONE"},
+        {"ArrangeBringToFront", "BRINGTOFRONT"}, {"ArrangeSendToBack", "SENDTOBACK"},
+        {"ArrangeBringForward", "BRINGFORWARD"}, {"ArrangeSendBackward", "SENDBACKWARD"},
+        {"AlignLeft", "ALIGNLEFTS"}, {"AlignVertCenter", "ALIGNCENTERS"}, {"AlignRight", "ALIGNRIGHTS"},
+        {"AlignGravityLeft", "GRAVITYLEFT"}, {"AlignTop", "ALIGNTOPS"}, {"AlignHorizCenter", "ALIGNMIDDLES"},
+        {"AlignBottom", "ALIGNBOTTOMS"}, {"AlignGravityTop", "GRAVITYTOP"}};
+    for (const auto& [action, picture] : pictures)
+        Action(QString::fromLatin1(action))->setIcon(CommandPicture(picture));
+    Action(QStringLiteral("EditCut"))->setIcon(ThemedCommandPicture("edit-cut", "EDITCUT"));
+    Action(QStringLiteral("EditCopy"))->setIcon(ThemedCommandPicture("edit-copy", "EDITCOPY"));
+    Action(QStringLiteral("EditPaste"))->setIcon(ThemedCommandPicture("edit-paste", "EDITPASTE"));
 
     for (const char* name : {"FileSave", "FileSaveAs", "FileExportHTML", "FileClose", "EditCut", "EditCopy",
                              "EditPaste", "EditDelete", "EditSelectAll", "EditSelectNone", "EditUndo", "EditRedo"})
@@ -241,6 +259,11 @@ void TForm_Main::CreateActions()
     Bind(tutorial2, [this] { OpenHelp(3001); });
     Bind(browserList, [this] { ActionOpenBrowserListExecute(); });
     Bind(previewDefault, [this] { ActionPreviewDefaultExecute(); });
+    Bind(m_DefaultBrowserKey, [this] {
+        LookUpPendingDefaultBrowser();
+        if (m_F12Action)
+            m_F12Action->trigger();
+    });
 }
 
 void TForm_Main::CreateMenus()
@@ -262,6 +285,9 @@ void TForm_Main::CreateMenus()
     m_PopupPreview = new QMenu(tr("Browser List"), this);
     m_PopupPreview->setObjectName(QStringLiteral("PopupPreview"));
     file->addMenu(m_PopupPreview)->setObjectName(QStringLiteral("mPreview"));
+    // The menu lists the browsers: opening it is a need for them.
+    connect(m_PopupPreview, &QMenu::aboutToShow, this,
+            [this] { RunCommand([this] { LookUpPendingDefaultBrowser(); }); });
     add(file, {"", "FileExit"});
 
     QMenu* edit = bar->addMenu(tr("Edit"));
@@ -457,6 +483,33 @@ void TForm_Main::ActionHidePanelsExecute()
 // ---------------------------------------------------------------------------------------------
 // Preview menu and browser list
 
+TBrowserContainer& TForm_Main::Browsers()
+{
+    LookUpPendingDefaultBrowser();
+    return m_Browsers;
+}
+
+void TForm_Main::LookUpDefaultBrowserWhenNeeded()
+{
+    m_DefaultBrowserPending = true;
+    // No browser holds F12 yet: the key asks for the lookup.
+    m_DefaultBrowserKey->setEnabled(true);
+}
+
+void TForm_Main::LookUpPendingDefaultBrowser()
+{
+    if (!m_DefaultBrowserPending)
+        return;
+    m_DefaultBrowserPending = false;
+    m_DefaultBrowserKey->setEnabled(false);
+    const QString path =
+        m_Setup.DefaultBrowserPath ? m_Setup.DefaultBrowserPath() : CoreBrowsers::GetDefaultBrowserPath();
+    if (path.isEmpty())
+        return;
+    m_Browsers.SetF12Browser(m_Browsers.Add(std::make_unique<TBrowser>(QFileInfo(path).fileName(), path)));
+    RebuildPreviewMenu();
+}
+
 void TForm_Main::SetPreviewInBrowser(std::function<void(TBrowser& browser)> handler)
 {
     m_PreviewInBrowser = std::move(handler);
@@ -510,6 +563,7 @@ void TForm_Main::PreviewInBrowser(TObjectAction* action)
 
 void TForm_Main::ActionPreviewDefaultExecute()
 {
+    LookUpPendingDefaultBrowser();
     if (m_F12Action)
         m_F12Action->trigger();
     else if (m_CtrlF12Action)
@@ -525,7 +579,7 @@ void TForm_Main::ActionOpenBrowserListExecute()
 {
     // The menu follows the browsers whatever happens to the settings file.
     auto rebuild = MakeScopeGuard([this] { RebuildPreviewMenu(); });
-    TForm_BrowserList dialog(m_Browsers, this);
+    TForm_BrowserList dialog(Browsers(), this);
     if (dialog.exec() == QDialog::Accepted)
         m_Configuration->Save();
 }

@@ -9,7 +9,9 @@
 #include "f_ParagraphEditor.h"
 #include "u_Spelling.h"
 #include "u_TableCommands.h"
+#include "u_CommandPictures.h"
 #include "u_IniFile.h"
+#include "u_WindowSize.h"
 
 #include "VEAssert.h"
 #include "VEScopeGuard.h"
@@ -39,7 +41,9 @@ namespace {
 
 const QString SectionToolBars = QStringLiteral("TBTextEdt");
 const QString KeyState = QStringLiteral("State");
-constexpr int ToolBarsVersion = 1;
+// 2: the spelling and table bars moved up beside the editing bar; an arrangement kept by version 1
+// held all three beside the formats, wider than most screens, and is not restored.
+constexpr int ToolBarsVersion = 2;
 
 const int FontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
@@ -125,7 +129,6 @@ TfrmTextEditor::TfrmTextEditor(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmTextEditor"));
     setWindowTitle(tr("Text Editor"));
-    resize(760, 540);
     m_Main = new QMainWindow(nullptr);
     m_Main->setWindowFlags(Qt::Widget);
     auto* centre = new QWidget(m_Main);
@@ -175,8 +178,13 @@ TfrmTextEditor::TfrmTextEditor(QWidget* parent) : QDialog(parent)
     BuildTableAndSpellActions();
     BuildToolBars();
     BuildTableAndSpellToolBars();
+    // Two rows: editing, spelling and tables above, the character and paragraph formats below.
+    m_Main->addToolBarBreak();
+    m_Main->addToolBar(m_Main->findChild<QToolBar*>(QStringLiteral("tbFontPara")));
     BuildMenus();
     BuildTableMenu();
+    // Wide enough for every tool bar in full.
+    resize(OpeningSize(*this, QSize(760, 540)));
     ListFonts(m_Editor->Styles());
 
     connect(m_Editor, &QTextEdit::currentCharFormatChanged, this, [this] { CurTextStyleChanged(); });
@@ -290,9 +298,10 @@ void TfrmTextEditor::BuildActions()
     Action("ActionAllCaps")->setIcon(LetterIcon(QStringLiteral("AB"), false, false, false, false));
     Action("ActionShowSpecialChar")->setIcon(LetterIcon(QStringLiteral("\u00B6"), true, false, false, false));
     Action("ActionHyperText")->setIcon(LetterIcon(QStringLiteral("www"), false, false, true, false));
-    Action("ActionCut")->setIcon(QIcon::fromTheme(QStringLiteral("edit-cut"), LetterIcon(QStringLiteral("\u2702"), false, false, false, false)));
-    Action("ActionCopy")->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"), LetterIcon(QStringLiteral("\u2750"), false, false, false, false)));
-    Action("ActionPaste")->setIcon(QIcon::fromTheme(QStringLiteral("edit-paste"), LetterIcon(QStringLiteral("\u2398"), false, false, false, false)));
+    // Drawn pictures: the symbol glyphs these once were are missing from many fonts.
+    Action("ActionCut")->setIcon(ThemedCommandPicture("edit-cut", "EDITCUT"));
+    Action("ActionCopy")->setIcon(ThemedCommandPicture("edit-copy", "EDITCOPY"));
+    Action("ActionPaste")->setIcon(ThemedCommandPicture("edit-paste", "EDITPASTE"));
     Action("ActionAlignLeft")->setIcon(LinesIcon(Qt::AlignLeft));
     Action("ActionAlignCenter")->setIcon(LinesIcon(Qt::AlignHCenter));
     Action("ActionAlignRight")->setIcon(LinesIcon(Qt::AlignRight));
@@ -301,7 +310,7 @@ void TfrmTextEditor::BuildActions()
     Action("ActionUnIndent")->setIcon(LinesIcon(Qt::AlignLeft, -1));
     Action("ActionUndo")->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo"), style()->standardIcon(QStyle::SP_ArrowBack)));
     Action("ActionRedo")->setIcon(QIcon::fromTheme(QStringLiteral("edit-redo"), style()->standardIcon(QStyle::SP_ArrowForward)));
-    Action("ActionAddImage")->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    Action("ActionAddImage")->setIcon(CommandPicture("INSERTIMAGE"));
     Action("ActionClearText")->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     Action("ActionHelpTextEditor")->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
 }
@@ -314,7 +323,6 @@ void TfrmTextEditor::BuildToolBars()
                              "ActionAddImage", "ActionHyperText", "ActionShowSpecialChar", "ActionHelpTextEditor"})
         edit->addAction(Action(QString::fromLatin1(name)));
 
-    m_Main->addToolBarBreak();
     auto* font = m_Main->addToolBar(tr("Font and Paragraph"));
     font->setObjectName(QStringLiteral("tbFontPara"));
     m_FontBox = new QComboBox(font);
@@ -953,8 +961,12 @@ void TfrmTextEditor::ActionPrintExecute()
 void TfrmTextEditor::LoadSettings(const TIniFile& file)
 {
     const QByteArray state = QByteArray::fromBase64(file.ReadString(SectionToolBars, KeyState, {}).toLatin1());
-    if (!state.isEmpty())
-        m_Main->restoreState(state, ToolBarsVersion);
+    if (!state.isEmpty() && m_Main->restoreState(state, ToolBarsVersion)) {
+        // Wide enough for the bars as they were arranged.
+        m_Main->layout()->activate();
+        layout()->invalidate();
+        resize(OpeningSize(*this, size()));
+    }
 }
 
 void TfrmTextEditor::SaveSettings(TIniFile& file) const

@@ -2,9 +2,9 @@
 
 #include "CoreComponents.h"
 #include "CoreComponentsList.h"
+#include "u_WindowSize.h"
 
 #include <QGridLayout>
-#include <QInputDialog>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
@@ -140,7 +140,7 @@ void TForm_ValuesEdit::BtnSetSelectedClick()
 
 void TForm_ValuesEdit::BtnAddClick()
 {
-    const QString text = QInputDialog::getText(this, tr("Add a value to the list"), tr("Value"));
+    const QString text = AskText(this, tr("Add a value to the list"), tr("Value"), QString(), nullptr);
     if (text.isEmpty())
         return;
     // Actions are found by a value's text: a second value of the same text could never have its own.

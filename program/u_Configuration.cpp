@@ -5,12 +5,14 @@
 #include "f_Main.h"
 #include "f_ViewExported.h"
 #include "u_IniFile.h"
+#include "u_WindowSize.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDialog>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -34,9 +36,6 @@ const QString KeyState = QStringLiteral("State");
 const QString KeyVisible = QStringLiteral("Visible");
 const QString KeyFloating = QStringLiteral("Floating");
 const QString KeyArea = QStringLiteral("Area");
-
-// The palette's width when the default layout docks it.
-constexpr int PaletteDockedWidth = 140;
 
 // The version given to QMainWindow::saveState; a state of another version is not restored.
 constexpr int LayoutVersion = 1;
@@ -91,6 +90,29 @@ void DockInto(QMainWindow& mainWindow, QDockWidget* window, Qt::DockWidgetArea a
         mainWindow.addDockWidget(area, window);
     }
     window->show();
+}
+
+// Gives each side's column of docked windows the width the widest of them asks for (the palette
+// 140 pixels, the property editor 190 with both its tabs), so that none of them opens cut.
+void SizeDockColumns(QMainWindow& mainWindow, const std::vector<QPointer<QDockWidget>>& windows)
+{
+    QList<QDockWidget*> columns;
+    QList<int> widths;
+    for (Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+        QDockWidget* first = nullptr;
+        int width = 0;
+        for (QDockWidget* window : windows) {
+            if (!window || window->isHidden() || window->isFloating() || mainWindow.dockWidgetArea(window) != area)
+                continue;
+            first = first ? first : window;
+            width = std::max(width, window->sizeHint().width());
+        }
+        if (first) {
+            columns << first;
+            widths << width;
+        }
+    }
+    mainWindow.resizeDocks(columns, widths, Qt::Horizontal);
 }
 
 } // namespace
@@ -202,8 +224,9 @@ void TVLConfiguration::ApplyDefaultLayout()
              Qt::LeftDockWidgetArea);
     DockInto(m_MainForm, m_MainForm.ToolWindow(QString::fromLatin1(ToolWindowNames::Library)),
              Qt::RightDockWidgetArea);
-    if (QDockWidget* palette = m_MainForm.ToolWindow(QString::fromLatin1(ToolWindowNames::ComponentList)))
-        m_MainForm.resizeDocks({palette}, {PaletteDockedWidth}, Qt::Horizontal);
+    SizeDockColumns(m_MainForm, m_MainForm.ToolWindows());
+    // The size the window takes when it is not maximised: every tool bar in full.
+    m_MainForm.resize(OpeningSize(m_MainForm, m_MainForm.size()));
 }
 
 namespace {
@@ -239,12 +262,8 @@ void TVLConfiguration::LoadBrowsers(const TIniFile& file)
         else if (shortCut == TBrowserShortCut::CtrlF12)
             browsers.SetCtrlF12Browser(browser);
     }
-    if (loaded >= 1)
-        return;
-    const QString path = m_DefaultBrowserLookup ? m_DefaultBrowserLookup() : CoreBrowsers::GetDefaultBrowserPath();
-    if (path.isEmpty())
-        return;
-    browsers.SetF12Browser(browsers.Add(std::make_unique<TBrowser>(QFileInfo(path).fileName(), path)));
+    if (loaded < 1)
+        m_MainForm.LookUpDefaultBrowserWhenNeeded();
 }
 
 void TVLConfiguration::LoadWindowSettings(const TIniFile& file)
@@ -309,7 +328,9 @@ void TVLConfiguration::SaveLayout(TIniFile& file) const
 void TVLConfiguration::SaveBrowsers(TIniFile& file) const
 {
     file.EraseSection(SectionBrowserList);
-    const TBrowserList& list = m_MainForm.Browsers().List();
+    // A run that never needed a browser keeps the list as it was read, so the default browser is
+    // looked up anew at the next need, and never frozen in the file unasked.
+    const TBrowserList& list = m_MainForm.KnownBrowsers().List();
     std::vector<const TBrowser*> usable;
     for (int i = 0; i < list.Count(); ++i)
         if (IsUsableBrowser(list.GetItem(i)->Name(), list.GetItem(i)->FileName()))

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class TForm_Main;
 class TIniFile;
 
@@ -46,9 +44,6 @@ public:
     void SetGridVisible(bool value) { m_GridVisible = value; }
     const QString& FileName() const { return m_FileName; }
 
-    // Where the default browser is looked up for a file without browsers.
-    void SetDefaultBrowserLookup(std::function<QString()> lookup) { m_DefaultBrowserLookup = std::move(lookup); }
-
 private:
     void LoadLayout(TIniFile& file);
     void LoadBrowsers(const TIniFile& file);
@@ -66,5 +61,4 @@ private:
     bool m_GridSnap = true;
     bool m_GridVisible = true;
     QString m_FileName;
-    std::function<QString()> m_DefaultBrowserLookup;
 };

@@ -3,6 +3,7 @@
 // the mouse are tried here too: the offscreen platform returns from a drag at once.
 
 #include "ActionEditorFixture.h"
+#include "WindowChecks.h"
 
 #include "CoreComponentsForm.h"
 #include "CoreComponentsList.h"
@@ -23,6 +24,7 @@
 #include <QDrag>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputDialog>
 #include <QListWidget>
 #include <QPixmap>
 #include <QScreen>
@@ -39,8 +41,11 @@
 
 namespace {
 
+// Keeps the window's screenshot after checking that it shows its title and commands whole.
 QString Keep(QWidget& window, const char* name)
 {
+    ExpectTitleWhole(window);
+    ExpectToolBarsWhole(window, name);
     const QPixmap shot = window.screen()->grabWindow(window.winId());
     const QString file = QStringLiteral(VELMORA_ARTEFACTS "/") + QString::fromLatin1(name);
     QDir().mkpath(QFileInfo(file).absolutePath());
@@ -109,6 +114,22 @@ TEST_F(ActionEditorFixture, ScreenshotsOfTheEditorAndTheFontAndBorderDialogs)
     ASSERT_TRUE(Shows(borders));
     EXPECT_GT(DistinctColours(QImage(Keep(borders, "action-borders.png"))), 10);
     borders.close();
+
+    // The message of a Message action, asked in a dialog of its own.
+    SelectKinds(dialog, {Kind(dialog, QStringLiteral("General Actions"), QStringLiteral("Message"))});
+    dialog.AddThisAction();
+    SelectRows(dialog, {int(ids.size())});
+    TModalDriver driver;
+    driver.OnNext([](QWidget* modal) {
+        auto* input = qobject_cast<QInputDialog*>(modal);
+        ASSERT_NE(input, nullptr);
+        input->setTextValue(QStringLiteral("Thank you for your order"));
+        QTest::qWait(200);
+        Keep(*input, "action-message.png");
+        input->reject();
+    });
+    dialog.ModifyCommand()->trigger();
+    EXPECT_EQ(driver.Handled(), 1);
     dialog.BtnCancelClick();
 }
 

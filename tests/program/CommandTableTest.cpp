@@ -70,6 +70,8 @@ const TCommandRow CommandRows[] = {
     {"AlignBottom", "Align Bottoms", "", "Align Bottoms", false, false, false},
     {"AlignGravityTop", "Gravity Top", "", "Gravity Top", false, false, false},
     {"ActionPreviewDefault", "Preview in browser", "", "Preview in browser", true, false, false},
+    // F12 while the default browser waits to be looked up; enabled only then, in no menu.
+    {"DefaultBrowserKey", "Preview in browser", "F12", nullptr, false, false, false},
 };
 // clang-format on
 

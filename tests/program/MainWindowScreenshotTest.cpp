@@ -19,12 +19,16 @@
 #include "CoreComponentsList.h"
 #include "CoreWebPage.h"
 #include "c_VLPropertiesView.h"
+#include "ModalDriver.h"
+#include "WindowChecks.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QAbstractItemView>
 #include <QListWidget>
+#include <QInputDialog>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QMimeData>
 #include <QPainter>
@@ -84,6 +88,8 @@ void ShowSettled(TForm_Main& main)
 // Keeps a grab of the widget's window beside the main window's screenshot.
 QPixmap KeepShot(QWidget& window, const QString& name)
 {
+    ExpectTitleWhole(window);
+    ExpectToolBarsWhole(window, qPrintable(name));
     const QPixmap shot = window.screen()->grabWindow(window.winId());
     const QString file = QFileInfo(QStringLiteral(VELMORA_SCREENSHOT_FILE)).absolutePath() + u'/' + name;
     QDir().mkpath(QFileInfo(file).absolutePath());
@@ -246,6 +252,11 @@ TEST(MainWindowScreenshot, ShowsThePropertiesOfTheSelectedComponent)
 
     ExpectShownInside(pe, main, "property editor");
     ExpectShownInside(view, main, "property grid");
+    // Both sheets' tabs whole: the Events tab is not pushed behind scroll arrows.
+    const QTabBar* tabs = pe->PageControl()->tabBar();
+    ASSERT_EQ(tabs->count(), 2);
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << tabs->tabText(i).toStdString();
     EXPECT_EQ(main.dockWidgetArea(pe), Qt::LeftDockWidgetArea);
     EXPECT_EQ(pe->windowTitle(), QStringLiteral("Properties"));
 
@@ -337,5 +348,18 @@ TEST(MainWindowScreenshot, ShowsTheChooserTheEventsAndTheValuesEditor)
     QTest::qWait(200);
     const QPixmap values = KeepShot(dialog, QStringLiteral("values-editor.png"));
     EXPECT_GT(DistinctColours(values.toImage()), 6);
+
+    // A new value is asked in a dialog of its own.
+    TModalDriver driver;
+    driver.OnNext([](QWidget* modal) {
+        auto* input = qobject_cast<QInputDialog*>(modal);
+        ASSERT_NE(input, nullptr);
+        input->setTextValue(QStringLiteral("Huge"));
+        QTest::qWait(200);
+        KeepShot(*input, QStringLiteral("values-add.png"));
+        input->reject();
+    });
+    dialog.BtnAddClick();
+    EXPECT_EQ(driver.Handled(), 1);
     dialog.hide();
 }

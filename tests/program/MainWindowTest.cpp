@@ -366,6 +366,24 @@ TEST_F(MainWindowFixture, ExitAnsweredNoForgetsTheChanges)
     EXPECT_FALSE(main.VisualEditor().Modified());
 }
 
+TEST_F(MainWindowFixture, AnEndAskedFromOutsideAsksNothingAndKeepsTheSettings)
+{
+    WriteTestFile(ConfigFile(), UntouchedConfig);
+    TForm_Main& main = Start();
+    main.VisualEditor().SetModified(true);
+    main.Action(QStringLiteral("GridView"))->trigger();
+    TModalDriver unexpected;
+    unexpected.OnNext([](QWidget* modal) {
+        ADD_FAILURE() << "a question at the end: " << modal->metaObject()->className();
+        modal->close();
+    });
+    main.EndWithoutQuestion();
+    QTest::qWait(50);
+    EXPECT_EQ(m_Terminated, 1);
+    TIniFile written(ConfigFile());
+    EXPECT_EQ(written.ReadString(QStringLiteral("Visual Editor"), QStringLiteral("GridVisible"), {}), QStringLiteral("0"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Progress through the dispatchers
 
@@ -509,6 +527,125 @@ TEST_F(MainWindowFixture, PreviewWithoutHoldersTellsHowToAddBrowsers)
     main.Action(QStringLiteral("ActionPreviewDefault"))->trigger();
     EXPECT_EQ(seen.text, QStringLiteral("You browser list is empty. You can add browsers by clicking \"Open Browser List\"."));
     EXPECT_EQ(previews, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The desktop's browser, looked up when a browser is first needed
+
+class DefaultBrowserLookup : public MainWindowFixture
+{
+protected:
+    // A start on that configuration, with a lookup that counts its calls and a preview that
+    // records the browser it runs.
+    TForm_Main& StartCounting(const QByteArray& config)
+    {
+        if (!config.isNull())
+            WriteTestFile(ConfigFile(), config);
+        TFormMainSetup setup = MainSetup();
+        setup.DefaultBrowserPath = [this] {
+            ++m_Lookups;
+            return QStringLiteral("/usr/lib/firefox-esr/firefox-esr");
+        };
+        TForm_Main& main = Start(std::move(setup));
+        main.SetPreviewInBrowser([this](TBrowser& browser) { m_Previewed << browser.Name(); });
+        QCoreApplication::processEvents();
+        return main;
+    }
+
+    int m_Lookups = 0;
+    QStringList m_Previewed;
+};
+
+TEST_F(DefaultBrowserLookup, StartsWithoutItAndTheFirstRoadThatNeedsABrowserGetsIt)
+{
+    struct TCase
+    {
+        const char* name;
+        QByteArray config;
+        std::function<void(TForm_Main&)> road;
+        QStringList previewed;
+    };
+    const auto openBrowserList = [](TForm_Main& main) {
+        TModalDriver driver;
+        QStringList lines;
+        driver.OnNext([&lines](QWidget* modal) {
+            auto* dialog = qobject_cast<TForm_BrowserList*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            for (int i = 0; i < dialog->lstBxBrowserList()->count(); ++i)
+                lines << dialog->lstBxBrowserList()->item(i)->text();
+            dialog->btnCancel()->click();
+        });
+        main.Action(QStringLiteral("ActionOpenBrowserList"))->trigger();
+        EXPECT_EQ(driver.Handled(), 1);
+        EXPECT_EQ(lines, QStringList{QStringLiteral("firefox-esr F12")});
+    };
+    const std::vector<TCase> cases = {
+        {"the preview menu opens", QByteArray(),
+         [](TForm_Main& main) {
+             main.PopupPreview().popup(QPoint(10, 10));
+             QCoreApplication::processEvents();
+             main.PopupPreview().hide();
+         },
+         {}},
+        {"Preview in browser", "[BrowserList]\nBrowserCount=0\n",
+         [](TForm_Main& main) { main.Action(QStringLiteral("ActionPreviewDefault"))->trigger(); },
+         {QStringLiteral("firefox-esr")}},
+        {"F12", "[BrowserList]\nBrowserCount=1\nBrowserName0=\nBrowserFileName0=\n",
+         [](TForm_Main& main) {
+             main.activateWindow();
+             QTest::keyClick(&main.VisualEditor(), Qt::Key_F12);
+         },
+         {QStringLiteral("firefox-esr")}},
+        {"the browser list", QByteArray(), openBrowserList, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ConfigFile());
+        m_Lookups = 0;
+        m_Previewed.clear();
+        TForm_Main& main = StartCounting(c.config);
+        EXPECT_EQ(m_Lookups, 0) << "the start looked the browser up";
+        EXPECT_EQ(main.KnownBrowsers().List().Count(), 0);
+
+        c.road(main);
+        EXPECT_EQ(m_Lookups, 1);
+        EXPECT_EQ(m_Previewed, c.previewed);
+        ASSERT_EQ(main.KnownBrowsers().List().Count(), 1);
+        EXPECT_EQ(main.KnownBrowsers().F12Browser(), main.KnownBrowsers().List().GetItem(0));
+        EXPECT_EQ(ItemsOf(main.PopupPreview()),
+                  (QStringList{QStringLiteral("Preview in firefox-esr"), QStringLiteral("-"), QStringLiteral("Open Browser List")}));
+        ASSERT_NE(main.F12Action(), nullptr);
+        EXPECT_EQ(main.F12Action()->shortcut(), QKeySequence(Qt::Key_F12));
+
+        // Once is enough; the file then keeps the browser found.
+        c.road(main);
+        main.Action(QStringLiteral("ActionPreviewDefault"))->trigger();
+        EXPECT_EQ(m_Lookups, 1);
+        EXPECT_TRUE(main.close());
+        TIniFile written(ConfigFile());
+        EXPECT_EQ(written.ReadString(QStringLiteral("BrowserList"), QStringLiteral("BrowserCount"), {}), QStringLiteral("1"));
+        EXPECT_EQ(written.ReadString(QStringLiteral("BrowserList"), QStringLiteral("BrowserFileName0"), {}),
+                  QStringLiteral("/usr/lib/firefox-esr/firefox-esr"));
+        EXPECT_EQ(written.ReadString(QStringLiteral("BrowserList"), QStringLiteral("BrowserShortCut0"), {}), QStringLiteral("F12"));
+    }
+}
+
+TEST_F(DefaultBrowserLookup, ARunThatNeededNoBrowserNeverLooksItUpAndKeepsTheListAsRead)
+{
+    TForm_Main& main = StartCounting(QByteArray());
+    main.Action(QStringLiteral("GridView"))->trigger();
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(m_Lookups, 0);
+    TIniFile written(ConfigFile());
+    EXPECT_EQ(written.ReadString(QStringLiteral("BrowserList"), QStringLiteral("BrowserCount"), {}), QStringLiteral("0"));
+    EXPECT_EQ(written.ReadString(QStringLiteral("Visual Editor"), QStringLiteral("GridVisible"), {}), QStringLiteral("0"));
+
+    // The next start needs one.
+    TForm_Main& next = StartCounting(ReadTestFile(ConfigFile()));
+    EXPECT_EQ(m_Lookups, 0);
+    next.Action(QStringLiteral("ActionPreviewDefault"))->trigger();
+    EXPECT_EQ(m_Lookups, 1);
+    EXPECT_EQ(m_Previewed, QStringList{QStringLiteral("firefox-esr")});
 }
 
 // ---------------------------------------------------------------------------------------------

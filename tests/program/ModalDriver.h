@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -32,7 +33,8 @@ public:
     {
         auto timer = std::make_unique<QTimer>();
         QTimer* raw = timer.get();
-        QWidget* before = QApplication::activeModalWidget();
+        // Guarded: a window made after this one is gone may take its address.
+        const QPointer<QWidget> before = QApplication::activeModalWidget();
         QObject::connect(raw, &QTimer::timeout, [this, raw, before, step] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || modal == before || !modal->isVisible())

@@ -4,6 +4,7 @@
 // beside the test as artefacts to look at.
 
 #include "TextEditorSpellingFixture.h"
+#include "WindowChecks.h"
 
 #include "c_TableSizeGrid.h"
 #include "f_FontEditor.h"
@@ -11,6 +12,7 @@
 #include "f_ParagraphEditor.h"
 #include "f_SpellCheck.h"
 #include "f_TableDialogs.h"
+#include "u_IniFile.h"
 #include "u_TableCommands.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -40,8 +42,11 @@ int DistinctColours(const QImage& image)
     return int(colours.size());
 }
 
+// Keeps the widget's screenshot after checking that it shows its title and commands whole.
 QImage Keep(QWidget& widget, const char* name)
 {
+    ExpectTitleWhole(widget);
+    ExpectToolBarsWhole(widget, name);
     QDir().mkpath(QStringLiteral(VELMORA_SCREENSHOT_FOLDER));
     const QImage image = widget.grab().toImage();
     image.save(QStringLiteral(VELMORA_SCREENSHOT_FOLDER "/") + QString::fromLatin1(name));
@@ -113,6 +118,45 @@ TEST_F(TextEditorScreenshot, ShowsFormattedTextRulerToolBarsAndTheDialogs)
     QTest::qWait(50);
     EXPECT_GT(DistinctColours(Keep(hyperText, "hyper-text-dialog.png")), 10);
     EXPECT_EQ(hyperText.TargetEdit().text(), QStringLiteral("https://example.org/"));
+}
+
+TEST_F(TextEditorScreenshot, AKeptArrangementOfTheToolBarsOpensWholeAndOneOfTheEarlierVersionIsLeft)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    QMainWindow& inner = Window().Inner();
+    QToolBar* spell = inner.findChild<QToolBar*>(QStringLiteral("tbSpell"));
+    QToolBar* formats = inner.findChild<QToolBar*>(QStringLiteral("tbFontPara"));
+    ASSERT_NE(spell, nullptr);
+    ASSERT_NE(formats, nullptr);
+    // The spelling bar moved down beside the formats, and kept so.
+    inner.addToolBar(spell);
+    TIniFile kept;
+    Window().SaveSettings(kept);
+    {
+        TfrmTextEditor arranged;
+        arranged.LoadSettings(kept);
+        arranged.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&arranged));
+        QTest::qWait(100);
+        Keep(arranged, "text-editor-arranged.png");
+        const auto* movedSpell = arranged.Inner().findChild<QToolBar*>(QStringLiteral("tbSpell"));
+        EXPECT_EQ(movedSpell->y(), arranged.Inner().findChild<QToolBar*>(QStringLiteral("tbFontPara"))->y());
+    }
+
+    // An earlier version kept all the bars in one row, wider than the screen: that is not restored.
+    inner.removeToolBarBreak(formats);
+    TIniFile earlier;
+    earlier.WriteString(QStringLiteral("TBTextEdt"), QStringLiteral("State"),
+                        QString::fromLatin1(inner.saveState(1).toBase64()));
+    TfrmTextEditor opened;
+    opened.LoadSettings(earlier);
+    opened.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&opened));
+    QTest::qWait(100);
+    Keep(opened, "text-editor-earlier.png");
+    EXPECT_LT(opened.Inner().findChild<QToolBar*>(QStringLiteral("tbSpell"))->y(),
+              opened.Inner().findChild<QToolBar*>(QStringLiteral("tbFontPara"))->y());
 }
 
 using TextEditorTablesScreenshot = TextEditorSpellingFixture;
