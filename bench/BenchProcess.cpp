@@ -209,3 +209,54 @@ QString BenchLoadAverage()
         return QStringLiteral("?");
     return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 0);
 }
+
+void BenchPrintGrowthTimes(const char* heading, const std::vector<TBenchGrowthCase>& cases, int rounds,
+                           int runsPerProcess, int decimals)
+{
+    std::printf("%-36s %-6s %8s %17s %17s %8s %17s %17s %11s %11s\n", heading, "caches", "size", "wall best/med",
+                "cpu best/med", "10x", "wall best/med", "cpu best/med", "growth wall", "growth cpu");
+    const auto pair = [decimals](const std::vector<double>& values) {
+        return QStringLiteral("%1/%2")
+            .arg(TBenchSamples::Best(values), 0, 'f', decimals)
+            .arg(TBenchSamples::Median(values), 0, 'f', decimals)
+            .toStdString();
+    };
+    const auto growth = [](const std::vector<double>& a, const std::vector<double>& b) {
+        return QStringLiteral("%1/%2")
+            .arg(TBenchSamples::Best(b) / TBenchSamples::Best(a), 0, 'f', 1)
+            .arg(TBenchSamples::Median(b) / TBenchSamples::Median(a), 0, 'f', 1)
+            .toStdString();
+    };
+    for (const TBenchGrowthCase& c : cases) {
+        std::map<QString, TBenchSamples> small;
+        std::map<QString, TBenchSamples> large;
+        for (int round = 0; round < rounds; ++round) {
+            for (auto& [caches, samples] : BenchRunChildTagged(c.Arguments(c.Small, runsPerProcess)))
+                small[caches].Append(samples);
+            for (auto& [caches, samples] : BenchRunChildTagged(c.Arguments(c.Small * 10, runsPerProcess)))
+                large[caches].Append(samples);
+        }
+        for (const char* caches : {"warm", "cold"}) {
+            const TBenchSamples& a = small[QString::fromLatin1(caches)];
+            const TBenchSamples& b = large[QString::fromLatin1(caches)];
+            std::printf("%-36s %-6s %8d %17s %17s %8d %17s %17s %11s %11s\n", c.Name, caches, c.Small,
+                        pair(a.Wall).c_str(), pair(a.Processor).c_str(), c.Small * 10, pair(b.Wall).c_str(),
+                        pair(b.Processor).c_str(), growth(a.Wall, b.Wall).c_str(),
+                        growth(a.Processor, b.Processor).c_str());
+        }
+        std::fflush(stdout);
+    }
+}
+
+void BenchPrintGrowthInstructions(const char* heading, const std::vector<TBenchGrowthCase>& cases)
+{
+    std::printf("%-36s %8s %14s %8s %14s %7s %12s\n", heading, "size", "instructions", "10x", "instructions",
+                "growth", "main thread");
+    for (const TBenchGrowthCase& c : cases) {
+        const TBenchInstructions small = BenchChildInstructions(c.Arguments(c.Small, 1));
+        const TBenchInstructions large = BenchChildInstructions(c.Arguments(c.Small * 10, 1));
+        std::printf("%-36s %8d %14.0f %8d %14.0f %7.1f %12.1f\n", c.Name, c.Small, small.All, c.Small * 10,
+                    large.All, large.All / small.All, large.Main / small.Main);
+        std::fflush(stdout);
+    }
+}

@@ -73,3 +73,22 @@ TBenchInstructions BenchChildInstructions(const QStringList& arguments);
 
 // The load average of the last minute, as uptime shows it.
 QString BenchLoadAverage();
+
+// One row of a growth table: a road or shape measured at Small and at ten times Small, each size in
+// children started with Arguments(size, runs).
+struct TBenchGrowthCase
+{
+    const char* Name;
+    int Small;
+    std::function<QStringList(int size, int runs)> Arguments;
+};
+
+// Prints, per case and for warm and cold caches, the best and median wall and processor times of
+// both sizes and their growth: Rounds children of each size taking turns, each one warm-up and
+// RunsPerProcess timed runs. Decimals is the precision of the milliseconds.
+void BenchPrintGrowthTimes(const char* heading, const std::vector<TBenchGrowthCase>& cases, int rounds,
+                           int runsPerProcess, int decimals);
+
+// Prints, per case, the instructions callgrind counts for one run of each size and their growth, on
+// every thread and on the main thread alone.
+void BenchPrintGrowthInstructions(const char* heading, const std::vector<TBenchGrowthCase>& cases);

@@ -381,48 +381,21 @@ void MeasureShape(const TShape& shape, int size, int runs)
 constexpr int ShapeRounds = 3;
 constexpr int ShapeRunsPerProcess = 4;
 
-QStringList ShapeArguments(size_t shape, int size, int runs)
+// The chosen shapes as rows of a growth table, each size painted in children of its own.
+std::vector<TBenchGrowthCase> ShapeCases(const std::vector<size_t>& chosen)
 {
-    return {QStringLiteral("--shape"), QString::number(shape), QString::number(size), QString::number(runs)};
+    std::vector<TBenchGrowthCase> cases;
+    for (size_t index : chosen)
+        cases.push_back({Shapes()[index].Name, Shapes()[index].Small, [index](int size, int runs) {
+                             return QStringList{QStringLiteral("--shape"), QString::number(index),
+                                                QString::number(size), QString::number(runs)};
+                         }});
+    return cases;
 }
 
 void PrintShapeTimes(const std::vector<size_t>& chosen)
 {
-    std::printf("%-32s %-6s %8s %17s %17s %8s %17s %17s %11s %11s\n", "shape", "caches", "size", "wall best/med",
-                "cpu best/med", "10x", "wall best/med", "cpu best/med", "growth wall", "growth cpu");
-    for (size_t index : chosen) {
-        const TShape& shape = Shapes()[index];
-        std::map<QString, TBenchSamples> small;
-        std::map<QString, TBenchSamples> large;
-        for (int round = 0; round < ShapeRounds; ++round) {
-            for (auto& [caches, samples] : BenchRunChildTagged(ShapeArguments(index, shape.Small, ShapeRunsPerProcess)))
-                small[caches].Append(samples);
-            for (auto& [caches, samples] :
-                 BenchRunChildTagged(ShapeArguments(index, shape.Small * 10, ShapeRunsPerProcess)))
-                large[caches].Append(samples);
-        }
-        const auto pair = [](const std::vector<double>& values) {
-            return QStringLiteral("%1/%2")
-                .arg(TBenchSamples::Best(values), 0, 'f', 1)
-                .arg(TBenchSamples::Median(values), 0, 'f', 1)
-                .toStdString();
-        };
-        const auto growth = [](const std::vector<double>& a, const std::vector<double>& b) {
-            return QStringLiteral("%1/%2")
-                .arg(TBenchSamples::Best(b) / TBenchSamples::Best(a), 0, 'f', 1)
-                .arg(TBenchSamples::Median(b) / TBenchSamples::Median(a), 0, 'f', 1)
-                .toStdString();
-        };
-        for (const char* caches : {"warm", "cold"}) {
-            const TBenchSamples& a = small[QString::fromLatin1(caches)];
-            const TBenchSamples& b = large[QString::fromLatin1(caches)];
-            std::printf("%-32s %-6s %8d %17s %17s %8d %17s %17s %11s %11s\n", shape.Name, caches, shape.Small,
-                        pair(a.Wall).c_str(), pair(a.Processor).c_str(), shape.Small * 10, pair(b.Wall).c_str(),
-                        pair(b.Processor).c_str(), growth(a.Wall, b.Wall).c_str(),
-                        growth(a.Processor, b.Processor).c_str());
-        }
-        std::fflush(stdout);
-    }
+    BenchPrintGrowthTimes("shape", ShapeCases(chosen), ShapeRounds, ShapeRunsPerProcess, 1);
     std::printf("ms to paint one %dx%d Text from its stream (read, built, laid out, drawn); %d processes of each "
                 "size taking turns, each one warm-up and %d timed runs, half warm and half cold (caches emptied by "
                 "writing %d MiB first); load average %s\ntargets: the 10x size within 1,000 ms, growth at most 12 "
@@ -433,16 +406,7 @@ void PrintShapeTimes(const std::vector<size_t>& chosen)
 
 void PrintShapeInstructions(const std::vector<size_t>& chosen)
 {
-    std::printf("%-32s %8s %14s %8s %14s %7s %12s\n", "shape", "size", "instructions", "10x", "instructions",
-                "growth", "main thread");
-    for (size_t index : chosen) {
-        const TShape& shape = Shapes()[index];
-        const TBenchInstructions small = BenchChildInstructions(ShapeArguments(index, shape.Small, 1));
-        const TBenchInstructions large = BenchChildInstructions(ShapeArguments(index, shape.Small * 10, 1));
-        std::printf("%-32s %8d %14.0f %8d %14.0f %7.1f %12.1f\n", shape.Name, shape.Small, small.All,
-                    shape.Small * 10, large.All, large.All / small.All, large.Main / small.Main);
-        std::fflush(stdout);
-    }
+    BenchPrintGrowthInstructions("shape", ShapeCases(chosen));
     std::printf("instructions of painting one text, counted by callgrind, on every thread (growth) and on the main "
                 "thread alone (linear is 10)\n");
 }

@@ -514,49 +514,22 @@ const std::vector<TRoad>& Roads()
 // runs with warm and with emptied caches in turns.
 constexpr int Rounds = 3;
 constexpr int RunsPerProcess = 4;
-const char* const Caches[] = {"warm", "cold"};
 
-QStringList ChildArguments(size_t road, int size, int runs)
+// The chosen roads as rows of a growth table, each size run in children of its own.
+std::vector<TBenchGrowthCase> RoadCases(const std::vector<size_t>& chosen)
 {
-    return {QStringLiteral("--child"), QString::number(road), QString::number(size), QString::number(runs)};
+    std::vector<TBenchGrowthCase> cases;
+    for (size_t index : chosen)
+        cases.push_back({Roads()[index].Name, Roads()[index].Small, [index](int size, int runs) {
+                             return QStringList{QStringLiteral("--child"), QString::number(index),
+                                                QString::number(size), QString::number(runs)};
+                         }});
+    return cases;
 }
 
 void PrintTimes(const std::vector<size_t>& chosen)
 {
-    std::printf("%-36s %-6s %7s %17s %17s %7s %17s %17s %11s %11s\n", "road", "caches", "size", "wall best/med",
-                "cpu best/med", "10x", "wall best/med", "cpu best/med", "growth wall", "growth cpu");
-    for (size_t index : chosen) {
-        const TRoad& road = Roads()[index];
-        std::map<QString, TBenchSamples> small;
-        std::map<QString, TBenchSamples> large;
-        for (int round = 0; round < Rounds; ++round) {
-            for (auto& [caches, samples] : BenchRunChildTagged(ChildArguments(index, road.Small, RunsPerProcess)))
-                small[caches].Append(samples);
-            for (auto& [caches, samples] : BenchRunChildTagged(ChildArguments(index, road.Small * 10, RunsPerProcess)))
-                large[caches].Append(samples);
-        }
-        const auto pair = [](const std::vector<double>& values) {
-            return QStringLiteral("%1/%2")
-                .arg(TBenchSamples::Best(values), 0, 'f', 2)
-                .arg(TBenchSamples::Median(values), 0, 'f', 2)
-                .toStdString();
-        };
-        const auto growth = [](const std::vector<double>& a, const std::vector<double>& b) {
-            return QStringLiteral("%1/%2")
-                .arg(TBenchSamples::Best(b) / TBenchSamples::Best(a), 0, 'f', 1)
-                .arg(TBenchSamples::Median(b) / TBenchSamples::Median(a), 0, 'f', 1)
-                .toStdString();
-        };
-        for (const char* caches : Caches) {
-            const TBenchSamples& a = small[QString::fromLatin1(caches)];
-            const TBenchSamples& b = large[QString::fromLatin1(caches)];
-            std::printf("%-36s %-6s %7d %17s %17s %7d %17s %17s %11s %11s\n", road.Name, caches, road.Small,
-                        pair(a.Wall).c_str(), pair(a.Processor).c_str(), road.Small * 10, pair(b.Wall).c_str(),
-                        pair(b.Processor).c_str(), growth(a.Wall, b.Wall).c_str(),
-                        growth(a.Processor, b.Processor).c_str());
-        }
-        std::fflush(stdout);
-    }
+    BenchPrintGrowthTimes("road", RoadCases(chosen), Rounds, RunsPerProcess, 2);
     std::printf("ms; %d processes of each size taking turns, each one warm-up and %d timed runs, half of them warm "
                 "(the input as its preparation left it in the caches) and half cold (caches emptied by writing %d "
                 "MiB first); cpu = process time; load average %s\ntarget: growth at most 12 (linear is 10)\n",
@@ -565,16 +538,7 @@ void PrintTimes(const std::vector<size_t>& chosen)
 
 void PrintInstructions(const std::vector<size_t>& chosen)
 {
-    std::printf("%-36s %7s %14s %7s %14s %7s %12s\n", "road", "size", "instructions", "10x", "instructions", "growth",
-                "main thread");
-    for (size_t index : chosen) {
-        const TRoad& road = Roads()[index];
-        const TBenchInstructions small = BenchChildInstructions(ChildArguments(index, road.Small, 1));
-        const TBenchInstructions large = BenchChildInstructions(ChildArguments(index, road.Small * 10, 1));
-        std::printf("%-36s %7d %14.0f %7d %14.0f %7.1f %12.1f\n", road.Name, road.Small, small.All, road.Small * 10,
-                    large.All, large.All / small.All, large.Main / small.Main);
-        std::fflush(stdout);
-    }
+    BenchPrintGrowthInstructions("road", RoadCases(chosen));
     std::printf("instructions of one run counted by callgrind, on every thread (growth) and on the main thread "
                 "alone (linear is 10)\n");
 }
