@@ -273,26 +273,57 @@ QString WholeCharacters(const QString& text, qsizetype from, qsizetype length)
     return text.mid(from, std::max<qsizetype>(length, 0));
 }
 
+// The characters of one line that its alignment shows when it holds more than Kept: the first,
+// the middle or the last ones.
+QString LineForBox(QStringView line, Qt::Alignment alignment, qsizetype kept)
+{
+    if (line.size() <= kept)
+        return line.toString();
+    qsizetype from = 0;
+    if (alignment & Qt::AlignRight)
+        from = line.size() - kept;
+    else if (alignment & Qt::AlignHCenter)
+        from = (line.size() - kept) / 2;
+    return WholeCharacters(line.toString(), from, kept);
+}
+
 // What of Text can show in a box Width pixels wide holding Lines lines. A character that shows
 // takes at least a pixel of its line, so a line shows at most Width + 1 of them; twice as many are
-// kept per line for the pairs that draw as one ("\r\n", "&&"). A single line keeps the characters
-// its alignment shows (the first, the middle or the last ones); other text keeps its beginning.
-// Qt lays out the whole of a text it is given, so a text of any length is cut to this before it
-// is drawn; a text that fits is drawn whole.
-QString TextForBox(const QString& text, bool singleLine, Qt::Alignment alignment, qint64 width, qint64 lines)
+// kept per line for the pairs that draw as one ("\r\n", "&&"). A line of its own (a single line, or
+// each line of a text that is not wrapped) keeps what its alignment shows; a wrapped text keeps its
+// beginning. Qt lays out the whole of a text it is given, so a text of any length is cut to this
+// before it is drawn; a text that fits is drawn whole.
+QString TextForBox(const QString& text, bool singleLine, bool wrapped, Qt::Alignment alignment, qint64 width,
+                   qint64 lines)
 {
     const qsizetype perLine = 2 * (std::max<qint64>(width, 0) + 1);
     lines = std::max<qint64>(lines, 1);
-    // Without overflow: boxes as large as the coordinates allow keep the whole of any text.
-    const qsizetype kept = singleLine ? perLine : lines > text.size() / perLine ? text.size() : perLine * lines;
-    if (text.size() <= kept)
+    if (singleLine)
+        return LineForBox(text, alignment, perLine);
+    if (wrapped) {
+        // Without overflow: boxes as large as the coordinates allow keep the whole of any text.
+        const qsizetype kept = lines > text.size() / perLine ? text.size() : perLine * lines;
+        return text.size() <= kept ? text : WholeCharacters(text, 0, kept);
+    }
+    if (text.size() <= perLine)
         return text;
-    qsizetype from = 0;
-    if (singleLine && (alignment & Qt::AlignRight))
-        from = text.size() - kept;
-    else if (singleLine && (alignment & Qt::AlignHCenter))
-        from = (text.size() - kept) / 2;
-    return WholeCharacters(text, from, kept);
+    // Each line shows as a single line would, and the lines below the box do not show.
+    QString shown;
+    const QStringView all(text);
+    qsizetype start = 0;
+    for (qint64 line = 0; line < lines; ++line) {
+        qsizetype end = all.indexOf(u'\n', start);
+        const qsizetype cr = all.first(end < 0 ? all.size() : end).indexOf(u'\r', start);
+        if (cr >= 0)
+            end = cr;
+        const QStringView part = end < 0 ? all.sliced(start) : all.sliced(start, end - start);
+        shown += LineForBox(part, alignment, perLine);
+        if (end < 0)
+            break;
+        shown += QLatin1Char('\n');
+        start = end + (all.sliced(end).startsWith(u"\r\n") ? 2 : 1);
+    }
+    return shown;
 }
 
 } // namespace
@@ -315,7 +346,8 @@ void TVEBitmapBase::DrawText(const TRect& rect, uint32_t format, const QString& 
     const QFontMetrics metrics(m_Font, &view);
     const int lineHeight = std::max(std::min(metrics.height(), metrics.lineSpacing()), 1);
     const qint64 lines = std::max<qint64>(boxHeight, 0) / lineHeight + 2;
-    QString shown = TextForBox(text, format & DT_SINGLELINE, Qt::Alignment(flags), boxWidth, lines);
+    QString shown =
+        TextForBox(text, format & DT_SINGLELINE, format & DT_WORDBREAK, Qt::Alignment(flags), boxWidth, lines);
     if (format & DT_SINGLELINE) {
         shown.replace(QLatin1String("\r\n"), QLatin1String(" "));
         shown.replace(QLatin1Char('\r'), QLatin1Char(' '));

@@ -431,11 +431,12 @@ TEST(VEGraphic, RefusesBrokenForeignAndOversizedPictures)
 
 // ---- text --------------------------------------------------------------------------------------------
 
-// The columns and rows that text touched, as a rectangle (empty when none).
-TRect Ink(const TVEBitmapBase& bmp, TArgb background)
+// The columns and rows that text touched, as a rectangle (empty when none), in the rows from Top
+// to Bottom (all when Bottom is negative).
+TRect Ink(const TVEBitmapBase& bmp, TArgb background, int top = 0, int bottom = -1)
 {
     TRect r{bmp.Width(), bmp.Height(), 0, 0};
-    for (int y = 0; y < bmp.Height(); ++y)
+    for (int y = top; y < (bottom < 0 ? bmp.Height() : bottom); ++y)
         for (int x = 0; x < bmp.Width(); ++x)
             if (At(bmp, x, y) != background)
                 r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1), std::max(r.Bottom, y + 1)};
@@ -544,6 +545,9 @@ TEST_F(VEBitmapText, ATextOfAnyLengthDrawsAsTheWholeTextDoes)
         int QtFlags;
         QString Text;
         QString Drawn; // as Qt is given it, line breaks made plain
+        // The first line is centred and longer than the box: its middle characters are only near the
+        // middle of its pixels, so it is checked for ink across the box and the lines below it exactly.
+        bool FirstLineNear = false;
     } cases[] = {
         {"one line on the left", DT_SINGLELINE | DT_NOPREFIX, Qt::AlignLeft | Qt::AlignTop, words, words},
         {"one line on the right", DT_SINGLELINE | DT_RIGHT | DT_VCENTER | DT_NOPREFIX, Qt::AlignRight | Qt::AlignVCenter,
@@ -551,6 +555,13 @@ TEST_F(VEBitmapText, ATextOfAnyLengthDrawsAsTheWholeTextDoes)
         {"wrapped words", DT_WORDBREAK | DT_NOPREFIX, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, words, words},
         {"many short lines", DT_WORDBREAK | DT_CENTER | DT_NOPREFIX, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
          lines, QString(lines).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))},
+        // Lines of their own (an edit box, a combo box): each shows what its alignment shows.
+        {"lines on the right", DT_RIGHT | DT_NOPREFIX, Qt::AlignRight | Qt::AlignTop, words + "\r\n" + words,
+         words + "\n" + words},
+        {"lines in the middle", DT_CENTER | DT_NOPREFIX, Qt::AlignHCenter | Qt::AlignTop, words + "\n" + lines,
+         words + "\n" + QString(lines).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), true},
+        {"a long first line on the left", DT_NOPREFIX, Qt::AlignLeft | Qt::AlignTop, words + "\r" + words,
+         words + "\n" + words},
         {"mnemonics", DT_SINGLELINE, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
          QString(2000, QLatin1Char('&')) + words, QString(2000, QLatin1Char('&')) + words},
     };
@@ -561,18 +572,26 @@ TEST_F(VEBitmapText, ATextOfAnyLengthDrawsAsTheWholeTextDoes)
         expected.fill(QColor(Qt::white));
         expected.setDotsPerMeterX(3780);
         expected.setDotsPerMeterY(3780);
+        int exactFrom = 0;
         {
             QPainter painter(&expected);
             m_Bmp.PrepareFont(painter);
             const QRect r(box.Left, box.Top, box.Width(), box.Height());
             painter.setClipRect(r);
             painter.drawText(r, c.QtFlags, c.Drawn);
+            if (c.FirstLineNear)
+                exactFrom = box.Top + painter.fontMetrics().lineSpacing();
         }
         int different = 0;
-        for (int y = 0; y < 100; ++y)
+        for (int y = exactFrom; y < 100; ++y)
             for (int x = 0; x < 200; ++x)
                 different += expected.pixel(x, y) != m_Bmp.Bits()[y * 200 + x];
         EXPECT_EQ(different, 0);
+        if (c.FirstLineNear) {
+            const TRect firstLine = Ink(m_Bmp, kWhite, 0, exactFrom);
+            EXPECT_LE(firstLine.Left, box.Left + 2);
+            EXPECT_GE(firstLine.Right, box.Right - 2);
+        }
         EXPECT_FALSE(Ink(m_Bmp, kWhite).IsEmpty());
     }
 }
