@@ -2,6 +2,7 @@
 
 #include "CoreComponents.h"
 #include "VisualEditor.h"
+#include "u_GuardedSlot.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -234,7 +235,8 @@ Tform_ComponentList::Tform_ComponentList(TVisualEditorDev& editor, QWidget* pare
     setWidget(m_ComponentList);
 
     connect(m_ComponentList, &TComponentListBox::Pressed, this, &Tform_ComponentList::ComponentListMouseDown);
-    connect(m_ComponentList, &TComponentListBox::DoubleClicked, this, &Tform_ComponentList::ComponentListDblClick);
+    connect(m_ComponentList, &TComponentListBox::DoubleClicked, this,
+            GuardedSlot(this, [this] { ComponentListDblClick(); }));
     connect(m_ComponentList, &TComponentListBox::FocusLost, this, &Tform_ComponentList::ComponentListExit);
 }
 
@@ -247,6 +249,17 @@ Tform_ComponentList::~Tform_ComponentList()
 TVEComponentClass Tform_ComponentList::ClassOfLine(const QString& paletteName)
 {
     return ComponentClassFromTypeName(paletteName);
+}
+
+QString Tform_ComponentList::PlaceComponent(TVisualEditorDev& editor, const QString& parentID,
+                                            TVEComponentClass componentClass, TPoint position)
+{
+    auto update = editor.UpdateGuard();
+    auto group = editor.UndoGroupGuard();
+    const QString id = editor.AddComponentAt(parentID, componentClass, position, true);
+    editor.SelectNone(true);
+    editor.SelectComponent(id, true);
+    return id;
 }
 
 QListWidgetItem* Tform_ComponentList::SelectedLine() const
@@ -292,16 +305,9 @@ void Tform_ComponentList::ComponentListDblClick()
     if (!line)
         return;
     if (TVEComponentClass componentClass = ClassOfLine(line->text())) {
-        // As a drop from the palette: the new component becomes the selection, in the same undo
-        // step, and the selection change is reported once the addition is complete.
-        auto update = m_Editor.UpdateGuard();
-        auto group = m_Editor.UndoGroupGuard();
         // The centre of the editor's window, taken as page coordinates whatever the scrolling.
         const QSize client = m_Editor.viewport()->size();
-        const QString id =
-            m_Editor.AddComponentAt(QStringLiteral("0"), componentClass, {client.width() / 2, client.height() / 2}, true);
-        m_Editor.SelectNone(true);
-        m_Editor.SelectComponent(id, true);
+        PlaceComponent(m_Editor, QStringLiteral("0"), componentClass, {client.width() / 2, client.height() / 2});
     }
     m_ComponentList->clearSelection();
     m_Editor.setFocus(Qt::OtherFocusReason);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VEComponentBase.h"
+#include "VEMath.h"
 
 #include <QDockWidget>
 #include <QListWidget>
@@ -63,6 +64,12 @@ public:
 
     // The page component class of a palette line, or nullptr while that kind is not registered.
     static TVEComponentClass ClassOfLine(const QString& paletteName);
+
+    // Places a component of the class in the container ParentID at Position (relative to its client
+    // area) as the palette does, by a drop or a double-click: one undo step that also makes it the
+    // selection, reported once the addition is complete. Returns its ID.
+    static QString PlaceComponent(TVisualEditorDev& editor, const QString& parentID, TVEComponentClass componentClass,
+                                  TPoint position);
 
 private:
     QListWidgetItem* SelectedLine() const;

@@ -471,22 +471,16 @@ void TForm_Main::DropPaletteKind(const QPoint& clientPosition, const QString& ki
     const TVEComponentClass componentClass = Tform_ComponentList::ClassOfLine(kind);
     if (!componentClass)
         return;
-    {
-        auto update = editor.UpdateGuard();
-        auto group = editor.UndoGroupGuard();
-        // Into the topmost container under the drop point, at the point relative to its client area.
-        TPoint position = editor.ClientToDocument({clientPosition.x(), clientPosition.y()});
-        TVEComponent* parent = editor.Container()->ContainerAt(position.X, position.Y);
-        QString parentID = QStringLiteral("0");
-        if (parent && !parent->IsRoot()) {
-            const TVERect area = parent->GetClientArea();
-            position = {int(position.X - area.Left), int(position.Y - area.Top)};
-            parentID = parent->ID();
-        }
-        const QString id = editor.AddComponentAt(parentID, componentClass, position, true);
-        editor.SelectNone(true);
-        editor.SelectComponent(id, true);
+    // Into the topmost container under the drop point, at the point relative to its client area.
+    TPoint position = editor.ClientToDocument({clientPosition.x(), clientPosition.y()});
+    TVEComponent* parent = editor.Container()->ContainerAt(position.X, position.Y);
+    QString parentID = QStringLiteral("0");
+    if (parent && !parent->IsRoot()) {
+        const TVERect area = parent->GetClientArea();
+        position = {int(position.X - area.Left), int(position.Y - area.Top)};
+        parentID = parent->ID();
     }
+    Tform_ComponentList::PlaceComponent(editor, parentID, componentClass, position);
     if (auto* palette = qobject_cast<Tform_ComponentList*>(ToolWindow(QString::fromLatin1(ToolWindowNames::ComponentList))))
         palette->ComponentList()->clearSelection();
     editor.setFocus(Qt::OtherFocusReason);
