@@ -166,10 +166,12 @@ void TMainClipboardCommands::VisualEditorCopyProcess(TVisualEditorDev& sender)
 
 void TMainClipboardCommands::VisualEditorCutProcess(TVisualEditorDev& sender)
 {
-    m_CutPending = true;
+    // A cut whose copy fails leaves the clipboard as it was, and its next paste no cut's.
+    m_CutPending = false;
     auto update = sender.UpdateGuard();
     auto group = sender.UndoGroupGuard();
     CopySelectionToClipboard(sender);
+    m_CutPending = true;
     sender.DeleteSelection(true);
 }
 
