@@ -83,6 +83,21 @@ struct TBenchGrowthCase
     std::function<QStringList(int size, int runs)> Arguments;
 };
 
+// The rows of Chosen among All (each with a Name and a Small size), their children started with
+// ChildFlag, the row's index, the size and the number of runs.
+template <typename T>
+std::vector<TBenchGrowthCase> BenchGrowthCases(const std::vector<T>& all, const std::vector<size_t>& chosen,
+                                               const char* childFlag)
+{
+    std::vector<TBenchGrowthCase> cases;
+    for (size_t index : chosen)
+        cases.push_back({all[index].Name, all[index].Small, [index, childFlag](int size, int runs) {
+                             return QStringList{QString::fromLatin1(childFlag), QString::number(index),
+                                                QString::number(size), QString::number(runs)};
+                         }});
+    return cases;
+}
+
 // Prints, per case and for warm and cold caches, the best and median wall and processor times of
 // both sizes and their growth: Rounds children of each size taking turns, each one warm-up and
 // RunsPerProcess timed runs. Decimals is the precision of the milliseconds.

@@ -381,21 +381,9 @@ void MeasureShape(const TShape& shape, int size, int runs)
 constexpr int ShapeRounds = 3;
 constexpr int ShapeRunsPerProcess = 4;
 
-// The chosen shapes as rows of a growth table, each size painted in children of its own.
-std::vector<TBenchGrowthCase> ShapeCases(const std::vector<size_t>& chosen)
-{
-    std::vector<TBenchGrowthCase> cases;
-    for (size_t index : chosen)
-        cases.push_back({Shapes()[index].Name, Shapes()[index].Small, [index](int size, int runs) {
-                             return QStringList{QStringLiteral("--shape"), QString::number(index),
-                                                QString::number(size), QString::number(runs)};
-                         }});
-    return cases;
-}
-
 void PrintShapeTimes(const std::vector<size_t>& chosen)
 {
-    BenchPrintGrowthTimes("shape", ShapeCases(chosen), ShapeRounds, ShapeRunsPerProcess, 1);
+    BenchPrintGrowthTimes("shape", BenchGrowthCases(Shapes(), chosen, "--shape"), ShapeRounds, ShapeRunsPerProcess, 1);
     std::printf("ms to paint one %dx%d Text from its stream (read, built, laid out, drawn); %d processes of each "
                 "size taking turns, each one warm-up and %d timed runs, half warm and half cold (caches emptied by "
                 "writing %d MiB first); load average %s\ntargets: the 10x size within 1,000 ms, growth at most 12 "
@@ -406,7 +394,7 @@ void PrintShapeTimes(const std::vector<size_t>& chosen)
 
 void PrintShapeInstructions(const std::vector<size_t>& chosen)
 {
-    BenchPrintGrowthInstructions("shape", ShapeCases(chosen));
+    BenchPrintGrowthInstructions("shape", BenchGrowthCases(Shapes(), chosen, "--shape"));
     std::printf("instructions of painting one text, counted by callgrind, on every thread (growth) and on the main "
                 "thread alone (linear is 10)\n");
 }

@@ -515,21 +515,9 @@ const std::vector<TRoad>& Roads()
 constexpr int Rounds = 3;
 constexpr int RunsPerProcess = 4;
 
-// The chosen roads as rows of a growth table, each size run in children of its own.
-std::vector<TBenchGrowthCase> RoadCases(const std::vector<size_t>& chosen)
-{
-    std::vector<TBenchGrowthCase> cases;
-    for (size_t index : chosen)
-        cases.push_back({Roads()[index].Name, Roads()[index].Small, [index](int size, int runs) {
-                             return QStringList{QStringLiteral("--child"), QString::number(index),
-                                                QString::number(size), QString::number(runs)};
-                         }});
-    return cases;
-}
-
 void PrintTimes(const std::vector<size_t>& chosen)
 {
-    BenchPrintGrowthTimes("road", RoadCases(chosen), Rounds, RunsPerProcess, 2);
+    BenchPrintGrowthTimes("road", BenchGrowthCases(Roads(), chosen, "--child"), Rounds, RunsPerProcess, 2);
     std::printf("ms; %d processes of each size taking turns, each one warm-up and %d timed runs, half of them warm "
                 "(the input as its preparation left it in the caches) and half cold (caches emptied by writing %d "
                 "MiB first); cpu = process time; load average %s\ntarget: growth at most 12 (linear is 10)\n",
@@ -538,7 +526,7 @@ void PrintTimes(const std::vector<size_t>& chosen)
 
 void PrintInstructions(const std::vector<size_t>& chosen)
 {
-    BenchPrintGrowthInstructions("road", RoadCases(chosen));
+    BenchPrintGrowthInstructions("road", BenchGrowthCases(Roads(), chosen, "--child"));
     std::printf("instructions of one run counted by callgrind, on every thread (growth) and on the main thread "
                 "alone (linear is 10)\n");
 }
