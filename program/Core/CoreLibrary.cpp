@@ -556,9 +556,8 @@ void TLibImage::LoadPreview(const QString& file)
 void TLibImage::DecodePreview(const QString& file)
 {
     m_Preview.reset();
-    // Ignoring case, so that a file named LOGO.PNG gets its preview too; ".jpeg" is as ".jpg".
-    const QString kind = Extention().toLower();
-    if (!CoreBitmapUtils::GraphicClassFromExt(kind) && kind != u".jpeg")
+    // Ignoring case, so that a file named LOGO.PNG gets its preview too.
+    if (!CoreBitmapUtils::GraphicClassFromExt(Extention().toLower()))
         return;
     try {
         const TVEGraphic graphic = TVEGraphic::LoadFromFile(file);
