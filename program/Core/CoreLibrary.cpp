@@ -395,18 +395,30 @@ void TLibItem::SetUniqueFileName(const QString& name)
             return;
 }
 
+namespace {
+
+// The extension (from the last dot) of a file the library is to take; EVLLibraryError when no item
+// may have it. Raised before anything changes.
+QString ExtentionOfFileToAdd(const QString& fileName)
+{
+    QString base, ext;
+    SplitFileName(fileName, base, ext);
+    if (!IsLibraryExtention(ext, false))
+        throw EVLLibraryError("The file \"" + Text(ShownName(fileName)) + "\" cannot be added to the library: its "
+                              "extension must be a dot followed by 1 to 10 letters or digits. The library is "
+                              "unchanged.");
+    return ext;
+}
+
+} // namespace
+
 void TLibItem::LoadFromFile(const QString& path, bool takeName)
 {
     const QFileInfo info(path);
     if (!info.isFile() || !takeName)
         return;
     const QString fileName = info.fileName();
-    QString base, ext;
-    SplitFileName(fileName, base, ext);
-    if (!IsLibraryExtention(ext, false))
-        throw EVLLibraryError("The file \"" + Text(ShownName(fileName)) + "\" cannot be added to the library: its "
-                              "extension must be a dot followed by 1 to 10 letters or digits.");
-    m_Extention = ext;
+    m_Extention = ExtentionOfFileToAdd(fileName);
     SetUniqueFileName(fileName);
 }
 
@@ -464,15 +476,10 @@ void TLibItem::LoadNamedCopy(const QString& path, bool takeName)
 void TLibItem::CheckFile(const QString& path) const
 {
     const QFileInfo info(path);
-    const std::string shown = Text(ShownName(info.fileName()));
     if (!info.isFile())
-        throw EVLLibraryError("The file \"" + shown + "\" cannot be added to the library: there is no such file. The "
-                              "library is unchanged.");
-    QString base, ext;
-    SplitFileName(info.fileName(), base, ext);
-    if (!IsLibraryExtention(ext, false))
-        throw EVLLibraryError("The file \"" + shown + "\" cannot be added to the library: its extension must be a dot "
-                              "followed by 1 to 10 letters or digits. The library is unchanged.");
+        throw EVLLibraryError("The file \"" + Text(ShownName(info.fileName())) + "\" cannot be added to the library: "
+                              "there is no such file. The library is unchanged.");
+    ExtentionOfFileToAdd(info.fileName());
 }
 
 // ---- TLibImage -----------------------------------------------------------------------------
