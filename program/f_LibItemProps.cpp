@@ -111,7 +111,6 @@ void TForm_LibItemProps::SetItem(TLibItem* item)
     if (!item)
         return;
     m_ButtonExport->setVisible(!item->GetFileName().isEmpty());
-    m_WorkingExtention = item->Extention();
     m_WorkingFile = item->FileName();
     m_EdtName->setText(item->NamePartial());
     m_EdtURL->setText(item->URL());
@@ -135,7 +134,6 @@ void TForm_LibItemProps::LoadFromFileClick()
     if (path.isEmpty())
         return;
     m_WorkingFile = path;
-    m_WorkingExtention = SuffixWithDot(path);
     if (m_EdtName->text().isEmpty())
         m_EdtName->setText(QFileInfo(path).completeBaseName().left(LibMaxNameBytes));
     EnableControls(m_RadioLocal->isChecked());
@@ -147,9 +145,10 @@ void TForm_LibItemProps::ExportClick()
         Fail(tr("The file associated with this item doesn't exist on the system anymore. File export canceled."));
         return;
     }
-    const QString suffix = m_WorkingExtention.startsWith(u'.') ? m_WorkingExtention.mid(1) : m_WorkingExtention;
-    const QString target = m_Dialogs.SaveItemFile(this, suffix, m_EdtName->text() + m_WorkingExtention,
-                                                  LibraryExportFilter(m_WorkingExtention));
+    // Named as the file it copies, whatever the item's extension became since.
+    const QString extention = SuffixWithDot(m_WorkingFile);
+    const QString target = m_Dialogs.SaveItemFile(this, extention.mid(1), m_EdtName->text() + extention,
+                                                  LibraryExportFilter(extention));
     if (target.isEmpty())
         return;
     QString error;
@@ -174,7 +173,7 @@ void TForm_LibItemProps::OKClick()
     }
     const bool distant = m_RadioDistant->isChecked();
     const QString url = m_EdtURL->text();
-    QString extention = m_WorkingExtention;
+    QString extention;
     if (distant) {
         if (url.trimmed().isEmpty()) {
             Fail(tr("The URL you entered is empty. Please enter a valid URL."));

@@ -25,9 +25,8 @@ public:
     void SetItem(TLibItem* item);
     TLibItem* Item() const { return m_Item; }
 
-    // The file and extension OK would give the item (the item's own until a file is loaded).
+    // The file OK would give the item (the item's own until a file is loaded).
     const QString& WorkingFile() const { return m_WorkingFile; }
-    const QString& WorkingExtention() const { return m_WorkingExtention; }
 
     QLineEdit* edtName() const { return m_EdtName; }
     QLineEdit* edtURL() const { return m_EdtURL; }
@@ -56,7 +55,6 @@ private:
     TLibraryDialogs m_Dialogs;
     TLibItem* m_Item = nullptr;
     QString m_WorkingFile;
-    QString m_WorkingExtention;
     QLineEdit* m_EdtName;
     QLineEdit* m_EdtURL;
     QLabel* m_LblURL;

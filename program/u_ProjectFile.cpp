@@ -96,21 +96,19 @@ QString EmptyWorkFolder()
     return work;
 }
 
-// The file names of the local items whose file is not in Folder after the library copied them
-// there (by ID for a project, by name beside an exported page). Items that never had a file of
-// their own (its file was missing when the project was opened) have nothing to copy.
-QStringList UncopiedItems(const TVLLibrary& library, const QString& folder, bool byName)
+// The message on the library files a save or an export did not write (Message takes their names),
+// then each reason once, one a line. Items without a file of their own (it was missing when the
+// project was opened) had nothing to copy and are not among them.
+QString UncopiedItems(const QString& message, const std::vector<TLibCopyFailure>& failures)
 {
-    QStringList missing;
-    for (int i = 0; i < library.Count(); ++i) {
-        const TLibItem* item = library.GetItem(i);
-        if (item->LoadFromURL() || item->FileName().isEmpty())
-            continue;
-        const QString name = byName ? item->GetFileName() : item->ID() + item->Extention();
-        if (!QFileInfo(WithSlash(folder) + item->GetSubFolder(false) + name).isFile())
-            missing << QStringLiteral("\"%1\"").arg(item->GetFileName());
+    QStringList names;
+    QStringList reasons;
+    for (const TLibCopyFailure& failure : failures) {
+        names << QStringLiteral("\"%1\"").arg(failure.FileName);
+        reasons << failure.Reason;
     }
-    return missing;
+    reasons.removeDuplicates();
+    return message.arg(names.join(QStringLiteral(", "))) + u'\n' + reasons.join(u'\n');
 }
 
 void WriteWorkFile(const QString& path, const QByteArray& data)
@@ -172,11 +170,13 @@ void SaveProjectFile(TVisualEditorDev& editor, const QString& fileName)
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Saving library"), 1, 3);
     const QString work = EmptyWorkFolder();
     TVLLibrary& library = GlobalLibrary();
-    library.Save(work, true, false);
+    std::vector<TLibCopyFailure> uncopied;
+    library.Save(work, true, false, &uncopied);
     // An archive without a picture the page uses would lose it for good once it replaced the old one.
-    if (const QStringList missing = UncopiedItems(library, work, false); !missing.isEmpty())
-        throw EVEError(QStringLiteral("The project was not saved: the file of the library item %1 could not be copied.")
-                           .arg(missing.join(QStringLiteral(", ")))
+    if (!uncopied.empty())
+        throw EVEError(UncopiedItems(QStringLiteral("The project was not saved: the file of the library item %1 could "
+                                                    "not be copied."),
+                                     uncopied)
                            .toStdString());
 
     progress.Step(QT_TRANSLATE_NOOP("ProjectFile", "Saving webpage"), 2, 3);
@@ -345,12 +345,12 @@ void ExportHTMLFile(TVisualEditorDev& editor, const QString& fileName)
     // The page reports its own steps.
     TProgressScope progress(&editor, nullptr);
     TVLLibrary& library = GlobalLibrary();
-    library.Save(WithSlash(folder), false, true);
-    const QStringList missing = UncopiedItems(library, folder, true);
+    std::vector<TLibCopyFailure> uncopied;
+    library.Save(WithSlash(folder), false, true, &uncopied);
     ExportPage(*page, target.absoluteFilePath());
-    if (!missing.isEmpty())
-        throw EVEError(QStringLiteral("The page was exported, but the file of the library item %1 could not be copied "
-                                      "beside it.")
-                           .arg(missing.join(QStringLiteral(", ")))
+    if (!uncopied.empty())
+        throw EVEError(UncopiedItems(QStringLiteral("The page was exported, but the file of the library item %1 could "
+                                                    "not be copied beside it."),
+                                     uncopied)
                            .toStdString());
 }

@@ -204,7 +204,7 @@ std::optional<TVEGraphicKind> GraphicClassFromExt(const QString& ext)
         return TVEGraphicKind::Gif;
     if (ext == u".png" || ext == u"png")
         return TVEGraphicKind::Png;
-    if (ext == u".jpg" || ext == u"jpg")
+    if (ext == u".jpg" || ext == u"jpg" || ext == u".jpeg" || ext == u"jpeg")
         return TVEGraphicKind::Jpeg;
     if (ext == u".bmp" || ext == u"bmp")
         return TVEGraphicKind::Bitmap;

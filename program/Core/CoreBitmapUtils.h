@@ -40,7 +40,7 @@ constexpr int Min(int a, int b) { return a < b ? a : b; }
 constexpr int Max(int a, int b) { return a > b ? a : b; }
 
 // The decoder for a file extension, with or without its dot, compared exactly: "gif", "png", "jpg"
-// and "bmp" only (".jpeg" and ".GIF" give none).
+// or "jpeg", and "bmp" only (".GIF" gives none: callers lower the case first where it does not count).
 std::optional<TVEGraphicKind> GraphicClassFromExt(const QString& ext);
 
 // "#RRGGBB" (upper-case digits) of a platform colour; a system colour's bytes are taken as they are.

@@ -13,12 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -150,13 +150,6 @@ bool IsRealSubFolder(const QString& canonicalBase, const QString& subFolder)
     return real;
 }
 
-// A plain file name that cannot step out of its folder.
-bool IsPlainFileName(const QString& name)
-{
-    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") && !name.contains(u'/')
-        && !name.contains(u'\\') && !name.contains(QChar(0));
-}
-
 // Folder + SubFolder + Name for reading: an existing regular file (not a link) inside Folder;
 // empty otherwise.
 QString ReadablePathInside(const QString& folder, const QString& subFolder, const QString& name)
@@ -173,9 +166,10 @@ QString ReadablePathInside(const QString& folder, const QString& subFolder, cons
     return !error && status.type() == std::filesystem::file_type::regular ? path : QString();
 }
 
-// Folder + SubFolder + Name for writing: the sub-folder is made when missing and must be a real
-// folder inside Folder; a link in the file's place is removed so that nothing is written through
-// it. Empty when the path cannot be used.
+// Folder + SubFolder + Name for writing a private copy into the run's persistent folder, which no
+// other user may enter (saves and exports write through TFolderWriter): the sub-folder is made when
+// missing and must be a real folder inside Folder; a link in the file's place is removed so that
+// nothing is written through it. Empty when the path cannot be used.
 QString WritablePathInside(const QString& folder, const QString& subFolder, const QString& name)
 {
     const QString base = CanonicalFolder(folder);
@@ -201,50 +195,28 @@ QString WritablePathInside(const QString& folder, const QString& subFolder, cons
     }
 }
 
-// Writing to a QSaveFile and to a TScratchFile alike.
-qint64 WriteTo(QSaveFile& out, const QByteArray& data) { return out.write(data); }
-bool CommitTo(QSaveFile& out) { return out.commit(); }
-QString ErrorOf(const QSaveFile& out) { return out.errorString(); }
-qint64 WriteTo(TScratchFile& out, const QByteArray& data) { return out.Write(data.constData(), data.size()); }
-bool CommitTo(TScratchFile& out) { return out.Commit(); }
-QString ErrorOf(const TScratchFile& out) { return out.ErrorString(); }
-
-template <class TOut>
-bool CopyInto(QFile& in, TOut& out, QString* error)
-{
-    auto fail = [error](const QString& message) {
-        if (error)
-            *error = message;
-        return false;
-    };
-    while (!in.atEnd()) {
-        const QByteArray buffer = in.read(1 << 20);
-        if (in.error() != QFileDevice::NoError)
-            return fail(in.errorString());
-        if (WriteTo(out, buffer) != buffer.size())
-            return fail(ErrorOf(out));
-    }
-    return CommitTo(out) || fail(ErrorOf(out));
-}
-
-// Copies Source to Target through a temporary file that replaces Target only when complete. Durable
-// (beside an exported page) flushes it to disk; the work and persistent folders need no flush.
-bool CopyFileContents(const QString& source, const QString& target, bool durable, QString* error = nullptr)
+// Copies Source to Target through a part file that replaces Target only when complete; not flushed
+// to disk: the persistent folder lives for the run only.
+bool CopyFileContents(const QString& source, const QString& target, QString* error)
 {
     const auto fail = [error](const QString& message) {
-        if (error)
-            *error = message;
+        *error = message;
         return false;
     };
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return fail(in.errorString());
-    if (durable) {
-        QSaveFile out(target);
-        return out.open(QIODevice::WriteOnly) ? CopyInto(in, out, error) : fail(ErrorOf(out));
-    }
     TScratchFile out(target);
-    return out.Open() ? CopyInto(in, out, error) : fail(ErrorOf(out));
+    if (!out.Open())
+        return fail(out.ErrorString());
+    while (!in.atEnd()) {
+        const QByteArray buffer = in.read(1 << 20);
+        if (in.error() != QFileDevice::NoError)
+            return fail(in.errorString());
+        if (out.Write(buffer.constData(), buffer.size()) != buffer.size())
+            return fail(out.ErrorString());
+    }
+    return out.Commit() || fail(out.ErrorString());
 }
 
 const TVEClassRegistry<TLibItemClass>& LibItemClasses()
@@ -395,18 +367,30 @@ void TLibItem::SetUniqueFileName(const QString& name)
             return;
 }
 
+namespace {
+
+// The extension (from the last dot) of a file the library is to take; EVLLibraryError when no item
+// may have it. Raised before anything changes.
+QString ExtentionOfFileToAdd(const QString& fileName)
+{
+    QString base, ext;
+    SplitFileName(fileName, base, ext);
+    if (!IsLibraryExtention(ext, false))
+        throw EVLLibraryError("The file \"" + Text(ShownName(fileName)) + "\" cannot be added to the library: its "
+                              "extension must be a dot followed by 1 to 10 letters or digits. The library is "
+                              "unchanged.");
+    return ext;
+}
+
+} // namespace
+
 void TLibItem::LoadFromFile(const QString& path, bool takeName)
 {
     const QFileInfo info(path);
     if (!info.isFile() || !takeName)
         return;
     const QString fileName = info.fileName();
-    QString base, ext;
-    SplitFileName(fileName, base, ext);
-    if (!IsLibraryExtention(ext, false))
-        throw EVLLibraryError("The file \"" + Text(ShownName(fileName)) + "\" cannot be added to the library: its "
-                              "extension must be a dot followed by 1 to 10 letters or digits.");
-    m_Extention = ext;
+    m_Extention = ExtentionOfFileToAdd(fileName);
     SetUniqueFileName(fileName);
 }
 
@@ -439,7 +423,7 @@ void TLibItem::MakePrivateCopy(const QString& path, bool move)
                       !renameError))
         copied = true; // a rename writes nothing: another file system needs the copy below
     else
-        copied = CopyFileContents(path, target, false, &error);
+        copied = CopyFileContents(path, target, &error);
     if (!copied)
         throw EVLFileError("The file \"" + Text(path) + "\" could not be copied into the library: " + Text(error));
     m_FileName = target;
@@ -464,15 +448,10 @@ void TLibItem::LoadNamedCopy(const QString& path, bool takeName)
 void TLibItem::CheckFile(const QString& path) const
 {
     const QFileInfo info(path);
-    const std::string shown = Text(ShownName(info.fileName()));
     if (!info.isFile())
-        throw EVLLibraryError("The file \"" + shown + "\" cannot be added to the library: there is no such file. The "
-                              "library is unchanged.");
-    QString base, ext;
-    SplitFileName(info.fileName(), base, ext);
-    if (!IsLibraryExtention(ext, false))
-        throw EVLLibraryError("The file \"" + shown + "\" cannot be added to the library: its extension must be a dot "
-                              "followed by 1 to 10 letters or digits. The library is unchanged.");
+        throw EVLLibraryError("The file \"" + Text(ShownName(info.fileName())) + "\" cannot be added to the library: "
+                              "there is no such file. The library is unchanged.");
+    ExtentionOfFileToAdd(info.fileName());
 }
 
 // ---- TLibImage -----------------------------------------------------------------------------
@@ -556,9 +535,8 @@ void TLibImage::LoadPreview(const QString& file)
 void TLibImage::DecodePreview(const QString& file)
 {
     m_Preview.reset();
-    // Ignoring case, so that a file named LOGO.PNG gets its preview too; ".jpeg" is as ".jpg".
-    const QString kind = Extention().toLower();
-    if (!CoreBitmapUtils::GraphicClassFromExt(kind) && kind != u".jpeg")
+    // Ignoring case, so that a file named LOGO.PNG gets its preview too.
+    if (!CoreBitmapUtils::GraphicClassFromExt(Extention().toLower()))
         return;
     try {
         const TVEGraphic graphic = TVEGraphic::LoadFromFile(file);
@@ -783,47 +761,69 @@ void TVLLibrary::SortByFileName()
     m_ByIDStale = true;
 }
 
-bool TVLLibrary::Save(const QString& folder, bool withXML, bool byName) const
+bool TVLLibrary::Save(const QString& folder, bool withXML, bool byName, std::vector<TLibCopyFailure>* failures) const
 {
     WaitForFiles();
     if (m_Items.empty())
         return true;
-    const bool result = CopyFiles(folder, byName);
+    const bool result = CopyFiles(folder, byName, failures);
     if (withXML)
         WriteXML(folder);
     return result;
 }
 
-bool TVLLibrary::CopyFiles(const QString& folder, bool byName) const
+bool TVLLibrary::CopyFiles(const QString& folder, bool byName, std::vector<TLibCopyFailure>* failures) const
 {
     WaitForFiles();
-    bool result = QDir().mkpath(folder);
-    const QString base = CanonicalFolder(folder);
-    if (base.isEmpty())
-        return false;
-    // A sub-folder is made only when a file goes there: no empty "flash" beside a page without movies.
-    for (const QString& subFolder : {ImagesFolder, FlashFolder}) {
-        const bool needed = std::any_of(m_Items.begin(), m_Items.end(), [&subFolder](const auto& item) {
-            return !item->LoadFromURL() && NoSlash(item->GetSubFolder(false)) == subFolder;
-        });
-        if (!needed)
-            continue;
-        QDir(base).mkdir(subFolder);
-        if (!IsRealSubFolder(base, subFolder))
-            result = false;
-    }
+    bool result = true;
+    auto fail = [&result, failures](const TLibItem& item, const QString& reason) {
+        result = false;
+        // An item without a file has nothing to copy; the user heard of it when it went missing.
+        if (failures && !item.FileName().isEmpty())
+            failures->push_back({item.GetFileName(), reason});
+    };
+    QDir().mkpath(folder);
+    const QString base = QDir::cleanPath(folder);
+    // Each sub-folder is opened, and made, when its first file goes there: no empty "flash" beside a
+    // page without movies. The same folder is opened once, and what it cannot take is said once.
+    struct TSubFolder
+    {
+        std::unique_ptr<TFolderWriter> Writer;
+        QString Failure;
+    };
+    std::map<QString, TSubFolder> subFolders;
     for (const auto& item : m_Items) {
         if (item->LoadFromURL())
             continue;
         if (item->FileName().isEmpty() || !item->HasValidFields()) {
-            result = false;
+            fail(*item, QStringLiteral("Its ID, name or extension cannot name a file."));
+            continue;
+        }
+        const auto [place, added] = subFolders.try_emplace(NoSlash(item->GetSubFolder(false)));
+        if (added) {
+            try {
+                place->second.Writer = std::make_unique<TFolderWriter>(base + u'/' + place->first);
+            } catch (const EVLFileError& e) {
+                place->second.Failure = QString::fromUtf8(e.what());
+            }
+        }
+        if (!place->second.Writer) {
+            fail(*item, place->second.Failure);
+            continue;
+        }
+        QFile source(item->FileName());
+        if (!source.open(QIODevice::ReadOnly)) {
+            fail(*item, QStringLiteral("Cannot read the file \"%1\": %2.")
+                            .arg(QDir::toNativeSeparators(item->FileName()), source.errorString()));
             continue;
         }
         const QString name = byName ? item->GetFileName() : item->ID() + item->Extention();
-        const QString target = WritablePathInside(base, NoSlash(item->GetSubFolder(false)), name);
-        // By ID only into a project's work folder; by name beside an exported page, kept on disk.
-        if (target.isEmpty() || !CopyFileContents(item->FileName(), target, byName))
-            result = false;
+        try {
+            // By ID only into a project's work folder; by name beside an exported page, kept on disk.
+            place->second.Writer->WriteFile(name, source, byName);
+        } catch (const EVLFileError& e) {
+            fail(*item, QString::fromUtf8(e.what()));
+        }
     }
     return result;
 }

@@ -14,7 +14,8 @@
 // follow fixed rules: ID in GUID form, Extention of a local item a dot and 1 to 10 ASCII letters or
 // digits, NamePartial without path separators, NUL, control characters, "." or ".." and at most
 // LibMaxNameBytes bytes in UTF-8. Every path made from an item is also checked to stay inside its base
-// folder (links included) before anything is read or written there.
+// folder (links included) before anything is read there or a private copy written; saves and exports
+// write through TFolderWriter, which follows no link.
 
 #include "CoreServices.h"
 #include "VEAssert.h"
@@ -189,6 +190,13 @@ public:
     QString GetSubFolder(bool forWeb) const override;
 };
 
+// A library file that a save or an export did not write: the item's file name, and why, for the user.
+struct TLibCopyFailure
+{
+    QString FileName;
+    QString Reason;
+};
+
 // TLibFlash for "TLibFlash", TLibImage for "TLibImage", nullptr for any other name (exact comparison).
 const TLibItemClass* LibItemClassFromName(const QString& name);
 
@@ -229,11 +237,14 @@ public:
     // Copies the files into Folder (CopyFiles) and, WithXML, writes "library.xml" there; true when
     // every file was copied. An empty library writes nothing and gives true. A failed write of
     // "library.xml" raises EVLFileError.
-    bool Save(const QString& folder, bool withXML, bool byName) const;
+    bool Save(const QString& folder, bool withXML, bool byName, std::vector<TLibCopyFailure>* failures = nullptr) const;
     // Makes Folder's "images" and "flash" sub-folders and copies each local item's private copy there,
     // named ByName NamePartial + Extention, otherwise ID + Extention; every failure lowers the result
-    // and the copying goes on. Items used by their URL have nothing to copy.
-    bool CopyFiles(const QString& folder, bool byName) const;
+    // and the copying goes on. Items used by their URL have nothing to copy. Nothing is written
+    // through a link (TFolderWriter): a sub-folder that is a link or no folder takes no file, and a
+    // link in a file's place is replaced by the file; a folder there stays and the file is not
+    // written. Failures, when given, receives each item with a file that was not written.
+    bool CopyFiles(const QString& folder, bool byName, std::vector<TLibCopyFailure>* failures = nullptr) const;
     // Writes Folder + "library.xml" (EVLFileError when it cannot be written).
     void WriteXML(const QString& folder) const;
 

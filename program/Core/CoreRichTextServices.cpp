@@ -6,21 +6,12 @@
 #include "CoreUtils.h"
 #include "RichTextStream.h"
 #include "RichTextWeb.h"
-#include "VEScopeGuard.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // The view every rich text of an export passes through: inserting a stored stream merges its
 // styles into the shared table; saving writes a prepared stream of what it holds.
@@ -166,83 +157,6 @@ void TCoreRichTextServices::GetRichTextHTML(TRichTextSender /*sender*/, QBuffer*
     html = RichTextBodyHTML(read->Document, styles, hooks);
 }
 
-namespace {
-
-[[noreturn]] void FailWriting(const QString& path, int error)
-{
-    throw EVLFileError(QStringLiteral("Cannot write the picture %1: %2.")
-                           .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error)))
-                           .toStdString());
-}
-
-// Writes Data into the folder Images as "imgText" + N + Extension for the first N whose name is
-// free, made when missing, and gives that name. Nothing on the way follows a link: Images must be a
-// real folder; a name taken by anything (a file, a folder, a link, even one leading nowhere) is
-// skipped; the bytes go to a file of our own that then replaces the empty file that claimed the name.
-QString WriteNumberedPicture(const QString& images, const QString& extension, const QByteArray& data)
-{
-    const QByteArray folder = QFile::encodeName(images);
-    // The export folder is the user's choice; its "images" is ours.
-    QDir().mkpath(QFileInfo(images).path());
-    if (::mkdir(folder.constData(), 0777) != 0 && errno != EEXIST)
-        throw EVLFileError(QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(images)).toStdString());
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir < 0)
-        throw EVLFileError(QStringLiteral("Cannot write pictures into %1: it is a link or no folder.")
-                               .arg(QDir::toNativeSeparators(images))
-                               .toStdString());
-    auto closeDir = MakeScopeGuard([dir] { ::close(dir); });
-
-    // The first free number: pictures of an earlier export into the same folder stay. O_EXCL makes
-    // a file only where there is nothing at all.
-    QString name;
-    QByteArray claimed;
-    for (int n = 1;; ++n) {
-        name = QStringLiteral("imgText%1%2").arg(n).arg(extension);
-        claimed = QFile::encodeName(name);
-        const int fd = ::openat(dir, claimed.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            break;
-        }
-        if (errno != EEXIST)
-            FailWriting(images + u'/' + name, errno);
-    }
-    // Written whole beside it, then renamed over the claim, so that no half picture is ever seen.
-    const QByteArray part = QFile::encodeName(QStringLiteral(".%1.%2.part").arg(name, NewID()));
-    bool done = false;
-    auto cleanUp = MakeScopeGuard([&] {
-        if (!done) {
-            ::unlinkat(dir, part.constData(), 0);
-            ::unlinkat(dir, claimed.constData(), 0);
-        }
-    });
-    const int fd = ::openat(dir, part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        FailWriting(images + u'/' + name, errno);
-    int error = 0;
-    for (qsizetype written = 0; written < data.size() && error == 0;) {
-        const ssize_t count = ::write(fd, data.constData() + written, size_t(data.size() - written));
-        if (count > 0)
-            written += count;
-        else if (count == 0 || errno != EINTR)
-            error = count == 0 ? EIO : errno;
-    }
-    // Beside an exported page the picture is kept: on disk before it takes its name.
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::renameat(dir, part.constData(), dir, claimed.constData()) != 0)
-        error = errno;
-    if (error != 0)
-        FailWriting(images + u'/' + name, error);
-    done = true;
-    return name;
-}
-
-} // namespace
-
 QString TCoreRichTextServices::SavePicture(const QString& folder, const TRTPicture& picture)
 {
     QString extension;
@@ -255,8 +169,14 @@ QString TCoreRichTextServices::SavePicture(const QString& folder, const TRTPictu
             OnWarning(Tr("Unsupported File Format in HTML Export."));
         return QString();
     }
-    const QString images = folder + QStringLiteral("/images");
-    const QString name = WriteNumberedPicture(images, extension, picture.Bytes);
+    // The export folder is the user's choice; its "images" is ours. Pictures of an earlier export
+    // into the same folder stay: each picture takes the first free number, and nothing in the way is
+    // followed, whatever it is.
+    QDir().mkpath(folder);
+    const TFolderWriter images(folder + QStringLiteral("/images"));
+    // Beside an exported page the picture is kept: on disk before it takes its name.
+    const QString name = images.WriteNumberedFile(
+        [&extension](int n) { return QStringLiteral("imgText%1%2").arg(n).arg(extension); }, picture.Bytes, true);
     return QStringLiteral("images/") + name;
 }
 

@@ -1,6 +1,7 @@
 #include "CoreUtils.h"
 
 #include "CoreServices.h"
+#include "VEScopeGuard.h"
 #include "VEUtils.h"
 
 #include <QBuffer>
@@ -379,6 +380,138 @@ void Base64ToStream(const QString& text, std::unique_ptr<QBuffer>& stream)
 QString NewID()
 {
     return NewGUIDString();
+}
+
+// ---- writing into a folder by its descriptor ------------------------------------------------
+
+namespace {
+
+QString ErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+[[noreturn]] void FailWriting(const QString& path, const QString& reason)
+{
+    throw EVLFileError(
+        QStringLiteral("Cannot write the file \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason).toStdString());
+}
+
+// Writes all of Data into the file; 0 or the error.
+int WriteAll(int fd, const char* data, qint64 size)
+{
+    for (qint64 written = 0; written < size;) {
+        const ssize_t count = ::write(fd, data + written, size_t(size - written));
+        if (count > 0)
+            written += count;
+        else if (count == 0)
+            return EIO;
+        else if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool IsPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") && !name.contains(u'/')
+        && !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
+TFolderWriter::TFolderWriter(const QString& path) : m_Path(path)
+{
+    const QByteArray folder = Native(path);
+    if (::mkdir(folder.constData(), 0777) != 0 && errno != EEXIST)
+        throw EVLFileError(QStringLiteral("Cannot create the folder \"%1\": %2.")
+                               .arg(QDir::toNativeSeparators(path), ErrorText(errno))
+                               .toStdString());
+    m_Folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_Folder < 0)
+        throw EVLFileError(QStringLiteral("Cannot write into \"%1\": it is a link or no folder; nothing was written "
+                                          "through it.")
+                               .arg(QDir::toNativeSeparators(path))
+                               .toStdString());
+}
+
+TFolderWriter::~TFolderWriter()
+{
+    ::close(m_Folder);
+}
+
+QString TFolderWriter::FilePath(const QString& name) const
+{
+    return QDir::cleanPath(m_Path) + u'/' + name;
+}
+
+void TFolderWriter::WriteFile(const QString& name, QIODevice& source, bool durable) const
+{
+    if (!IsPlainFileName(name))
+        FailWriting(FilePath(name), QStringLiteral("it is no plain file name"));
+    // Hidden, and short whatever the name: a long name must not make its part file's too long.
+    const QByteArray part = QFile::encodeName(u'.' + NewID() + QStringLiteral(".part"));
+    const int fd = ::openat(m_Folder, part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        FailWriting(FilePath(name), ErrorText(errno));
+    auto removePart = MakeScopeGuard([this, &part] { ::unlinkat(m_Folder, part.constData(), 0); });
+
+    QString reason;
+    std::vector<char> buffer(std::size_t(1) << 20);
+    for (;;) {
+        const qint64 count = source.read(buffer.data(), qint64(buffer.size()));
+        if (count == 0)
+            break;
+        if (count < 0) {
+            reason = QStringLiteral("its source cannot be read (%1)").arg(source.errorString());
+            break;
+        }
+        if (const int error = WriteAll(fd, buffer.data(), count)) {
+            reason = ErrorText(error);
+            break;
+        }
+    }
+    if (reason.isEmpty() && durable && ::fsync(fd) != 0)
+        reason = ErrorText(errno);
+    if (::close(fd) != 0 && reason.isEmpty())
+        reason = ErrorText(errno);
+    if (!reason.isEmpty())
+        FailWriting(FilePath(name), reason);
+    // The rename replaces the entry itself: a link there goes, and nothing is written where it led.
+    if (::renameat(m_Folder, part.constData(), m_Folder, QFile::encodeName(name).constData()) != 0) {
+        const int error = errno;
+        FailWriting(FilePath(name), error == EISDIR ? QStringLiteral("a folder has that name and is left as it is")
+                                                    : ErrorText(error));
+    }
+    removePart.Dismiss();
+}
+
+QString TFolderWriter::WriteNumberedFile(const std::function<QString(int)>& nameOf, const QByteArray& data,
+                                         bool durable) const
+{
+    // O_EXCL makes a file only where there is nothing at all, not even a link leading nowhere.
+    QString name;
+    QByteArray claimed;
+    for (int n = 1;; ++n) {
+        name = nameOf(n);
+        if (!IsPlainFileName(name))
+            FailWriting(FilePath(name), QStringLiteral("it is no plain file name"));
+        claimed = QFile::encodeName(name);
+        const int fd = ::openat(m_Folder, claimed.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            break;
+        }
+        if (errno != EEXIST)
+            FailWriting(FilePath(name), ErrorText(errno));
+    }
+    auto releaseClaim = MakeScopeGuard([this, &claimed] { ::unlinkat(m_Folder, claimed.constData(), 0); });
+    QBuffer source;
+    source.setData(data);
+    source.open(QIODevice::ReadOnly);
+    WriteFile(name, source, durable);
+    releaseClaim.Dismiss();
+    return name;
 }
 
 // ---- run folders ----------------------------------------------------------------------------

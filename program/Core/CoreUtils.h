@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <typeinfo>
 
@@ -70,6 +71,42 @@ void Base64ToStream(const QString& text, std::unique_ptr<QBuffer>& stream);
 
 // A new GUID in registry form: braces and upper-case hex digits grouped 8-4-4-4-12.
 QString NewID();
+
+// A name that stays in its folder: not empty, "." or "..", without a slash, backslash or NUL.
+bool IsPlainFileName(const QString& name);
+
+// A real folder held by its descriptor, for writing files beside an exported page or into a saved
+// project: the folder is opened without following a link at its own name, and every file goes in by
+// a plain name relative to it, so nothing written through it can land elsewhere, whatever happens
+// to its path meanwhile. Nothing already in it is ever opened: each file is written whole into a
+// new part file of its own and then renamed over its name in one step.
+class TFolderWriter
+{
+public:
+    // Opens Path, made when missing (its parent must exist). Raises EVLFileError when Path is a
+    // link (even to a folder) or no folder.
+    explicit TFolderWriter(const QString& path);
+    ~TFolderWriter();
+    TFolderWriter(const TFolderWriter&) = delete;
+    TFolderWriter& operator=(const TFolderWriter&) = delete;
+
+    // Writes what Source gives, up to its end, as the file Name (a plain name: no slash, not "." or
+    // ".."). Whatever has that name is replaced as one entry, never followed: a file, or a link of
+    // any kind, which is replaced and not written through; a folder is left as it is and the write
+    // fails. Durable puts the bytes on disk before they take the name. Raises EVLFileError (the name
+    // then as it was) with the file and the reason.
+    void WriteFile(const QString& name, QIODevice& source, bool durable) const;
+    // Writes Data as the first of NameOf(1), NameOf(2), ... that nothing has (no file, folder or
+    // link, even one leading nowhere): the name is claimed by an empty file of ours first, so what
+    // was there before always stays. Gives that name.
+    QString WriteNumberedFile(const std::function<QString(int)>& nameOf, const QByteArray& data, bool durable) const;
+
+private:
+    QString FilePath(const QString& name) const;
+
+    QString m_Path;
+    int m_Folder = -1;
+};
 
 // Where the run folders may be made; the system's places, or test folders.
 struct TRunFolderPlaces

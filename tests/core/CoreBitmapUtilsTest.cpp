@@ -82,7 +82,8 @@ TEST(CoreBitmapUtilsValues, GraphicClassFromExtMatchesExactlyWithOrWithoutTheDot
     const std::pair<const char*, std::optional<TVEGraphicKind>> cases[] = {
         {".gif", TVEGraphicKind::Gif},  {"gif", TVEGraphicKind::Gif},     {".png", TVEGraphicKind::Png},
         {"png", TVEGraphicKind::Png},   {".jpg", TVEGraphicKind::Jpeg},   {"jpg", TVEGraphicKind::Jpeg},
-        {".bmp", TVEGraphicKind::Bitmap}, {"bmp", TVEGraphicKind::Bitmap}, {".jpeg", std::nullopt},
+        {".jpeg", TVEGraphicKind::Jpeg}, {"jpeg", TVEGraphicKind::Jpeg},  {".jpe", std::nullopt},
+        {".bmp", TVEGraphicKind::Bitmap}, {"bmp", TVEGraphicKind::Bitmap},
         {".GIF", std::nullopt},         {".JPG", std::nullopt},           {"Png", std::nullopt},
         {"", std::nullopt},             {".", std::nullopt},              {"..gif", std::nullopt},
         {".gif ", std::nullopt},        {"photo.gif", std::nullopt},      {".swf", std::nullopt},

@@ -10,10 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -870,6 +872,84 @@ TEST_F(Library, HostileLibraryXMLKeepsTheGoodItemsAndStaysInsideItsFolders)
     const QStringList privateCopies = Snapshot(QDir::cleanPath(Persistent()));
     for (const QString& entry : privateCopies)
         EXPECT_FALSE(entry.contains(QStringLiteral("steal"))) << entry.toStdString();
+}
+
+TEST_F(Library, SavesAndExportsWriteThroughNoLinkAndReplaceNoFolder)
+{
+    TLibImage* photo = AddFromFile<TLibImage>(SourcePicture(QStringLiteral("photo.png"), SolidImage(2, 1, 0xFF102030)));
+    TLibFlash* movie = AddFromFile<TLibFlash>(SourceFile(QStringLiteral("movie.swf"), "FWS\x0a not really a movie"));
+    const QByteArray picture = ReadAll(photo->FileName());
+    // What the writes must never reach: a file and a folder of the user's.
+    ASSERT_TRUE(WriteFile(Path("outside/kept.png"), "the user's own file"));
+    ASSERT_TRUE(QDir().mkpath(Path("outside/folder")));
+    const QStringList outsideBefore = Snapshot(Path("outside"));
+
+    struct TCase
+    {
+        const char* what;
+        std::function<void(const QString& images, const QString& name)> place;
+        const char* failure; // a part of the reason the picture was not written; none when it was
+    };
+    const TCase cases[] = {
+        {"nothing", [](const QString&, const QString&) {}, nullptr},
+        {"a file of an earlier export or save",
+         [](const QString& images, const QString& name) { WriteFile(images + u'/' + name, "an older picture"); }, nullptr},
+        {"a link leading nowhere",
+         [this](const QString& images, const QString& name) {
+             QFile::link(Path("outside/stolen.png"), images + u'/' + name);
+         },
+         nullptr},
+        {"a link to a file outside",
+         [this](const QString& images, const QString& name) { QFile::link(Path("outside/kept.png"), images + u'/' + name); },
+         nullptr},
+        {"a link to a folder outside",
+         [this](const QString& images, const QString& name) { QFile::link(Path("outside/folder"), images + u'/' + name); },
+         nullptr},
+        {"a folder holding a file",
+         [](const QString& images, const QString& name) { WriteFile(images + u'/' + name + "/inside.txt", "kept"); },
+         "a folder has that name and is left as it is"},
+        {"images itself a link to a folder outside",
+         [this](const QString& images, const QString&) {
+             QDir(images).removeRecursively();
+             QFile::link(Path("outside/folder"), images);
+         },
+         "it is a link or no folder"},
+    };
+    int run = 0;
+    for (const bool byName : {true, false}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(byName ? "export, " : "project save, ") + c.what);
+            const QString folder = Path(QStringLiteral("target%1").arg(++run));
+            const QString images = folder + QStringLiteral("/images");
+            ASSERT_TRUE(QDir().mkpath(images));
+            const QString name = byName ? photo->GetFileName() : photo->ID() + photo->Extention();
+            c.place(images, name);
+            const QStringList inTheWay = Snapshot(folder);
+
+            std::vector<TLibCopyFailure> failures;
+            EXPECT_EQ(Lib().Save(folder, !byName, byName, &failures), c.failure == nullptr);
+            // The movie is copied whatever became of the picture.
+            EXPECT_EQ(ReadAll(folder + QStringLiteral("/flash/") + (byName ? movie->GetFileName() : movie->ID() + ".swf")),
+                      ReadAll(movie->FileName()));
+            const QFileInfo written(images + u'/' + name);
+            if (!c.failure) {
+                EXPECT_TRUE(failures.empty());
+                EXPECT_TRUE(written.isFile() && !written.isSymLink());
+                EXPECT_EQ(ReadAll(written.filePath()), picture);
+                // The link is gone, not written through, and no part file is left.
+                EXPECT_EQ(QDir(images).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                          QStringList{name});
+            } else {
+                ASSERT_EQ(failures.size(), 1u);
+                EXPECT_EQ(failures[0].FileName, photo->GetFileName());
+                EXPECT_TRUE(failures[0].Reason.contains(QLatin1String(c.failure))) << failures[0].Reason.toStdString();
+                // What stood in the way stays as it was, with nothing beside it.
+                const QStringList after = Snapshot(folder).filter(QRegularExpression(QStringLiteral("^/images")));
+                EXPECT_EQ(after, inTheWay.filter(QRegularExpression(QStringLiteral("^/images"))));
+            }
+            EXPECT_EQ(Snapshot(Path("outside")), outsideBefore);
+        }
+    }
 }
 
 TEST_F(Library, LinksNeverLeadReadsOrWritesOutOfTheFolders)

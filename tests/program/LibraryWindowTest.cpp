@@ -415,6 +415,28 @@ TEST_F(LibraryWindow, ExportReplacesTheTargetWholeOrReportsWhy)
     EXPECT_EQ(m_SaveAsked.size(), 2);
 }
 
+TEST_F(LibraryWindow, ExportNamesTheFileAfterTheFileItCopies)
+{
+    // A picture turned into one used by its web address keeps its former copy, a PNG, while its
+    // extension becomes the address's ending.
+    TLibItem& photo = AddItem(QStringLiteral("photo.png"));
+    {
+        auto dialog = Dialog(photo);
+        dialog->RadioDistant()->click();
+        dialog->edtURL()->setText(QStringLiteral("https://example.org/photo.gif"));
+        dialog->OKButton()->click();
+    }
+    ASSERT_TRUE(photo.LoadFromURL());
+    ASSERT_EQ(photo.Extention(), QStringLiteral(".gif"));
+
+    auto dialog = Dialog(photo);
+    ASSERT_TRUE(dialog->ExportButton()->isEnabled());
+    dialog->ExportButton()->click();
+    ASSERT_EQ(m_SaveAsked.size(), 1);
+    EXPECT_EQ(m_SaveAsked[0], (QStringList{QStringLiteral("png"), QStringLiteral("photo.png"),
+                                           QStringLiteral("*.png Files (*.png)")}));
+}
+
 TEST_F(LibraryWindow, EntriesAreDrawnWithTheirGlyphAndTheSelectedOneOnBlue)
 {
     AddItem(QStringLiteral("a.png"));

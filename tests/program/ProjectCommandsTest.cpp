@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -325,6 +326,67 @@ TEST_F(ProjectCommands, ExportWritesThePageWithTheLibraryFilesBesideIt)
     EXPECT_EQ(html, PageExportText(ThePage(), Path(QStringLiteral("site/out"))).toUtf8());
     EXPECT_TRUE(html.contains("images/photo.png"));
     EXPECT_TRUE(Editor().Modified()) << "an export is no save";
+}
+
+TEST_F(ProjectCommands, ExportWritesNoLibraryFileThroughALinkAndSaysWhyAFileIsMissing)
+{
+    StartProject();
+    BuildPage();
+    // The user's own "photo.png" elsewhere, which a link may lead to.
+    const QString outside = Path(QStringLiteral("outside"));
+    WriteTestFile(outside + QStringLiteral("/photo.png"), "the user's own file");
+    const QStringList outsideBefore = FilesBelow(outside);
+
+    struct TCase
+    {
+        const char* what;
+        std::function<void(const QString& images)> place;
+        const char* reason; // in the message; none when every file is written
+    };
+    const TCase cases[] = {
+        {"a link named photo.png",
+         [&](const QString& images) {
+             QDir().mkpath(images);
+             QFile::link(outside + QStringLiteral("/photo.png"), images + QStringLiteral("/photo.png"));
+         },
+         nullptr},
+        {"a folder named photo.png",
+         [](const QString& images) { QDir().mkpath(images + QStringLiteral("/photo.png")); },
+         "photo.png\": a folder has that name and is left as it is."},
+        {"images a link to a folder holding a photo.png",
+         [&](const QString& images) { QFile::link(outside, images); },
+         "images\": it is a link or no folder; nothing was written through it."},
+    };
+    int run = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString site = Path(QStringLiteral("site%1").arg(++run));
+        QDir().mkpath(site);
+        c.place(site + QStringLiteral("/images"));
+        BoxRecorder().Clear();
+        m_ExportName = site + QStringLiteral("/index.htm");
+
+        Trigger("FileExportHTML");
+
+        EXPECT_TRUE(QFileInfo(m_ExportName).isFile());
+        EXPECT_EQ(ReadTestFile(site + QStringLiteral("/flash/movie.swf")),
+                  ReadTestFile(GlobalLibrary().FindByFileName(QStringLiteral("movie.swf"))->FileName()));
+        if (!c.reason) {
+            EXPECT_EQ(Boxes(), QStringList{});
+            const QFileInfo photo(site + QStringLiteral("/images/photo.png"));
+            EXPECT_TRUE(photo.isFile() && !photo.isSymLink());
+            EXPECT_EQ(ReadTestFile(photo.filePath()),
+                      ReadTestFile(GlobalLibrary().FindByFileName(QStringLiteral("photo.png"))->FileName()));
+        } else {
+            ASSERT_EQ(Boxes().size(), 1);
+            EXPECT_TRUE(Boxes()[0].startsWith(QStringLiteral("The page was exported, but the file of the library item "
+                                                             "\"photo.png\"")))
+                << Boxes()[0].toStdString();
+            EXPECT_TRUE(Boxes()[0].contains(QLatin1String(c.reason))) << Boxes()[0].toStdString();
+        }
+        EXPECT_EQ(FilesBelow(outside), outsideBefore);
+        EXPECT_EQ(ReadTestFile(outside + QStringLiteral("/photo.png")), QByteArray("the user's own file"));
+    }
 }
 
 TEST_F(ProjectCommands, ExportMakesOneMissingFolderOnlyAndWritesNoLibraryFoldersWithoutLibrary)
