@@ -1,8 +1,9 @@
 #pragma once
 
 // The bridge between a document with its style sheet and a QTextDocument, which edits and lays
-// out. Style numbers, tags, hover colours and paragraph borders (with their drawn sides) travel as format user properties;
-// pictures become image resources whose original bytes are kept in their format beside them.
+// out. Style numbers, tags, hover colours and paragraph borders (with their drawn sides) travel as
+// format user properties; pictures become image resources whose original bytes are kept in their
+// format beside them.
 
 #include "RichTextDocument.h"
 
@@ -10,7 +11,13 @@
 
 #include <functional>
 
+class QTextBlock;
+class QTextCursor;
 class QTextDocument;
+class QTextTable;
+class QTextTableCell;
+class QTextTableCellFormat;
+class QTextTableFormat;
 
 // The user properties the bridge puts on QTextDocument formats.
 enum TRTFormatProperty : int {
@@ -45,14 +52,9 @@ void ToQTextDocument(const TRTDocument& document, const TRTStyleSheet& styles, Q
 // number; any other format is found in or appended to Styles.
 TRTDocument FromQTextDocument(const QTextDocument& source, TRTStyleSheet& styles);
 
-class QTextBlock;
-class QTextCursor;
-class QTextTable;
-
 // Whether a block is a paragraph of the text: not one of the empty blocks QTextDocument keeps
 // before and after a table.
 bool IsTextParagraph(const QTextBlock& block);
-class QTextTableCell;
 
 // Writes a table at Cursor as ToQTextDocument writes it, into a document that holds other text:
 // PictureName names the resource of each picture. The cursor then stands in the block after it.
@@ -60,8 +62,6 @@ QTextTable* InsertQTextTable(const TRTTable& table, const TRTStyleSheet& styles,
                              const std::function<QString()>& pictureName);
 // The table a QTextTable holds, with its cells' content, as FromQTextDocument reads it.
 TRTTable FromQTextTable(const QTextTable& table, TRTStyleSheet& styles);
-class QTextTableFormat;
-class QTextTableCellFormat;
 
 // The formats of a table and of a cell, as the bridge writes them (spans and content aside).
 QTextTableFormat TableFormat(const TRTTable& table);
