@@ -87,6 +87,8 @@ void TfrmTextEditor::BuildTableAndSpellActions()
 
     connect(m_Editor, &QTextEdit::cursorPositionChanged, this, [this] { UpdateTableActions(); });
     connect(m_Editor, &QTextEdit::selectionChanged, this, [this] { UpdateTableActions(); });
+    // A table command rewrites the table under a caret that may keep its position.
+    connect(m_Editor, &QTextEdit::textChanged, this, [this] { UpdateTableActions(); });
 }
 
 void TfrmTextEditor::BuildTableAndSpellToolBars()

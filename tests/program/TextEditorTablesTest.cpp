@@ -306,6 +306,25 @@ TEST_F(TextEditorTables, EachCommandIsOneUndoStepAndSurvivesOkLoadingAndExport)
     }
 }
 
+TEST_F(TextEditorTables, TheTableCommandsFollowTheTableAfterACommandThatKeepsTheCaretWhereItWas)
+{
+    // The caret stays in the first cell, at the same place of the text, after each of these.
+    Load(TableDocument(3));
+    for (const char* name : {"rvActionTableInsertRowsBelow", "rvActionTableInsertColRight",
+                             "rvActionTableSplitCells", "rvActionTableInsertRowsBelow"}) {
+        SCOPED_TRACE(name);
+        SelectCells(Editor(), 0, 0, 0, 0);
+        QAction* command = MenuCommand(Window(), "T&able", name);
+        ASSERT_NE(command, nullptr);
+        ASSERT_TRUE(command->isEnabled());
+        command->trigger();
+    }
+    const TRTStream saved = Saved();
+    ASSERT_NE(FirstTable(saved.Document), nullptr);
+    EXPECT_EQ(FirstTable(saved.Document)->Rows, 5);
+    EXPECT_EQ(FirstTable(saved.Document)->Cols, 6);
+}
+
 TEST_F(TextEditorTables, FillColorAndPropertiesChangeTheCellsAndTheTableInOneStep)
 {
     Load(TableDocument());
