@@ -16,7 +16,6 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
-#include <QUrl>
 
 namespace {
 
@@ -69,6 +68,8 @@ TRichTextEdit::TRichTextEdit(QWidget* parent) : QTextEdit(parent), m_Styles(TRTS
     ClearText();
 }
 
+TRichTextEdit::~TRichTextEdit() = default;
+
 void TRichTextEdit::LoadDocument(const TRTDocument& document, const TRTStyleSheet& styles)
 {
     m_Styles = styles;
@@ -83,10 +84,12 @@ void TRichTextEdit::LoadDocument(const TRTDocument& document, const TRTStyleShee
     // Built apart from the editor: a document with a layout attached lays out after every insert.
     auto* fresh = new QTextDocument(this);
     fresh->setDefaultTextOption(this->document()->defaultTextOption());
-    ToQTextDocument(document, m_Styles, *fresh);
+    auto pictures = std::make_unique<TRTPictureResources>(*fresh);
+    ToQTextDocument(document, m_Styles, *fresh, *pictures);
     // The control deletes a document it made itself; ours are children of the editor.
     QPointer<QTextDocument> old = this->document();
     setDocument(fresh);
+    m_Pictures = std::move(pictures);
     if (old && old->parent() == this)
         delete old;
     if (document.IsEmpty()) {
@@ -533,17 +536,12 @@ void TRichTextEdit::InsertPictureBytes(const QByteArray& bytes)
     const QSize size = PictureHeaderSize(bytes);
     if (!size.isValid() || size.isEmpty())
         throw EVEError("The picture cannot be read or is too large.");
-    const QImage image = DecodePicture(bytes);
-    if (image.isNull())
+    // Shown at its own size, within the text's budget: past it the placeholder shows.
+    bool unreadable = false;
+    const QTextImageFormat format =
+        m_Pictures->Format(TRTPicture{bytes, size.width(), size.height(), {}, false}, &unreadable);
+    if (unreadable)
         throw EVEError("The picture cannot be read or is too large.");
-    const QString name = QStringLiteral("rtins:%1").arg(++m_PictureCounter);
-    document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
-    QTextImageFormat format;
-    format.setName(name);
-    format.setWidth(size.width());
-    format.setHeight(size.height());
-    format.setProperty(RTPropPictureBytes, bytes);
-    format.setProperty(RTPropClickable, false);
     textCursor().insertImage(format);
 }
 
@@ -555,29 +553,6 @@ void TRichTextEdit::InsertPictureFile(const QString& fileName)
     if (file.size() > RTMaxPictureBytes)
         throw EVEError("The picture is too large.");
     InsertPicture(file.readAll());
-}
-
-void TRichTextEdit::NameNewPictures(int from, int to)
-{
-    std::vector<std::pair<int, QTextImageFormat>> images;
-    ForEachFragment(*document(), from, to, [&](const QTextFragment& fragment, int start, int end) {
-        if (fragment.charFormat().isImageFormat())
-            for (int i = start; i < end; ++i)
-                images.emplace_back(i, fragment.charFormat().toImageFormat());
-    });
-    for (auto& [position, format] : images) {
-        const QString name = QStringLiteral("rtins:%1").arg(++m_PictureCounter);
-        // At the size it is shown, as the text's own pictures.
-        QImage image = DecodePicture(format.property(RTPropPictureBytes).toByteArray(),
-                                     QSize(qRound(format.width()), qRound(format.height())));
-        document()->addResource(QTextDocument::ImageResource, QUrl(name),
-                                image.isNull() ? PicturePlaceholder() : image);
-        format.setName(name);
-        QTextCursor range(document());
-        range.setPosition(position);
-        range.setPosition(position + 1, QTextCursor::KeepAnchor);
-        range.setCharFormat(format);
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -656,15 +631,14 @@ void TRichTextEdit::InsertDocument(const TRTStream& stream)
         MergeStyles(m_Styles, stream.Styles, document);
     else
         ClampStyleNumbers(document, int(m_Styles.TextStyles.size()), int(m_Styles.ParaStyles.size()));
+    // The pictures are shown by resources of the editor's document: the fragment's formats name them.
     QTextDocument copy;
-    ToQTextDocument(document, m_Styles, copy);
+    ToQTextDocument(document, m_Styles, copy, *m_Pictures);
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     auto guard = MakeScopeGuard([&cursor] { cursor.endEditBlock(); });
     cursor.removeSelectedText();
-    const int from = cursor.position();
     cursor.insertFragment(QTextDocumentFragment(&copy));
-    NameNewPictures(from, cursor.position());
     setTextCursor(cursor);
     ensureCursorVisible();
 }
@@ -776,6 +750,5 @@ void TRichTextEdit::paintEvent(QPaintEvent* event)
 
 QTextTable* TRichTextEdit::WriteTable(QTextCursor& cursor, const TRTTable& table)
 {
-    return InsertQTextTable(table, m_Styles, cursor,
-                            [this] { return QStringLiteral("rtins:%1").arg(++m_PictureCounter); });
+    return InsertQTextTable(table, m_Styles, cursor, *m_Pictures);
 }

@@ -15,8 +15,10 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <memory>
 
 class QTextTable;
+class TRTPictureResources;
 
 // The clipboard type of the editor's own copies: a stored rich-text stream.
 inline constexpr char RichTextMimeType[] = "application/x-velmora-richtext";
@@ -40,6 +42,7 @@ class TRichTextEdit : public QTextEdit
     Q_OBJECT
 public:
     explicit TRichTextEdit(QWidget* parent = nullptr);
+    ~TRichTextEdit() override;
 
     TRTStyleSheet& Styles() { return m_Styles; }
     const TRTStyleSheet& Styles() const { return m_Styles; }
@@ -97,8 +100,11 @@ public:
     // PNG within the size limits, ERTLimitError when the text would pass a limit.
     void InsertPicture(const QByteArray& bytes);
     void InsertPictureFile(const QString& fileName);
-    // Writes a table at the cursor as loading writes it, its pictures named apart from the others.
+    // Writes a table at the cursor as loading writes it.
     QTextTable* WriteTable(QTextCursor& cursor, const TRTTable& table);
+    // The pictures of the text shown: the load, table write-backs, inserted and pasted pictures share
+    // their resources and one budget.
+    const TRTPictureResources& Pictures() const { return *m_Pictures; }
 
     // The edited text measured as it would be stored (the first limit it passes, if any).
     TRTStreamCheck CheckLimits();
@@ -149,9 +155,10 @@ private:
     void LeaveLinkAtEnd();
     void InsertDocument(const TRTStream& stream);
     void PasteMime(const QMimeData* source);
-    void NameNewPictures(int from, int to);
 
     TRTStyleSheet m_Styles;
+    // Made with each document the control shows.
+    std::unique_ptr<TRTPictureResources> m_Pictures;
     // The last measure of the text: valid while the document is at Revision, or grew since only by
     // bounded edits (counted into Bytes and Parts). SheetBytes: the whole sheet's size then.
     struct TKnownSize
@@ -163,7 +170,6 @@ private:
         qsizetype SheetBytes = 0;
     } m_Known;
     int m_LimitedDepth = 0;
-    int m_PictureCounter = 0;
     bool m_ShowMargins = true;
     bool m_RulerLocked = false;
 };

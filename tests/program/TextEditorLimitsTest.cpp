@@ -227,6 +227,89 @@ TEST_F(TextEditorLimits, EachLimitTakesTheStepUpToItAndRefusesTheStepPastItKeepi
     }
 }
 
+TEST_F(TextEditorLimits, PicturesPastTheTextsBudgetShowThePlaceholder)
+{
+    // A picture that takes the whole budget of the text's pictures, then "text".
+    static const QByteArray large = TextEditorPng(QSize(4096, 4096), Qt::green);
+    ASSERT_EQ(qint64(4096) * 4096, RTMaxTextPicturePixels);
+    TRTDocument doc;
+    doc.Blocks.emplace_back(TRTParagraph{0, {TRTPicture{large, 4096, 4096, {}, false}, TRTRun{0, QStringLiteral("text"), {}}}});
+    TRTDocument text;
+    text.Blocks.emplace_back(TRTParagraph{0, {TRTRun{0, QStringLiteral("text"), {}}}});
+    const QByteArray red = TextEditorDataFile("red.png");
+    const QByteArray gif = TextEditorDataFile("green.gif");
+    const auto pasteMime = [this](QMimeData* mime) {
+        QApplication::clipboard()->setMimeData(mime);
+        Select(1, 1);
+        Trigger("ActionPaste");
+    };
+    struct TCase
+    {
+        const char* Name;
+        QByteArray Bytes;
+        std::function<void()> Add;
+    };
+    const TCase cases[] = {
+        {"inserted from a file", red,
+         [&] {
+             Window().OnChoosePicture = [] { return QStringLiteral(VELMORA_TEST_DATA "/richtext/red.png"); };
+             Select(1, 1);
+             Trigger("ActionAddImage");
+         }},
+        {"pasted in a copy of rich text", gif,
+         [&] {
+             auto* mime = new QMimeData;
+             const TRTStyleSheet sheet = Sheet();
+             TRTDocument copied;
+             copied.Blocks.emplace_back(TRTParagraph{0, {TextEditorPicture("green.gif", 7, 5)}});
+             mime->setData(QString::fromLatin1(RichTextMimeType), WriteRichTextStream(copied, &sheet));
+             pasteMime(mime);
+         }},
+        {"pasted as a picture", {},
+         [&] {
+             auto* mime = new QMimeData;
+             mime->setImageData(QImage::fromData(red));
+             pasteMime(mime);
+         }},
+    };
+    for (const bool full : {false, true}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.Name << (full ? " past the budget" : " within it"));
+            Load(full ? doc : text);
+            m_Messages.clear();
+            c.Add();
+            EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join(u'\n').toStdString();
+            // The picture added is the one that is not the large one.
+            QImage shown;
+            QImage largeShown;
+            for (const TShownPicture& picture : ShownPictures(*Editor().document()))
+                (picture.Bytes == large ? largeShown : shown) = picture.Image;
+            if (full) {
+                EXPECT_EQ(shown, PicturePlaceholder());
+                EXPECT_EQ(largeShown.size(), QSize(4096, 4096));
+            } else {
+                EXPECT_EQ(shown.size(), QImage::fromData(c.Bytes.isEmpty() ? red : c.Bytes).size());
+                EXPECT_NE(shown, PicturePlaceholder());
+            }
+            // It is stored with its own bytes all the same.
+            EXPECT_EQ(Pictures(Saved()).size(), full ? 2u : 1u);
+        }
+    }
+
+    // A copy of the large picture pasted into its own text shows it through the same resource.
+    Load(doc);
+    const int resources = Editor().Pictures().Count();
+    Select(0, 1);
+    Trigger("ActionCopy");
+    Select(5, 5);
+    Trigger("ActionPaste");
+    const std::vector<TShownPicture> pictures = ShownPictures(*Editor().document());
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[1].Name, pictures[0].Name);
+    EXPECT_EQ(pictures[1].Image.size(), QSize(4096, 4096));
+    EXPECT_EQ(Editor().Pictures().Count(), resources);
+}
+
 TEST_F(TextEditorLimits, OkRefusesATextBeyondTheLimitsAndKeepsTheStoredOne)
 {
     // A text that came past every step's check (made here directly on the document) is no text

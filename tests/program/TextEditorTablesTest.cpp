@@ -15,6 +15,7 @@
 #include <QTextTable>
 
 #include <array>
+#include <set>
 #include <ostream>
 #include <stdexcept>
 #include <tuple>
@@ -782,6 +783,70 @@ TEST_F(TextEditorTables, ANestedTableChangesAloneAndEveryPictureKeepsItsOwn)
     EXPECT_EQ(ContentText(TRTDocument{{after}}), QStringLiteral("After"));
     EXPECT_EQ(saved.Styles.Para(after.Style), Sheet().Para(2));
     storedIsStable();
+}
+
+TEST_F(TextEditorTables, TableCommandsShowThePicturesOfTheTableWithoutDecodingThemAgain)
+{
+    // A 2 x 2 table of four pictures, each shown at half its size, then "After".
+    const QColor colors[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    TRTTable table = MakeTable(2, 2, TTableCommands::DefaultSettings());
+    for (int i = 0; i < 4; ++i)
+        table.Cells[size_t(i)].Content.Blocks.emplace_back(
+            TRTParagraph{0, {TRTPicture{TextEditorPng(QSize(60, 40), colors[i]), 30, 20, {}, false}}});
+    TRTDocument doc;
+    doc.Blocks.emplace_back(table);
+    doc.Blocks.emplace_back(TRTParagraph{0, {TRTRun{0, QStringLiteral("After"), {}}}});
+    Load(doc);
+    ASSERT_EQ(Editor().Pictures().Count(), 4);
+    std::set<QString> loaded;
+    for (const TShownPicture& picture : ShownPictures(*Editor().document()))
+        loaded.insert(picture.Name);
+    ASSERT_EQ(loaded.size(), 4u);
+
+    // After each command every picture shows its own bytes at the size it is shown, through the
+    // resource it had: nothing is decoded or added again.
+    const auto picturesKeepTheirResources = [&] {
+        const std::vector<TShownPicture> pictures = ShownPictures(*Editor().document());
+        EXPECT_EQ(pictures.size(), 4u);
+        for (const TShownPicture& picture : pictures) {
+            SCOPED_TRACE(picture.Name.toStdString());
+            EXPECT_TRUE(loaded.count(picture.Name));
+            const QImage own = DecodePicture(picture.Bytes, picture.Shown);
+            EXPECT_EQ(picture.Image.size(), QSize(30, 20));
+            EXPECT_EQ(picture.Image.size(), own.size());
+            EXPECT_EQ(picture.Image.pixelColor(0, 0), own.pixelColor(0, 0));
+        }
+        EXPECT_EQ(Editor().Pictures().Count(), 4);
+    };
+    struct TStep
+    {
+        const char* Action;
+        int R0, C0, R1, C1;
+    };
+    const TStep steps[] = {
+        {"rvActionTableInsertRowsBelow", 0, 0, 0, 0}, {"rvActionTableInsertRowsBelow", 0, 0, 0, 0},
+        {"rvActionTableInsertRowsAbove", 1, 1, 1, 1}, {"rvActionTableInsertColRight", 0, 1, 0, 1},
+        {"rvActionTableInsertColLeft", 0, 0, 0, 0},   {"rvActionTableMergeCells", 0, 1, 1, 2},
+        {"rvActionTableSplitCells", 0, 1, 0, 1},      {"rvActionTableDeleteRows", 1, 0, 1, 0},
+        {"rvActionTableDeleteCols", 0, 0, 0, 0},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Action);
+        SelectCells(Editor(), step.R0, step.C0, step.R1, step.C1);
+        QAction* command = MenuCommand(Window(), "T&able", step.Action);
+        ASSERT_NE(command, nullptr);
+        ASSERT_TRUE(command->isEnabled());
+        command->trigger();
+        picturesKeepTheirResources();
+    }
+    // Undoing them all shows the pictures as loaded, still through their resources.
+    while (Editor().document()->isUndoAvailable())
+        Window().Action(QStringLiteral("ActionUndo"))->trigger();
+    picturesKeepTheirResources();
+    const TRTStream saved = Saved();
+    const TRTTable* undone = FirstTable(saved.Document);
+    ASSERT_NE(undone, nullptr);
+    EXPECT_EQ(*undone, table);
 }
 
 } // namespace
