@@ -17,6 +17,9 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
+#include <set>
+
 namespace {
 
 int StyleNumber(const QTextFormat& format, int fallback = 0)
@@ -138,7 +141,14 @@ TRTStreamCheck TRichTextEdit::CheckLimits()
 {
     const TRTStream stream = SaveDocument();
     const TRTStreamCheck check = CheckRichTextStream(stream.Document, &stream.Styles);
-    m_Known = {document(), document()->revision(), check.Bytes, check.Parts, RichTextStylesBytes(m_Styles)};
+    ++m_Measures;
+    m_Known = {document(),
+               document()->revision(),
+               check.Bytes,
+               check.Parts,
+               RichTextStylesBytes(m_Styles),
+               qsizetype(stream.Styles.TextStyles.size()),
+               qsizetype(stream.Styles.ParaStyles.size())};
     return check;
 }
 
@@ -191,7 +201,7 @@ TRTLimit TRichTextEdit::KnownLimit(const TGrowth& growth) const
         return TRTLimit::StreamBytes;
     if (m_Known.Parts + growth.Parts > RTMaxParts)
         return TRTLimit::Parts;
-    if (m_Styles.TextStyles.size() > size_t(RTMaxStyles) || m_Styles.ParaStyles.size() > size_t(RTMaxStyles))
+    if (m_Known.TextStyles + growth.TextStyles > RTMaxStyles || m_Known.ParaStyles + growth.ParaStyles > RTMaxStyles)
         return TRTLimit::Styles;
     return TRTLimit::None;
 }
@@ -204,9 +214,7 @@ TRTLimit TRichTextEdit::LimitForGrowth(const TGrowth& growth)
     const TRTStreamCheck check = CheckLimits();
     if (!check.Fits())
         return check.Limit;
-    const TRTLimit limit = KnownLimit(growth);
-    // Only the measure counts the styles the text uses; the editor's sheet may hold unused ones.
-    return limit == TRTLimit::Styles ? TRTLimit::None : limit;
+    return KnownLimit(growth);
 }
 
 void TRichTextEdit::Grown(int before, const TGrowth& growth)
@@ -216,6 +224,8 @@ void TRichTextEdit::Grown(int before, const TGrowth& growth)
     m_Known.Revision = document()->revision();
     m_Known.Bytes += growth.Bytes;
     m_Known.Parts += growth.Parts;
+    m_Known.TextStyles += growth.TextStyles;
+    m_Known.ParaStyles += growth.ParaStyles;
 }
 
 TRichTextEdit::TGrowth TRichTextEdit::TypingGrowth(const QString& text) const
@@ -228,7 +238,18 @@ TRichTextEdit::TGrowth TRichTextEdit::TypingGrowth(const QString& text) const
          {currentCharFormat(), cursor.charFormat(), FragmentAt(*document(), cursor.position()).charFormat()})
         tag = std::max(tag, format.stringProperty(RTPropTag).size());
     const qsizetype run = 1 + 4 + 4 + 4 + 3 * tag;
-    return {3 * text.size() + 9 + 3 * run, 4};
+    // The typed text's style is in use when the text on either side of the caret has it (a new
+    // paragraph takes the style of the caret's); an empty paragraph's style is its own format's.
+    const int typed = StyleNumber(currentCharFormat());
+    const auto has = [typed](const QTextCharFormat& format) {
+        return format.hasProperty(RTPropTextStyle) && StyleNumber(format) == typed;
+    };
+    const QTextBlock block = cursor.block();
+    const int position = cursor.position();
+    const bool used = (block.length() == 1 && has(block.charFormat())) ||
+                      (position > block.position() && has(FragmentAt(*document(), position - 1).charFormat())) ||
+                      has(FragmentAt(*document(), position).charFormat());
+    return {3 * text.size() + 9 + 3 * run, 4, used ? 0 : 1, 0};
 }
 
 bool TRichTextEdit::TypingFits(const TGrowth& growth)
@@ -355,6 +376,11 @@ void TRichTextEdit::ConvertTextStyles(const std::function<void(TRTTextStyle&, in
             growth.Parts += 2;
         }
     }
+    // Each style the pieces have becomes one style, which the text may not use yet.
+    std::set<int> givenStyles;
+    for (const TPiece& piece : pieces)
+        givenStyles.insert(StyleNumber(piece.Format));
+    growth.TextStyles = qsizetype(givenStyles.size());
     Limited([&] {
         for (const TPiece& piece : pieces) {
             const int given = StyleNumber(piece.Format);
@@ -373,8 +399,17 @@ void TRichTextEdit::ConvertParaStyles(const std::function<void(TRTParaStyle&)>& 
 {
     const QTextCursor cursor = textCursor();
     const QTextBlock last = document()->findBlock(cursor.selectionEnd());
-    // Paragraphs keep their items: only the sheet can grow.
-    const TGrowth growth;
+    // Paragraphs keep their items: only the sheet can grow, and each style the paragraphs have
+    // becomes one style, which the text may not use yet.
+    std::set<int> givenStyles;
+    for (QTextBlock block = document()->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        givenStyles.insert(format.hasProperty(RTPropParaStyle) ? format.intProperty(RTPropParaStyle) : 0);
+        if (block == last)
+            break;
+    }
+    TGrowth growth;
+    growth.ParaStyles = qsizetype(givenStyles.size());
     Limited([&] {
         for (QTextBlock block = document()->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
             const QTextBlockFormat old = block.blockFormat();

@@ -108,6 +108,8 @@ public:
 
     // The edited text measured as it would be stored (the first limit it passes, if any).
     TRTStreamCheck CheckLimits();
+    // How often the whole text was measured: an edit measures it only when it may come near a limit.
+    int Measures() const { return m_Measures; }
     // Runs an edit of the text as one undo step. When the text then passes a limit, the step is
     // taken back (and is no redo step either) and ERTLimitError raised. Inside another such edit
     // the outer one checks.
@@ -130,11 +132,13 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    // At most what an edit adds to the stored stream.
+    // At most what an edit adds to the stored stream, and the styles it may bring into use.
     struct TGrowth
     {
         qsizetype Bytes = 0;
         qsizetype Parts = 0;
+        qsizetype TextStyles = 0;
+        qsizetype ParaStyles = 0;
     };
     // LimitedEdit; with Growth (filled by the edit) the text is measured again only when what the
     // last measure found and the growth since come near a limit.
@@ -160,7 +164,8 @@ private:
     // Made with each document the control shows.
     std::unique_ptr<TRTPictureResources> m_Pictures;
     // The last measure of the text: valid while the document is at Revision, or grew since only by
-    // bounded edits (counted into Bytes and Parts). SheetBytes: the whole sheet's size then.
+    // bounded edits (counted into Bytes, Parts and the styles in use). SheetBytes: the whole sheet's
+    // size then. The stream stores only the styles in use, which the sheet may far outnumber.
     struct TKnownSize
     {
         const QTextDocument* Document = nullptr;
@@ -168,7 +173,10 @@ private:
         qsizetype Bytes = 0;
         qsizetype Parts = 0;
         qsizetype SheetBytes = 0;
+        qsizetype TextStyles = 0;
+        qsizetype ParaStyles = 0;
     } m_Known;
+    int m_Measures = 0;
     int m_LimitedDepth = 0;
     bool m_ShowMargins = true;
     bool m_RulerLocked = false;

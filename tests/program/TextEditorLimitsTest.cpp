@@ -310,6 +310,80 @@ TEST_F(TextEditorLimits, PicturesPastTheTextsBudgetShowThePlaceholder)
     EXPECT_EQ(Editor().Pictures().Count(), resources);
 }
 
+TEST_F(TextEditorLimits, TheStylesInUseCountAgainstTheLimitNotThoseTheEditorKeeps)
+{
+    // A text of 4,096 runs, each in a style of its own: as many styles as a text may use.
+    TRTStyleSheet sheet = TRTStyleSheet::Initial();
+    TRTParagraph paragraph{0, {}};
+    for (int i = 0; i < RTMaxStyles; ++i) {
+        if (i > 0) {
+            TRTTextStyle style = sheet.Text(0);
+            style.Color = 0xFF000000u | TRTColor(i);
+            style.Standard = false;
+            sheet.TextStyles.push_back(style);
+        }
+        paragraph.Items.emplace_back(TRTRun{i, QStringLiteral("a"), {}});
+    }
+    TRTDocument full;
+    full.Blocks.emplace_back(paragraph);
+    const auto typeAtTheEnd = [this](const QString& keys) {
+        Select(RTMaxStyles, RTMaxStyles);
+        QTest::keyClicks(&Editor(), keys);
+    };
+    const auto text = [this] { return Editor().document()->firstBlock().text(); };
+
+    // The editor's sheet holding far more styles than the text uses: typing is no reason to measure
+    // the whole text again, key after key.
+    Load(MixedDocument());
+    for (int i = 0; i < RTMaxStyles + 100; ++i) {
+        TRTTextStyle style = Editor().Styles().Text(0);
+        style.Size = 8 + i % 40;
+        style.Color = 0xFF000000u | TRTColor(i);
+        Editor().Styles().TextStyles.push_back(style);
+        TRTParaStyle para = Editor().Styles().Para(0);
+        para.LeftIndent = i % 200;
+        para.SpaceBefore = i / 200;
+        Editor().Styles().ParaStyles.push_back(para);
+    }
+    Select(4, 4);
+    QTest::keyClick(&Editor(), Qt::Key_X);
+    const int measures = Editor().Measures();
+    QTest::keyClicks(&Editor(), QStringLiteral("yyyyyyyyyy"));
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QTest::keyClicks(&Editor(), QStringLiteral("zzzzzzzzzz"));
+    EXPECT_EQ(Editor().Measures(), measures);
+    EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(text().startsWith(QStringLiteral("plaixyyyyyyyyyy"))) << text().toStdString();
+    Window().OKButton().click();
+    EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join(u'\n').toStdString();
+
+    // The text using every style it may: typing in the style beside the caret is taken, typing in a
+    // style of its own is refused, and the text is still stored.
+    Load(full, sheet);
+    typeAtTheEnd(QStringLiteral("b"));
+    EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join(u'\n').toStdString();
+    EXPECT_EQ(text().size(), RTMaxStyles + 1);
+    Trigger("ActionBold");
+    QTest::keyClick(&Editor(), Qt::Key_C);
+    ASSERT_EQ(m_Messages.size(), 1);
+    EXPECT_EQ(m_Messages[0], RichTextLimitMessage(TRTLimit::Styles));
+    EXPECT_EQ(text().size(), RTMaxStyles + 1);
+    // So is making the letter typed bold, while the one before it keeps the style.
+    const QByteArray before = Editor().SaveStream();
+    m_Messages.clear();
+    Select(RTMaxStyles, RTMaxStyles + 1);
+    Trigger("ActionBold");
+    ASSERT_EQ(m_Messages.size(), 1);
+    EXPECT_EQ(m_Messages[0], RichTextLimitMessage(TRTLimit::Styles));
+    EXPECT_EQ(Editor().SaveStream(), before);
+    m_Messages.clear();
+    Window().OKButton().click();
+    EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join(u'\n').toStdString();
+    const auto stored = ReadRichTextStream(m_Stream.data());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->Styles.TextStyles.size(), size_t(RTMaxStyles));
+}
+
 TEST_F(TextEditorLimits, OkRefusesATextBeyondTheLimitsAndKeepsTheStoredOne)
 {
     // A text that came past every step's check (made here directly on the document) is no text
