@@ -187,7 +187,8 @@ void TRichTextEdit::Limited(const std::function<void()>& edit, const TGrowth* gr
     }
     if (limit == TRTLimit::None)
         return;
-    // The step never happened: it is no redo step either (a new step had emptied the redo history).
+    // The step never happened, so it is no redo step either. The earlier redo history cannot come
+    // back: QTextDocument drops it as soon as a new step begins and offers no way to restore it.
     if (UndoRecordedStep(before, after))
         document()->clearUndoRedoStacks(QTextDocument::RedoStack);
     throw ERTLimitError(limit);
