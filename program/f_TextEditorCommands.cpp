@@ -286,6 +286,8 @@ void TfrmTextEditor::ActionSpellCheckExecute()
     TfrmSpellCheck dialog(*m_Editor, *m_Speller, this);
     dialog.OnWordListsChanged = [this] { m_Highlighter->Restart(); };
     dialog.OnError = [this](const QString& message) { ShowMessage(message); };
+    // The text stays within the limits of a stored text.
+    dialog.EditRunner = [this](const std::function<void()>& edit) { m_Editor->LimitedEdit(edit); };
     if (dialog.Begin())
         ExecDialog(dialog);
     ShowInformation(tr("Spell check finished."));
