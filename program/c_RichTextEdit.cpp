@@ -16,7 +16,9 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
-#include <QUrl>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -69,6 +71,8 @@ TRichTextEdit::TRichTextEdit(QWidget* parent) : QTextEdit(parent), m_Styles(TRTS
     ClearText();
 }
 
+TRichTextEdit::~TRichTextEdit() = default;
+
 void TRichTextEdit::LoadDocument(const TRTDocument& document, const TRTStyleSheet& styles)
 {
     m_Styles = styles;
@@ -83,10 +87,12 @@ void TRichTextEdit::LoadDocument(const TRTDocument& document, const TRTStyleShee
     // Built apart from the editor: a document with a layout attached lays out after every insert.
     auto* fresh = new QTextDocument(this);
     fresh->setDefaultTextOption(this->document()->defaultTextOption());
-    ToQTextDocument(document, m_Styles, *fresh);
+    auto pictures = std::make_unique<TRTPictureResources>(*fresh);
+    ToQTextDocument(document, m_Styles, *fresh, *pictures);
     // The control deletes a document it made itself; ours are children of the editor.
     QPointer<QTextDocument> old = this->document();
     setDocument(fresh);
+    m_Pictures = std::move(pictures);
     if (old && old->parent() == this)
         delete old;
     if (document.IsEmpty()) {
@@ -135,7 +141,14 @@ TRTStreamCheck TRichTextEdit::CheckLimits()
 {
     const TRTStream stream = SaveDocument();
     const TRTStreamCheck check = CheckRichTextStream(stream.Document, &stream.Styles);
-    m_Known = {document(), document()->revision(), check.Bytes, check.Parts, RichTextStylesBytes(m_Styles)};
+    ++m_Measures;
+    m_Known = {document(),
+               document()->revision(),
+               check.Bytes,
+               check.Parts,
+               RichTextStylesBytes(m_Styles),
+               qsizetype(stream.Styles.TextStyles.size()),
+               qsizetype(stream.Styles.ParaStyles.size())};
     return check;
 }
 
@@ -174,7 +187,8 @@ void TRichTextEdit::Limited(const std::function<void()>& edit, const TGrowth* gr
     }
     if (limit == TRTLimit::None)
         return;
-    // The step never happened: it is no redo step either (a new step had emptied the redo history).
+    // The step never happened, so it is no redo step either. The earlier redo history cannot come
+    // back: QTextDocument drops it as soon as a new step begins and offers no way to restore it.
     if (UndoRecordedStep(before, after))
         document()->clearUndoRedoStacks(QTextDocument::RedoStack);
     throw ERTLimitError(limit);
@@ -188,7 +202,7 @@ TRTLimit TRichTextEdit::KnownLimit(const TGrowth& growth) const
         return TRTLimit::StreamBytes;
     if (m_Known.Parts + growth.Parts > RTMaxParts)
         return TRTLimit::Parts;
-    if (m_Styles.TextStyles.size() > size_t(RTMaxStyles) || m_Styles.ParaStyles.size() > size_t(RTMaxStyles))
+    if (m_Known.TextStyles + growth.TextStyles > RTMaxStyles || m_Known.ParaStyles + growth.ParaStyles > RTMaxStyles)
         return TRTLimit::Styles;
     return TRTLimit::None;
 }
@@ -201,9 +215,7 @@ TRTLimit TRichTextEdit::LimitForGrowth(const TGrowth& growth)
     const TRTStreamCheck check = CheckLimits();
     if (!check.Fits())
         return check.Limit;
-    const TRTLimit limit = KnownLimit(growth);
-    // Only the measure counts the styles the text uses; the editor's sheet may hold unused ones.
-    return limit == TRTLimit::Styles ? TRTLimit::None : limit;
+    return KnownLimit(growth);
 }
 
 void TRichTextEdit::Grown(int before, const TGrowth& growth)
@@ -213,6 +225,8 @@ void TRichTextEdit::Grown(int before, const TGrowth& growth)
     m_Known.Revision = document()->revision();
     m_Known.Bytes += growth.Bytes;
     m_Known.Parts += growth.Parts;
+    m_Known.TextStyles += growth.TextStyles;
+    m_Known.ParaStyles += growth.ParaStyles;
 }
 
 TRichTextEdit::TGrowth TRichTextEdit::TypingGrowth(const QString& text) const
@@ -225,7 +239,18 @@ TRichTextEdit::TGrowth TRichTextEdit::TypingGrowth(const QString& text) const
          {currentCharFormat(), cursor.charFormat(), FragmentAt(*document(), cursor.position()).charFormat()})
         tag = std::max(tag, format.stringProperty(RTPropTag).size());
     const qsizetype run = 1 + 4 + 4 + 4 + 3 * tag;
-    return {3 * text.size() + 9 + 3 * run, 4};
+    // The typed text's style is in use when the text on either side of the caret has it (a new
+    // paragraph takes the style of the caret's); an empty paragraph's style is its own format's.
+    const int typed = StyleNumber(currentCharFormat());
+    const auto has = [typed](const QTextCharFormat& format) {
+        return format.hasProperty(RTPropTextStyle) && StyleNumber(format) == typed;
+    };
+    const QTextBlock block = cursor.block();
+    const int position = cursor.position();
+    const bool used = (block.length() == 1 && has(block.charFormat())) ||
+                      (position > block.position() && has(FragmentAt(*document(), position - 1).charFormat())) ||
+                      has(FragmentAt(*document(), position).charFormat());
+    return {3 * text.size() + 9 + 3 * run, 4, used ? 0 : 1, 0};
 }
 
 bool TRichTextEdit::TypingFits(const TGrowth& growth)
@@ -352,6 +377,11 @@ void TRichTextEdit::ConvertTextStyles(const std::function<void(TRTTextStyle&, in
             growth.Parts += 2;
         }
     }
+    // Each style the pieces have becomes one style, which the text may not use yet.
+    std::set<int> givenStyles;
+    for (const TPiece& piece : pieces)
+        givenStyles.insert(StyleNumber(piece.Format));
+    growth.TextStyles = qsizetype(givenStyles.size());
     Limited([&] {
         for (const TPiece& piece : pieces) {
             const int given = StyleNumber(piece.Format);
@@ -370,8 +400,17 @@ void TRichTextEdit::ConvertParaStyles(const std::function<void(TRTParaStyle&)>& 
 {
     const QTextCursor cursor = textCursor();
     const QTextBlock last = document()->findBlock(cursor.selectionEnd());
-    // Paragraphs keep their items: only the sheet can grow.
-    const TGrowth growth;
+    // Paragraphs keep their items: only the sheet can grow, and each style the paragraphs have
+    // becomes one style, which the text may not use yet.
+    std::set<int> givenStyles;
+    for (QTextBlock block = document()->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        givenStyles.insert(format.hasProperty(RTPropParaStyle) ? format.intProperty(RTPropParaStyle) : 0);
+        if (block == last)
+            break;
+    }
+    TGrowth growth;
+    growth.ParaStyles = qsizetype(givenStyles.size());
     Limited([&] {
         for (QTextBlock block = document()->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
             const QTextBlockFormat old = block.blockFormat();
@@ -533,17 +572,12 @@ void TRichTextEdit::InsertPictureBytes(const QByteArray& bytes)
     const QSize size = PictureHeaderSize(bytes);
     if (!size.isValid() || size.isEmpty())
         throw EVEError("The picture cannot be read or is too large.");
-    const QImage image = DecodePicture(bytes);
-    if (image.isNull())
+    // Shown at its own size, within the text's budget: past it the placeholder shows.
+    bool unreadable = false;
+    const QTextImageFormat format =
+        m_Pictures->Format(TRTPicture{bytes, size.width(), size.height(), {}, false}, &unreadable);
+    if (unreadable)
         throw EVEError("The picture cannot be read or is too large.");
-    const QString name = QStringLiteral("rtins:%1").arg(++m_PictureCounter);
-    document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
-    QTextImageFormat format;
-    format.setName(name);
-    format.setWidth(size.width());
-    format.setHeight(size.height());
-    format.setProperty(RTPropPictureBytes, bytes);
-    format.setProperty(RTPropClickable, false);
     textCursor().insertImage(format);
 }
 
@@ -555,29 +589,6 @@ void TRichTextEdit::InsertPictureFile(const QString& fileName)
     if (file.size() > RTMaxPictureBytes)
         throw EVEError("The picture is too large.");
     InsertPicture(file.readAll());
-}
-
-void TRichTextEdit::NameNewPictures(int from, int to)
-{
-    std::vector<std::pair<int, QTextImageFormat>> images;
-    ForEachFragment(*document(), from, to, [&](const QTextFragment& fragment, int start, int end) {
-        if (fragment.charFormat().isImageFormat())
-            for (int i = start; i < end; ++i)
-                images.emplace_back(i, fragment.charFormat().toImageFormat());
-    });
-    for (auto& [position, format] : images) {
-        const QString name = QStringLiteral("rtins:%1").arg(++m_PictureCounter);
-        // At the size it is shown, as the text's own pictures.
-        QImage image = DecodePicture(format.property(RTPropPictureBytes).toByteArray(),
-                                     QSize(qRound(format.width()), qRound(format.height())));
-        document()->addResource(QTextDocument::ImageResource, QUrl(name),
-                                image.isNull() ? PicturePlaceholder() : image);
-        format.setName(name);
-        QTextCursor range(document());
-        range.setPosition(position);
-        range.setPosition(position + 1, QTextCursor::KeepAnchor);
-        range.setCharFormat(format);
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -656,15 +667,14 @@ void TRichTextEdit::InsertDocument(const TRTStream& stream)
         MergeStyles(m_Styles, stream.Styles, document);
     else
         ClampStyleNumbers(document, int(m_Styles.TextStyles.size()), int(m_Styles.ParaStyles.size()));
+    // The pictures are shown by resources of the editor's document: the fragment's formats name them.
     QTextDocument copy;
-    ToQTextDocument(document, m_Styles, copy);
+    ToQTextDocument(document, m_Styles, copy, *m_Pictures);
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     auto guard = MakeScopeGuard([&cursor] { cursor.endEditBlock(); });
     cursor.removeSelectedText();
-    const int from = cursor.position();
     cursor.insertFragment(QTextDocumentFragment(&copy));
-    NameNewPictures(from, cursor.position());
     setTextCursor(cursor);
     ensureCursorVisible();
 }
@@ -776,6 +786,5 @@ void TRichTextEdit::paintEvent(QPaintEvent* event)
 
 QTextTable* TRichTextEdit::WriteTable(QTextCursor& cursor, const TRTTable& table)
 {
-    return InsertQTextTable(table, m_Styles, cursor,
-                            [this] { return QStringLiteral("rtins:%1").arg(++m_PictureCounter); });
+    return InsertQTextTable(table, m_Styles, cursor, *m_Pictures);
 }

@@ -15,8 +15,10 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <memory>
 
 class QTextTable;
+class TRTPictureResources;
 
 // The clipboard type of the editor's own copies: a stored rich-text stream.
 inline constexpr char RichTextMimeType[] = "application/x-velmora-richtext";
@@ -40,6 +42,7 @@ class TRichTextEdit : public QTextEdit
     Q_OBJECT
 public:
     explicit TRichTextEdit(QWidget* parent = nullptr);
+    ~TRichTextEdit() override;
 
     TRTStyleSheet& Styles() { return m_Styles; }
     const TRTStyleSheet& Styles() const { return m_Styles; }
@@ -97,11 +100,16 @@ public:
     // PNG within the size limits, ERTLimitError when the text would pass a limit.
     void InsertPicture(const QByteArray& bytes);
     void InsertPictureFile(const QString& fileName);
-    // Writes a table at the cursor as loading writes it, its pictures named apart from the others.
+    // Writes a table at the cursor as loading writes it.
     QTextTable* WriteTable(QTextCursor& cursor, const TRTTable& table);
+    // The pictures of the text shown: the load, table write-backs, inserted and pasted pictures share
+    // their resources and one budget.
+    const TRTPictureResources& Pictures() const { return *m_Pictures; }
 
     // The edited text measured as it would be stored (the first limit it passes, if any).
     TRTStreamCheck CheckLimits();
+    // How often the whole text was measured: an edit measures it only when it may come near a limit.
+    int Measures() const { return m_Measures; }
     // Runs an edit of the text as one undo step. When the text then passes a limit, the step is
     // taken back (and is no redo step either) and ERTLimitError raised. Inside another such edit
     // the outer one checks.
@@ -124,11 +132,13 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    // At most what an edit adds to the stored stream.
+    // At most what an edit adds to the stored stream, and the styles it may bring into use.
     struct TGrowth
     {
         qsizetype Bytes = 0;
         qsizetype Parts = 0;
+        qsizetype TextStyles = 0;
+        qsizetype ParaStyles = 0;
     };
     // LimitedEdit; with Growth (filled by the edit) the text is measured again only when what the
     // last measure found and the growth since come near a limit.
@@ -149,11 +159,13 @@ private:
     void LeaveLinkAtEnd();
     void InsertDocument(const TRTStream& stream);
     void PasteMime(const QMimeData* source);
-    void NameNewPictures(int from, int to);
 
     TRTStyleSheet m_Styles;
+    // Made with each document the control shows.
+    std::unique_ptr<TRTPictureResources> m_Pictures;
     // The last measure of the text: valid while the document is at Revision, or grew since only by
-    // bounded edits (counted into Bytes and Parts). SheetBytes: the whole sheet's size then.
+    // bounded edits (counted into Bytes, Parts and the styles in use). SheetBytes: the whole sheet's
+    // size then. The stream stores only the styles in use, which the sheet may far outnumber.
     struct TKnownSize
     {
         const QTextDocument* Document = nullptr;
@@ -161,9 +173,11 @@ private:
         qsizetype Bytes = 0;
         qsizetype Parts = 0;
         qsizetype SheetBytes = 0;
+        qsizetype TextStyles = 0;
+        qsizetype ParaStyles = 0;
     } m_Known;
+    int m_Measures = 0;
     int m_LimitedDepth = 0;
-    int m_PictureCounter = 0;
     bool m_ShowMargins = true;
     bool m_RulerLocked = false;
 };

@@ -1,6 +1,5 @@
 #include "f_SpellCheck.h"
 
-#include "c_RichTextEdit.h"
 #include "c_SpellHighlighter.h"
 #include "u_Spelling.h"
 
@@ -133,7 +132,7 @@ void TfrmSpellCheck::Show()
     m_Editor.setTextCursor(cursor);
 }
 
-void TfrmSpellCheck::Replace(const QString& text, bool everyOccurrence)
+bool TfrmSpellCheck::Replace(const QString& text, bool everyOccurrence)
 {
     // The word shown and, for Change All, its later occurrences; from the last one back, so that
     // the earlier positions hold. One undo step.
@@ -157,45 +156,34 @@ void TfrmSpellCheck::Replace(const QString& text, bool everyOccurrence)
             cursor.insertText(text);
         }
     };
-    // The rich-text editor keeps its text within the limits of a stored text.
-    if (auto* rich = qobject_cast<TRichTextEdit*>(&m_Editor)) {
-        rich->LimitedEdit(replace);
-    } else {
-        QTextCursor cursor(m_Editor.document());
-        cursor.beginEditBlock();
-        const auto step = MakeScopeGuard([&cursor] { cursor.endEditBlock(); });
-        replace();
+    try {
+        if (EditRunner) {
+            EditRunner(replace);
+        } else {
+            QTextCursor cursor(m_Editor.document());
+            cursor.beginEditBlock();
+            const auto step = MakeScopeGuard([&cursor] { cursor.endEditBlock(); });
+            replace();
+        }
+    } catch (const std::exception& e) {
+        if (OnError)
+            OnError(QString::fromStdString(e.what()));
+        return false;
     }
     m_Position = m_WordStart + int(text.size());
+    return true;
 }
 
 void TfrmSpellCheck::Change()
 {
-    if (m_WordStart < 0)
-        return;
-    try {
-        Replace(m_ChangeTo->text(), false);
-    } catch (const std::exception& e) {
-        // Refused: the word stays shown.
-        if (OnError)
-            OnError(QString::fromStdString(e.what()));
-        return;
-    }
-    FindNext();
+    if (m_WordStart >= 0 && Replace(m_ChangeTo->text(), false))
+        FindNext();
 }
 
 void TfrmSpellCheck::ChangeAll()
 {
-    if (m_WordStart < 0)
-        return;
-    try {
-        Replace(m_ChangeTo->text(), true);
-    } catch (const std::exception& e) {
-        if (OnError)
-            OnError(QString::fromStdString(e.what()));
-        return;
-    }
-    FindNext();
+    if (m_WordStart >= 0 && Replace(m_ChangeTo->text(), true))
+        FindNext();
 }
 
 void TfrmSpellCheck::Ignore()

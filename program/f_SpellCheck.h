@@ -36,14 +36,17 @@ public:
     // A failure of the speller (a word it refuses to add) or a change the text cannot take: the
     // message for the user.
     std::function<void(const QString&)> OnError;
+    // Runs each change of the text as one undo step, and may refuse it by raising (nothing changed
+    // then). Without it the dialog makes the step itself.
+    std::function<void(const std::function<void()>& edit)> EditRunner;
 
 private:
     // Moves to the next misspelled word from m_Position; closes the dialog at the end of the text.
     void FindNext();
     void Show();
-    // Puts Text in place of the word shown, and of its later occurrences too when asked, as one step;
-    // the walk goes on after it. Raises ERTLimitError, changing nothing, past a limit of the text.
-    void Replace(const QString& text, bool everyOccurrence);
+    // Puts Text in place of the word shown, and of its later occurrences too when asked, as one step,
+    // and moves the walk past it. A change refused tells OnError and leaves the word shown: false.
+    bool Replace(const QString& text, bool everyOccurrence);
     void Change();
     void ChangeAll();
     void Ignore();

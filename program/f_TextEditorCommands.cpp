@@ -87,6 +87,8 @@ void TfrmTextEditor::BuildTableAndSpellActions()
 
     connect(m_Editor, &QTextEdit::cursorPositionChanged, this, [this] { UpdateTableActions(); });
     connect(m_Editor, &QTextEdit::selectionChanged, this, [this] { UpdateTableActions(); });
+    // A table command rewrites the table under a caret that may keep its position.
+    connect(m_Editor, &QTextEdit::textChanged, this, [this] { UpdateTableActions(); });
 }
 
 void TfrmTextEditor::BuildTableAndSpellToolBars()
@@ -284,6 +286,8 @@ void TfrmTextEditor::ActionSpellCheckExecute()
     TfrmSpellCheck dialog(*m_Editor, *m_Speller, this);
     dialog.OnWordListsChanged = [this] { m_Highlighter->Restart(); };
     dialog.OnError = [this](const QString& message) { ShowMessage(message); };
+    // The text stays within the limits of a stored text.
+    dialog.EditRunner = [this](const std::function<void()>& edit) { m_Editor->LimitedEdit(edit); };
     if (dialog.Begin())
         ExecDialog(dialog);
     ShowInformation(tr("Spell check finished."));

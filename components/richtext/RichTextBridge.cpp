@@ -77,11 +77,7 @@ TRTParaStyle StyleOfFormat(const QTextBlockFormat& f)
 class TToQt
 {
 public:
-    // PictureName names each picture's resource; without it they are numbered from 1.
-    TToQt(const TRTStyleSheet& styles, QTextDocument& target, std::function<QString()> pictureName = {})
-        : m_Styles(styles), m_Target(target), m_PictureName(std::move(pictureName))
-    {
-    }
+    TToQt(const TRTStyleSheet& styles, TRTPictureResources& pictures) : m_Styles(styles), m_Pictures(pictures) {}
 
     // Writes the blocks at Cursor, which stands in an empty block that the first paragraph takes.
     void Write(const TRTDocument& document, QTextCursor cursor)
@@ -137,17 +133,7 @@ private:
                 last = RunFormat(*run);
                 cursor.insertText(run->Text, last);
             } else if (const auto* picture = std::get_if<TRTPicture>(&item)) {
-                const QString name = m_PictureName ? m_PictureName() : QStringLiteral("rtimg:%1").arg(++m_PictureCount);
-                m_Target.addResource(QTextDocument::ImageResource, QUrl(name), m_Pictures.Decode(*picture));
-                QTextImageFormat format;
-                format.setName(name);
-                format.setWidth(picture->Width);
-                format.setHeight(picture->Height);
-                format.setProperty(RTPropPictureBytes, picture->Bytes);
-                format.setProperty(RTPropClickable, picture->Clickable);
-                if (!picture->Tag.isEmpty())
-                    format.setProperty(RTPropTag, picture->Tag);
-                cursor.insertImage(format);
+                cursor.insertImage(m_Pictures.Format(*picture));
             } else {
                 cursor.insertText(QString(QChar::LineSeparator), last);
             }
@@ -194,11 +180,7 @@ private:
     }
 
     const TRTStyleSheet& m_Styles;
-    QTextDocument& m_Target;
-    std::function<QString()> m_PictureName;
-    int m_PictureCount = 0;
-    // One budget for the text's pictures, each decoded at the size it is shown.
-    TRTPictureDecoder m_Pictures;
+    TRTPictureResources& m_Pictures;
 };
 
 class TFromQt
@@ -545,10 +527,43 @@ QTextBlockFormat ParaStyleFormat(const TRTParaStyle& style)
     return format;
 }
 
+QTextImageFormat TRTPictureResources::Format(const TRTPicture& picture, bool* unreadable)
+{
+    const QSize size(picture.Width, picture.Height);
+    std::vector<TShown>& shown = m_Shown[picture.Bytes];
+    auto it = std::find_if(shown.begin(), shown.end(), [size](const TShown& s) { return s.Size == size; });
+    if (it == shown.end()) {
+        bool failed = false;
+        const QImage image = m_Decoder.Decode(picture, &failed);
+        const QString name = QStringLiteral("rtimg:%1").arg(++m_Count);
+        m_Document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        it = shown.insert(shown.end(), TShown{size, name, failed});
+    }
+    if (unreadable)
+        *unreadable = it->Unreadable;
+    QTextImageFormat format;
+    format.setName(it->Name);
+    format.setWidth(picture.Width);
+    format.setHeight(picture.Height);
+    format.setProperty(RTPropPictureBytes, picture.Bytes);
+    format.setProperty(RTPropClickable, picture.Clickable);
+    if (!picture.Tag.isEmpty())
+        format.setProperty(RTPropTag, picture.Tag);
+    return format;
+}
+
 void ToQTextDocument(const TRTDocument& document, const TRTStyleSheet& styles, QTextDocument& target)
 {
+    // Clearing drops the target's resources: its pictures start afresh.
     target.clear();
-    TToQt writer(styles, target);
+    TRTPictureResources pictures(target);
+    ToQTextDocument(document, styles, target, pictures);
+}
+
+void ToQTextDocument(const TRTDocument& document, const TRTStyleSheet& styles, QTextDocument& target,
+                     TRTPictureResources& pictures)
+{
+    TToQt writer(styles, pictures);
     QTextCursor cursor(&target);
     // One edit for the whole text: otherwise every insert has a laid-out document lay its table or
     // paragraph out again, and has the cursor measure its paragraph, which makes building quadratic.
@@ -573,9 +588,9 @@ bool IsTextParagraph(const QTextBlock& block)
 }
 
 QTextTable* InsertQTextTable(const TRTTable& table, const TRTStyleSheet& styles, QTextCursor& cursor,
-                             const std::function<QString()>& pictureName)
+                             TRTPictureResources& pictures)
 {
-    TToQt writer(styles, *cursor.document(), pictureName);
+    TToQt writer(styles, pictures);
     return writer.Table(table, cursor);
 }
 

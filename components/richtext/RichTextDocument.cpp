@@ -212,16 +212,26 @@ QImage DecodePicture(const QByteArray& bytes, QSize shown)
     });
 }
 
-QImage TRTPictureDecoder::Decode(const TRTPicture& picture)
+QImage TRTPictureDecoder::Decode(const TRTPicture& picture, bool* unreadable)
 {
-    const QSize decoded = PictureDecodedSize(PictureHeaderSize(picture.Bytes), QSize(picture.Width, picture.Height));
+    const auto placeholder = [unreadable](bool failed) {
+        if (unreadable)
+            *unreadable = failed;
+        return PicturePlaceholder();
+    };
+    const QSize size = PictureHeaderSize(picture.Bytes);
+    if (!size.isValid())
+        return placeholder(true);
+    const QSize decoded = PictureDecodedSize(size, QSize(picture.Width, picture.Height));
     const qint64 pixels = decoded.isValid() ? qint64(decoded.width()) * decoded.height() : 0;
     if (pixels <= 0 || pixels > m_Left)
-        return PicturePlaceholder();
+        return placeholder(false);
     QImage image = DecodePicture(picture.Bytes, decoded);
     if (image.isNull())
-        return PicturePlaceholder();
+        return placeholder(true);
     m_Left -= pixels;
+    if (unreadable)
+        *unreadable = false;
     return image;
 }
 

@@ -139,7 +139,9 @@ constexpr qint64 RTMaxTextPicturePixels = RTMaxPicturePixels;
 class TRTPictureDecoder
 {
 public:
-    QImage Decode(const TRTPicture& picture);
+    // Unreadable, when given, tells whether the bytes could not be decoded; a picture past the budget
+    // is not decoded and counts as readable.
+    QImage Decode(const TRTPicture& picture, bool* unreadable = nullptr);
 
 private:
     qint64 m_Left = RTMaxTextPicturePixels;

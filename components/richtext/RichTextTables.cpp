@@ -140,11 +140,6 @@ void DeleteTableCols(TRTTable& table, int at, int count)
 {
     if (count <= 0 || at < 0 || at >= table.Cols)
         return;
-    if (at == 0 && count >= table.Cols) {
-        table.Rows = table.Cols = 0;
-        table.Cells.clear();
-        return;
-    }
     Transpose(table);
     DeleteTableRows(table, at, count);
     Transpose(table);

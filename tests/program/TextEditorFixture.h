@@ -2,14 +2,17 @@
 
 // A text editor window on a caller's stream, with texts of plain and bold runs, a GIF and a PNG.
 
+#include "RichTextBridge.h"
 #include "RichTextStream.h"
 #include "c_RichTextEdit.h"
 #include "f_TextEditor.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QTest>
 #include <QTextBlock>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,45 @@ inline QByteArray TextEditorDataFile(const char* name)
 inline TRTPicture TextEditorPicture(const char* name, int width, int height)
 {
     return TRTPicture{TextEditorDataFile(name), width, height, {}, false};
+}
+
+// The PNG file of a picture of one colour.
+inline QByteArray TextEditorPng(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A picture of a text as the editor shows it: its resource, bytes, shown size and the image shown.
+struct TShownPicture
+{
+    QString Name;
+    QByteArray Bytes;
+    QSize Shown;
+    QImage Image;
+};
+
+// Every picture of a QTextDocument, table cells included, in the order of the text.
+inline std::vector<TShownPicture> ShownPictures(const QTextDocument& document)
+{
+    std::vector<TShownPicture> pictures;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QTextImageFormat image = format.toImageFormat();
+            for (int i = 0; i < it.fragment().length(); ++i)
+                pictures.push_back({image.name(), image.property(RTPropPictureBytes).toByteArray(),
+                                    QSize(qRound(image.width()), qRound(image.height())),
+                                    document.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>()});
+        }
+    return pictures;
 }
 
 class TextEditorFixture : public ::testing::Test

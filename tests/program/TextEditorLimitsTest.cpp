@@ -227,6 +227,163 @@ TEST_F(TextEditorLimits, EachLimitTakesTheStepUpToItAndRefusesTheStepPastItKeepi
     }
 }
 
+TEST_F(TextEditorLimits, PicturesPastTheTextsBudgetShowThePlaceholder)
+{
+    // A picture that takes the whole budget of the text's pictures, then "text".
+    static const QByteArray large = TextEditorPng(QSize(4096, 4096), Qt::green);
+    ASSERT_EQ(qint64(4096) * 4096, RTMaxTextPicturePixels);
+    TRTDocument doc;
+    doc.Blocks.emplace_back(TRTParagraph{0, {TRTPicture{large, 4096, 4096, {}, false}, TRTRun{0, QStringLiteral("text"), {}}}});
+    TRTDocument text;
+    text.Blocks.emplace_back(TRTParagraph{0, {TRTRun{0, QStringLiteral("text"), {}}}});
+    const QByteArray red = TextEditorDataFile("red.png");
+    const QByteArray gif = TextEditorDataFile("green.gif");
+    const auto pasteMime = [this](QMimeData* mime) {
+        QApplication::clipboard()->setMimeData(mime);
+        Select(1, 1);
+        Trigger("ActionPaste");
+    };
+    struct TCase
+    {
+        const char* Name;
+        QByteArray Bytes;
+        std::function<void()> Add;
+    };
+    const TCase cases[] = {
+        {"inserted from a file", red,
+         [&] {
+             Window().OnChoosePicture = [] { return QStringLiteral(VELMORA_TEST_DATA "/richtext/red.png"); };
+             Select(1, 1);
+             Trigger("ActionAddImage");
+         }},
+        {"pasted in a copy of rich text", gif,
+         [&] {
+             auto* mime = new QMimeData;
+             const TRTStyleSheet sheet = Sheet();
+             TRTDocument copied;
+             copied.Blocks.emplace_back(TRTParagraph{0, {TextEditorPicture("green.gif", 7, 5)}});
+             mime->setData(QString::fromLatin1(RichTextMimeType), WriteRichTextStream(copied, &sheet));
+             pasteMime(mime);
+         }},
+        {"pasted as a picture", {},
+         [&] {
+             auto* mime = new QMimeData;
+             mime->setImageData(QImage::fromData(red));
+             pasteMime(mime);
+         }},
+    };
+    for (const bool full : {false, true}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.Name << (full ? " past the budget" : " within it"));
+            Load(full ? doc : text);
+            m_Messages.clear();
+            c.Add();
+            EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join(u'\n').toStdString();
+            // The picture added is the one that is not the large one.
+            QImage shown;
+            QImage largeShown;
+            for (const TShownPicture& picture : ShownPictures(*Editor().document()))
+                (picture.Bytes == large ? largeShown : shown) = picture.Image;
+            if (full) {
+                EXPECT_EQ(shown, PicturePlaceholder());
+                EXPECT_EQ(largeShown.size(), QSize(4096, 4096));
+            } else {
+                EXPECT_EQ(shown.size(), QImage::fromData(c.Bytes.isEmpty() ? red : c.Bytes).size());
+                EXPECT_NE(shown, PicturePlaceholder());
+            }
+            // It is stored with its own bytes all the same.
+            EXPECT_EQ(Pictures(Saved()).size(), full ? 2u : 1u);
+        }
+    }
+
+    // A copy of the large picture pasted into its own text shows it through the same resource.
+    Load(doc);
+    const int resources = Editor().Pictures().Count();
+    Select(0, 1);
+    Trigger("ActionCopy");
+    Select(5, 5);
+    Trigger("ActionPaste");
+    const std::vector<TShownPicture> pictures = ShownPictures(*Editor().document());
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[1].Name, pictures[0].Name);
+    EXPECT_EQ(pictures[1].Image.size(), QSize(4096, 4096));
+    EXPECT_EQ(Editor().Pictures().Count(), resources);
+}
+
+TEST_F(TextEditorLimits, TheStylesInUseCountAgainstTheLimitNotThoseTheEditorKeeps)
+{
+    // A text of 4,096 runs, each in a style of its own: as many styles as a text may use.
+    TRTStyleSheet sheet = TRTStyleSheet::Initial();
+    TRTParagraph paragraph{0, {}};
+    for (int i = 0; i < RTMaxStyles; ++i) {
+        if (i > 0) {
+            TRTTextStyle style = sheet.Text(0);
+            style.Color = 0xFF000000u | TRTColor(i);
+            style.Standard = false;
+            sheet.TextStyles.push_back(style);
+        }
+        paragraph.Items.emplace_back(TRTRun{i, QStringLiteral("a"), {}});
+    }
+    TRTDocument full;
+    full.Blocks.emplace_back(paragraph);
+    const auto typeAtTheEnd = [this](const QString& keys) {
+        Select(RTMaxStyles, RTMaxStyles);
+        QTest::keyClicks(&Editor(), keys);
+    };
+    const auto text = [this] { return Editor().document()->firstBlock().text(); };
+
+    // The editor's sheet holding far more styles than the text uses: typing is no reason to measure
+    // the whole text again, key after key.
+    Load(MixedDocument());
+    for (int i = 0; i < RTMaxStyles + 100; ++i) {
+        TRTTextStyle style = Editor().Styles().Text(0);
+        style.Size = 8 + i % 40;
+        style.Color = 0xFF000000u | TRTColor(i);
+        Editor().Styles().TextStyles.push_back(style);
+        TRTParaStyle para = Editor().Styles().Para(0);
+        para.LeftIndent = i % 200;
+        para.SpaceBefore = i / 200;
+        Editor().Styles().ParaStyles.push_back(para);
+    }
+    Select(4, 4);
+    QTest::keyClick(&Editor(), Qt::Key_X);
+    const int measures = Editor().Measures();
+    QTest::keyClicks(&Editor(), QStringLiteral("yyyyyyyyyy"));
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QTest::keyClicks(&Editor(), QStringLiteral("zzzzzzzzzz"));
+    EXPECT_EQ(Editor().Measures(), measures);
+    EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(text().startsWith(QStringLiteral("plaixyyyyyyyyyy"))) << text().toStdString();
+    Window().OKButton().click();
+    EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join(u'\n').toStdString();
+
+    // The text using every style it may: typing in the style beside the caret is taken, typing in a
+    // style of its own is refused, and the text is still stored.
+    Load(full, sheet);
+    typeAtTheEnd(QStringLiteral("b"));
+    EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join(u'\n').toStdString();
+    EXPECT_EQ(text().size(), RTMaxStyles + 1);
+    Trigger("ActionBold");
+    QTest::keyClick(&Editor(), Qt::Key_C);
+    ASSERT_EQ(m_Messages.size(), 1);
+    EXPECT_EQ(m_Messages[0], RichTextLimitMessage(TRTLimit::Styles));
+    EXPECT_EQ(text().size(), RTMaxStyles + 1);
+    // So is making the letter typed bold, while the one before it keeps the style.
+    const QByteArray before = Editor().SaveStream();
+    m_Messages.clear();
+    Select(RTMaxStyles, RTMaxStyles + 1);
+    Trigger("ActionBold");
+    ASSERT_EQ(m_Messages.size(), 1);
+    EXPECT_EQ(m_Messages[0], RichTextLimitMessage(TRTLimit::Styles));
+    EXPECT_EQ(Editor().SaveStream(), before);
+    m_Messages.clear();
+    Window().OKButton().click();
+    EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join(u'\n').toStdString();
+    const auto stored = ReadRichTextStream(m_Stream.data());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->Styles.TextStyles.size(), size_t(RTMaxStyles));
+}
+
 TEST_F(TextEditorLimits, OkRefusesATextBeyondTheLimitsAndKeepsTheStoredOne)
 {
     // A text that came past every step's check (made here directly on the document) is no text

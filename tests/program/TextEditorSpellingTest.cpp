@@ -285,6 +285,55 @@ TEST_F(TextEditorSpelling, SpellCheckChangesAndIgnoresThenSaysItFinished)
     EXPECT_EQ(Editor().toPlainText(), QStringLiteral("A cat saw teh dog. The wrold is big."));
 }
 
+TEST_F(TextEditorSpelling, SpellCheckRefusesAChangePastALimitOfTheTextAndKeepsTheWordShown)
+{
+    // "A cat saw teh wrold " and pictures that fill the stored text to its last byte.
+    QByteArray photo = TextEditorDataFile("red.png");
+    photo.resize(RTMaxPictureBytes - 100 * 1024, '\0');
+    const QString words = QStringLiteral("A cat saw teh wrold ");
+    TRTDocument doc = PlainText(words);
+    auto& items = std::get<TRTParagraph>(doc.Blocks.front()).Items;
+    for (int i = 0; i < 4; ++i)
+        items.emplace_back(TRTPicture{photo, 4, 3, {}, false});
+    items.emplace_back(TRTPicture{TextEditorDataFile("red.png"), 4, 3, {}, false});
+    const TRTStyleSheet sheet = TRTStyleSheet::Initial();
+    QByteArray last = TextEditorDataFile("red.png");
+    last.resize(last.size() + RTMaxStreamBytes - CheckRichTextStream(doc, &sheet).Bytes, '\0');
+    std::get<TRTPicture>(items.back()).Bytes = last;
+    Load(doc, sheet);
+    ASSERT_EQ(Editor().SaveStream().size(), RTMaxStreamBytes);
+
+    // A longer word is refused, by Change and by Change All, each time told, and the word stays
+    // shown; one of the same length is taken and the walk goes on.
+    QStringList shown;
+    QStringList refused;
+    Window().OnExecDialog = [&](QDialog& dialog) {
+        auto& spelling = dynamic_cast<TfrmSpellCheck&>(dialog);
+        for (const char* button : {"btnChange", "btnChangeAll"}) {
+            spelling.ChangeTo().setText(QStringLiteral("thee"));
+            spelling.Button(QString::fromLatin1(button)).click();
+            shown << spelling.Word();
+        }
+        refused = m_Messages;
+        m_Messages.clear();
+        spelling.ChangeTo().setText(QStringLiteral("the"));
+        spelling.Button(QStringLiteral("btnChange")).click();
+        shown << spelling.Word();
+        return dialog.result();
+    };
+    Window().OnInformation = [](const QString&) {};
+    Window().Action(QStringLiteral("ActionSpellCheck"))->trigger();
+    EXPECT_EQ(shown, (QStringList{"teh", "teh", "wrold"}));
+    EXPECT_EQ(refused, QStringList(2, RichTextLimitMessage(TRTLimit::StreamBytes)));
+    EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(Editor().toPlainText().startsWith(QStringLiteral("A cat saw the wrold "))) << Editor().toPlainText().toStdString();
+    EXPECT_EQ(Editor().SaveStream().size(), RTMaxStreamBytes);
+    // The change taken is one undo step, the refused ones none.
+    Window().Action(QStringLiteral("ActionUndo"))->trigger();
+    EXPECT_TRUE(Editor().toPlainText().startsWith(words));
+    EXPECT_FALSE(Editor().document()->isUndoAvailable());
+}
+
 TEST_F(TextEditorSpelling, SpellCheckFromTheToolBarChangesAllIgnoresAllAddsAndCloses)
 {
     const QString text = QStringLiteral("teh cat saw teh dog. teh wrold is wrold. zorbify zorbify teh");

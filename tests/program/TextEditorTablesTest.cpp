@@ -1,6 +1,7 @@
 #include "TextEditorSpellingFixture.h"
 
 #include "RichTextBridge.h"
+#include "RichTextTables.h"
 #include "RichTextWeb.h"
 #include "c_TableSizeGrid.h"
 #include "f_TableDialogs.h"
@@ -14,6 +15,7 @@
 #include <QTextTable>
 
 #include <array>
+#include <set>
 #include <ostream>
 #include <stdexcept>
 #include <tuple>
@@ -305,6 +307,25 @@ TEST_F(TextEditorTables, EachCommandIsOneUndoStepAndSurvivesOkLoadingAndExport)
     }
 }
 
+TEST_F(TextEditorTables, TheTableCommandsFollowTheTableAfterACommandThatKeepsTheCaretWhereItWas)
+{
+    // The caret stays in the first cell, at the same place of the text, after each of these.
+    Load(TableDocument(3));
+    for (const char* name : {"rvActionTableInsertRowsBelow", "rvActionTableInsertColRight",
+                             "rvActionTableSplitCells", "rvActionTableInsertRowsBelow"}) {
+        SCOPED_TRACE(name);
+        SelectCells(Editor(), 0, 0, 0, 0);
+        QAction* command = MenuCommand(Window(), "T&able", name);
+        ASSERT_NE(command, nullptr);
+        ASSERT_TRUE(command->isEnabled());
+        command->trigger();
+    }
+    const TRTStream saved = Saved();
+    ASSERT_NE(FirstTable(saved.Document), nullptr);
+    EXPECT_EQ(FirstTable(saved.Document)->Rows, 5);
+    EXPECT_EQ(FirstTable(saved.Document)->Cols, 6);
+}
+
 TEST_F(TextEditorTables, FillColorAndPropertiesChangeTheCellsAndTheTableInOneStep)
 {
     Load(TableDocument());
@@ -508,132 +529,44 @@ TCellPlace CommandRange(const TGrid& grid, int r0, int c0, int r1, int c1)
     return range;
 }
 
-void Sort(TGrid& grid) { std::sort(grid.Cells.begin(), grid.Cells.end()); }
-
-// The grid with its rows and columns swapped, so that one rule serves both.
-TGrid Transposed(TGrid grid)
-{
-    std::swap(grid.Rows, grid.Cols);
-    for (TCellPlace& cell : grid.Cells) {
-        std::swap(cell.Row, cell.Col);
-        std::swap(cell.Rows, cell.Cols);
-    }
-    Sort(grid);
-    return grid;
-}
-
-// Count new rows before row At: merged cells across that line grow, the others below move down.
-TGrid InsertRows(TGrid grid, int at, int count)
-{
-    std::vector<bool> spanned(size_t(grid.Cols), false);
-    for (TCellPlace& cell : grid.Cells) {
-        if (cell.Row >= at) {
-            cell.Row += count;
-        } else if (cell.Row + cell.Rows > at) {
-            cell.Rows += count;
-            for (int c = cell.Col; c < cell.Col + cell.Cols; ++c)
-                spanned[size_t(c)] = true;
-        }
-    }
-    for (int r = at; r < at + count; ++r)
-        for (int c = 0; c < grid.Cols; ++c)
-            if (!spanned[size_t(c)])
-                grid.Cells.push_back({r, c, 1, 1, {}});
-    grid.Rows += count;
-    Sort(grid);
-    return grid;
-}
-
-// Rows At to At + Count go: a merged cell loses the rows it had there and keeps its text, starting at
-// the first row it keeps; a cell with nothing left goes.
-TGrid DeleteRows(TGrid grid, int at, int count)
-{
-    if (at == 0 && count == grid.Rows)
-        return {};
-    std::vector<TCellPlace> kept;
-    for (TCellPlace cell : grid.Cells) {
-        const int top = std::max(cell.Row, at);
-        const int bottom = std::min(cell.Row + cell.Rows, at + count);
-        const int lost = std::max(0, bottom - top);
-        if (lost == cell.Rows)
-            continue;
-        cell.Row = cell.Row < at ? cell.Row : std::max(at, cell.Row - count);
-        cell.Rows -= lost;
-        kept.push_back(cell);
-    }
-    grid.Cells = kept;
-    grid.Rows -= count;
-    Sort(grid);
-    return grid;
-}
-
-TGrid Merge(TGrid grid, const TCellPlace& range)
-{
-    TCellPlace merged = range;
-    QStringList texts;
-    std::vector<TCellPlace> kept;
-    for (const TCellPlace& cell : grid.Cells) {
-        if (!Contains(range, cell)) {
-            kept.push_back(cell);
-            continue;
-        }
-        if (!cell.Text.isEmpty())
-            texts << cell.Text;
-    }
-    merged.Text = texts.join(QLatin1Char('|'));
-    kept.push_back(merged);
-    grid.Cells = kept;
-    Sort(grid);
-    return grid;
-}
-
-TGrid Split(TGrid grid, const TCellPlace& range)
-{
-    std::vector<TCellPlace> cells;
-    for (const TCellPlace& cell : grid.Cells) {
-        if (!Contains(range, cell)) {
-            cells.push_back(cell);
-            continue;
-        }
-        for (int r = cell.Row; r < cell.Row + cell.Rows; ++r)
-            for (int c = cell.Col; c < cell.Col + cell.Cols; ++c)
-                cells.push_back({r, c, 1, 1, r == cell.Row && c == cell.Col ? cell.Text : QString()});
-    }
-    grid.Cells = cells;
-    Sort(grid);
-    return grid;
-}
-
 struct TCommand
 {
     const char* Action;
-    // The table after the command on the range; Selected: whether the range is a selection of cells.
-    std::function<TGrid(const TGrid&, const TCellPlace&, bool selected)> Expected;
+    // What the command does to the table as the document's model, on the range; Selected: whether the
+    // range is a selection of cells.
+    std::function<void(TRTTable&, const TCellPlace&, bool selected)> Change;
 };
 
 const std::vector<TCommand>& Commands()
 {
+    // What new cells hold does not show in the grid: their styles are checked apart.
+    static const TRTDocument fresh;
     static const std::vector<TCommand> commands = {
-        {"rvActionTableInsertRowsAbove", [](const TGrid& g, const TCellPlace& r, bool) { return InsertRows(g, r.Row, r.Rows); }},
+        {"rvActionTableInsertRowsAbove",
+         [](TRTTable& t, const TCellPlace& r, bool) { InsertTableRows(t, r.Row, r.Rows, r.Row, fresh); }},
         {"rvActionTableInsertRowsBelow",
-         [](const TGrid& g, const TCellPlace& r, bool) { return InsertRows(g, r.Row + r.Rows, r.Rows); }},
+         [](TRTTable& t, const TCellPlace& r, bool) {
+             InsertTableRows(t, r.Row + r.Rows, r.Rows, r.Row + r.Rows - 1, fresh);
+         }},
         {"rvActionTableInsertColLeft",
-         [](const TGrid& g, const TCellPlace& r, bool) { return Transposed(InsertRows(Transposed(g), r.Col, r.Cols)); }},
-        {"rvActionTableInsertColRight", [](const TGrid& g, const TCellPlace& r, bool) {
-             return Transposed(InsertRows(Transposed(g), r.Col + r.Cols, r.Cols));
+         [](TRTTable& t, const TCellPlace& r, bool) { InsertTableCols(t, r.Col, r.Cols, r.Col, fresh); }},
+        {"rvActionTableInsertColRight",
+         [](TRTTable& t, const TCellPlace& r, bool) {
+             InsertTableCols(t, r.Col + r.Cols, r.Cols, r.Col + r.Cols - 1, fresh);
          }},
-        {"rvActionTableDeleteRows", [](const TGrid& g, const TCellPlace& r, bool) { return DeleteRows(g, r.Row, r.Rows); }},
-        {"rvActionTableDeleteCols", [](const TGrid& g, const TCellPlace& r, bool) {
-             const TGrid result = DeleteRows(Transposed(g), r.Col, r.Cols);
-             return result.Rows == 0 ? result : Transposed(result);
-         }},
-        {"rvActionTableMergeCells", [](const TGrid& g, const TCellPlace& r, bool selected) {
+        {"rvActionTableDeleteRows", [](TRTTable& t, const TCellPlace& r, bool) { DeleteTableRows(t, r.Row, r.Rows); }},
+        {"rvActionTableDeleteCols", [](TRTTable& t, const TCellPlace& r, bool) { DeleteTableCols(t, r.Col, r.Cols); }},
+        {"rvActionTableMergeCells",
+         [](TRTTable& t, const TCellPlace& r, bool selected) {
+             // Only a selection of more than one cell merges.
              int cells = 0;
-             for (const TCellPlace& cell : g.Cells)
+             for (const TCellPlace& cell : GridOf(t).Cells)
                  cells += Contains(r, cell) ? 1 : 0;
-             return selected && cells > 1 ? Merge(g, r) : g;
+             if (selected && cells > 1)
+                 MergeTableCells(t, r.Row, r.Col, r.Rows, r.Cols);
          }},
-        {"rvActionTableSplitCells", [](const TGrid& g, const TCellPlace& r, bool) { return Split(g, r); }},
+        {"rvActionTableSplitCells",
+         [](TRTTable& t, const TCellPlace& r, bool) { SplitTableCells(t, r.Row, r.Col, r.Rows, r.Cols, fresh); }},
     };
     return commands;
 }
@@ -691,8 +624,11 @@ protected:
                     const TCellPlace& caret = CellAt(grid, r1, c1);
                     const auto& paragraph = std::get<TRTParagraph>(
                         table.Cells[size_t(caret.Row * table.Cols + caret.Col)].Content.Blocks.front());
+                    // The command changes the table as the model's functions do; the editor then shows it.
+                    TRTTable expected = table;
+                    command.Change(expected, range, selected);
                     action->trigger();
-                    check({command.Expected(grid, range, selected), before, Sheet().Para(paragraph.Style),
+                    check({GridOf(expected), before, Sheet().Para(paragraph.Style),
                            Sheet().Text(std::get<TRTRun>(paragraph.Items.front()).Style)});
                     if (HasFatalFailure())
                         return;
@@ -847,6 +783,70 @@ TEST_F(TextEditorTables, ANestedTableChangesAloneAndEveryPictureKeepsItsOwn)
     EXPECT_EQ(ContentText(TRTDocument{{after}}), QStringLiteral("After"));
     EXPECT_EQ(saved.Styles.Para(after.Style), Sheet().Para(2));
     storedIsStable();
+}
+
+TEST_F(TextEditorTables, TableCommandsShowThePicturesOfTheTableWithoutDecodingThemAgain)
+{
+    // A 2 x 2 table of four pictures, each shown at half its size, then "After".
+    const QColor colors[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    TRTTable table = MakeTable(2, 2, TTableCommands::DefaultSettings());
+    for (int i = 0; i < 4; ++i)
+        table.Cells[size_t(i)].Content.Blocks.emplace_back(
+            TRTParagraph{0, {TRTPicture{TextEditorPng(QSize(60, 40), colors[i]), 30, 20, {}, false}}});
+    TRTDocument doc;
+    doc.Blocks.emplace_back(table);
+    doc.Blocks.emplace_back(TRTParagraph{0, {TRTRun{0, QStringLiteral("After"), {}}}});
+    Load(doc);
+    ASSERT_EQ(Editor().Pictures().Count(), 4);
+    std::set<QString> loaded;
+    for (const TShownPicture& picture : ShownPictures(*Editor().document()))
+        loaded.insert(picture.Name);
+    ASSERT_EQ(loaded.size(), 4u);
+
+    // After each command every picture shows its own bytes at the size it is shown, through the
+    // resource it had: nothing is decoded or added again.
+    const auto picturesKeepTheirResources = [&] {
+        const std::vector<TShownPicture> pictures = ShownPictures(*Editor().document());
+        EXPECT_EQ(pictures.size(), 4u);
+        for (const TShownPicture& picture : pictures) {
+            SCOPED_TRACE(picture.Name.toStdString());
+            EXPECT_TRUE(loaded.count(picture.Name));
+            const QImage own = DecodePicture(picture.Bytes, picture.Shown);
+            EXPECT_EQ(picture.Image.size(), QSize(30, 20));
+            EXPECT_EQ(picture.Image.size(), own.size());
+            EXPECT_EQ(picture.Image.pixelColor(0, 0), own.pixelColor(0, 0));
+        }
+        EXPECT_EQ(Editor().Pictures().Count(), 4);
+    };
+    struct TStep
+    {
+        const char* Action;
+        int R0, C0, R1, C1;
+    };
+    const TStep steps[] = {
+        {"rvActionTableInsertRowsBelow", 0, 0, 0, 0}, {"rvActionTableInsertRowsBelow", 0, 0, 0, 0},
+        {"rvActionTableInsertRowsAbove", 1, 1, 1, 1}, {"rvActionTableInsertColRight", 0, 1, 0, 1},
+        {"rvActionTableInsertColLeft", 0, 0, 0, 0},   {"rvActionTableMergeCells", 0, 1, 1, 2},
+        {"rvActionTableSplitCells", 0, 1, 0, 1},      {"rvActionTableDeleteRows", 1, 0, 1, 0},
+        {"rvActionTableDeleteCols", 0, 0, 0, 0},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Action);
+        SelectCells(Editor(), step.R0, step.C0, step.R1, step.C1);
+        QAction* command = MenuCommand(Window(), "T&able", step.Action);
+        ASSERT_NE(command, nullptr);
+        ASSERT_TRUE(command->isEnabled());
+        command->trigger();
+        picturesKeepTheirResources();
+    }
+    // Undoing them all shows the pictures as loaded, still through their resources.
+    while (Editor().document()->isUndoAvailable())
+        Window().Action(QStringLiteral("ActionUndo"))->trigger();
+    picturesKeepTheirResources();
+    const TRTStream saved = Saved();
+    const TRTTable* undone = FirstTable(saved.Document);
+    ASSERT_NE(undone, nullptr);
+    EXPECT_EQ(*undone, table);
 }
 
 } // namespace

@@ -335,14 +335,16 @@ QByteArray PictureBytes(QSize size, QRgb color, const char* format = "PNG")
 }
 
 // The images the text's pictures are drawn from, in their order.
+// The image each picture shows, in order (equal pictures side by side make one fragment).
 std::vector<QImage> PictureImages(const QTextDocument& text)
 {
     std::vector<QImage> images;
     for (QTextBlock block = text.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
             if (const QTextCharFormat format = it.fragment().charFormat(); format.isImageFormat())
-                images.push_back(
-                    text.resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name())).value<QImage>());
+                for (int i = 0; i < it.fragment().length(); ++i)
+                    images.push_back(
+                        text.resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name())).value<QImage>());
     return images;
 }
 
@@ -384,24 +386,46 @@ TEST(RichTextBridge, PicturesAreDecodedAtTheSizeTheyAreShownWithinOneBudgetPerTe
         EXPECT_EQ(images[0].size(), c.Decoded) << c.Name;
     }
 
-    // Three pictures of 4096 x 4096, each within the limit of one: shown at that size the first
-    // takes the whole budget of the text and the others show the placeholder; shown at 100 x 100
-    // they all fit.
+    // Three pictures of 4096 x 4096, each within the limit of one: shown at about that size the
+    // first takes the whole budget of the text and the others show the placeholder; shown at about
+    // 100 x 100 they all fit.
     static const QByteArray large = PictureBytes(QSize(4096, 4096), 0xFF00FF00u);
     ASSERT_EQ(qint64(4096) * 4096, RTMaxTextPicturePixels);
+    const auto three = [](int side) {
+        return PicturesText({TRTPicture{large, side, side, {}, false}, TRTPicture{large, side, side - 1, {}, false},
+                             TRTPicture{large, side - 1, side, {}, false}});
+    };
     QTextDocument full;
-    ToQTextDocument(PicturesText(std::vector<TRTPicture>(3, TRTPicture{large, 4096, 4096, {}, false})),
-                    FixtureStyles(), full);
+    ToQTextDocument(three(4096), FixtureStyles(), full);
     const auto fullImages = PictureImages(full);
     ASSERT_EQ(fullImages.size(), 3u);
     EXPECT_EQ(fullImages[0].size(), QSize(4096, 4096));
     EXPECT_EQ(fullImages[1], PicturePlaceholder());
     EXPECT_EQ(fullImages[2], PicturePlaceholder());
     QTextDocument small;
-    ToQTextDocument(PicturesText(std::vector<TRTPicture>(3, TRTPicture{large, 100, 100, {}, false})),
-                    FixtureStyles(), small);
-    for (const QImage& image : PictureImages(small))
-        EXPECT_EQ(image.size(), QSize(100, 100));
+    ToQTextDocument(three(100), FixtureStyles(), small);
+    const auto smallImages = PictureImages(small);
+    ASSERT_EQ(smallImages.size(), 3u);
+    EXPECT_EQ(smallImages[0].size(), QSize(100, 100));
+    EXPECT_EQ(smallImages[1].size(), QSize(100, 99));
+    EXPECT_EQ(smallImages[2].size(), QSize(99, 100));
+
+    // The same picture at the same size is one resource, decoded once: three of the whole budget
+    // all show it, and a picture written into the text again takes the resource it has.
+    QTextDocument same;
+    TRTPictureResources pictures(same);
+    ToQTextDocument(PicturesText(std::vector<TRTPicture>(3, TRTPicture{large, 4096, 4096, {}, false})),
+                    FixtureStyles(), same, pictures);
+    EXPECT_EQ(pictures.Count(), 1);
+    const auto sameImages = PictureImages(same);
+    ASSERT_EQ(sameImages.size(), 3u);
+    for (const QImage& image : sameImages)
+        EXPECT_EQ(image.size(), QSize(4096, 4096));
+    const QTextImageFormat again = pictures.Format(TRTPicture{large, 4096, 4096, QStringLiteral("self,x"), true});
+    EXPECT_EQ(pictures.Count(), 1);
+    EXPECT_EQ(same.resource(QTextDocument::ImageResource, QUrl(again.name())).value<QImage>().size(), QSize(4096, 4096));
+    EXPECT_EQ(again.stringProperty(RTPropTag), QStringLiteral("self,x"));
+    EXPECT_TRUE(again.boolProperty(RTPropClickable));
 }
 
 TEST(RichTextRender, APicturePastTheBudgetIsDrawnAsThePlaceholder)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 TRTDocument Text(const QString& text)
@@ -105,6 +107,109 @@ TEST(RichTextTables, MergingJoinsTheCellsThatHoldSomethingAndDeletingKeepsWhatIs
     EXPECT_EQ(table.Rows, 0);
     EXPECT_EQ(table.Cols, 0);
     EXPECT_TRUE(table.Cells.empty());
+}
+
+// A 6 x 5 table whose cells hold their place ("2.3"), with the 2 x 2 block at row 2, column 3 merged.
+TRTTable BlockTable()
+{
+    TRTTable table = MakeTable(6, 5, TRTTable{});
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 5; ++c)
+            table.Cells[size_t(r * 5 + c)].Content = Text(QStringLiteral("%1.%2").arg(r).arg(c));
+    table.Cells[2 * 5 + 3].RowSpan = 2;
+    table.Cells[2 * 5 + 3].ColSpan = 2;
+    NormalizeTableSpans(table);
+    return table;
+}
+
+// The table row by row: each cell's text ("_" when empty; its paragraphs joined by "|") with its
+// spans when merged ("2.3:2x2"), "-" where a merged cell covers the place ("!" when that place holds
+// anything).
+QStringList Rows(const TRTTable& table)
+{
+    const std::vector<int> owners = TableCellOwners(table);
+    QStringList rows;
+    for (int r = 0; r < table.Rows; ++r) {
+        QStringList cells;
+        for (int c = 0; c < table.Cols; ++c) {
+            const int index = r * table.Cols + c;
+            const TRTCell& cell = table.Cells[size_t(index)];
+            if (owners[size_t(index)] != index) {
+                cells << (cell == TRTCell{} ? QStringLiteral("-") : QStringLiteral("!"));
+                continue;
+            }
+            QStringList paragraphs;
+            for (const TRTBlock& block : cell.Content.Blocks)
+                for (const TRTItem& item : std::get<TRTParagraph>(block).Items)
+                    if (const auto* run = std::get_if<TRTRun>(&item); run && !run->Text.isEmpty())
+                        paragraphs << run->Text;
+            QString text = paragraphs.isEmpty() ? QStringLiteral("_") : paragraphs.join(QLatin1Char('|'));
+            if (cell.RowSpan > 1 || cell.ColSpan > 1)
+                text += QStringLiteral(":%1x%2").arg(cell.RowSpan).arg(cell.ColSpan);
+            cells << text;
+        }
+        rows << cells.join(QLatin1Char(' '));
+    }
+    return rows;
+}
+
+TEST(RichTextTables, EveryEditKeepsEveryOtherCellInItsRowAndColumnAroundAMergedBlock)
+{
+    const TRTDocument fresh = Text(QString());
+    struct TCase
+    {
+        const char* Name;
+        std::function<void(TRTTable&)> Edit;
+        QStringList Rows;
+    };
+    const TCase cases[] = {
+        {"the block's first row deleted (the caret in row 2, column 0)", [](TRTTable& t) { DeleteTableRows(t, 2, 1); },
+         {"0.0 0.1 0.2 0.3 0.4", "1.0 1.1 1.2 1.3 1.4", "3.0 3.1 3.2 2.3:1x2 -", "4.0 4.1 4.2 4.3 4.4",
+          "5.0 5.1 5.2 5.3 5.4"}},
+        {"the block's last row deleted", [](TRTTable& t) { DeleteTableRows(t, 3, 1); },
+         {"0.0 0.1 0.2 0.3 0.4", "1.0 1.1 1.2 1.3 1.4", "2.0 2.1 2.2 2.3:1x2 -", "4.0 4.1 4.2 4.3 4.4",
+          "5.0 5.1 5.2 5.3 5.4"}},
+        {"the block's rows and the one above deleted", [](TRTTable& t) { DeleteTableRows(t, 1, 3); },
+         {"0.0 0.1 0.2 0.3 0.4", "4.0 4.1 4.2 4.3 4.4", "5.0 5.1 5.2 5.3 5.4"}},
+        {"the block's last column deleted", [](TRTTable& t) { DeleteTableCols(t, 4, 1); },
+         {"0.0 0.1 0.2 0.3", "1.0 1.1 1.2 1.3", "2.0 2.1 2.2 2.3:2x1", "3.0 3.1 3.2 -", "4.0 4.1 4.2 4.3",
+          "5.0 5.1 5.2 5.3"}},
+        {"the first two columns deleted", [](TRTTable& t) { DeleteTableCols(t, 0, 2); },
+         {"0.2 0.3 0.4", "1.2 1.3 1.4", "2.2 2.3:2x2 -", "3.2 - -", "4.2 4.3 4.4", "5.2 5.3 5.4"}},
+        {"a row inside the block", [&](TRTTable& t) { InsertTableRows(t, 3, 1, 2, fresh); },
+         {"0.0 0.1 0.2 0.3 0.4", "1.0 1.1 1.2 1.3 1.4", "2.0 2.1 2.2 2.3:3x2 -", "_ _ _ - -", "3.0 3.1 3.2 - -",
+          "4.0 4.1 4.2 4.3 4.4", "5.0 5.1 5.2 5.3 5.4"}},
+        {"two rows above the block", [&](TRTTable& t) { InsertTableRows(t, 2, 2, 2, fresh); },
+         {"0.0 0.1 0.2 0.3 0.4", "1.0 1.1 1.2 1.3 1.4", "_ _ _ _ _", "_ _ _ _ _", "2.0 2.1 2.2 2.3:2x2 -",
+          "3.0 3.1 3.2 - -", "4.0 4.1 4.2 4.3 4.4", "5.0 5.1 5.2 5.3 5.4"}},
+        {"a column left of the table", [&](TRTTable& t) { InsertTableCols(t, 0, 1, 0, fresh); },
+         {"_ 0.0 0.1 0.2 0.3 0.4", "_ 1.0 1.1 1.2 1.3 1.4", "_ 2.0 2.1 2.2 2.3:2x2 -", "_ 3.0 3.1 3.2 - -",
+          "_ 4.0 4.1 4.2 4.3 4.4", "_ 5.0 5.1 5.2 5.3 5.4"}},
+        {"a column inside the block", [&](TRTTable& t) { InsertTableCols(t, 4, 1, 3, fresh); },
+         {"0.0 0.1 0.2 0.3 _ 0.4", "1.0 1.1 1.2 1.3 _ 1.4", "2.0 2.1 2.2 2.3:2x3 - -", "3.0 3.1 3.2 - - -",
+          "4.0 4.1 4.2 4.3 _ 4.4", "5.0 5.1 5.2 5.3 _ 5.4"}},
+        {"a block of four merged", [](TRTTable& t) { MergeTableCells(t, 0, 0, 2, 2); },
+         {"0.0|0.1|1.0|1.1:2x2 - 0.2 0.3 0.4", "- - 1.2 1.3 1.4", "2.0 2.1 2.2 2.3:2x2 -", "3.0 3.1 3.2 - -",
+          "4.0 4.1 4.2 4.3 4.4", "5.0 5.1 5.2 5.3 5.4"}},
+        {"the block split", [&](TRTTable& t) { SplitTableCells(t, 2, 3, 2, 2, fresh); },
+         {"0.0 0.1 0.2 0.3 0.4", "1.0 1.1 1.2 1.3 1.4", "2.0 2.1 2.2 2.3 _", "3.0 3.1 3.2 _ _", "4.0 4.1 4.2 4.3 4.4",
+          "5.0 5.1 5.2 5.3 5.4"}},
+        {"every row deleted", [](TRTTable& t) { DeleteTableRows(t, 0, 6); }, {}},
+        {"every column deleted", [](TRTTable& t) { DeleteTableCols(t, 0, 5); }, {}},
+        {"more columns than there are deleted", [](TRTTable& t) { DeleteTableCols(t, 0, 9); }, {}},
+        {"the columns from the second to past the end deleted", [](TRTTable& t) { DeleteTableCols(t, 1, 9); },
+         {"0.0", "1.0", "2.0", "3.0", "4.0", "5.0"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRTTable table = BlockTable();
+        c.Edit(table);
+        EXPECT_EQ(Rows(table).join(u'\n').toStdString(), c.Rows.join(u'\n').toStdString());
+        EXPECT_EQ(table.Cells.size(), size_t(table.Rows) * size_t(table.Cols));
+        if (c.Rows.isEmpty()) {
+            EXPECT_EQ(table.Cols, 0);
+        }
+    }
 }
 
 } // namespace
