@@ -387,7 +387,7 @@ void TForm_ActionEditor::DeleteSelectedAction()
         if (library && !m_LoadedActions->ContainsActionID(ref->ActionID()))
             if (TVLAction* action = library->FindAction(ref->ActionID()))
                 library->RemoveAction(action);
-        m_WorkingActions->RemoveActionID(ref, false);
+        m_WorkingActions->RemoveActionID(ref);
     }
     m_Modified = true;
     RebuildActionsTree({}, nullptr);

@@ -243,7 +243,7 @@ void TForm_PE::EditValues()
             old.Assign(*theirs);
             // Their own copies of the actions; the step keeps the clones' IDs, so that a redo
             // never gives two components the same actions.
-            theirs->CopyFrom(*values);
+            theirs->CopyFrom(*values, other->PageLibrary());
             m_Editor.AddUndoAction(std::make_unique<TUndoCompValuesChange>(m_Editor, other->ID(), old, *theirs));
             m_Editor.SetCompProperty(other->ID(), QStringLiteral("SelectedIndex"), index, true);
         }

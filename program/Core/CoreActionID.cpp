@@ -143,11 +143,10 @@ void TVLActionID::Assign(const TVEPersistent& source)
     SetActionID(ref->m_ActionID);
 }
 
-void TVLActionID::CopyFrom(const TVEPersistent& source)
+void TVLActionID::CopyFrom(const TVEPersistent& source, TVLActionLibrary* library)
 {
     const auto* ref = dynamic_cast<const TVLActionID*>(&source);
-    TVLActionLibrary* library = ref ? ActiveLibrary() : nullptr;
-    if (!library)
+    if (!ref || !library)
         return;
     const TVLAction* original = library->FindAction(ref->m_ActionID);
     if (!original)
@@ -269,7 +268,7 @@ bool TVLActionIDContainer::AssignInPlace(const TVLActionIDList& others)
     return true;
 }
 
-void TVLActionIDContainer::CopyFrom(const TVEPersistent& source)
+void TVLActionIDContainer::CopyFrom(const TVEPersistent& source, TVLActionLibrary* library)
 {
     const auto* other = dynamic_cast<const TVLActionIDContainer*>(&source);
     if (!other || other == this)
@@ -282,10 +281,10 @@ void TVLActionIDContainer::CopyFrom(const TVEPersistent& source)
         if (!refClass)
             continue;
         std::unique_ptr<TVLActionID> copy = refClass->Create(this);
-        copy->CopyFrom(*original);
+        copy->CopyFrom(*original, library);
         m_ActionList.Add(std::move(copy));
     }
-    TVLActionID::CopyFrom(source);
+    TVLActionID::CopyFrom(source, library);
 }
 
 void TVLActionIDContainer::ReplaceActionID(const QString& oldID, const QString& newID)
@@ -397,24 +396,22 @@ void TVLActionIDContainer::WriteScript(TScriptGenerator& generator, const QStrin
 void TVLActionIDContainer::Clear()
 {
     while (m_ActionList.Count() > 0)
-        RemoveActionID(m_ActionList.GetItem(m_ActionList.Count() - 1), false);
+        RemoveActionID(m_ActionList.GetItem(m_ActionList.Count() - 1));
 }
 
-void TVLActionIDContainer::RemoveActionID(TVLActionID* ref, bool deleteAction)
+void TVLActionIDContainer::RemoveActionID(TVLActionID* ref, TVLActionLibrary* deleteFrom)
 {
     if (!ref)
         return;
-    if (deleteAction)
-        if (TVLActionLibrary* library = ActiveLibrary())
-            library->DeleteAction(ref->ActionID());
+    if (deleteFrom)
+        deleteFrom->DeleteAction(ref->ActionID());
     m_ActionList.Remove(ref);
 }
 
-void TVLActionIDContainer::RemoveActionIDStr(const QString& id, bool deleteAction)
+void TVLActionIDContainer::RemoveActionIDStr(const QString& id, TVLActionLibrary* deleteFrom)
 {
-    if (deleteAction)
-        if (TVLActionLibrary* library = ActiveLibrary())
-            library->DeleteAction(id);
+    if (deleteFrom)
+        deleteFrom->DeleteAction(id);
     if (TVLActionID* ref = FindActionID(id))
         m_ActionList.Remove(ref);
 }

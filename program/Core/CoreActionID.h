@@ -70,9 +70,10 @@ public:
 
     // A shallow copy: the same GUID. Other classes are refused by the persistent base.
     void Assign(const TVEPersistent& source) override;
-    // A deep copy: the referenced action is cloned into the active library (new GUID) and this
-    // reference names the clone; without a library or such an action the GUID stays as it was.
-    virtual void CopyFrom(const TVEPersistent& source);
+    // A deep copy: the referenced action is cloned into Library, the library of the page that holds
+    // this reference (new GUID), and this reference names the clone; without a library or such an
+    // action the GUID stays as it was.
+    virtual void CopyFrom(const TVEPersistent& source, TVLActionLibrary* library);
     virtual void ReplaceActionID(const QString& oldID, const QString& newID);
     // The number of references below this one (0 for a plain reference).
     virtual int GetActionCount() const;
@@ -107,8 +108,8 @@ public:
 
     // From a container: Description and a same-GUID copy of every reference, in order.
     void Assign(const TVEPersistent& source) override;
-    // From a container: Description and a deep copy of every reference (cloned actions).
-    void CopyFrom(const TVEPersistent& source) override;
+    // From a container: Description and a deep copy of every reference (actions cloned into Library).
+    void CopyFrom(const TVEPersistent& source, TVLActionLibrary* library) override;
     void ReplaceActionID(const QString& oldID, const QString& newID) override;
     int GetActionCount() const override;
     bool IsEqual(const TVLActionID* other) const override;
@@ -131,10 +132,10 @@ public:
 
     // Removes every reference, last first; the actions stay in the library.
     void Clear();
-    // Deletes the action from the active library when DeleteAction, then removes Ref when it is one
-    // of this container's own references.
-    void RemoveActionID(TVLActionID* ref, bool deleteAction);
-    void RemoveActionIDStr(const QString& id, bool deleteAction);
+    // Deletes the action from DeleteFrom (the library of the page that holds this container) when
+    // one is given, then removes Ref when it is one of this container's own references.
+    void RemoveActionID(TVLActionID* ref, TVLActionLibrary* deleteFrom = nullptr);
+    void RemoveActionIDStr(const QString& id, TVLActionLibrary* deleteFrom = nullptr);
     TVLActionID* FindActionID(const QString& id) const;
     // A new reference of RefClass naming ID, inserted at Index (0 .. count).
     TVLActionID* InsertActionID(TVLActionIDClass refClass, const QString& id, int index);

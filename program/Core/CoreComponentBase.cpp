@@ -308,6 +308,12 @@ void TCoreComponentBase::SetEventActions(const QString& eventName, const QString
     target->Assign(actions);
 }
 
+TVLActionLibrary* TCoreComponentBase::PageLibrary()
+{
+    auto* root = dynamic_cast<TCoreComponentBase*>(GetRoot());
+    return root ? root->PageActionLibrary() : nullptr;
+}
+
 TVLValueContainer* TCoreComponentBase::OwnValues() const
 {
     return const_cast<TCoreComponentBase*>(this)->GetValueContainer();

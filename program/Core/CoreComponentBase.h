@@ -128,6 +128,9 @@ public:
 
     // The action library a root page owns (every action of its page); nullptr for other kinds.
     virtual TVLActionLibrary* PageActionLibrary() { return nullptr; }
+    // The library of the page that holds this component (its root's), whichever window shows it;
+    // nullptr when the root owns none.
+    TVLActionLibrary* PageLibrary();
     // True for a component the page starts when it loads (an enabled timer: "<Name>Start()").
     virtual bool StartsOnLoad() const { return false; }
 

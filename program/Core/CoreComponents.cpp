@@ -38,13 +38,13 @@ void TVLValue::Assign(const TVEPersistent& source)
     m_BoundActions->Assign(*other->m_BoundActions);
 }
 
-void TVLValue::CopyFrom(const TVEPersistent& source)
+void TVLValue::CopyFrom(const TVEPersistent& source, TVLActionLibrary* library)
 {
     const auto* other = dynamic_cast<const TVLValue*>(&source);
     if (!other || other == this)
         return;
     m_Value = other->m_Value;
-    m_BoundActions->CopyFrom(*other->m_BoundActions);
+    m_BoundActions->CopyFrom(*other->m_BoundActions, library);
 }
 
 void TVLValue::ReplaceActionID(const QString& oldID, const QString& newID)
@@ -154,18 +154,18 @@ void TVLValueContainer::Assign(const TVEPersistent& source)
     TVLValue::Assign(source);
 }
 
-void TVLValueContainer::CopyFrom(const TVEPersistent& source)
+void TVLValueContainer::CopyFrom(const TVEPersistent& source, TVLActionLibrary* library)
 {
     const auto* other = dynamic_cast<const TVLValueContainer*>(&source);
     if (other && other != this) {
         m_Values.Clear();
         for (int i = 0; i < other->m_Values.Count(); ++i) {
             std::unique_ptr<TVLValue> copy = NewValueLike(*other->m_Values.GetItem(i));
-            copy->CopyFrom(*other->m_Values.GetItem(i));
+            copy->CopyFrom(*other->m_Values.GetItem(i), library);
             m_Values.Add(std::move(copy));
         }
     }
-    TVLValue::CopyFrom(source);
+    TVLValue::CopyFrom(source, library);
 }
 
 void TVLValueContainer::ReplaceActionID(const QString& oldID, const QString& newID)

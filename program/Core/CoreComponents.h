@@ -38,8 +38,8 @@ public:
     // From a value: Value and a same-GUID copy of BoundActions; other sources are refused.
     void Assign(const TVEPersistent& source) override;
     // From a value: Value and a deep copy of BoundActions (the referenced actions are cloned into
-    // the active library); other sources change nothing.
-    virtual void CopyFrom(const TVEPersistent& source);
+    // Library, the library of the page that holds this value); other sources change nothing.
+    virtual void CopyFrom(const TVEPersistent& source, TVLActionLibrary* library);
     virtual void ReplaceActionID(const QString& oldID, const QString& newID);
     // Removes every reference; the actions stay in the library.
     virtual void ClearActions();
@@ -92,7 +92,7 @@ public:
 
     // From a container: every value copied into a new value of its own class, then the value's part.
     void Assign(const TVEPersistent& source) override;
-    void CopyFrom(const TVEPersistent& source) override;
+    void CopyFrom(const TVEPersistent& source, TVLActionLibrary* library) override;
     void ReplaceActionID(const QString& oldID, const QString& newID) override;
     void ClearActions() override;
     int GetActionCount() const override;

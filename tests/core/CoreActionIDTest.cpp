@@ -56,7 +56,7 @@ TEST(CoreActionIDTree, CountsFindsAndCollectsThroughNestedContainers)
     ASSERT_NE(nested, nullptr);
     EXPECT_TRUE(container.ContainsActionID(QStringLiteral("C")));
     EXPECT_FALSE(container.ContainsActionID(QStringLiteral("b")));
-    container.RemoveActionIDStr(QStringLiteral("B"), false);
+    container.RemoveActionIDStr(QStringLiteral("B"));
     EXPECT_EQ(container.GetActionCount(), 6);
 
     TVLActionIDList collected(false);
@@ -64,7 +64,7 @@ TEST(CoreActionIDTree, CountsFindsAndCollectsThroughNestedContainers)
     EXPECT_EQ(IDs(collected), (QStringList{"X", "Y", "G", "A", "B", "C"}));
     EXPECT_EQ(collected.FindByActionID(QStringLiteral("B")), nested);
 
-    container.RemoveActionIDStr(QStringLiteral("Y"), false);
+    container.RemoveActionIDStr(QStringLiteral("Y"));
     EXPECT_EQ(container.GetActionCount(), 5);
     container.ReplaceActionID(QStringLiteral("C"), QStringLiteral("Z"));
     EXPECT_TRUE(container.ContainsActionID(QStringLiteral("Z")));
@@ -128,15 +128,14 @@ TEST(CoreActionIDCopy, AssignSharesGuidsAndCopyFromClonesTheActions)
     EXPECT_EQ(shallow.ActionList().GetItem(0)->Owner(), &shallow);
     EXPECT_THROW(shallow.Assign(*caption), EVEConvertError);
 
-    // Without an active library the copy names nothing.
+    // Without a library the copy names nothing.
     TVLActionIDContainer noLibrary(nullptr);
-    noLibrary.CopyFrom(source);
+    noLibrary.CopyFrom(source, nullptr);
     EXPECT_EQ(IDs(noLibrary.ActionList()), QStringList{QString()});
     EXPECT_EQ(noLibrary.Description(), QStringLiteral("desc"));
 
-    TActiveLibraryScope active(&library);
     TVLActionIDContainer deep(nullptr);
-    deep.CopyFrom(source);
+    deep.CopyFrom(source, &library);
     ASSERT_EQ(deep.ActionList().Count(), 1);
     ASSERT_EQ(library.Actions().Count(), 2);
     const auto* clone = static_cast<TVLActionCaption*>(library.Actions().GetItem(1));
@@ -151,9 +150,9 @@ TEST(CoreActionIDCopy, AssignSharesGuidsAndCopyFromClonesTheActions)
     missing.SetActionID(QStringLiteral("{GONE}"));
     TVLActionID target(nullptr);
     target.SetActionID(QStringLiteral("kept"));
-    target.CopyFrom(missing);
+    target.CopyFrom(missing, &library);
     EXPECT_EQ(target.ActionID(), QStringLiteral("kept"));
-    target.CopyFrom(library);
+    target.CopyFrom(library, &library);
     EXPECT_EQ(target.ActionID(), QStringLiteral("kept"));
 }
 
@@ -163,15 +162,14 @@ TEST(CoreActionIDCopy, RemovingWithDeleteTakesTheActionOutOfTheLibraryClearDoesN
     const QString x = library.AddAction<TVLActionReset>(QStringLiteral("Form1"))->ID();
     const QString y = library.AddAction<TVLActionSubmit>(QStringLiteral("Form1"))->ID();
     const QString z = library.AddAction<TVLActionMessage>(QString())->ID();
-    TActiveLibraryScope active(&library);
     TVLActionIDContainer refs(nullptr);
     refs.InsertActionID(Ref(), x, 0);
     refs.InsertActionID(Ref(), y, 1);
     refs.InsertActionID(Ref(), z, 2);
 
-    refs.RemoveActionID(refs.ActionList().GetItem(0), true);
+    refs.RemoveActionID(refs.ActionList().GetItem(0), &library);
     EXPECT_EQ(library.FindAction(x), nullptr);
-    refs.RemoveActionIDStr(y, true);
+    refs.RemoveActionIDStr(y, &library);
     EXPECT_EQ(library.FindAction(y), nullptr);
     EXPECT_EQ(IDs(refs.ActionList()), QStringList{z});
     refs.Clear();
@@ -242,7 +240,7 @@ TEST(CoreActionIDXML, EventsRoundTripAndOnlyRegisteredEventsAreFilled)
     TVLEventContainer read;
     RegisterButtonEvents(read);
     read.LoadFromXML(loaded, element, false);
-    click->RemoveActionID(click->ActionList().GetItem(0), false);
+    click->RemoveActionID(click->ActionList().GetItem(0));
     for (int i = 0; i < 6; ++i)
         EXPECT_TRUE(read.EventList().GetItem(i)->IsEqual(events.EventList().GetItem(i))) << i;
     EXPECT_EQ(read.FindEvent(QStringLiteral("OnClick"))->GetActionCount(), 6);

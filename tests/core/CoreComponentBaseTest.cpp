@@ -1,6 +1,7 @@
 #include "ActionTestSupport.h"
 #include "CoreActions_Kinds.h"
 #include "CoreComponentBase.h"
+#include "CoreComponents.h"
 #include "CoreScriptGenerator.h"
 #include "PageTestKinds.h"
 #include "VEUndoRedoActions.h"
@@ -115,6 +116,38 @@ TEST(CoreComponentBase, SetEventActionsPurgesTheActionsTakenOutAndKeepsTheRest)
     EXPECT_EQ(leaf.GetEventActionCount(QStringLiteral("OnChange"), QStringLiteral("Item 2")), 2);
     leaf.SetEventActions(QStringLiteral("OnNothing"), QString(), TVLActionIDContainer(nullptr));
     EXPECT_EQ(page.Library().Actions().Count(), 2);
+}
+
+TEST(CoreComponentBase, CopiesAndRemovalsOfReferencesActOnThePageThatHoldsTheComponent)
+{
+    TTestPageEditor first;
+    TTestPanel& panel = first.Add<TTestPanel>();
+    TTestLeaf& leaf = first.Add<TTestLeaf>(panel.ID());
+    // The second page is made last: it is the one registered as shown.
+    TTestPageEditor second;
+    const QString unrelated = second.Library().AddAction<TVLActionMessage>(QString())->ID();
+    ASSERT_EQ(leaf.PageLibrary(), &first.Library());
+    EXPECT_EQ(first.Page().PageLibrary(), &first.Library());
+    EXPECT_EQ(second.Page().PageLibrary(), &second.Library());
+
+    auto* caption = first.Library().AddAction<TVLActionCaption>(leaf.Name());
+    TVLValueContainer source(QStringLiteral("Anything"));
+    source.AddValue(QStringLiteral("v"))->BoundActions().InsertActionID(Ref(), caption->ID(), 0);
+    leaf.GetValueContainer()->CopyFrom(source, leaf.PageLibrary());
+    ASSERT_EQ(first.Library().Actions().Count(), 2);
+    const QString cloneID = leaf.GetValueContainer()->FindValue(QStringLiteral("v"))->BoundActions().ActionList()
+                                .GetItem(0)->ActionID();
+    EXPECT_NE(first.Library().FindAction(cloneID), nullptr);
+    EXPECT_EQ(second.Library().Actions().Count(), 1);
+
+    TVLEvent* click = leaf.Events().FindEvent(QStringLiteral("OnClick"));
+    click->InsertActionID(Ref(), caption->ID(), 0);
+    click->InsertActionID(Ref(), unrelated, 1);
+    click->RemoveActionID(click->ActionList().GetItem(0), leaf.PageLibrary());
+    click->RemoveActionIDStr(unrelated, leaf.PageLibrary());
+    EXPECT_EQ(first.Library().FindAction(caption->ID()), nullptr);
+    EXPECT_EQ(click->ActionList().Count(), 0);
+    EXPECT_NE(second.Library().FindAction(unrelated), nullptr) << "the other page is untouched";
 }
 
 TEST(CoreComponentBase, OperationsRecurseIntoContainersOnly)

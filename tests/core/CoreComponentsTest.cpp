@@ -87,15 +87,14 @@ TEST(CoreValues, AssignGivesANestedCopyOfItsOwnAndCopyFromClonesTheActions)
     EXPECT_EQ(ValueTexts(*copiedNested), QStringList({"inner"}));
     EXPECT_TRUE(copy.Values().GetItem(1)->BoundActions().ContainsActionID(QStringLiteral("A")));
 
-    // CopyFrom: the referenced action is cloned into the active library.
+    // CopyFrom: the referenced action is cloned into the library given.
     TVLActionLibrary library(nullptr, QStringLiteral("nil"));
-    TActiveLibraryScope scope(&library);
     auto* caption = library.AddAction<TVLActionCaption>(QStringLiteral("Leaf1"));
     caption->SetNewCaption(QStringLiteral("Hello"));
     TVLValueContainer withAction(QStringLiteral("Anything"));
     withAction.AddValue(QStringLiteral("v"))->BoundActions().InsertActionID(Ref(), caption->ID(), 0);
     TVLValueContainer deep{QString()};
-    deep.CopyFrom(withAction);
+    deep.CopyFrom(withAction, &library);
     ASSERT_EQ(library.Actions().Count(), 2);
     const QString cloneID = deep.Values().GetItem(0)->BoundActions().ActionList().GetItem(0)->ActionID();
     EXPECT_NE(cloneID, caption->ID());

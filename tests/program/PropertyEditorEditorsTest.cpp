@@ -8,6 +8,7 @@
 #include "CoreComponentsList.h"
 #include "CoreComponentsText.h"
 #include "ModalDriver.h"
+#include "VEScopeGuard.h"
 #include "PropertyEditorFixture.h"
 #include "c_RichTextEdit.h"
 #include "f_CaptionEdit.h"
@@ -253,6 +254,20 @@ TEST_F(PropertyEditorEditorsTest, TheValuesRowKeepsBoundActionsThroughOKAndCance
 
 TEST_F(PropertyEditorEditorsTest, TwoListBoxesGetTheValuesWithTheirOwnCopiesOfTheActions)
 {
+    // Another window's page is the one registered as shown: the clones still go to the page that
+    // holds the lists.
+    TVisualEditorDev otherEditor;
+    otherEditor.OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) {
+        type = &TCoreComponentBase::StaticClassInfo();
+    };
+    otherEditor.OnCreateContainer = [](TVisualEditorDev& sender, std::unique_ptr<TVEComponent>& container) {
+        container = std::make_unique<TVEComponentWebPage>(&sender);
+    };
+    otherEditor.EnsureContainer();
+    TVLActionLibrary& otherLibrary = dynamic_cast<TVEComponentWebPage&>(*otherEditor.Container()).ActionLibrary();
+    TCoreServices::Instance().RegisterMainEditor(&otherEditor);
+    auto restore = MakeScopeGuard([this] { TCoreServices::Instance().RegisterMainEditor(&Editor()); });
+
     const QString first = ListBox({QStringLiteral("a"), QStringLiteral("b")}, -1, 20);
     const QString second = ListBox({QStringLiteral("old")}, 0, 200);
     TVLAction* action = BindMessage(first, QStringLiteral("a"));
@@ -280,6 +295,7 @@ TEST_F(PropertyEditorEditorsTest, TwoListBoxesGetTheValuesWithTheirOwnCopiesOfTh
     TVLAction* clone = Page().ActionLibrary().Actions().FindByID(cloneID);
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(&clone->ClassInfo(), &action->ClassInfo());
+    EXPECT_EQ(otherLibrary.Actions().Count(), 0) << "the other page is untouched";
 
     Editor().Undo();
     EXPECT_FALSE(Editor().CanUndo()) << "one step";
