@@ -100,7 +100,8 @@ TfrmText::TfrmText(QWidget* parent) : QDialog(parent)
     layout->addWidget(colorGroup);
 
     m_Sample = AddStyleSample(*this, *layout, 60);
-    AddStyleDialogButtons(*this, *layout, 5002, false, [this] { Apply(); }, [this] { Revert(); });
+    AddStyleDialogButtons(
+        *this, *layout, [this] { if (OnHelp) OnHelp(5002); }, false, [this] { Apply(); }, [this] { Revert(); });
 
     connect(m_Family, &QComboBox::textActivated, this, [this](const QString& name) {
         if (m_Updating)

@@ -24,6 +24,9 @@ public:
 
     // Works on the editor's text style StyleNo, for the editor's present selection.
     void SetUp(int styleNo, TRichTextEdit& editor);
+    // F1: the caller's help at the dialog's context; nothing without one.
+    std::function<void(int context)> OnHelp;
+
     void Apply();
     // Takes the last Apply back: its undo step (only one it recorded), then the saved styles.
     void Revert();

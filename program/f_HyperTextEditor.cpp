@@ -2,7 +2,6 @@
 
 #include "RichTextTags.h"
 #include "c_ColorButton.h"
-#include "f_TextEditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,7 +77,10 @@ TFormHyperTextEditor::TFormHyperTextEditor(QWidget* parent) : QDialog(parent)
     });
     connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { OpenRichTextHelp(5004); });
+    connect(help, &QShortcut::activated, this, [this] {
+        if (OnHelp)
+            OnHelp(5004);
+    });
 
     connect(m_Text, &QLineEdit::textChanged, this, [this](const QString& text) { m_OK->setEnabled(!text.isEmpty()); });
     m_Color->Changed = [this](TRTColor c) { m_JumpFontStyle.Color = c; };

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -21,6 +23,9 @@ public:
 
     // Text and Tag of the link under edit, what it is on and the style of its text.
     void SetUp(const QString& text, const QString& tag, TKoHyperTextEditor kind, const TRTTextStyle& style);
+    // F1: the caller's help at the dialog's context; nothing without one.
+    std::function<void(int context)> OnHelp;
+
 
     const TRTTextStyle& JumpFontStyle() const { return m_JumpFontStyle; }
     TKoHyperTextEditor Kind() const { return m_Kind; }

@@ -127,7 +127,8 @@ TfrmParagraph::TfrmParagraph(QWidget* parent) : QDialog(parent)
     }
     sideRow->addStretch();
     layout->addLayout(sideRow);
-    AddStyleDialogButtons(*this, *layout, 5003, true, [this] { Apply(); }, [this] { Revert(); });
+    AddStyleDialogButtons(
+        *this, *layout, [this] { if (OnHelp) OnHelp(5003); }, true, [this] { Apply(); }, [this] { Revert(); });
 
     connect(alignButtons, &QButtonGroup::idClicked, this, [this](int id) {
         m_Working.Alignment = TRTAlignment(id);

@@ -26,6 +26,9 @@ public:
     static int Quarter(int value);
 
     void SetUp(int styleNo, TRichTextEdit& editor);
+    // F1: the caller's help at the dialog's context; nothing without one.
+    std::function<void(int context)> OnHelp;
+
     void Apply();
     void Revert();
     // Sets the four offset fields to Value, and the sample's offsets when ToSample.

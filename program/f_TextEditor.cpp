@@ -1,9 +1,7 @@
 #include "f_TextEditor.h"
 
-#include "VelmoraApp.h"
 #include "c_ColorButton.h"
 #include "c_TextRuler.h"
-#include "f_Main.h"
 #include "u_Spelling.h"
 #include "u_TableCommands.h"
 #include "u_CommandPictures.h"
@@ -102,12 +100,6 @@ QIcon LinesIcon(Qt::Alignment alignment, int shift = 0)
 }
 
 } // namespace
-
-void OpenRichTextHelp(int context)
-{
-    if (TVelmoraProgram* program = TVelmoraProgram::Instance())
-        program->Form_Main().OpenHelp(context);
-}
 
 TfrmTextEditor::TfrmTextEditor(QWidget* parent) : QDialog(parent)
 {

@@ -29,9 +29,6 @@ class TTableCommands;
 class TTableSizeGrid;
 class TTextRuler;
 
-// Opens the help file at a context of the rich-text windows (nothing without a running program).
-void OpenRichTextHelp(int context);
-
 class TfrmTextEditor : public QDialog, public TVLConfigurableWindow
 {
     Q_OBJECT
@@ -88,6 +85,9 @@ public:
     std::function<int(QDialog&)> OnExecDialog;
     // The fill colour question; false when it was cancelled.
     std::function<bool(TRTColor& color)> OnChooseFillColor;
+    // The caller's help at a context of the rich-text windows, for the editor and its dialogs;
+    // nothing without one.
+    std::function<void(int context)> OnHelp;
     // Information messages ("Spell check finished.").
     std::function<void(const QString&)> OnInformation;
 

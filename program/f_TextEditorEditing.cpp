@@ -234,6 +234,7 @@ void TfrmTextEditor::ActionClearTextExecute()
 void TfrmTextEditor::ActionFontExecute()
 {
     TfrmText dialog(this);
+    dialog.OnHelp = OnHelp;
     dialog.SetUp(m_Editor->CurrentTextStyleNo(), *m_Editor);
     dialog.exec();
     CurTextStyleChanged();
@@ -242,6 +243,7 @@ void TfrmTextEditor::ActionFontExecute()
 void TfrmTextEditor::ActionParagrExecute()
 {
     TfrmParagraph dialog(this);
+    dialog.OnHelp = OnHelp;
     dialog.SetUp(m_Editor->CurrentParaStyleNo(), *m_Editor);
     dialog.exec();
     CurParaStyleChanged();
@@ -266,6 +268,7 @@ void TfrmTextEditor::ActionHyperTextExecute()
     const int rememberedStyle = m_Editor->CurrentTextStyleNo();
     auto restore = MakeScopeGuard([this, rememberedStyle] { m_Editor->SetCurrentTextStyle(rememberedStyle); });
     TFormHyperTextEditor dialog(this);
+    dialog.OnHelp = OnHelp;
     const THyperlinkInfo info = m_Editor->GetHyperlinkInfo();
     dialog.SetUp(info.Text, info.Tag, info.Kind, info.Style);
     if (dialog.exec() != QDialog::Accepted)
@@ -312,7 +315,8 @@ void TfrmTextEditor::ActionShowSpecialCharExecute()
 
 void TfrmTextEditor::ActionHelpTextEditorExecute()
 {
-    OpenRichTextHelp(5000);
+    if (OnHelp)
+        OnHelp(5000);
 }
 
 QPrinter& TfrmTextEditor::Printer()

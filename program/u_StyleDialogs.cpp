@@ -2,7 +2,6 @@
 
 #include "RichTextBridge.h"
 #include "c_RichTextEdit.h"
-#include "f_TextEditor.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QButtonGroup>
@@ -35,7 +34,7 @@ QTextEdit* AddStyleSample(QDialog& dialog, QBoxLayout& layout, int height)
     return sample;
 }
 
-void AddStyleDialogButtons(QDialog& dialog, QBoxLayout& layout, int helpContext, bool okDefault,
+void AddStyleDialogButtons(QDialog& dialog, QBoxLayout& layout, const std::function<void()>& help, bool okDefault,
                            const std::function<void()>& apply, const std::function<void()>& revert)
 {
     auto* buttons = new QDialogButtonBox(&dialog);
@@ -58,8 +57,8 @@ void AddStyleDialogButtons(QDialog& dialog, QBoxLayout& layout, int helpContext,
         dialog.done(QDialog::Rejected);
     });
     QObject::connect(applyButton, &QPushButton::clicked, &dialog, [apply] { apply(); });
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
-    QObject::connect(help, &QShortcut::activated, &dialog, [helpContext] { OpenRichTextHelp(helpContext); });
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
+    QObject::connect(f1, &QShortcut::activated, &dialog, help);
 }
 
 QToolButton* MakeToggleButton(QWidget* parent, const char* name, const QString& caption, QButtonGroup* group)

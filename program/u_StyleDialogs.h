@@ -20,8 +20,8 @@ QTextEdit* AddStyleSample(QDialog& dialog, QBoxLayout& layout, int height);
 // Shows Content in the sample inside a table of one borderless cell without padding, centred
 // vertically in the sample's height; WholeWidth makes the table as wide as the sample.
 void ShowStyleSample(QTextEdit& sample, const TRTDocument& content, const TRTStyleSheet& styles, bool wholeWidth);
-// "OK", "Cancel" and "Apply" and F1 (Help at HelpContext): OK applies and closes, Cancel reverts and closes.
-void AddStyleDialogButtons(QDialog& dialog, QBoxLayout& layout, int helpContext, bool okDefault,
+// "OK", "Cancel" and "Apply" and F1 (Help): OK applies and closes, Cancel reverts and closes.
+void AddStyleDialogButtons(QDialog& dialog, QBoxLayout& layout, const std::function<void()>& help, bool okDefault,
                            const std::function<void()>& apply, const std::function<void()>& revert);
 
 // A checkable tool button named Name with Caption; it joins Group (exclusive) when there is one.

@@ -1,3 +1,4 @@
+#include "ModalDriver.h"
 #include "TestFiles.h"
 #include "VelmoraApp.h"
 #include "f_FontEditor.h"
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -69,22 +72,53 @@ TEST_F(TextEditorHelp, F1InTheEditorAndItsDialogsOpensTheProgramsHelpFile)
     const QList<QUrl> help{QUrl::fromLocalFile(m_HelpFile)};
     EXPECT_EQ(PressF1(*editor, editor->Editor()), help) << "the editor";
 
-    TfrmText font(editor);
-    font.SetUp(0, editor->Editor());
-    EXPECT_EQ(PressF1(font, font.SizeBox()), help) << "the font dialog";
-    font.hide();
-    TfrmParagraph paragraph(editor);
-    paragraph.SetUp(0, editor->Editor());
-    EXPECT_EQ(PressF1(paragraph, paragraph.LeftIndent()), help) << "the paragraph dialog";
-    paragraph.hide();
-    TFormHyperTextEditor link(editor);
-    EXPECT_EQ(PressF1(link, link.TargetEdit()), help) << "the hyperlink dialog";
-    link.hide();
+    // Each dialog as the editor's own command opens it: the help it was handed.
+    struct TDialogCase
+    {
+        const char* command;
+        std::function<QWidget*(QWidget*)> target;
+    };
+    const TDialogCase cases[] = {
+        {"ActionFont", [](QWidget* modal) -> QWidget* {
+             auto* dialog = qobject_cast<TfrmText*>(modal);
+             return dialog ? &dialog->SizeBox() : nullptr;
+         }},
+        {"ActionParagr", [](QWidget* modal) -> QWidget* {
+             auto* dialog = qobject_cast<TfrmParagraph*>(modal);
+             return dialog ? &dialog->LeftIndent() : nullptr;
+         }},
+        {"ActionHyperText", [](QWidget* modal) -> QWidget* {
+             auto* dialog = qobject_cast<TFormHyperTextEditor*>(modal);
+             return dialog ? &dialog->TargetEdit() : nullptr;
+         }},
+    };
+    for (const TDialogCase& c : cases) {
+        m_Opened.clear();
+        TModalDriver driver;
+        driver.OnNext([&c](QWidget* modal) {
+            QWidget* target = c.target(modal);
+            ASSERT_NE(target, nullptr) << c.command;
+            modal->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(modal)) << c.command;
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_F1);
+            static_cast<QDialog*>(modal)->reject();
+        });
+        editor->Action(QString::fromLatin1(c.command))->trigger();
+        EXPECT_EQ(driver.Handled(), 1) << c.command;
+        EXPECT_EQ(m_Opened, help) << c.command;
+    }
 
     // The Help menu's command takes the same road.
     m_Opened.clear();
     editor->Action(QStringLiteral("ActionHelpTextEditor"))->trigger();
     EXPECT_EQ(m_Opened, help);
+
+    // A text editor made without a caller's help opens nothing.
+    TfrmTextEditor alone;
+    m_Opened.clear();
+    alone.Action(QStringLiteral("ActionHelpTextEditor"))->trigger();
+    EXPECT_TRUE(m_Opened.isEmpty());
 }
 
 } // namespace
