@@ -7,6 +7,7 @@
 #include "CoreActionsUtils.h"
 #include "CoreComponentBase.h"
 #include "CoreComponents.h"
+#include "CoreComponentsTimer.h"
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
 #include "c_ColoredVirtualDrawTree.h"
@@ -60,6 +61,18 @@ QIcon StandardIcon(QStyle::StandardPixmap which)
 QString Quoted(const QString& text)
 {
     return u'"' + text + u'"';
+}
+
+// The event through which the component's value list is reached; empty for a kind without one.
+QString ValueEventOf(const TCoreComponentBase* component)
+{
+    return component ? component->ValueListEventName() : QString();
+}
+
+// A timer's values are its iterations, a list's are its options.
+bool ValuesAreIterations(const TCoreComponentBase* component)
+{
+    return ValueEventOf(component) == TVEComponentTimer::TimerEventName();
 }
 
 } // namespace
@@ -270,11 +283,6 @@ TCoreComponentBase* TForm_ActionEditor::CurrentComponent() const
     return ComponentByID(m_CurrentComponentID);
 }
 
-bool TForm_ActionEditor::IsKindOf(const TCoreComponentBase* component, const char* typeName) const
-{
-    return component && component->ClassType().GetTypeName() == QLatin1String(typeName);
-}
-
 QString TForm_ActionEditor::ComponentCaption(const TCoreComponentBase& component) const
 {
     return &component == m_Page ? m_WebPageText : component.Name();
@@ -405,10 +413,10 @@ void TForm_ActionEditor::SelectObject(const QString& componentID)
 void TForm_ActionEditor::SelectEvent(const QString& name)
 {
     m_EventName = name;
-    TCoreComponentBase* component = CurrentComponent();
-    if (IsKindOf(component, "ComboBox") || IsKindOf(component, "ListBox") || IsKindOf(component, "Timer")) {
+    const QString valueEvent = ValueEventOf(CurrentComponent());
+    if (!valueEvent.isEmpty()) {
         FillValueList();
-        const bool hasValues = name == QLatin1String("OnTimer") || name == QLatin1String("OnChange");
+        const bool hasValues = name == valueEvent;
         m_pnlValueList->setVisible(hasValues);
         m_lblppValueList->SetItemIndex(0);
         if (!hasValues)
@@ -424,14 +432,11 @@ void TForm_ActionEditor::FillValueList()
 {
     m_lblppValueList->Clear();
     TCoreComponentBase* component = CurrentComponent();
-    const bool list = IsKindOf(component, "ComboBox") || IsKindOf(component, "ListBox");
-    const bool timer = IsKindOf(component, "Timer");
-    if (list && m_EventName == QLatin1String("OnChange"))
-        m_lblListValue->setText(QStringLiteral("  When value is  "));
-    else if (timer && m_EventName == QLatin1String("OnTimer"))
-        m_lblListValue->setText(QStringLiteral("  When iteration is  "));
-    else
+    const QString valueEvent = ValueEventOf(component);
+    if (valueEvent.isEmpty() || m_EventName != valueEvent)
         return;
+    const bool timer = ValuesAreIterations(component);
+    m_lblListValue->setText(timer ? QStringLiteral("  When iteration is  ") : QStringLiteral("  When value is  "));
     try {
         if (TVLValueContainer* values = component->GetValueContainer()) {
             m_lblppValueList->AddItem(values->Value());
@@ -520,7 +525,7 @@ void TForm_ActionEditor::ValueBeforeChange(const QString& caption, bool& cancel)
     if (!m_Modified || caption == m_lblppValueList->Caption())
         return;
     const QString question =
-        IsKindOf(CurrentComponent(), "Timer")
+        ValuesAreIterations(CurrentComponent())
             ? QStringLiteral("Do you want to validate the changes made to the iteration ") +
                   Quoted(m_lblppValueList->Caption()) + QStringLiteral(" ?")
             : QStringLiteral("Do you want to validate the changes made when the value is") +

@@ -156,7 +156,6 @@ private:
     static TTextEditor& TextEditor();
     TVLActionLibrary* Library() const;
     TCoreComponentBase* ComponentByID(const QString& id) const;
-    bool IsKindOf(const TCoreComponentBase* component, const char* typeName) const;
     // The text of the component's top-level node and object item.
     QString ComponentCaption(const TCoreComponentBase& component) const;
     // Rebuilds the list from WorkingActions; the rows of the references in Select are selected,
