@@ -27,7 +27,6 @@
 
 namespace {
 
-const QString NoneEntry = QStringLiteral("--- NONE ---");
 const QString RootID = QStringLiteral("0");
 const QString TagName = QStringLiteral("Name");
 const QString TagGroupName = QStringLiteral("GroupName");
@@ -559,7 +558,7 @@ bool TForm_PE::TitleRuleHolds(const TCustomPropertyItem& row) const
 
 QStringList TForm_PE::FormNames() const
 {
-    QStringList names{NoneEntry};
+    QStringList names{NoneEntry()};
     TVEComponentList forms(false);
     if (TVEComponent* root = m_Editor.Container())
         root->CollectComponents(&TVEComponentForm::StaticClassInfo(), forms);
@@ -570,8 +569,8 @@ QStringList TForm_PE::FormNames() const
 
 QStringList TForm_PE::GroupNames() const
 {
-    QStringList names{NoneEntry};
-    QSet<QString> seen{NoneEntry.toLower()};
+    QStringList names{NoneEntry()};
+    QSet<QString> seen{NoneEntry().toLower()};
     TVEComponentList radios(false);
     if (TVEComponent* root = m_Editor.Container())
         root->CollectComponents(&TVEComponentRadioButton::StaticClassInfo(), radios);
@@ -659,7 +658,7 @@ bool TForm_PE::ValidateName(const QString& text, const QString& propertyName)
                         tr("A component's name can't be empty: the component's name hasn't been changed."));
         return false;
     }
-    if (!isName && text == NoneEntry)
+    if (!isName && text == NoneEntry())
         return true;
     if (!IsAsciiLetter(text.front())) {
         ShowMessage(QMessageBox::Critical,
@@ -745,7 +744,7 @@ void TForm_PE::PropertyValueChanged(TCustomPropertyItem& row, const QString& val
     const QString& tag = row.TagString();
     QString text = value;
     if (tag == TagGroupName && text.isEmpty())
-        text = NoneEntry;
+        text = NoneEntry();
     if ((tag == TagName || tag == TagGroupName) && !ValidateName(text, tag)) {
         accept = false;
         return;

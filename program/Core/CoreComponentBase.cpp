@@ -308,6 +308,23 @@ void TCoreComponentBase::SetEventActions(const QString& eventName, const QString
     target->Assign(actions);
 }
 
+const QString& NoneEntry()
+{
+    static const QString none = QStringLiteral("--- NONE ---");
+    return none;
+}
+
+void TCoreComponentBase::MakeFormField()
+{
+    m_FormFieldName = NoneEntry();
+}
+
+void TCoreComponentBase::SetFormFieldName(const QString& formName)
+{
+    if (m_FormFieldName)
+        *m_FormFieldName = formName;
+}
+
 TVLActionLibrary* TCoreComponentBase::PageLibrary()
 {
     auto* root = dynamic_cast<TCoreComponentBase*>(GetRoot());

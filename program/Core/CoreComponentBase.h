@@ -26,6 +26,9 @@ class TVLActionLibrary;
 class TVLReportRichView;
 class TVLValueContainer;
 
+// The entry "--- NONE ---": the form of a field in no form, the group of a radio button in none.
+const QString& NoneEntry();
+
 // A page component: a TVEComponent that owns its event container. The base recurses into the
 // children of containers (the page and the panel) for every operation; each kind overrides what
 // concerns it, calling the base where the recursion is wanted.
@@ -139,11 +142,11 @@ public:
     // True for a form: the page writes the forms' elements before every other element.
     virtual bool IsForm() const { return false; }
 
-    // The name of the form a field kind is submitted with ("--- NONE ---" for none); empty (base)
-    // for kinds that are no form field.
-    virtual QString FormFieldName() const { return QString(); }
-    // Moves a field to the form of that name; nothing (base) for kinds that are no form field.
-    virtual void SetFormFieldName(const QString& /*formName*/) {}
+    // The name of the form a field kind is submitted with (NoneEntry() for none); empty for kinds
+    // that are no form field.
+    QString FormFieldName() const { return m_FormFieldName.value_or(QString()); }
+    // Moves a field to the form of that name; nothing for kinds that are no form field.
+    void SetFormFieldName(const QString& formName);
     // The statement with which its form's reset function puts the field back as the page loaded
     // it; empty (base) for kinds that are no form field.
     virtual QString FormResetStatement() const { return QString(); }
@@ -168,6 +171,8 @@ public:
                                  const QString& oldName, const QString& newName);
 
 protected:
+    // A field kind's constructor: the component is a form field, in no form.
+    void MakeFormField();
     // The kind's list of allowed action kinds (a shared list filled by FillActionClasses).
     void SetAllowedActions(const TArrayActionsClass& actions) { m_AllowedActions = &actions; }
 
@@ -216,6 +221,8 @@ private:
 
     const TArrayActionsClass* m_AllowedActions = nullptr;
     QString m_MainPropertyName;
+    // The form of a field kind (the six kinds submitted with a form); none for other kinds.
+    std::optional<QString> m_FormFieldName;
     std::unique_ptr<TVLEventContainer> m_Events;
     mutable bool m_EventsCreated = false;
 };

@@ -22,7 +22,6 @@
 namespace
 {
 constexpr const char* TrContext = "CoreComponentsCheck";
-const QString NoneName = QStringLiteral("--- NONE ---");
 
 QString Tr(const char* text)
 {
@@ -149,6 +148,7 @@ const TVEComponentClassInfo& TVEComponentCheckBox::StaticClassInfo()
 
 TVEComponentCheckBox::TVEComponentCheckBox(TVisualEditorDev* editor) : TCoreComponentBase(editor)
 {
+    MakeFormField();
     SetAllowedActions(InitCheckBoxActionClasses());
 }
 
@@ -156,7 +156,7 @@ void TVEComponentCheckBox::Assign(const TVEPersistent& source)
 {
     if (const auto* other = VEAssignSource(source, *this)) {
         m_Checked = other->m_Checked;
-        m_FormName = other->m_FormName;
+        SetFormFieldName(other->FormFieldName());
         m_Value = other->m_Value;
     }
     TCoreComponentBase::Assign(source);
@@ -229,6 +229,7 @@ const TVEComponentClassInfo& TVEComponentRadioButton::StaticClassInfo()
 
 TVEComponentRadioButton::TVEComponentRadioButton(TVisualEditorDev* editor) : TCoreComponentBase(editor)
 {
+    MakeFormField();
     SetAllowedActions(InitRadioButtonActionClasses());
 }
 
@@ -236,7 +237,7 @@ void TVEComponentRadioButton::Assign(const TVEPersistent& source)
 {
     if (const auto* other = VEAssignSource(source, *this)) {
         m_Checked = other->m_Checked;
-        m_FormName = other->m_FormName;
+        SetFormFieldName(other->FormFieldName());
         m_GroupName = other->m_GroupName;
         m_Value = other->m_Value;
     }
@@ -280,7 +281,7 @@ public:
             QSet<const TVEComponent*> read;
             for (const TVEComponentRadioButton* button : it.value()) {
                 read.insert(button);
-                if (present.contains(button) && button->m_Checked && button->m_GroupName != NoneName)
+                if (present.contains(button) && button->m_Checked && button->m_GroupName != NoneEntry())
                     kept.insert(button->m_GroupName, button);
             }
             for (TVEComponent* c : buttons) {
@@ -303,7 +304,7 @@ private:
 
 void TVEComponentRadioButton::ApplyGroupRule()
 {
-    if (m_GroupName == NoneName || !m_Checked)
+    if (m_GroupName == NoneEntry() || !m_Checked)
         return;
     // A read resolves the groups once at its end instead of walking the page for every button.
     if (TCoreTreeLoad* load = TCoreTreeLoad::Current()) {
@@ -354,7 +355,7 @@ void TVEComponentRadioButton::WriteHTML(TScriptGenerator& generator, const QStri
     generator.AddAttrIfNotEmpty(QStringLiteral("type"), QStringLiteral("radio"));
     generator.AddAttrIfNotEmpty(QStringLiteral("id"), Name());
     generator.AddAttrIfNotEmpty(QStringLiteral("class"), QStringLiteral("Cl") + Name());
-    if (m_GroupName != NoneName)
+    if (m_GroupName != NoneEntry())
         AddTextAttribute(generator, QStringLiteral("name"), m_GroupName);
     AddTextAttribute(generator, QStringLiteral("value"), m_Value);
     EndOptionElement(generator, m_Checked, EventAttributes());

@@ -30,8 +30,6 @@ public:
     void WriteCSS(TScriptGenerator& generator) override;
     void WriteScript(TScriptGenerator& generator, const TVEComponentList& components, const QString& basePath) override;
     void FillItemDescriptions(TVLItemDescriptionList& list) override;
-    QString FormFieldName() const override { return m_FormName; }
-    void SetFormFieldName(const QString& formName) override { m_FormName = formName; }
     QString FormResetStatement() const override;
 
     bool Checked() const { return m_Checked; }
@@ -41,7 +39,6 @@ public:
 
 private:
     bool m_Checked = false;
-    QString m_FormName = QStringLiteral("--- NONE ---");
     QString m_Value;
 };
 
@@ -75,8 +72,6 @@ public:
     void SetGroupName(const QString& value);
     const QString& Value() const { return m_Value; }
     void SetValue(const QString& value) { m_Value = value; }
-    QString FormFieldName() const override { return m_FormName; }
-    void SetFormFieldName(const QString& formName) override { m_FormName = formName; }
     QString FormResetStatement() const override;
 
 private:
@@ -87,10 +82,9 @@ private:
     // the rule run records it too.
     void UncheckedByGroup();
 
-    QString m_FormName = QStringLiteral("--- NONE ---");
     QString m_Value;
     bool m_Checked = false;
-    QString m_GroupName = QStringLiteral("--- NONE ---");
+    QString m_GroupName = NoneEntry();
 };
 
 // The design-surface pictures of the two kinds, unchecked or checked (magenta made transparent).

@@ -342,13 +342,14 @@ const TVEComponentClassInfo& TVEComponentEdit::StaticClassInfo()
 TVEComponentEdit::TVEComponentEdit(TVisualEditorDev* editor) : TVEComponentFormControl(editor, 0xFFFFFFFF)
 {
     SetCaption(GetTypeName());
+    MakeFormField();
     SetAllowedActions(InitEditActionClasses());
 }
 
 void TVEComponentEdit::Assign(const TVEPersistent& source)
 {
     if (const auto* other = VEAssignSource(source, *this)) {
-        m_FormName = other->m_FormName;
+        SetFormFieldName(other->FormFieldName());
         m_Password = other->m_Password;
         m_TextAlignement = other->m_TextAlignement;
     }
@@ -425,13 +426,14 @@ const TVEComponentClassInfo& TVEComponentMemo::StaticClassInfo()
 TVEComponentMemo::TVEComponentMemo(TVisualEditorDev* editor) : TVEComponentFormControl(editor, 0xFFFFFFFF)
 {
     SetCaption(GetTypeName());
+    MakeFormField();
     SetAllowedActions(InitMemoActionClasses());
 }
 
 void TVEComponentMemo::Assign(const TVEPersistent& source)
 {
     if (const auto* other = VEAssignSource(source, *this)) {
-        m_FormName = other->m_FormName;
+        SetFormFieldName(other->FormFieldName());
         m_TextAlignement = other->m_TextAlignement;
     }
     TVEComponentFormControl::Assign(source);

@@ -138,8 +138,6 @@ public:
     void WriteScript(TScriptGenerator& generator, const TVEComponentList& components, const QString& basePath) override;
     void FillItemDescriptions(TVLItemDescriptionList& list) override;
     void GetLoadRules(TCoreLoadRules& rules) const override;
-    QString FormFieldName() const override { return m_FormName; }
-    void SetFormFieldName(const QString& formName) override { m_FormName = formName; }
     QString FormResetStatement() const override;
 
     bool Password() const { return m_Password; }
@@ -149,7 +147,6 @@ public:
     void SetTextAlignement(const QString& value) { m_TextAlignement = value; }
 
 private:
-    QString m_FormName = QStringLiteral("--- NONE ---");
     bool m_Password = false;
     QString m_TextAlignement = QStringLiteral("left");
 };
@@ -175,15 +172,12 @@ public:
     void WriteScript(TScriptGenerator& generator, const TVEComponentList& components, const QString& basePath) override;
     void FillItemDescriptions(TVLItemDescriptionList& list) override;
     void GetLoadRules(TCoreLoadRules& rules) const override;
-    QString FormFieldName() const override { return m_FormName; }
-    void SetFormFieldName(const QString& formName) override { m_FormName = formName; }
     QString FormResetStatement() const override;
 
     const QString& TextAlignement() const { return m_TextAlignement; }
     void SetTextAlignement(const QString& value) { m_TextAlignement = value; }
 
 private:
-    QString m_FormName = QStringLiteral("--- NONE ---");
     QString m_TextAlignement = QStringLiteral("left");
 };
 

@@ -62,6 +62,7 @@ const TVEComponentClassInfo& TVEComponentSelectBase::StaticClassInfo()
 TVEComponentSelectBase::TVEComponentSelectBase(TVisualEditorDev* editor)
     : TVEComponentFormControl(editor, 0xFFFFFFFF), m_Values(MakeChangeValues())
 {
+    MakeFormField();
 }
 
 TVEComponentSelectBase::~TVEComponentSelectBase() = default;
@@ -71,7 +72,7 @@ void TVEComponentSelectBase::Assign(const TVEPersistent& source)
     const auto* other = VEAssignSource(source, *this);
     // A combo box and a list box share their fields but are not copies of each other.
     if (other && &other->ClassType() == &ClassType() && other != this) {
-        m_FormName = other->m_FormName;
+        SetFormFieldName(other->FormFieldName());
         m_SelectedIndex = other->m_SelectedIndex;
         m_TextAlignement = other->m_TextAlignement;
         m_Values->Assign(*other->m_Values);

@@ -47,8 +47,6 @@ public:
     TVLValueContainer& Values() { return *m_Values; }
     const TVLValueContainer& Values() const { return *m_Values; }
 
-    QString FormFieldName() const override { return m_FormName; }
-    void SetFormFieldName(const QString& formName) override { m_FormName = formName; }
     // The option shown when the page loaded: SelectedIndex when it names an option, none otherwise.
     QString FormResetStatement() const override;
 
@@ -67,7 +65,6 @@ protected:
     virtual QString SelectSize() const { return QStringLiteral("0"); }
 
 private:
-    QString m_FormName = QStringLiteral("--- NONE ---");
     int m_SelectedIndex = -1;
     QString m_TextAlignement = QStringLiteral("left");
     std::unique_ptr<TVLValueContainer> m_Values;
