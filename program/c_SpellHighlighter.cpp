@@ -18,13 +18,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <typeinfo>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -62,31 +57,14 @@ uchar ClassOf(char16_t c)
     return c >= 0x300 && q.isMark() ? CharWord : 0;
 }
 
-// Moves At past the ASCII letters from there, eight characters at a time where the processor allows
-// (most words are such letters; a loop per character guesses their ends wrong); true if it moved.
+// Moves At past the ASCII letters from there (most words are such letters); true if it moved.
 bool SkipAsciiLetters(const char16_t* s, int size, int& at)
 {
-#if defined(__SSE2__)
     const int start = at;
-    while (at + 8 <= size) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
-        // (c | 0x20) - 'a' at most 25, unsigned: A to Z and a to z only.
-        const __m128i offset = _mm_sub_epi16(_mm_or_si128(chars, _mm_set1_epi16(0x20)), _mm_set1_epi16('a'));
-        const __m128i letters = _mm_cmpeq_epi16(_mm_subs_epu16(offset, _mm_set1_epi16(25)), _mm_setzero_si128());
-        const unsigned mask = unsigned(_mm_movemask_epi8(letters));
-        if (mask != 0xFFFFu) {
-            at += std::countr_one(mask) / 2;
-            break;
-        }
-        at += 8;
-    }
+    // (c | 0x20) - 'a' at most 25, unsigned: A to Z and a to z only.
+    while (at < size && char16_t((s[at] | 0x20) - u'a') <= 25)
+        ++at;
     return at > start;
-#else
-    Q_UNUSED(s);
-    Q_UNUSED(size);
-    Q_UNUSED(at);
-    return false;
-#endif
 }
 
 // Calls Found(start, length) for each word of Text, in order. Every character of every text checked
