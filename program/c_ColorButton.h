@@ -24,7 +24,6 @@ public:
     TRTColor DefaultColor() const { return m_DefaultColor; }
     TRTColor Current() const { return m_Current; }
     QAction* DefaultAction() const { return m_DefaultAction; }
-    QAction* MoreAction() const { return m_MoreAction; }
     // Picks a palette colour as a click on it would.
     void PickPaletteColor(TRTColor color);
 

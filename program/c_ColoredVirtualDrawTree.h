@@ -28,9 +28,7 @@ public:
     // Draws the content of a row in its rectangle (viewport coordinates).
     std::function<void(QPainter& painter, const QRect& rect, QTreeWidgetItem* item)> OnDrawNode;
 
-    const QColor& FocusedSelectionColor() const { return m_FocusedSelection; }
     void SetFocusedSelectionColor(const QColor& value) { m_FocusedSelection = value; }
-    const QColor& UnfocusedSelectionColor() const { return m_UnfocusedSelection; }
     void SetUnfocusedSelectionColor(const QColor& value) { m_UnfocusedSelection = value; }
     // Every row this high (0: the items' own heights).
     int NodeHeight() const { return m_NodeHeight; }

@@ -55,9 +55,7 @@ public:
     explicit TEditValidateInteger(QWidget* parent = nullptr);
 
     int RangeLower() const { return m_RangeLower; }
-    void SetRangeLower(int value) { m_RangeLower = value; }
     int RangeUpper() const { return m_RangeUpper; }
-    void SetRangeUpper(int value) { m_RangeUpper = value; }
 
     void Validate() override;
 

@@ -88,11 +88,8 @@ public:
     // Below 0: -1, caption kept. At or past the count: the last item. Fires OnItemChanged, never
     // OnBeforeItemChanged.
     void SetItemIndex(int value);
-    const QFont& ItemFont() const { return m_ItemFont; }
     void SetItemFont(const QFont& value);
-    const QFont& CurrentItemFont() const { return m_CurrentItemFont; }
     void SetCurrentItemFont(const QFont& value) { m_CurrentItemFont = value; }
-    bool CustomCurrentItemDisplay() const { return m_CustomCurrentItemDisplay; }
     void SetCustomCurrentItemDisplay(bool value);
 
     QSize sizeHint() const override;

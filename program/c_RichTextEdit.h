@@ -117,8 +117,6 @@ public:
 
     // Paints the margin bands and dotted margin lines (on by default).
     void SetShowMargins(bool value);
-    bool RulerLocked() const { return m_RulerLocked; }
-    void SetRulerLocked(bool value) { m_RulerLocked = value; }
 
     // A failure inside a Qt handler of the control (paste): the message for the user.
     std::function<void(const QString&)> OnError;

@@ -16,9 +16,7 @@ public:
 
     static constexpr int TabWidth = 48;
     // While false, the margins do not move.
-    bool MarginsAdjustable() const { return m_Adjustable; }
     void SetMarginsAdjustable(bool value) { m_Adjustable = value; }
-    double LeftMargin() const { return m_Left; }
     double RightMargin() const { return m_Right; }
     // Takes the editor's margin and the current paragraph's indents.
     void UpdateFromEditor();

@@ -29,7 +29,6 @@ public:
     void SetText(const QString& value) { m_Edit->setText(value); }
     void SetLimits(int min, int max);
     QToolButton* UpButton() const { return m_Up; }
-    QToolButton* DownButton() const { return m_Down; }
     void Step(int delta);
 
     std::function<void()> OnCommit;
@@ -79,7 +78,6 @@ public:
     QLineEdit* Edit() const;
     QString Text() const;
     void SetText(const QString& value);
-    QToolButton* DialogButton() const { return m_DialogButton; }
     // Opens the colour dialog on the current colour; a chosen colour becomes the text and commits.
     void ChooseColor();
 
@@ -109,19 +107,14 @@ public:
 
     TDropDownStyle Style() const { return m_Style; }
     void SetStyle(TDropDownStyle value);
-    int DropDownCount() const { return m_DropDownCount; }
-    void SetDropDownCount(int value) { m_DropDownCount = value; }
     // Pictures by item index, not owned; may be none.
     const std::vector<QPixmap>* Images() const { return m_Images; }
     void SetImages(const std::vector<QPixmap>* value);
     int ItemIndex() const { return m_ItemIndex; }
     // Nothing without items; otherwise limited to the items, and the text becomes that item.
     void SetItemIndex(int value);
-    int ItemHeight() const { return m_ItemHeight; }
-    void SetItemHeight(int value) { m_ItemHeight = value; }
     const QStringList& Items() const { return m_Items; }
     void SetItems(const QStringList& value) { m_Items = value; }
-    bool ShowImages() const { return m_ShowImages; }
     void SetShowImages(bool value);
     bool ShowButton3() const { return m_ShowButton3; }
     void SetShowButton3(bool value);

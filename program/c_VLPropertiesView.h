@@ -150,7 +150,6 @@ public:
     using TCustomPropertyItem::TCustomPropertyItem;
 
     bool Checked() const { return m_Checked; }
-    TCheckBoxTextKind TextKind() const { return m_TextKind; }
     void SetTextKind(TCheckBoxTextKind value);
     const QString& FalseText() const { return m_FalseText; }
     const QString& TrueText() const { return m_TrueText; }
@@ -269,7 +268,6 @@ public:
     const QString& EmptyValue() const { return m_EmptyValue; }
     void SetEmptyValue(const QString& value) { m_EmptyValue = value; }
     // Whether the cell editor's text is read-only (list only).
-    bool ListOnly() const { return m_ListOnly; }
     void SetListOnly(bool value) { m_ListOnly = value; }
 
     QString DisplayText() const override { return Value().isEmpty() ? m_EmptyValue : Value(); }

@@ -46,7 +46,6 @@ public:
     explicit TVLLibraryItem(const QString& caption = {});
 
     int ButtonClicked() const { return m_ButtonClicked; }
-    void SetButtonClicked(int value) { m_ButtonClicked = value; }
     const QStringList& Lines() const { return m_Lines; }
     // Also the open editor's items.
     void SetLines(const QStringList& value);

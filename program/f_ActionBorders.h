@@ -29,7 +29,6 @@ public:
     TEditValidate* EditBdColor() const { return m_EditBdColor; }
     QComboBox* ComboBdStyle() const { return m_ComboBdStyle; }
     TEditValidateInteger* EditBdWidth() const { return m_EditBdWidth; }
-    QToolButton* SpeedButton1() const { return m_SpeedButton1; }
     QPushButton* BtnOK() const { return m_BtnOK; }
     QPushButton* BtnCancel() const { return m_BtnCancel; }
 

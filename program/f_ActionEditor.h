@@ -110,7 +110,6 @@ public:
     bool Modified() const { return m_Modified; }
     const QStringList& Components() const { return m_Components; }
     const TVLActionIDContainer& WorkingActions() const { return *m_WorkingActions; }
-    const TVLActionIDContainer& LoadedActions() const { return *m_LoadedActions; }
     // The rows selected in the actions list, ascending.
     QList<int> SelectedRows() const;
     // The action ID a row of the actions list holds.
@@ -125,12 +124,9 @@ public:
     QLabel* lblListValue() const { return m_lblListValue; }
     QToolBar* tbAvailable() const { return m_tbAvailable; }
     QToolBar* tbManageActions() const { return m_tbManageActions; }
-    QAction* ExpandAllCommand() const { return m_ExpandAll; }
-    QAction* ContractAllCommand() const { return m_ContractAll; }
     QAction* AddThisActionCommand() const { return m_AddThisAction; }
     QAction* MoveUpCommand() const { return m_MoveUp; }
     QAction* MoveDownCommand() const { return m_MoveDown; }
-    QAction* DeleteCommand() const { return m_Delete; }
     QAction* ClearAllCommand() const { return m_ClearAll; }
     QAction* ModifyCommand() const { return m_Modify; }
     QPushButton* BtnOK() const { return m_BtnOK; }

@@ -28,12 +28,10 @@ public:
     void Button1Click();
     void BtnFontColorClick();
 
-    TEditValidate* EditFontColor() const { return m_EditFontColor; }
     QComboBox* ComboFontFamily() const { return m_ComboFontFamily; }
     TEditValidateInteger* EditFontSize() const { return m_EditFontSize; }
     QCheckBox* CheckFontItalic() const { return m_CheckFontItalic; }
     QCheckBox* CheckFontBold() const { return m_CheckFontBold; }
-    QToolButton* BtnFontColor() const { return m_BtnFontColor; }
     QPushButton* BtnOK() const { return m_BtnOK; }
     QPushButton* BtnCancel() const { return m_BtnCancel; }
 

@@ -32,7 +32,6 @@ public:
     void Revert();
 
     const TRTTextStyle& WorkingStyle() const { return m_Working; }
-    QComboBox& FamilyBox() const { return *m_Family; }
     QComboBox& SizeBox() const { return *m_Size; }
     QCheckBox& BoldBox() const { return *m_Bold; }
     QCheckBox& ItalicBox() const { return *m_Italic; }

@@ -38,7 +38,6 @@ public:
     QComboBox& TargetBox() const { return *m_TargetBox; }
     QCheckBox& UnderlineBox() const { return *m_Underline; }
     TColorBox& ColorBox() const { return *m_Color; }
-    TColorBox& HoverColorBox() const { return *m_HoverColor; }
     QPushButton& OKButton() const { return *m_OK; }
 
 private:

@@ -25,8 +25,6 @@ public:
     void SetItem(TLibItem* item);
     TLibItem* Item() const { return m_Item; }
 
-    // The file OK would give the item (the item's own until a file is loaded).
-    const QString& WorkingFile() const { return m_WorkingFile; }
 
     QLineEdit* edtName() const { return m_EdtName; }
     QLineEdit* edtURL() const { return m_EdtURL; }

@@ -61,7 +61,6 @@ public:
     QToolBar* ManageBar() const { return m_ManageBar; }
     QToolBar* FiltersBar() const { return m_FiltersBar; }
     QToolButton* AddItemButton() const { return m_AddItemButton; }
-    QAction* AddFlashAction() const { return m_AddFlash; }
     QAction* AddImageAction() const { return m_AddImage; }
     QAction* DeleteAction() const { return m_Delete; }
     QAction* PropertiesAction() const { return m_Properties; }

@@ -258,7 +258,6 @@ private:
     QMetaObject::Connection m_ClipboardWatch;
     QMetaObject::Connection m_IdleWatch;
     bool m_FirstShow = true;
-    bool m_Closing = false;
     std::unique_ptr<TCoreRichTextServices> m_RichText;
     std::vector<TDispatcherToken> m_DispatcherTokens;
 

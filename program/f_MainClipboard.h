@@ -75,7 +75,6 @@ public:
     // viewer. True when the key was taken.
     bool ApplicationEventsShortCut(QObject* watched, QEvent* event);
 
-    bool CutPending() const { return m_CutPending; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

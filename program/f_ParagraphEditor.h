@@ -48,12 +48,9 @@ public:
     QSpinBox& Offset(int side) const { return *m_Offsets[side]; }
     QCheckBox& SameForAll() const { return *m_SameForAll; }
     QToolButton& AlignButton(TRTAlignment alignment) const { return *m_Align[int(alignment)]; }
-    QToolButton& StyleNone() const { return *m_StyleNone; }
-    QToolButton& StyleSingle() const { return *m_StyleSingle; }
     // The sample's buttons of the drawn border sides (TRTBorderSide).
     QToolButton& SideButton(TRTBorderSide side) const;
     TColorBox& BackColorBox() const { return *m_BackColor; }
-    TColorBox& BorderColorBox() const { return *m_BorderColor; }
     QTextEdit& Sample() const { return *m_Sample; }
 
 private:

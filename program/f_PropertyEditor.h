@@ -132,14 +132,7 @@ public:
     TComponentChooser* CBComponentList() const { return m_Chooser; }
     TEventsList* EventsList() const { return m_EventsList; }
     const TVLItemDescriptionList& Descriptions() const { return *m_Descriptions; }
-    const std::vector<TCustomPropertyItem*>& FixedListRows() const { return m_FixedListRows; }
-    const std::vector<TCustomPropertyItem*>& GroupListRows() const { return m_GroupListRows; }
     const std::vector<TCustomPropertyItem*>& ImageRows() const { return m_ImageRows; }
-    const std::vector<TCustomPropertyItem*>& FlashRows() const { return m_FlashRows; }
-    TCustomPropertyItem* HeightRow() const { return m_HeightRow; }
-    TCustomPropertyItem* LeftRow() const { return m_LeftRow; }
-    TCustomPropertyItem* TopRow() const { return m_TopRow; }
-    TCustomPropertyItem* WidthRow() const { return m_WidthRow; }
 
 private:
     // Nothing selected: the rows are the page's.

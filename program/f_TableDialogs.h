@@ -77,7 +77,6 @@ public:
     TTableSettingsPanel& Panel() const { return *m_Panel; }
     QSpinBox& CellWidth() const { return *m_CellWidth; }
     QComboBox& VAlign() const { return *m_VAlign; }
-    TColorBox& CellColor() const { return *m_CellColor; }
 
 private:
     TRTTable m_Base;

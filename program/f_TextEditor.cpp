@@ -448,13 +448,11 @@ void TfrmTextEditor::LoadRichText(QBuffer* stream, bool marginEditable, int marg
     if (!stream)
         return;
     m_EditedStream = stream;
-    m_MarginEditable = marginEditable;
     m_Margin = margin;
     m_CloseState = 0;
     const QByteArray bytes = stream->data();
     QString error;
     const std::optional<TRTStream> read = ReadRichTextStream(bytes, &error);
-    m_Unreadable = !read;
     if (read) {
         TRTStream loaded = *read;
         if (!loaded.HasStyles) {

@@ -224,7 +224,4 @@ private:
     int m_FontSizeValue = 10;
     int m_Margin = 0;
     QBuffer* m_EditedStream = nullptr;
-    bool m_MarginEditable = true;
-    // Whether the stored bytes could not be read (the text opened empty).
-    bool m_Unreadable = false;
 };

@@ -30,7 +30,6 @@ public:
 
     // Position of the preselected value, -1 for none; read after OK.
     int SelectedIndex() const { return m_SelectedIndex; }
-    const QString& SelectedValue() const { return m_SelectedValue; }
     // The working values' texts in their order.
     QStringList Texts() const;
     const TVLValue& WorkingValue(int row) const { return *m_Values[std::size_t(row)]; }

@@ -27,8 +27,7 @@ public:
     const QStringList& Dictionaries() const { return m_Dictionaries; }
     // Whether a speller is loaded.
     bool Active() const { return m_Speller != nullptr; }
-    // The position in Dictionaries of the loaded speller's dictionary, -1 without one.
-    int Language() const { return m_Language; }
+    // The name of the loaded speller's dictionary, empty without one.
     QString LanguageName() const { return m_Language >= 0 ? m_Dictionaries.value(m_Language) : QString(); }
     // Loads the speller of that dictionary; without success none is loaded and the reason is kept.
     bool SetLanguage(int index);

@@ -25,7 +25,6 @@ public:
     const QString& Name() const { return m_Name; }
     void SetName(const QString& name) { m_Name = name; }
     const QString& FileName() const { return m_FileName; }
-    void SetFileName(const QString& fileName) { m_FileName = fileName; }
     TBrowserShortCut ShortCut() const { return m_ShortCut; }
     void SetShortCut(TBrowserShortCut shortCut) { m_ShortCut = shortCut; }
 

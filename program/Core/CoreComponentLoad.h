@@ -174,7 +174,6 @@ public:
         TScope& operator=(const TScope&) = delete;
 
         TCoreTreeLoad& Load() { return *m_Load; }
-        bool IsOutermost() const { return m_Owned != nullptr; }
         // The outermost scope runs the checks (also after a failed read, so that what was read
         // carries its stored identity where it may); nested scopes do nothing.
         void Finish();

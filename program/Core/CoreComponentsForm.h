@@ -53,11 +53,8 @@ public:
     QString FontColor() const;
     void SetFontColor(const QString& value);
     TArgb BackColorValue() const { return m_BackColor; }
-    void SetBackColorValue(TArgb value) { m_BackColor = value; }
     TArgb BorderColorValue() const { return m_BorderColor; }
-    void SetBorderColorValue(TArgb value) { m_BorderColor = value; }
     TArgb FontColorValue() const { return m_FontColor; }
-    void SetFontColorValue(TArgb value) { m_FontColor = value; }
 
     // As stored; ControlBorderStyleOf gives what is painted and written.
     const QString& BorderStyle() const { return m_BorderStyle; }

@@ -25,7 +25,6 @@ public:
     void SetText(const QString& text) { m_Text = text; }
     const QString& FileName() const { return m_FileName; }
     bool FirstLine() const { return m_FirstLine; }
-    const QString& IndentStr() const { return m_IndentStr; }
     TScriptMode Mode() const { return m_Mode; }
     void SetMode(TScriptMode mode) { m_Mode = mode; }
     int Level() const { return m_Level; }

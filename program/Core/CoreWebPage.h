@@ -70,7 +70,6 @@ public:
     const QString& Title() const { return m_Title; }
     void SetTitle(const QString& value) { m_Title = value; }
     bool BackgroundChanged() const { return m_BackgroundChanged; }
-    bool ViewChanged() const { return m_ViewChanged; }
     // Set by the main window when the design view's rectangle changes.
     void SetViewChanged(bool value) { m_ViewChanged = value; }
     const TVEBitmap* BackgroundCache() const { return m_BackgroundCache.get(); }
