@@ -1,7 +1,7 @@
 #include "VEComponentBase.h"
 
 #include "VEAssert.h"
-#include "VisualEditor.h"
+#include "VEDocument.h"
 
 #include <QSet>
 
@@ -289,14 +289,14 @@ const TVEComponentClassInfo& TVEComponent::StaticClassInfo()
     return info;
 }
 
-TVEComponent::TVEComponent(TVisualEditorDev* editor) : m_ID(NewGUIDString()), m_Editor(editor)
+TVEComponent::TVEComponent(TVisualEditorDev* editor) : m_Editor(editor), m_ID(NewGUIDString())
 {
 }
 
 TVEComponent::~TVEComponent()
 {
     // The children go while this component is still whole.
-    m_Children.Clear();
+    ClearChildren();
     if (!m_TakenOut)
         ++s_DestroyedCount;
 }
@@ -323,14 +323,20 @@ void TVEComponent::Assign(const TVEPersistent& source)
         TVEPersistent::Assign(source);
         return;
     }
-    m_Height = other->m_Height;
     VEAssignShared(m_ID, other->m_ID);
-    m_Left = other->m_Left;
     VEAssignShared(m_Name, other->m_Name);
-    m_Top = other->m_Top;
     m_Visible = other->m_Visible;
-    m_Width = other->m_Width;
-    BoundsChanged();
+    WriteBounds(other->m_Left, other->m_Top, other->m_Width, other->m_Height);
+}
+
+void TVEComponent::WriteBounds(int left, int top, int width, int height)
+{
+    if (m_Parent)
+        m_Parent->m_ChildrenMoved = true;
+    m_Left = left;
+    m_Top = top;
+    m_Width = width;
+    m_Height = height;
 }
 
 bool TVEComponent::HasConstrainingParent() const
@@ -382,59 +388,48 @@ void TVEComponent::Paint(TVEBitmap& /*buffer*/, const TVERect& /*viewRect*/, int
 
 void TVEComponent::SetBounds(const TVERect& r)
 {
-    BoundsChanged();
-    m_Left = VEClampToInt32(r.Left);
-    m_Top = VEClampToInt32(r.Top);
-    m_Width = VEClampToInt32(r.Width());
-    m_Height = VEClampToInt32(r.Height());
-    if (!HasConstrainingParent() || NoConstraints())
+    const int givenLeft = VEClampToInt32(r.Left);
+    const int givenTop = VEClampToInt32(r.Top);
+    const int givenWidth = VEClampToInt32(r.Width());
+    const int givenHeight = VEClampToInt32(r.Height());
+    if (!HasConstrainingParent() || NoConstraints()) {
+        WriteBounds(givenLeft, givenTop, givenWidth, givenHeight);
         return;
+    }
     const TVERect area = m_Parent->GetClientArea();
     const qint64 w = area.Width();
     const qint64 h = area.Height();
-    qint64 width = std::min<qint64>(m_Width, w);
-    qint64 height = std::min<qint64>(m_Height, h);
-    qint64 left = std::max<qint64>(m_Left, 0);
-    qint64 top = std::max<qint64>(m_Top, 0);
-    left = std::min(left, w - width);
-    top = std::min(top, h - height);
-    m_Width = VEClampToInt32(width);
-    m_Height = VEClampToInt32(height);
-    m_Left = VEClampToInt32(left);
-    m_Top = VEClampToInt32(top);
+    const qint64 width = std::min<qint64>(givenWidth, w);
+    const qint64 height = std::min<qint64>(givenHeight, h);
+    const qint64 left = std::min(std::max<qint64>(givenLeft, 0), w - width);
+    const qint64 top = std::min(std::max<qint64>(givenTop, 0), h - height);
+    WriteBounds(VEClampToInt32(left), VEClampToInt32(top), VEClampToInt32(width), VEClampToInt32(height));
 }
 
 void TVEComponent::SetLeft(int value)
 {
     if (value == m_Left)
         return;
-    BoundsChanged();
-    if (!HasConstrainingParent() || NoConstraints()) {
-        m_Left = value;
-        return;
-    }
-    const TVERect area = m_Parent->GetClientArea().AtOrigin();
-    m_Left = VEClampToInt32(ClampValue(value, 0, area.Right - m_Width));
+    int left = value;
+    if (HasConstrainingParent() && !NoConstraints())
+        left = VEClampToInt32(ClampValue(value, 0, m_Parent->GetClientArea().AtOrigin().Right - m_Width));
+    WriteBounds(left, m_Top, m_Width, m_Height);
 }
 
 void TVEComponent::SetTop(int value)
 {
     if (value == m_Top)
         return;
-    BoundsChanged();
-    if (!HasConstrainingParent() || NoConstraints()) {
-        m_Top = value;
-        return;
-    }
-    const TVERect area = m_Parent->GetClientArea().AtOrigin();
-    m_Top = VEClampToInt32(ClampValue(value, 0, area.Bottom - m_Height));
+    int top = value;
+    if (HasConstrainingParent() && !NoConstraints())
+        top = VEClampToInt32(ClampValue(value, 0, m_Parent->GetClientArea().AtOrigin().Bottom - m_Height));
+    WriteBounds(m_Left, top, m_Width, m_Height);
 }
 
 void TVEComponent::SetWidth(int value)
 {
     if (value == m_Width)
         return;
-    BoundsChanged();
     qint64 v = value;
     if (!NoConstraints()) {
         if (HasConstrainingParent())
@@ -444,14 +439,13 @@ void TVEComponent::SetWidth(int value)
             v = std::max(v, GetChildrenBounds().Width() + frame);
         }
     }
-    m_Width = VEClampToInt32(v);
+    WriteBounds(m_Left, m_Top, VEClampToInt32(v), m_Height);
 }
 
 void TVEComponent::SetHeight(int value)
 {
     if (value == m_Height)
         return;
-    BoundsChanged();
     qint64 v = value;
     if (!NoConstraints()) {
         if (HasConstrainingParent())
@@ -461,7 +455,7 @@ void TVEComponent::SetHeight(int value)
             v = std::max(v, GetChildrenBounds().Height() + frame);
         }
     }
-    m_Height = VEClampToInt32(v);
+    WriteBounds(m_Left, m_Top, m_Width, VEClampToInt32(v));
 }
 
 void TVEComponent::SetState(TVEComponentStates value)
@@ -473,8 +467,8 @@ void TVEComponent::SetZOrder(int value)
 {
     if (!m_Parent)
         return;
-    ApplyWaitingZOrders();
-    TVEComponentList& siblings = m_Parent->m_Children;
+    SettleOrder();
+    TVEComponentList& siblings = m_Parent->ChangeChildren();
     const int target = int(ClampValue(value, 0, siblings.Count() - 1));
     siblings.Move(siblings.IndexOf(this), target);
 }
@@ -485,14 +479,14 @@ int TVEComponent::GetZOrder() const
     // turn without a search.
     if (!m_Parent)
         return 0;
-    ApplyWaitingZOrders();
     return m_Parent->m_Children.IndexOf(this);
 }
 
-void TVEComponent::ApplyWaitingZOrders() const
+void TVEComponent::SettleOrder()
 {
-    if (m_Editor && m_Editor->ZOrdersWaiting())
-        m_Editor->FlushZOrders();
+    TVEDocument* document = Document();
+    if (document && document->ZOrdersWaiting())
+        document->Settle();
 }
 
 void TVEComponent::GetChildren(TVEComponentList& list, bool recursive)
@@ -575,8 +569,7 @@ TVEComponent& TVEComponent::AddChild(std::unique_ptr<TVEComponent> component)
     VE_ASSERT(component != nullptr, "An empty component cannot be added");
     VE_ASSERT(component->m_Parent == nullptr, "A component that has a parent is moved, not added");
     TVEComponent& child = *component;
-    m_Children.Add(std::move(component));
-    m_ChildrenMoved = true;
+    ChangeChildren().Add(std::move(component));
     child.m_Parent = this;
     child.m_TakenOut = false;
     return child;
@@ -587,18 +580,16 @@ void TVEComponent::AddChild(TVEComponent& component)
     VE_ASSERT(component.m_Parent != nullptr, "A component without a parent is added with its ownership");
     for (const TVEComponent* c = this; c; c = c->m_Parent)
         VE_ASSERT(c != &component, "A component cannot become a child of its own subtree");
-    ApplyWaitingZOrders();
-    component.m_Parent->m_ChildrenMoved = true;
-    std::unique_ptr<TVEComponent> owned = component.m_Parent->m_Children.Extract(&component);
+    SettleOrder();
+    std::unique_ptr<TVEComponent> owned = component.m_Parent->ChangeChildren().Extract(&component);
     component.m_Parent = nullptr;
     AddChild(std::move(owned));
 }
 
 std::unique_ptr<TVEComponent> TVEComponent::TakeChild(TVEComponent& component)
 {
-    ApplyWaitingZOrders();
-    std::unique_ptr<TVEComponent> owned = m_Children.Extract(&component);
-    m_ChildrenMoved = true;
+    SettleOrder();
+    std::unique_ptr<TVEComponent> owned = ChangeChildren().Extract(&component);
     if (owned) {
         owned->m_Parent = nullptr;
         owned->m_TakenOut = true;
@@ -610,9 +601,8 @@ std::unique_ptr<TVEComponent> TVEComponent::TakeChild(TVEComponent& component)
 std::vector<std::unique_ptr<TVEComponent>> TVEComponent::TakeChildrenIf(
     const std::function<bool(const TVEComponent&)>& take)
 {
-    ApplyWaitingZOrders();
-    std::vector<std::unique_ptr<TVEComponent>> taken = m_Children.ExtractIf(take);
-    m_ChildrenMoved = true;
+    SettleOrder();
+    std::vector<std::unique_ptr<TVEComponent>> taken = ChangeChildren().ExtractIf(take);
     for (const std::unique_ptr<TVEComponent>& component : taken) {
         component->m_Parent = nullptr;
         component->m_TakenOut = true;
@@ -624,9 +614,8 @@ std::vector<std::unique_ptr<TVEComponent>> TVEComponent::TakeChildrenIf(
 
 void TVEComponent::RemoveChild(TVEComponent* component)
 {
-    ApplyWaitingZOrders();
-    m_ChildrenMoved = true;
-    m_Children.Remove(component);
+    SettleOrder();
+    ChangeChildren().Remove(component);
 }
 
 TVERect TVEComponent::GetBoundsRect() const

@@ -20,6 +20,7 @@
 #include <vector>
 
 class TVEBitmap;
+class TVEDocument;
 class TVisualEditorDev;
 class TVEComponent;
 
@@ -169,7 +170,7 @@ private:
 // A node of the component tree: knows its parent, owns its children (index 0 painted first), carries
 // a GUID identity and a name unique in the tree without regard to case, keeps its bounds inside its
 // parent's client area and paints itself and its subtree. Not a QObject; the editor owns the root.
-class alignas(64) TVEComponent : public TVEPersistent
+class TVEComponent : public TVEPersistent
 {
     VE_PERSISTENT(TVEComponentClassInfo)
 
@@ -236,7 +237,7 @@ public:
     // Takes out every child Take accepts, with their ownership, as TakeChild does one of them.
     std::vector<std::unique_ptr<TVEComponent>> TakeChildrenIf(const std::function<bool(const TVEComponent&)>& take);
     // Gives the children the paint order given, which holds each of them once.
-    void ArrangeChildren(const std::vector<TVEComponent*>& order) { m_Children.Arrange(order); }
+    void ArrangeChildren(const std::vector<TVEComponent*>& order) { ChangeChildren().Arrange(order); }
 
     TVERect GetBoundsRect() const;
     TVERect GetAbsoluteBounds() const;
@@ -250,6 +251,8 @@ public:
     const TVEComponentList& Children() const { return m_Children; }
     TVEComponent* Parent() const { return m_Parent; }
     TVisualEditorDev* Editor() const { return m_Editor; }
+    // The document whose tree holds this component, or nullptr.
+    TVEDocument* Document() const { return GetRoot()->m_Document; }
     TVEComponentStates State() const { return m_State; }
     const TVERect& SavedBounds() const { return m_SavedBounds; }
     void SetSavedBounds(const TVERect& r) { m_SavedBounds = r; }
@@ -268,7 +271,7 @@ public:
     int Height() const { return m_Height; }
 
     // Whether a child came, left or changed its bounds since the last call, which starts over:
-    // lets the editor keep the extent of the page's children while none of them moves.
+    // lets the document keep the extent of the root's children while none of them moves.
     bool TakeChildrenMoved()
     {
         return std::exchange(m_ChildrenMoved, false);
@@ -278,18 +281,42 @@ protected:
     friend class TVEFreshNames;
     friend class TVEComponentList;
     friend class TVESelection;
+    friend class TVEDocument;
 
     bool HasConstrainingParent() const;
     bool NoConstraints() const { return m_State.Contains(vcsNoConstraints); }
+    // Destroys the children with their subtrees.
+    void ClearChildren() { ChangeChildren().Clear(); }
+    // The one way the bounds are written: the parent hears that a child moved.
+    void WriteBounds(int left, int top, int width, int height);
 
-    // What a lookup by ID and a change of the selection read of a component (its state, place in
-    // its list and in the selection, parent and ID) fills the first 64 bytes after the table of
-    // virtual functions' pointer, and the class is aligned on 64 bytes: one cache line. The bounds
-    // follow, first of the next line, which a walk over many components reads (painting, hit tests).
+    // Identity and place in the tree.
+    TVisualEditorDev* m_Editor;
+    TVEComponent* m_Parent = nullptr;
+    QString m_ID;
+    QString m_Name;
+    // Bounds, relative to the parent's client area; written through WriteBounds.
+    int m_Left = 0;
+    int m_Top = 0;
+    int m_Width = 0;
+    int m_Height = 0;
+    TVERect m_SavedBounds;
     TVEComponentStates m_State;
     bool m_Visible = true;
 
 private:
+    // The one way the children are changed: the component hears that a child came, left or moved.
+    TVEComponentList& ChangeChildren()
+    {
+        m_ChildrenMoved = true;
+        return m_Children;
+    }
+    // Puts the z-order writes the document holds back in place before a child moves or leaves.
+    void SettleOrder();
+
+    TVEComponentList m_Children{true};
+    // Set on the root only, by the document that holds it.
+    TVEDocument* m_Document = nullptr;
     // Taken out of its tree by TakeChild or TakeChildrenIf and not added to one since.
     bool m_TakenOut = false;
     // A child came, left or changed its bounds since ChildrenMoved was last taken.
@@ -298,38 +325,11 @@ private:
     mutable int m_ListIndex = -1;
     // Its slot in the editor's selection while vcsSelected is set (kept by the selection).
     size_t m_SelectionSlot = 0;
-
-protected:
-    TVEComponent* m_Parent = nullptr;
-    QString m_ID;
-    int m_Left = 0;
-    int m_Top = 0;
-    int m_Width = 0;
-    int m_Height = 0;
-
-private:
-    // The key the editor's ID index last filed it under, and that key's hash (kept by the index);
-    // it may be stale, the index checks it against its own entry.
+    // The key the document's ID index last filed it under, and that key's hash (kept by the
+    // index); it may be stale, the index checks it against its own entry.
     friend class TVEIDIndex;
     QString m_IndexKey;
     size_t m_IndexHash = 0;
-
-protected:
-    TVisualEditorDev* m_Editor;
-    TVEComponentList m_Children{true};
-    QString m_Name;
-    TVERect m_SavedBounds;
-
-private:
-    // Z-order writes the editor keeps waiting during an undo or a redo are applied before an
-    // order is read or a child leaves.
-    void ApplyWaitingZOrders() const;
-    // Tells the parent that this component's bounds changed.
-    void BoundsChanged()
-    {
-        if (m_Parent)
-            m_Parent->m_ChildrenMoved = true;
-    }
 
     static inline quint64 s_DestroyedCount = 0;
 };

@@ -23,23 +23,11 @@ size_t HashOf(const QString& id)
     return qHash(QStringView(id), QHashSeed::globalSeed());
 }
 
-// The buffer a string shares with its copies; none for a string over raw data (or the empty one),
-// whose characters may belong to anything. Reading the pointer neither detaches nor writes.
-const void* BufferOf(const QString& id)
-{
-    return const_cast<QString&>(id).data_ptr().d_ptr();
-}
-
 // Fibonacci hashing: the top bits of the product spread keys whose low bits agree (addresses).
 size_t Home(size_t hash, size_t slotCount)
 {
     const int bits = std::countr_zero(slotCount);
     return size_t((quint64(hash) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
-}
-
-size_t HomeOfBuffer(const void* buffer, size_t slotCount)
-{
-    return Home(size_t(quintptr(buffer) >> 4), slotCount);
 }
 
 // Backward-shift deletion for linear probing: each following entry of the run moves into the hole
@@ -83,18 +71,14 @@ TVEComponent* TVEIDIndex::Find(TVEComponent* root, const QString& id)
         return nullptr;
     if (InSync()) {
         // The steps of one component come one after the other: the entry found last is kept aside
-        // and stands for the tables' own as long as they are not changed. It is taken only for the
+        // and stands for the table's own as long as it is not changed. It is taken only for the
         // characters at the address asked last, which the component still holds there: the
         // address may since have been freed and reused for other characters.
         TVEComponent* c = nullptr;
         if (m_Last && m_LastData == id.constData() && m_LastSize == id.size() && SameKey(m_Last->ID(), id)) {
             c = m_Last;
         } else {
-            // The component filed under a key in the same buffer is the answer when it holds these
-            // very characters now, as any hit must.
-            c = FindByBuffer(id);
-            if (!c || !SameKey(c->ID(), id))
-                c = FindByText(id, HashOf(id));
+            c = FindByText(id, HashOf(id));
         }
         if (c && SameKey(c->ID(), id) && c->GetRoot() == root) {
             Remember(id, c);
@@ -146,7 +130,6 @@ void TVEIDIndex::Forget(TVEComponent& component)
                 break;
             }
         }
-        EraseBuffer(BufferOf(component.m_IndexKey), component);
     }
     component.m_IndexKey.clear();
 }
@@ -185,9 +168,7 @@ void TVEIDIndex::File(TVEComponent& component, size_t hash, bool replace)
             return;
         }
         // The component that held the key before loses its entry.
-        TVEComponent& previous = *entry.Component;
-        EraseBuffer(BufferOf(previous.m_IndexKey), previous);
-        previous.m_IndexKey.clear();
+        entry.Component->m_IndexKey.clear();
         break;
     }
     if (!m_Text[slot].Component)
@@ -195,7 +176,6 @@ void TVEIDIndex::File(TVEComponent& component, size_t hash, bool replace)
     m_Text[slot] = {hash, &component};
     VEAssignShared(component.m_IndexKey, id);
     component.m_IndexHash = hash;
-    AddBuffer(BufferOf(component.m_IndexKey), component);
 }
 
 void TVEIDIndex::Reserve(size_t count)
@@ -205,15 +185,12 @@ void TVEIDIndex::Reserve(size_t count)
         return;
     const size_t slotCount = std::max(MinSlots, std::bit_ceil(count * 2));
     Rehash(m_Text, slotCount, [slotCount](const TTextSlot& entry) { return Home(entry.Hash, slotCount); });
-    Rehash(m_Buffers, slotCount,
-           [slotCount](const TBufferSlot& entry) { return HomeOfBuffer(entry.Buffer, slotCount); });
 }
 
 void TVEIDIndex::Clear()
 {
     m_Last = nullptr;
     std::vector<TTextSlot>().swap(m_Text);
-    std::vector<TBufferSlot>().swap(m_Buffers);
     m_TextCount = 0;
 }
 
@@ -230,52 +207,9 @@ TVEComponent* TVEIDIndex::FindByText(const QString& id, size_t hash) const
     return nullptr;
 }
 
-// A lead only: a buffer may hold the characters of several keys, and the component's ID may have
-// changed since it was filed; the caller compares the characters it holds now.
-TVEComponent* TVEIDIndex::FindByBuffer(const QString& id) const
-{
-    const void* buffer = BufferOf(id);
-    if (!buffer || m_Buffers.empty())
-        return nullptr;
-    const size_t mask = m_Buffers.size() - 1;
-    for (size_t slot = HomeOfBuffer(buffer, m_Buffers.size()); m_Buffers[slot].Component; slot = (slot + 1) & mask)
-        if (m_Buffers[slot].Buffer == buffer)
-            return m_Buffers[slot].Component;
-    return nullptr;
-}
-
 void TVEIDIndex::EraseText(size_t slot)
 {
     const size_t slotCount = m_Text.size();
     EraseSlot(m_Text, slot, [slotCount](const TTextSlot& entry) { return Home(entry.Hash, slotCount); });
     --m_TextCount;
-}
-
-// One entry per buffer: a later key in the same buffer takes it over (the buffer is only a lead).
-void TVEIDIndex::AddBuffer(const void* buffer, TVEComponent& component)
-{
-    if (!buffer)
-        return;
-    const size_t mask = m_Buffers.size() - 1;
-    size_t slot = HomeOfBuffer(buffer, m_Buffers.size());
-    while (m_Buffers[slot].Component && m_Buffers[slot].Buffer != buffer)
-        slot = (slot + 1) & mask;
-    m_Buffers[slot] = {buffer, &component};
-}
-
-void TVEIDIndex::EraseBuffer(const void* buffer, const TVEComponent& component)
-{
-    if (!buffer || m_Buffers.empty())
-        return;
-    const size_t mask = m_Buffers.size() - 1;
-    for (size_t slot = HomeOfBuffer(buffer, m_Buffers.size()); m_Buffers[slot].Component; slot = (slot + 1) & mask) {
-        if (m_Buffers[slot].Buffer != buffer)
-            continue;
-        if (m_Buffers[slot].Component == &component) {
-            const size_t slotCount = m_Buffers.size();
-            EraseSlot(m_Buffers, slot,
-                      [slotCount](const TBufferSlot& entry) { return HomeOfBuffer(entry.Buffer, slotCount); });
-        }
-        return;
-    }
 }

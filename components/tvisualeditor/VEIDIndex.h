@@ -14,11 +14,9 @@
 // and a hit is checked against the component's current ID and root; anything else walks the tree
 // again. Each component has at most one key.
 //
-// Two open-addressed tables: one by the characters of the ID, one by the string buffer the key
-// shares. Undo steps and selections keep copies of a component's ID that share its buffer, so most
-// lookups find their entry without reading the characters; deletions move entries by hashes kept
-// in the table, never by reading another component's key. Neither table owns a string: an entry's
-// key is its component's m_IndexKey, read only while the index is in sync (every component alive).
+// One open-addressed table by the characters of the ID; deletions move entries by hashes kept in
+// the table, never by reading another component's key. The table owns no string: an entry's key is
+// its component's m_IndexKey, read only while the index is in sync (every component alive).
 class TVEIDIndex
 {
 public:
@@ -52,11 +50,6 @@ private:
         size_t Hash = 0;
         TVEComponent* Component = nullptr;
     };
-    struct TBufferSlot
-    {
-        const void* Buffer = nullptr;
-        TVEComponent* Component = nullptr;
-    };
 
     bool InSync() const { return m_Stamp == TVEComponent::DestroyedCount(); }
     void Remember(const QString& id, TVEComponent* c);
@@ -69,13 +62,9 @@ private:
     void Clear();
 
     TVEComponent* FindByText(const QString& id, size_t hash) const;
-    TVEComponent* FindByBuffer(const QString& id) const;
     void EraseText(size_t slot);
-    void AddBuffer(const void* buffer, TVEComponent& component);
-    void EraseBuffer(const void* buffer, const TVEComponent& component);
 
     std::vector<TTextSlot> m_Text;
-    std::vector<TBufferSlot> m_Buffers;
     size_t m_TextCount = 0;
     // The component found when last asked, and where the characters asked for lay; nullptr once the
     // tables change. The address is only compared, never read: holding a copy of the key would

@@ -1,6 +1,4 @@
 #include "VisualEditor.h"
-#include "VEIDIndex.h"
-#include "VEZOrderBatch.h"
 
 #include "VEAssert.h"
 #include "VEUndoRedoActions.h"
@@ -16,7 +14,7 @@
 
 TVisualEditorDev::TVisualEditorDev(QWidget* parent)
     : TVisualEditorBase(parent), m_Selection(std::make_unique<TVESelection>(*this)),
-      m_IDIndex(std::make_unique<TVEIDIndex>()), m_MouseInfo(std::make_unique<TVEMouseInfo>()),
+      m_MouseInfo(std::make_unique<TVEMouseInfo>()),
       m_VisualHelpers(std::make_unique<TVEVisualHelpers>(*this))
 {
 }
@@ -24,14 +22,11 @@ TVisualEditorDev::TVisualEditorDev(QWidget* parent)
 TVisualEditorDev::~TVisualEditorDev()
 {
     // The selection and the drag record refer to components of the tree: they go first, then the
-    // tree, which asks for no waiting z-order on its way.
-    m_ZOrderBatches.clear();
+    // tree.
     m_VisualHelpers.reset();
     m_MouseInfo.reset();
     m_Selection.reset();
-    m_IDIndex->Invalidate();
-    m_DocumentSizeOf = nullptr;
-    m_Container.reset();
+    m_Document.SetRoot(nullptr);
 }
 
 void TVisualEditorDev::EnsureContainer()
@@ -42,7 +37,7 @@ void TVisualEditorDev::EnsureContainer()
         if (!m_CompBaseClass)
             m_CompBaseClass = &TVEComponent::StaticClassInfo();
     }
-    if (m_Container)
+    if (m_Document.Root())
         return;
     std::unique_ptr<TVEComponent> container;
     if (OnCreateContainer)
@@ -53,18 +48,14 @@ void TVisualEditorDev::EnsureContainer()
     // A root of another class is not kept: every operation may rely on the root's class.
     if (!container->ClassType().InheritsFrom(*m_CompBaseClass))
         throw EVEError("Component container is not the same type as Component's Base Class");
-    m_Container = std::move(container);
-    m_IDIndex->Invalidate();
-    m_DocumentSizeOf = nullptr;
-    m_Container->SetWidth(std::numeric_limits<int>::max());
-    m_Container->SetHeight(std::numeric_limits<int>::max());
+    m_Document.SetRoot(std::move(container));
 }
 
 TVEComponent& TVisualEditorDev::GetComponentByID(const QString& id)
 {
-    if (m_Container && (id == QLatin1String("0") || id == QLatin1String("-1")))
-        return *m_Container;
-    if (TVEComponent* c = m_IDIndex->Find(m_Container.get(), id))
+    if (Container() && (id == QLatin1String("0") || id == QLatin1String("-1")))
+        return *Container();
+    if (TVEComponent* c = m_Document.Find(id))
         return *c;
     throw EVEError(QStringLiteral("Component ID %1 is unknown. Unable to retreive the specified component.")
                        .arg(id)
@@ -73,7 +64,7 @@ TVEComponent& TVisualEditorDev::GetComponentByID(const QString& id)
 
 TVEComponent* TVisualEditorDev::FindComponent(const QString& id)
 {
-    return m_IDIndex->Find(m_Container.get(), id);
+    return m_Document.Find(id);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -114,7 +105,7 @@ TVEComponent& TVisualEditorDev::RestoreComponent(const QString& parentID, TVECom
     return DoAddComponent(GetComponentByID(parentID), componentClass, {0, 0}, {50, 50}, false, false,
                           [this, &snapshot, zOrder](TVEComponent& c) {
                               c.Assign(snapshot);
-                              PlaceRestored(c, zOrder);
+                              m_Document.PlaceRestored(c, zOrder);
                           });
 }
 
@@ -124,13 +115,13 @@ TVEComponent& TVisualEditorDev::RestoreComponent(const QString& parentID, std::u
     VE_ASSERT(component != nullptr && component->Children().IsEmpty(), "Only a childless component is put back whole");
     auto update = UpdateGuard();
     TVEComponent& parent = GetComponentByID(parentID);
-    TVEComponent& target = parent.IsContainer() ? parent : *m_Container;
+    TVEComponent& target = parent.IsContainer() ? parent : *Container();
     // It comes back as a new one would: no selection, drag or other state.
     if (!component->State().IsEmpty())
         component->SetState(TVEComponentStates());
     TVEComponent& c = target.AddChild(std::move(component));
-    m_IDIndex->Insert(c);
-    PlaceRestored(c, zOrder);
+    m_Document.Filed(c);
+    m_Document.PlaceRestored(c, zOrder);
     AnnounceAddedWhole(c);
     return c;
 }
@@ -139,16 +130,13 @@ TVEComponent& TVisualEditorDev::AddReadComponent(TVEComponent& parent, std::uniq
 {
     VE_ASSERT(component != nullptr && component->Children().IsEmpty() && component->Editor() == this,
               "Only a childless component of this editor is added read");
-    VE_ASSERT(m_Container != nullptr, "The editor has no root container");
+    VE_ASSERT(Container() != nullptr, "The editor has no root container");
     auto update = UpdateGuard();
     PlaceRestoredComponents();
-    TVEComponent& target = parent.IsContainer() ? parent : *m_Container;
+    TVEComponent& target = parent.IsContainer() ? parent : *Container();
     TVEComponent& c = target.AddChild(std::move(component));
-    if (m_FreshNames)
-        m_FreshNames->MakeUniqueName(c);
-    else
-        c.MakeUniqueName();
-    m_IDIndex->Insert(c);
+    m_Document.MakeUniqueName(c);
+    m_Document.Filed(c);
     AnnounceAddedWhole(c);
     return c;
 }
@@ -159,154 +147,21 @@ void TVisualEditorDev::AnnounceAddedWhole(TVEComponent& component)
     Redraw();
     m_Modified = true;
     SelectionPositionChanged();
+    BeforeHostReads();
     if (OnCompAdded)
         OnCompAdded(*this, component);
 }
 
-void TVisualEditorDev::PlaceRestored(TVEComponent& component, int zOrder)
-{
-    const int siblingsBefore = component.Parent()->Children().Count() - 1;
-    if (m_PlacingLater > 0)
-        m_WaitingPlaces.push_back({component.Parent(), &component, zOrder, siblingsBefore});
-    // Added on top: only a lower index moves it.
-    else if (zOrder < siblingsBefore)
-        component.SetZOrder(zOrder);
-}
-
-namespace {
-
-// Slots 0 .. N-1, each free or taken; finds the k-th free one in logarithmic time.
-class TFreeSlots
-{
-public:
-    explicit TFreeSlots(int count) : m_Tree(size_t(count) + 1, 0)
-    {
-        for (int i = 1; i <= count; ++i) {
-            m_Tree[size_t(i)] += 1;
-            const int up = i + (i & -i);
-            if (up <= count)
-                m_Tree[size_t(up)] += m_Tree[size_t(i)];
-        }
-        m_Top = 1;
-        while (m_Top * 2 <= count)
-            m_Top *= 2;
-    }
-
-    // Takes the free slot with K free slots before it (0-based) and returns its index.
-    int TakeNth(int k)
-    {
-        int position = 0;
-        for (int step = m_Top; step > 0; step /= 2) {
-            const int next = position + step;
-            if (next < int(m_Tree.size()) && m_Tree[size_t(next)] <= k) {
-                position = next;
-                k -= m_Tree[size_t(next)];
-            }
-        }
-        // Position is the last slot (1-based) with at most K free at or before it; the next is ours.
-        for (int i = position + 1; i < int(m_Tree.size()); i += i & -i)
-            m_Tree[size_t(i)] -= 1;
-        return position;
-    }
-
-private:
-    std::vector<int> m_Tree;
-    int m_Top = 1;
-};
-
-} // namespace
-
-void TVisualEditorDev::WriteZOrder(TVEComponent& component, int value)
-{
-    TVEComponent* parent = component.Parent();
-    if (m_PlacingLater == 0 || !parent) {
-        component.SetZOrder(value);
-        return;
-    }
-    // Restorations waiting before this write take their places first.
-    if (!m_WaitingPlaces.empty())
-        PlaceRestoredComponents();
-    std::unique_ptr<TVEZOrderBatch>& batch = m_ZOrderBatches[parent];
-    if (!batch) {
-        std::vector<TVEComponent*> children;
-        children.reserve(size_t(parent->Children().Count()));
-        for (TVEComponent* child : parent->Children())
-            children.push_back(child);
-        batch = std::make_unique<TVEZOrderBatch>(children);
-    }
-    batch->Move(&component, value);
-}
-
-void TVisualEditorDev::FlushZOrders()
-{
-    if (m_ZOrderBatches.empty())
-        return;
-    auto batches = std::move(m_ZOrderBatches);
-    m_ZOrderBatches.clear();
-    for (auto& [parent, batch] : batches) {
-        std::vector<TVEComponent*> order = batch->Order();
-        const TVEComponentList& children = parent->Children();
-        if (int(order.size()) != children.Count()) {
-            // Children added since the writes keep their places after the others.
-            const QSet<const TVEComponent*> known(order.begin(), order.end());
-            for (TVEComponent* child : children)
-                if (!known.contains(child))
-                    order.push_back(child);
-        }
-        parent->ArrangeChildren(order);
-    }
-    Redraw();
-}
-
 void TVisualEditorDev::PlaceRestoredComponents()
 {
-    FlushZOrders();
-    if (m_WaitingPlaces.empty())
-        return;
-    std::vector<TWaitingPlace> waiting;
-    waiting.swap(m_WaitingPlaces);
-    // Each parent's restorations in their order.
-    std::vector<TVEComponent*> parents;
-    QHash<TVEComponent*, std::vector<const TWaitingPlace*>> byParent;
-    for (const TWaitingPlace& place : waiting) {
-        auto& list = byParent[place.Parent];
-        if (list.empty())
-            parents.push_back(place.Parent);
-        list.push_back(&place);
-    }
-    for (TVEComponent* parent : parents) {
-        const std::vector<const TWaitingPlace*>& places = byParent[parent];
-        // Each one asked for the top as it was when it came back (the children of a container put
-        // back whole, in their order): each sits where it came, and the order is already right.
-        if (std::all_of(places.begin(), places.end(), [](const TWaitingPlace* place) {
-                return place->ZOrder >= place->SiblingsBefore;
-            }))
-            continue;
-        const TVEComponentList& children = parent->Children();
-        const int count = children.Count();
-        // Restoring R components one after the other, each inserted at its index among the
-        // siblings it had then, ends as this: the last one sits at its index, the one before it at
-        // its index among the slots the later ones left, and so on; the others keep their order.
-        std::vector<TVEComponent*> order(size_t(count), nullptr);
-        QSet<const TVEComponent*> restored;
-        TFreeSlots free(count);
-        for (auto it = places.rbegin(); it != places.rend(); ++it) {
-            const TWaitingPlace& place = **it;
-            const int index = std::clamp(place.ZOrder, 0, place.SiblingsBefore);
-            order[size_t(free.TakeNth(index))] = place.Component;
-            restored.insert(place.Component);
-        }
-        size_t slot = 0;
-        for (TVEComponent* child : children) {
-            if (restored.contains(child))
-                continue;
-            while (order[slot])
-                ++slot;
-            order[slot] = child;
-        }
-        parent->ArrangeChildren(order);
-    }
-    Redraw();
+    if (m_Document.Settle())
+        Redraw();
+}
+
+void TVisualEditorDev::BeforeHostReads()
+{
+    if (m_Document.ApplyZOrderWrites())
+        Redraw();
 }
 
 TVEComponent& TVisualEditorDev::DoAddComponent(TVEComponent& parent, TVEComponentClass componentClass,
@@ -314,20 +169,17 @@ TVEComponent& TVisualEditorDev::DoAddComponent(TVEComponent& parent, TVEComponen
                                                bool makeName, const std::function<void(TVEComponent&)>& prepare)
 {
     VE_ASSERT(componentClass != nullptr, "A component class is needed to add a component");
-    VE_ASSERT(m_Container != nullptr, "The editor has no root container");
+    VE_ASSERT(Container() != nullptr, "The editor has no root container");
     auto update = UpdateGuard();
     // Only restorations wait for their place; anything else finds every order as it should be.
     if (makeName)
         PlaceRestoredComponents();
-    TVEComponent& target = parent.IsContainer() ? parent : *m_Container;
+    TVEComponent& target = parent.IsContainer() ? parent : *Container();
     TVEComponent& c = target.AddChild(componentClass->Create(this));
     if (makeName) {
-        if (m_FreshNames)
-            m_FreshNames->MakeUniqueName(c);
-        else
-            c.MakeUniqueName();
+        m_Document.MakeUniqueName(c);
     }
-    m_IDIndex->Insert(c);
+    m_Document.Filed(c);
     {
         // The whole addition is one undo step.
         if (recordUndo)
@@ -369,8 +221,9 @@ TVEComponent& TVisualEditorDev::DoAddComponent(TVEComponent& parent, TVEComponen
         }
         if (prepare) {
             prepare(c);
-            m_IDIndex->Insert(c);
+            m_Document.Filed(c);
         }
+        BeforeHostReads();
         if (OnCompAdded)
             OnCompAdded(*this, c);
     }
@@ -402,7 +255,7 @@ void TVisualEditorDev::DeleteComponent(TVEComponent& component, bool recordUndo)
             continue;
         }
         LeafLeaving(entry);
-        DestroyLeaf(entry);
+        m_Document.DestroyLeaf(entry);
         m_Modified = true;
     }
 }
@@ -418,22 +271,13 @@ void TVisualEditorDev::LeafLeaving(TVEComponent& component)
     }
 }
 
-void TVisualEditorDev::DestroyLeaf(TVEComponent& component)
-{
-    TVEComponent* parent = component.Parent();
-    VE_ASSERT(parent != nullptr, "Internal Error: top-most container can't be deleted.");
-    m_IDIndex->Destroying(component, [&] { parent->RemoveChild(&component); });
-}
-
 std::unique_ptr<TVEComponent> TVisualEditorDev::TakeLeaf(TVEComponent& component)
 {
     VE_ASSERT(component.Parent() != nullptr && component.Children().IsEmpty(), "Only a leaf of the tree is taken out");
     auto update = UpdateGuard();
     PlaceRestoredComponents();
     LeafLeaving(component);
-    TVEComponent* parent = component.Parent();
-    std::unique_ptr<TVEComponent> owned;
-    m_IDIndex->Destroying(component, [&] { owned = parent->TakeChild(component); });
+    std::unique_ptr<TVEComponent> owned = m_Document.TakeLeaf(component);
     m_Modified = true;
     return owned;
 }
@@ -549,7 +393,7 @@ void TVisualEditorDev::ImpliedChange(const TVEComponent& component, const QStrin
                                      const QVariant& newValue)
 {
     // A replay puts back the steps it holds; what their setters imply again is already among them.
-    if (!m_ImpliedSink.Record || m_ReplayDepth > 0)
+    if (!m_ImpliedSink.Record || ReplayingHistory())
         return;
     auto step = std::make_unique<TUndoCompChangeProperty>(*this, component.ID(), propName, oldValue, newValue);
     if (!m_ImpliedSink.Group) {
@@ -571,6 +415,7 @@ QString TVisualEditorDev::GetCompProperty(const QString& compID, const QString& 
 
 void TVisualEditorDev::CompNameChanged(TVEComponent& component, const QString& oldName)
 {
+    BeforeHostReads();
     if (OnCompNameChanged)
         OnCompNameChanged(*this, component, oldName);
 }
@@ -581,13 +426,7 @@ void TVisualEditorDev::CompNameChanged(TVEComponent& component, const QString& o
 auto TVisualEditorDev::ReplayGuard()
 {
     // Components restored by the replay take their z-order places together at its end.
-    ++m_ReplayDepth;
-    ++m_PlacingLater;
-    return MakeScopeGuard([this] {
-        if (--m_PlacingLater == 0)
-            PlaceRestoredComponents();
-        --m_ReplayDepth;
-    });
+    return m_Document.DeferZOrders();
 }
 
 void TVisualEditorDev::Undo()
@@ -654,12 +493,9 @@ void TVisualEditorDev::NewFile()
     m_SelectionPositionChangedPending = false;
     UndoRedo().ClearStacks();
     m_CompBaseClass = nullptr;
-    m_IDIndex->Invalidate();
     // The page goes with its tree; its many plain controls, if it has them, on another thread.
-    if (m_Container)
-        m_Disposer.FreeChildren(*m_Container);
-    m_DocumentSizeOf = nullptr;
-    m_Container.reset();
+    if (std::unique_ptr<TVEComponent> old = m_Document.TakeRoot())
+        m_Disposer.FreeChildren(*old);
     EnsureContainer();
 }
 
@@ -745,30 +581,16 @@ void TVisualEditorDev::Paste()
 
 TPoint TVisualEditorDev::GetDocumentSize() const
 {
-    if (!m_Container)
-        return {0, 0};
-    // Taken whether or not the size is known, so that a change from now on is seen.
-    const bool moved = m_Container->TakeChildrenMoved();
-    if (moved || m_DocumentSizeOf != m_Container.get()) {
-        qint64 x = 0;
-        qint64 y = 0;
-        for (const TVEComponent* c : m_Container->Children()) {
-            x = std::max(x, qint64(c->Left()) + c->Width());
-            y = std::max(y, qint64(c->Top()) + c->Height());
-        }
-        m_DocumentSize = {VEClampToInt32(x), VEClampToInt32(y)};
-        m_DocumentSizeOf = m_Container.get();
-    }
-    return m_DocumentSize;
+    return m_Document.Size();
 }
 
 void TVisualEditorDev::PaintContent()
 {
     TVisualEditorBase::PaintContent();
-    if (!m_Container)
+    if (!Container())
         return;
     const TVERect view = GetViewRect();
-    m_Container->PaintTree(Buffer(), view, view);
+    Container()->PaintTree(Buffer(), view, view);
     m_VisualHelpers->DrawAll(Buffer());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The editor control: the design surface that owns the component tree and its root container, the
-// selection and the document's state, and offers every document operation (add, delete, select,
+// The editor control: the design surface that shows and edits a document (TVEDocument: the
+// component tree, its ID index, z-order and extent), holds the selection, and offers every document operation (add, delete, select,
 // move, edit by property name, undo, file and clipboard requests) keeping the tree, the selection,
 // the undo history and the host in step. Components are addressed by their ID strings; "0" and
 // "-1" stand for the root container.
@@ -14,6 +14,7 @@
 
 #include "VEComponentBase.h"
 #include "VEDisposer.h"
+#include "VEDocument.h"
 #include "VEUndoRedo.h"
 #include "VisualEditorBase.h"
 
@@ -26,8 +27,6 @@
 #include <unordered_map>
 #include <vector>
 
-class TVEIDIndex;
-class TVEZOrderBatch;
 class TVisualEditorDev;
 
 // Mouse modes of the editor; only a host puts it into esBlocked, which refuses Paste.
@@ -204,8 +203,8 @@ public:
                                const TPoint& size, bool recordUndo);
     // While set, the components the editor names take their fresh names from it (a page being read
     // adds thousands in a row); the caller keeps it alive and clears it again.
-    TVEFreshNames* FreshNames() const { return m_FreshNames; }
-    void SetFreshNames(TVEFreshNames* names) { m_FreshNames = names; }
+    TVEFreshNames* FreshNames() const { return m_Document.FreshNames(); }
+    void SetFreshNames(TVEFreshNames* names) { m_Document.SetFreshNames(names); }
     // AddComponent with the class's default size.
     QString AddComponentAt(const QString& parentID, TVEComponentClass componentClass, const TPoint& position,
                            bool recordUndo);
@@ -221,18 +220,12 @@ public:
                                    const TVEComponent& snapshot, int zOrder);
     // The same with the childless component itself (one an undo step kept), put back as it is.
     TVEComponent& RestoreComponent(const QString& parentID, std::unique_ptr<TVEComponent> component, int zOrder);
-    // During an undo or a redo, restored components wait on top of their siblings and take their
-    // z-order places all together when the step ends (or before anything else that reads or
-    // changes an order), so that thousands restored through one container cost one pass over it
-    // instead of one shift each. Puts the waiting ones in place now.
+    // During an undo or a redo, restored components and z-order writes wait and take their places
+    // all together when the replay ends (see TVEDocument::DeferZOrders). Puts the waiting ones in
+    // place now, as a step does before it reads an order.
     void PlaceRestoredComponents();
-    // During an undo or a redo, z-order writes wait with the others to the same parent's children
-    // and are applied together at the same points, also before an order is read: a selection sent
-    // to the back comes back in one pass over its siblings instead of one shift each. Outside a
-    // replay it writes at once.
-    void WriteZOrder(TVEComponent& component, int value);
-    void FlushZOrders();
-    bool ZOrdersWaiting() const { return !m_ZOrderBatches.empty(); }
+    // As writing ZOrder, held back with the others during an undo or a redo.
+    void WriteZOrder(TVEComponent& component, int value) { m_Document.WriteZOrder(component, value); }
     // Deletes the component with its subtree, descendants first (OnBeforeDeleteComp for each); the
     // selected ones leave the selection before they are destroyed. The root: EVEError
     // "Internal Error: top-most container can't be deleted." and nothing changes.
@@ -336,7 +329,7 @@ public:
     void AddUndoAction(std::unique_ptr<TUndoRedoAction> step) { UndoRedo().AddAction(std::move(step)); }
     // True while recorded steps are replayed (Undo, Redo, CancelUndoGroup): the components announced
     // then are restored ones, not new ones.
-    bool ReplayingHistory() const { return m_ReplayDepth > 0; }
+    bool ReplayingHistory() const { return m_Document.Deferring(); }
     // What a component's setter changes on other components (a checked radio button unchecks the
     // other button of its group) belongs to the undo step of the change that caused it. The kind
     // reports each such change once made. A property write that records undo records them
@@ -375,7 +368,9 @@ public:
 
     // ---- state
 
-    TVEComponent* Container() const { return m_Container.get(); }
+    TVEComponent* Container() const { return m_Document.Root(); }
+    TVEDocument& Document() { return m_Document; }
+    const TVEDocument& Document() const { return m_Document; }
     TVESelection& Selection() { return *m_Selection; }
     const TVESelection& Selection() const { return *m_Selection; }
     bool Modified() const { return m_Modified; }
@@ -452,14 +447,12 @@ private:
     TVEComponent& DoAddComponent(TVEComponent& parent, TVEComponentClass componentClass, const TPoint& position,
                                  const TPoint& size, bool recordUndo, bool makeName,
                                  const std::function<void(TVEComponent&)>& prepare);
-    // A restored component's z-order place: now, or when the restoring step ends.
-    void PlaceRestored(TVEComponent& component, int zOrder);
+    // Before the host hears of a change: the z-order writes of a replay so far are applied.
+    void BeforeHostReads();
     // What follows a component added with its place already written (restored or read).
     void AnnounceAddedWhole(TVEComponent& component);
     // What deleting a leaf tells before it goes: OnBeforeDeleteComp, and out of the selection.
     void LeafLeaving(TVEComponent& component);
-    // Destroys one childless component of the tree, keeping the ID index valid.
-    void DestroyLeaf(TVEComponent& component);
     bool HasSelectedAncestor(const TVEComponent& component) const;
     // The component of the tree with exactly this ID (the root's own included), or nullptr.
     TVEComponent* FindComponent(const QString& id);
@@ -485,7 +478,8 @@ private:
     void AlignSelection(bool recordUndo, F writes);
 
     TVEComponentClass m_CompBaseClass = nullptr;
-    std::unique_ptr<TVEComponent> m_Container;
+    // Mutable: measuring the extent (GetDocumentSize) keeps what it measured.
+    mutable TVEDocument m_Document;
     QString m_FileName;
     bool m_Modified = false;
     // The modified state when each open undo group began (innermost last), for CancelUndoGroup.
@@ -493,17 +487,8 @@ private:
     std::unique_ptr<TVESelection> m_Selection;
     bool m_SelectionChangedPending = false;
     bool m_SelectionPositionChangedPending = false;
-    // IDs to components, so that lookups during long undo groups do not walk the tree each time.
-    std::unique_ptr<TVEIDIndex> m_IDIndex;
-    // The document's size as last measured, and the root it was measured on (nullptr: none).
-    // Every command ends by asking for it; it is measured again only once a child of the root
-    // came, left or changed its bounds.
-    mutable TPoint m_DocumentSize;
-    mutable const TVEComponent* m_DocumentSizeOf = nullptr;
     // Frees the plain controls of a large page that NewFile replaces.
     TVEDisposer m_Disposer;
-    TVEFreshNames* m_FreshNames = nullptr;
-    int m_ReplayDepth = 0;
     // Where ImpliedChange records: nowhere unless Record; into Group (made on the first change)
     // when there is one, otherwise straight into the undo history.
     struct TImpliedSink
@@ -518,15 +503,4 @@ private:
     QString m_MouseComponentID;
     QString m_MouseContainerID;
     quint64 m_MouseStamp = 0;
-    // Restored components waiting for their z-order place (see PlaceRestoredComponents).
-    struct TWaitingPlace
-    {
-        TVEComponent* Parent;
-        TVEComponent* Component;
-        int ZOrder;
-        int SiblingsBefore;
-    };
-    std::vector<TWaitingPlace> m_WaitingPlaces;
-    std::unordered_map<TVEComponent*, std::unique_ptr<TVEZOrderBatch>> m_ZOrderBatches;
-    int m_PlacingLater = 0;
 };

@@ -296,10 +296,10 @@ void TVisualEditorDev::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers m
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
     TPoint p = ClientToDocument(clientPoint);
-    TVEComponent* component = m_Container ? m_Container->ComponentAt(p.X, p.Y) : nullptr;
+    TVEComponent* component = Container() ? Container()->ComponentAt(p.X, p.Y) : nullptr;
     VE_ASSERT(component != nullptr, "Internal Error - Component is nil");
-    TVEComponent* container = m_Container->ContainerAt(p.X, p.Y);
-    SetMouseTargets(component, container ? container : m_Container.get());
+    TVEComponent* container = Container()->ContainerAt(p.X, p.Y);
+    SetMouseTargets(component, container ? container : Container());
 
     TVEMouseInfo& mi = *m_MouseInfo;
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
@@ -593,9 +593,9 @@ void TVisualEditorDev::SelectInRect(const TVERect& r, bool toggle, bool recordUn
     auto group = UndoGroupGuard();
     if (!toggle)
         SelectNone(recordUndo);
-    if (!m_Container)
+    if (!Container())
         return;
-    const std::vector<TVEComponent*> children = ItemsOf(m_Container->Children());
+    const std::vector<TVEComponent*> children = ItemsOf(Container()->Children());
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         if (VEIntersects((*it)->GetBoundsRect(), r))
             ToggleSelection(**it, recordUndo);

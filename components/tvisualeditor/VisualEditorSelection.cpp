@@ -93,6 +93,9 @@ void TVESelection::Sort(int kind)
     if (kind != SortByLeft && kind != SortByTop && kind != SortByZOrder)
         return;
     Compact();
+    // The order read is the settled one.
+    if (kind == SortByZOrder)
+        m_Editor.PlaceRestoredComponents();
     // Keys are taken once: a z-order is a search among the siblings.
     std::vector<std::pair<qint64, TVEComponent*>> keyed;
     keyed.reserve(m_Slots.size());

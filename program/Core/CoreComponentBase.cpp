@@ -112,7 +112,7 @@ TCoreComponentBase::TCoreComponentBase(TVisualEditorDev* editor)
 TCoreComponentBase::~TCoreComponentBase()
 {
     // The children go before the events of their container.
-    m_Children.Clear();
+    ClearChildren();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -193,11 +193,11 @@ std::vector<TCoreComponentBase*> TCoreComponentBase::PageChildren() const
     std::vector<TCoreComponentBase*> children;
     if (!IsContainer())
         return children;
-    children.reserve(size_t(m_Children.Count()));
+    children.reserve(size_t(Children().Count()));
     // The class description tells a page component (every kind describes its class) without the
     // cost of a dynamic cast for each of a page's thousands of children.
     const TrtClassInfo& pageComponent = StaticClassInfo();
-    for (TVEComponent* child : m_Children) {
+    for (TVEComponent* child : Children()) {
         if (child->ClassType().InheritsFrom(pageComponent))
             children.push_back(static_cast<TCoreComponentBase*>(child));
     }
@@ -251,8 +251,8 @@ void TCoreComponentBase::Assign(const TVEPersistent& source)
 
     // Identity, not an ID lookup, tells a live component from a detached copy.
     const bool live = IsInEditorTree();
-    while (!m_Children.IsEmpty()) {
-        TVEComponent* child = m_Children[m_Children.Count() - 1];
+    while (!Children().IsEmpty()) {
+        TVEComponent* child = Children()[Children().Count() - 1];
         if (live) {
             VE_ASSERT(&m_Editor->GetComponentByID(child->ID()) == child, "Two components of the tree share an ID");
             m_Editor->DeleteComponent(child->ID(), false);
@@ -260,7 +260,7 @@ void TCoreComponentBase::Assign(const TVEPersistent& source)
             RemoveChild(child);
         }
     }
-    VE_ASSERT(m_Children.IsEmpty(), "No component should be present in the componentlist");
+    VE_ASSERT(Children().IsEmpty(), "No component should be present in the componentlist");
 
     // The outermost live rebuild collects the tree's identities once; the copies' own rebuilds share it.
     std::optional<TLiveRebuild> ownRebuild;

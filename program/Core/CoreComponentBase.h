@@ -223,6 +223,18 @@ private:
     QString m_MainPropertyName;
     // The form of a field kind (the six kinds submitted with a form); none for other kinds.
     std::optional<QString> m_FormFieldName;
+    // The events are made when first asked for (Events()), in one of three states:
+    // - unmade: m_EventsCreated false and m_Events empty; a new component, and one whose stored
+    //   events name no action (ReadEvents leaves them so).
+    // - blanked: m_EventsCreated false and m_Events still holding events that an Assign from an
+    //   unmade copy of the same kind stood down; they hold nothing that counts and are destroyed
+    //   when the events are next asked for (or with the component).
+    // - made: m_EventsCreated true and m_Events holding the kind's events (CreateEvents), with
+    //   whatever was read or assigned into them.
+    // Unmade and blanked become made at the first Events() (blanked ones first emptied); made
+    // becomes blanked through that Assign, and nothing else turns made events back. Readers that
+    // must not make them (ReplaceActionID, CollectActionIDs) look at m_EventsCreated first: unmade
+    // and blanked events hold no action reference.
     std::unique_ptr<TVLEventContainer> m_Events;
     mutable bool m_EventsCreated = false;
 };

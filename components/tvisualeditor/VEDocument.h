@@ -1,0 +1,113 @@
+#pragma once
+
+// The document an editor control shows and edits: the root of the component tree, the ID index
+// over it, the fresh names of a run of additions, the z-order writes held back while the history
+// is replayed, and the extent of the root's children. A plain object, no widget: tests and
+// benchmarks make one on its own.
+
+#include "VEComponentBase.h"
+#include "VEMath.h"
+#include "VEScopeGuard.h"
+#include "VEUtils.h"
+
+#include <QString>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class TVEIDIndex;
+class TVEZOrderBatch;
+
+class TVEDocument
+{
+public:
+    TVEDocument();
+    TVEDocument(const TVEDocument&) = delete;
+    TVEDocument& operator=(const TVEDocument&) = delete;
+    ~TVEDocument();
+
+    // ---- the tree
+
+    TVEComponent* Root() const { return m_Root.get(); }
+    // Takes a parentless component as the root, 2147483647 wide and high; the old root goes with
+    // its subtree (nullptr: the document is left without one).
+    void SetRoot(std::unique_ptr<TVEComponent> root);
+    // Hands the root over with its subtree and leaves the document without one.
+    std::unique_ptr<TVEComponent> TakeRoot();
+
+    // ---- lookups by ID
+
+    // The component of the tree with exactly this ID (the root's own included), or nullptr.
+    TVEComponent* Find(const QString& id);
+    // Tells the index of a component just added to the tree or given another ID.
+    void Filed(TVEComponent& component);
+    // Destroys a childless component of the tree, or takes it out whole, keeping the index valid.
+    void DestroyLeaf(TVEComponent& component);
+    std::unique_ptr<TVEComponent> TakeLeaf(TVEComponent& component);
+    // Walks of the tree the index has made so far (a lookup after a change the document was not
+    // told of walks it again).
+    quint64 IndexRebuilds() const;
+
+    // ---- names
+
+    // While set, the components named through MakeUniqueName take their fresh names from it (a
+    // page being read adds thousands in a row); the caller keeps it alive and clears it again.
+    TVEFreshNames* FreshNames() const { return m_FreshNames; }
+    void SetFreshNames(TVEFreshNames* names) { m_FreshNames = names; }
+    void MakeUniqueName(TVEComponent& component);
+
+    // ---- z-order held back during a replay of the history
+    //
+    // While DeferZOrders is open (an undo or a redo), restored components wait on top of their
+    // siblings and z-order writes wait with the others to the same parent's children; Settle puts
+    // them all in place in one pass over each parent instead of one shift each (thousands restored
+    // or sent to the back through one container). Settle runs when the outermost scope closes and
+    // before anything that reads or changes an order: the document's own changes to the tree and
+    // the editor's commands call it; an order read in between is the one before the writes.
+
+    [[nodiscard]] auto DeferZOrders()
+    {
+        ++m_Deferring;
+        return MakeScopeGuard([this] {
+            if (--m_Deferring == 0)
+                Settle();
+        });
+    }
+    bool Deferring() const { return m_Deferring > 0; }
+    // A component just put back takes z-order index ZOrder among its siblings: now, or at Settle.
+    void PlaceRestored(TVEComponent& component, int zOrder);
+    // As SetZOrder, or held back until Settle while deferring.
+    void WriteZOrder(TVEComponent& component, int value);
+    // Puts what waits in place; true when anything waited.
+    bool Settle();
+    // Applies the z-order writes alone, leaving restored components waiting on top: what the
+    // editor's host reads when it hears of a change during a replay is the order the steps have
+    // written so far. True when any write waited.
+    bool ApplyZOrderWrites();
+    bool ZOrdersWaiting() const { return !m_Batches.empty() || !m_WaitingPlaces.empty(); }
+
+    // ---- extent
+
+    // The right-most and bottom-most edges of the root's direct children, never below 0; measured
+    // again only when a child of the root came, left or changed its bounds since.
+    TPoint Size();
+
+private:
+    std::unique_ptr<TVEComponent> m_Root;
+    std::unique_ptr<TVEIDIndex> m_IDIndex;
+    TVEFreshNames* m_FreshNames = nullptr;
+    int m_Deferring = 0;
+    // Restored components waiting for their z-order place.
+    struct TWaitingPlace
+    {
+        TVEComponent* Parent;
+        TVEComponent* Component;
+        int ZOrder;
+        int SiblingsBefore;
+    };
+    std::vector<TWaitingPlace> m_WaitingPlaces;
+    std::unordered_map<TVEComponent*, std::unique_ptr<TVEZOrderBatch>> m_Batches;
+    TPoint m_Size;
+    bool m_SizeKnown = false;
+};
