@@ -28,8 +28,7 @@ void AddButtonsWithMessages(TVisualEditorDev& editor, int count, bool captions)
     TVEComponentWebPage& page = RootPage(editor);
     const int first = page.Children().Count();
     for (int i = 0; i < count; ++i) {
-        auto& button = PlaceOnPage<TVEComponentButton>(editor, QStringLiteral("Button%1").arg(i + 1), first + i,
-                                                       TBenchGrid{40, 50, 40, 0});
+        auto& button = PlaceOnPage<TVEComponentButton>(editor, QStringLiteral("Button%1").arg(i + 1), first + i);
         if (captions)
             button.SetCaption(QStringLiteral("Button %1").arg(i + 1));
         auto* message = page.ActionLibrary().AddAction<TVLActionMessage>(QString());

@@ -32,7 +32,8 @@ auto WithEditorShown(TVisualEditorDev& editor, F&& work)
     return work();
 }
 
-// Cells of Width x Height, Columns to a row, the first at (Margin, Margin).
+// Cells of Width x Height, Columns to a row, the first at (Margin, Margin). The default cell holds
+// a component of the common kinds at the size it is placed with (a button is 100 x 30).
 struct TBenchGrid
 {
     int Columns = 40;
@@ -41,8 +42,9 @@ struct TBenchGrid
     int Margin = 10;
 };
 
-// A new component of kind T named Name, in cell Index of the grid, added directly to the root page
-// (the editor's naming would make the set-up of large pages quadratic).
+// A new component of kind T named Name, in cell Index of the grid at the size the palette places it
+// with (so that what is timed paints it), added directly to the root page (the editor's naming would
+// make the set-up of large pages quadratic).
 template <typename T>
 T& PlaceOnPage(TVisualEditorDev& editor, const QString& name, int index, const TBenchGrid& grid = {})
 {
@@ -53,12 +55,14 @@ T& PlaceOnPage(TVisualEditorDev& editor, const QString& name, int index, const T
         throw std::logic_error("the name was refused");
     placed.SetLeft(grid.Margin + (index % grid.Columns) * grid.Width);
     placed.SetTop(grid.Margin + (index / grid.Columns) * grid.Height);
+    placed.SetWidth(T::GetDefaultWidth());
+    placed.SetHeight(T::GetDefaultHeight());
     RootPage(editor).AddChild(std::move(component));
     return placed;
 }
 
-// Count buttons Button1... (with the captions "Button 1"... when asked), 40 to a row on a 50 x 40
-// pitch, each clicked into a message action of its own.
+// Count buttons Button1... (with the captions "Button 1"... when asked), 100 x 30 on the default
+// grid, each clicked into a message action of its own.
 void AddButtonsWithMessages(TVisualEditorDev& editor, int count, bool captions);
 
 // Wall and thread-processor milliseconds of repeated runs of one operation.

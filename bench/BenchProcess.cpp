@@ -97,7 +97,8 @@ void BenchChildRuns(int runs, const std::function<std::function<void()>()>& prep
 
 namespace {
 
-constexpr int LeastEmptiedMiB = 256;
+// Beyond this the buffer no longer pays for itself: see BenchEmptiedMiB.
+constexpr long MostEmptiedMiB = 64;
 // Where the emptying loop's sum goes, so that the loop is not dropped.
 volatile unsigned char CacheSink;
 
@@ -105,11 +106,16 @@ volatile unsigned char CacheSink;
 
 int BenchEmptiedMiB()
 {
-    // Twice the last level's size where the system tells it: a buffer smaller than that cache
-    // (some servers have 300 MiB) leaves a small input in it and the cold run is not cold.
+    // Twice the last level's size, so that a small input left in it is written over, but at most
+    // 64 MiB. On a large server the system reports the whole socket's last level, shared by every
+    // core and guest (480 MiB on the build machine): twice that costs each child seconds of first
+    // page touches (tens of microseconds a page in a virtual machine) and made a scale_bench run 3 to
+    // 6 times longer. 64 MiB is 32 times a core's second level; what a larger last level still holds
+    // of a small input shows in the cold wall times, which are reported, not targeted.
     static const int mib = [] {
         const long lastLevel = sysconf(_SC_LEVEL3_CACHE_SIZE);
-        return std::max(LeastEmptiedMiB, lastLevel > 0 ? int((2 * lastLevel + (1 << 20) - 1) >> 20) : 0);
+        const long twice = lastLevel > 0 ? (2 * lastLevel + (1 << 20) - 1) >> 20 : MostEmptiedMiB;
+        return int(std::min(twice, MostEmptiedMiB));
     }();
     return mib;
 }

@@ -28,8 +28,9 @@ struct TBenchSamples
     static double Median(std::vector<double> values);
 };
 
-// Empties the processor's caches by writing a buffer far larger than any of them, so that the next
-// timed run finds its data in memory whatever its size. Without it the small size of a road runs on
+// Empties the processor's caches by writing a buffer larger than the caches one core fills (twice
+// the last level, at most 64 MiB: see BenchEmptiedMiB), so that the next timed run finds its data in
+// memory whatever its size. Without it the small size of a road runs on
 // data its preparation (or the road before) has just left in the caches, which the large size does
 // not fit in, and the growth between them measures the caches as much as the code. Nothing under
 // callgrind, which counts instructions only.

@@ -4,8 +4,9 @@
 // with their page by a new file). Each size runs in processes of its own, the sizes taking
 // turns; prints the best and the median wall and processor times (the processor time a loaded
 // machine disturbs less), with the caches as the road before left them and emptied before each road,
-// with the growth for 10x the components (targets: the paste of 1,000 within 100 ms; every growth at
-// most 12), or with --instructions the growth of the instructions callgrind counts.
+// with the growth for 10x the components (target: the paste of 1,000 within 100 ms; the growth in
+// time is reported), or with --instructions the growth of the instructions callgrind counts (target:
+// at most 12).
 
 #include "BenchPage.h"
 #include "BenchProcess.h"
@@ -171,7 +172,7 @@ int main(int argc, char** argv)
                 std::fflush(stdout);
             }
             std::printf("instructions of one run counted by callgrind, on every thread (growth) and on the main "
-                        "thread alone (linear is 10)\n");
+                        "thread alone; target: growth at most 12 (linear is 10)\n");
             return 0;
         }
         std::map<QString, TBenchSamples> small;
@@ -200,8 +201,8 @@ int main(int argc, char** argv)
         }
         std::printf("buttons with one action each; %d processes of each size taking turns, each one warm-up and %d "
                     "timed rounds, half of them warm (the roads one after the other) and half cold (caches emptied "
-                    "by writing %d MiB before each road); load average %s\ntargets: paste of 1,000 within 100 ms, "
-                    "growth at most 12\n",
+                    "by writing %d MiB before each road); load average %s\ntarget: paste of 1,000 within 100 ms; "
+                    "growth in time reported (in instructions, --instructions: at most 12)\n",
                     Rounds, RunsPerProcess, BenchEmptiedMiB(), qPrintable(BenchLoadAverage()));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "benchmark failed: %s\n", error.what());
