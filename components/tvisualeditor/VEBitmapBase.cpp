@@ -127,7 +127,10 @@ void TVEBitmapBase::AssignImage(const QImage& image, bool drawsItself)
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return;
     SetSize(image.width(), image.height());
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    // A picture without alpha has its colours where the ARGB form has them (its alpha is set below):
+    // its rows are copied as they are, without a converted copy of the whole picture first.
+    const QImage argb =
+        image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_ARGB32);
     const size_t rowBytes = size_t(m_Width) * sizeof(TArgb);
     // An opaque picture drawn over the bitmap covers every pixel with its own: the same as a copy.
     if (!drawsItself || !image.hasAlphaChannel()) {
