@@ -135,24 +135,6 @@ TVEComponent& TVisualEditorDev::RestoreComponent(const QString& parentID, std::u
     return c;
 }
 
-TVEComponent& TVisualEditorDev::AddReadComponent(TVEComponent& parent, std::unique_ptr<TVEComponent> component)
-{
-    VE_ASSERT(component != nullptr && component->Children().IsEmpty() && component->Editor() == this,
-              "Only a childless component of this editor is added read");
-    VE_ASSERT(m_Container != nullptr, "The editor has no root container");
-    auto update = UpdateGuard();
-    PlaceRestoredComponents();
-    TVEComponent& target = parent.IsContainer() ? parent : *m_Container;
-    TVEComponent& c = target.AddChild(std::move(component));
-    if (m_FreshNames)
-        m_FreshNames->MakeUniqueName(c);
-    else
-        c.MakeUniqueName();
-    m_IDIndex->Insert(c);
-    AnnounceAddedWhole(c);
-    return c;
-}
-
 void TVisualEditorDev::AnnounceAddedWhole(TVEComponent& component)
 {
     // As a placement that writes the place ends: repainted, modified, a place changed, announced.
@@ -655,9 +637,6 @@ void TVisualEditorDev::NewFile()
     UndoRedo().ClearStacks();
     m_CompBaseClass = nullptr;
     m_IDIndex->Invalidate();
-    // The page goes with its tree; its many plain controls, if it has them, on another thread.
-    if (m_Container)
-        m_Disposer.FreeChildren(*m_Container);
     m_DocumentSizeOf = nullptr;
     m_Container.reset();
     EnsureContainer();

@@ -13,7 +13,6 @@
 // (alignment, gravity, z-order and the keyboard).
 
 #include "VEComponentBase.h"
-#include "VEDisposer.h"
 #include "VEUndoRedo.h"
 #include "VisualEditorBase.h"
 
@@ -211,10 +210,6 @@ public:
                            bool recordUndo);
     TVEComponent& AddComponentAt(TVEComponent& parent, TVEComponentClass componentClass, const TPoint& position,
                                  bool recordUndo);
-    // Puts a childless component made and read outside the tree under Parent (the root when that is
-    // no container) as AddComponent puts a new one: topmost, with a fresh name, announced. It keeps
-    // the place it holds; records nothing.
-    TVEComponent& AddReadComponent(TVEComponent& parent, std::unique_ptr<TVEComponent> component);
     // Re-creates a deleted component from its snapshot (ID, name, bounds and what the class's Assign
     // copies) under ParentID at the given z-order index, then announces it. Records nothing.
     TVEComponent& RestoreComponent(const QString& parentID, TVEComponentClass componentClass,
@@ -500,8 +495,6 @@ private:
     // came, left or changed its bounds.
     mutable TPoint m_DocumentSize;
     mutable const TVEComponent* m_DocumentSizeOf = nullptr;
-    // Frees the plain controls of a large page that NewFile replaces.
-    TVEDisposer m_Disposer;
     TVEFreshNames* m_FreshNames = nullptr;
     int m_ReplayDepth = 0;
     // Where ImpliedChange records: nowhere unless Record; into Group (made on the first change)
