@@ -52,10 +52,6 @@ public:
     // Those properties (null where the class has none), looked up once: the editor sets them on
     // every component it places.
     const std::array<const TrtPropInfo*, 4>& PlaceProperties() const;
-    // Components of exactly this class hold plain values only, bound to no thread, and may be
-    // destroyed on another one (TVEDisposer). Marked when the kind is registered.
-    void SetFreeAnywhere() const { m_FreeAnywhere.store(true, std::memory_order_relaxed); }
-    bool FreeAnywhere() const { return m_FreeAnywhere.load(std::memory_order_relaxed); }
 
 private:
     QString (*m_TypeName)();
@@ -63,7 +59,6 @@ private:
     int (*m_DefaultHeight)();
     mutable std::once_flag m_PlacesFound;
     mutable std::array<const TrtPropInfo*, 4> m_PlaceProperties{};
-    mutable std::atomic<bool> m_FreeAnywhere{false};
 };
 
 // A class reference: the description of one component class; compare by pointer for "exactly".
@@ -134,9 +129,6 @@ public:
     // Takes the component out without destroying it; an owning list hands over ownership, a
     // non-owning list returns nullptr. Nothing happens for a component not in the list.
     std::unique_ptr<TVEComponent> Extract(TVEComponent* component);
-    // Takes out every item Take accepts, in one pass, the others keeping their order; only an
-    // owning list, which hands them over.
-    std::vector<std::unique_ptr<TVEComponent>> ExtractIf(const std::function<bool(const TVEComponent&)>& take);
     // Takes the component out; an owning list destroys it.
     void Remove(TVEComponent* component);
     void Delete(int index);
@@ -234,8 +226,6 @@ public:
     void RemoveChild(TVEComponent* component);
     // Takes a child out with its ownership; nullptr when it is not a child of this one.
     std::unique_ptr<TVEComponent> TakeChild(TVEComponent& component);
-    // Takes out every child Take accepts, with their ownership, as TakeChild does one of them.
-    std::vector<std::unique_ptr<TVEComponent>> TakeChildrenIf(const std::function<bool(const TVEComponent&)>& take);
     // Gives the children the paint order given, which holds each of them once.
     void ArrangeChildren(const std::vector<TVEComponent*>& order) { ChangeChildren().Arrange(order); }
 
@@ -317,7 +307,7 @@ private:
     TVEComponentList m_Children{true};
     // Set on the root only, by the document that holds it.
     TVEDocument* m_Document = nullptr;
-    // Taken out of its tree by TakeChild or TakeChildrenIf and not added to one since.
+    // Taken out of its tree by TakeChild and not added to one since.
     bool m_TakenOut = false;
     // A child came, left or changed its bounds since ChildrenMoved was last taken.
     bool m_ChildrenMoved = true;

@@ -126,21 +126,6 @@ TVEComponent& TVisualEditorDev::RestoreComponent(const QString& parentID, std::u
     return c;
 }
 
-TVEComponent& TVisualEditorDev::AddReadComponent(TVEComponent& parent, std::unique_ptr<TVEComponent> component)
-{
-    VE_ASSERT(component != nullptr && component->Children().IsEmpty() && component->Editor() == this,
-              "Only a childless component of this editor is added read");
-    VE_ASSERT(Container() != nullptr, "The editor has no root container");
-    auto update = UpdateGuard();
-    PlaceRestoredComponents();
-    TVEComponent& target = parent.IsContainer() ? parent : *Container();
-    TVEComponent& c = target.AddChild(std::move(component));
-    m_Document.MakeUniqueName(c);
-    m_Document.Filed(c);
-    AnnounceAddedWhole(c);
-    return c;
-}
-
 void TVisualEditorDev::AnnounceAddedWhole(TVEComponent& component)
 {
     // As a placement that writes the place ends: repainted, modified, a place changed, announced.
@@ -493,9 +478,8 @@ void TVisualEditorDev::NewFile()
     m_SelectionPositionChangedPending = false;
     UndoRedo().ClearStacks();
     m_CompBaseClass = nullptr;
-    // The page goes with its tree; its many plain controls, if it has them, on another thread.
-    if (std::unique_ptr<TVEComponent> old = m_Document.TakeRoot())
-        m_Disposer.FreeChildren(*old);
+    // The page goes with its tree.
+    m_Document.TakeRoot();
     EnsureContainer();
 }
 

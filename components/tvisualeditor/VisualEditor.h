@@ -13,7 +13,6 @@
 // (alignment, gravity, z-order and the keyboard).
 
 #include "VEComponentBase.h"
-#include "VEDisposer.h"
 #include "VEDocument.h"
 #include "VEUndoRedo.h"
 #include "VisualEditorBase.h"
@@ -210,10 +209,6 @@ public:
                            bool recordUndo);
     TVEComponent& AddComponentAt(TVEComponent& parent, TVEComponentClass componentClass, const TPoint& position,
                                  bool recordUndo);
-    // Puts a childless component made and read outside the tree under Parent (the root when that is
-    // no container) as AddComponent puts a new one: topmost, with a fresh name, announced. It keeps
-    // the place it holds; records nothing.
-    TVEComponent& AddReadComponent(TVEComponent& parent, std::unique_ptr<TVEComponent> component);
     // Re-creates a deleted component from its snapshot (ID, name, bounds and what the class's Assign
     // copies) under ParentID at the given z-order index, then announces it. Records nothing.
     TVEComponent& RestoreComponent(const QString& parentID, TVEComponentClass componentClass,
@@ -487,8 +482,6 @@ private:
     std::unique_ptr<TVESelection> m_Selection;
     bool m_SelectionChangedPending = false;
     bool m_SelectionPositionChangedPending = false;
-    // Frees the plain controls of a large page that NewFile replaces.
-    TVEDisposer m_Disposer;
     // Where ImpliedChange records: nowhere unless Record; into Group (made on the first change)
     // when there is one, otherwise straight into the undo history.
     struct TImpliedSink

@@ -1,7 +1,6 @@
 #include "CoreComponentBase.h"
 
 #include "CoreActionLibrary.h"
-#include "CoreComponentChildrenRead.h"
 #include "CoreComponentLoad.h"
 #include "CoreComponents.h"
 #include "CoreItemDescription_Utils.h"
@@ -591,17 +590,28 @@ const TCoreTreeLoad::TKindRules& TCoreComponentBase::KindRules(TCoreTreeLoad& lo
     return load.AddKindRules(&ClassInfo(), std::move(made));
 }
 
+void TCoreComponentBase::ReadChildren(const TVLXMLDocument& doc, TVLXMLElement list, bool loadID, bool loadName)
+{
+    TVLKindByName<TVEComponentClass> classOf(&ComponentClassFromName);
+    for (TVLXMLElement element = list.FirstChildElement(); element; element = element.NextSiblingElement()) {
+        if (const TVEComponentClass componentClass = classOf(element)) {
+            AddLoadedChild(componentClass).LoadFromXML(doc, element, false, loadID, loadName);
+        } else if (TCoreLoadSession* session = TCoreLoadSession::Current()) {
+            session->AddUnknownKind(element.Name());
+        }
+    }
+}
+
 void TCoreComponentBase::ReadOwnElement(const TVLXMLDocument& doc, TVLXMLElement element, bool loadID,
                                         bool loadName, TCoreTreeLoad& load)
 {
-    TCoreStoredIdentity stored = ReadOwnProperties(doc, element, KindRules(load), IsRoot(), nullptr);
+    TCoreStoredIdentity stored = ReadOwnProperties(doc, element, KindRules(load), IsRoot());
     stored.KeepOnly(loadID, loadName);
     load.SetStored(*this, std::move(stored));
 }
 
 TCoreStoredIdentity TCoreComponentBase::ReadOwnProperties(const TVLXMLDocument& doc, TVLXMLElement element,
-                                                          const TCoreTreeLoad::TKindRules& kind, bool root,
-                                                          std::optional<QString>* zOrder)
+                                                          const TCoreTreeLoad::TKindRules& kind, bool root)
 {
     // What filling the rows would have left behind (the first of a kind filled them).
     if (kind.Rules.HasClamps())
@@ -645,10 +655,6 @@ TCoreStoredIdentity TCoreComponentBase::ReadOwnProperties(const TVLXMLDocument& 
         case TCoreTreeLoad::prVisibility:
             return text.has_value();
         case TCoreTreeLoad::prZOrder:
-            // Read as any integer (a bad one fails here too); applied again once placed.
-            if (zOrder)
-                *zOrder = text;
-            break;
         case TCoreTreeLoad::prOther:
             break;
         }
@@ -730,8 +736,8 @@ void TCoreComponentBase::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement el
             if (events)
                 ReadEvents(doc, events);
             if (IsContainer())
-                TCoreChildrenRead::Read(*this, doc, TVLXMLReader::FindElement(element, QStringLiteral("ComponentList")),
-                                        loadID, loadName, load);
+                ReadChildren(doc, TVLXMLReader::FindElement(element, QStringLiteral("ComponentList")), loadID,
+                             loadName);
         }
     } catch (...) {
         // What was read stays, with its stored identity where the checks allow it; the read's own

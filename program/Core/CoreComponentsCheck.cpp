@@ -2,7 +2,6 @@
 
 #include "CoreActionsUtils.h"
 #include "CoreBitmapUtils.h"
-#include "CoreComponentChildrenRead.h"
 #include "CoreComponentLoad.h"
 #include "CoreItemDescription_Utils.h"
 #include "CoreScriptGenerator.h"
@@ -390,6 +389,4 @@ void RegisterCheckControlKinds()
 {
     RegisterComponentClass<TVEComponentCheckBox>();
     RegisterComponentClass<TVEComponentRadioButton>();
-    // Plain values only; a radio button's group rule looks at the page around it.
-    TCoreChildrenRead::AllowAside(&TVEComponentCheckBox::StaticClassInfo());
 }

@@ -2,7 +2,6 @@
 
 #include "CoreActionsUtils.h"
 #include "CoreBitmapUtils.h"
-#include "CoreComponentChildrenRead.h"
 #include "CoreComponentLoad.h"
 #include "CoreItemDescription_Utils.h"
 #include "CoreScriptGenerator.h"
@@ -500,8 +499,4 @@ void RegisterFormControlKinds()
     RegisterComponentClass<TVEComponentButton>();
     RegisterComponentClass<TVEComponentEdit>();
     RegisterComponentClass<TVEComponentMemo>();
-    // Plain values only: a page's many controls are read on several threads.
-    TCoreChildrenRead::AllowAside(&TVEComponentButton::StaticClassInfo());
-    TCoreChildrenRead::AllowAside(&TVEComponentEdit::StaticClassInfo());
-    TCoreChildrenRead::AllowAside(&TVEComponentMemo::StaticClassInfo());
 }
