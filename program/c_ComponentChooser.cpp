@@ -180,20 +180,6 @@ QString TComponentChooser::MultipleText()
     return tr("Multiple Components");
 }
 
-QColor TComponentChooser::KindColor(const QString& typeName)
-{
-    static const QHash<QString, QColor> colors{
-        {QStringLiteral("Button"), QColor(128, 128, 0)},    {QStringLiteral("CheckBox"), QColor(128, 128, 255)},
-        {QStringLiteral("ComboBox"), QColor(128, 0, 128)},  {QStringLiteral("Edit"), QColor(0, 128, 0)},
-        {QStringLiteral("Flash"), QColor(255, 0, 0)},       {QStringLiteral("Form"), QColor(128, 128, 128)},
-        {QStringLiteral("iFrame"), QColor(185, 228, 184)},  {QStringLiteral("Image"), QColor(0, 0, 128)},
-        {QStringLiteral("ListBox"), QColor(0, 255, 0)},     {QStringLiteral("Memo"), QColor(0, 0, 255)},
-        {QStringLiteral("Panel"), QColor(255, 255, 0)},     {QStringLiteral("RadioButton"), QColor(255, 177, 100)},
-        {QStringLiteral("Text"), QColor(255, 0, 255)},      {QStringLiteral("Timer"), QColor(0, 255, 255)},
-    };
-    return colors.value(typeName);
-}
-
 void TComponentChooser::AddEntry(const QString& id, const QString& name)
 {
     m_Model->Insert(id, name);
@@ -297,9 +283,9 @@ void TComponentChooser::PaintEntry(QPainter& painter, const QRect& rect, int row
         square = QColor(166, 202, 247);
         font.setItalic(true);
         text = palette().color(QPalette::Dark);
-    } else if (entry.ID != PageID && TypeNameOf) {
+    } else if (entry.ID != PageID && KindColorOf) {
         // The kind is read when painted: the entry keeps only the ID.
-        const QColor kind = KindColor(TypeNameOf(entry.ID));
+        const QColor kind = KindColorOf(entry.ID);
         if (kind.isValid())
             square = kind;
     }

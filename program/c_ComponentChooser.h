@@ -72,8 +72,6 @@ public:
 
     // The text of the entry for several selected components.
     static QString MultipleText();
-    // The colour of a kind's square (by type name); invalid for kinds without one.
-    static QColor KindColor(const QString& typeName);
 
     TComponentChooserModel& Entries() const { return *m_Model; }
 
@@ -101,8 +99,8 @@ public:
     // Whether several components are selected: closing the list without a pick then shows
     // "Multiple Components" again.
     std::function<bool()> SeveralSelected;
-    // The type name of the component of that ID, empty when there is none (the square's colour).
-    std::function<QString(const QString& id)> TypeNameOf;
+    // The colour of the square of the component of that ID; invalid when it has none.
+    std::function<QColor(const QString& id)> KindColorOf;
 
     // Paints one entry into Rect, as in the list and in the closed box.
     void PaintEntry(QPainter& painter, const QRect& rect, int row, bool selected) const;

@@ -2,6 +2,7 @@
 
 #include "CoreComponentBase.h"
 #include "CoreComponentLoad.h"
+#include "CoreComponents.h"
 #include "CoreComponentsCheck.h"
 #include "CoreComponentsMedia.h"
 #include "CoreComponentsWebForm.h"
@@ -141,10 +142,11 @@ TForm_PE::TForm_PE(TForm_Main& main, QWidget* parent)
     m_Chooser->SelectEntry(TComponentChooser::PageID);
     m_Chooser->OnPick = [this](const QString& id) { Guarded([&] { ChooserPicked(id); }); };
     m_Chooser->SeveralSelected = [this] { return m_Editor.Selection().GetCount() > 1; };
-    m_Chooser->TypeNameOf = [this](const QString& id) {
+    m_Chooser->KindColorOf = [this](const QString& id) {
         TVEComponent* root = m_Editor.Container();
         TVEComponent* component = root ? root->FindByID(id) : nullptr;
-        return component ? component->ClassInfo().GetTypeName() : QString();
+        const TComponentKindLook* look = component ? ComponentKindLook(&component->ClassInfo()) : nullptr;
+        return look ? look->ChooserColor : QColor();
     };
     m_EventsList->ShownComponent = [this] { return ShownComponent(); };
     m_EventsList->OnOpenEvent = [this](const QString& eventName) { Guarded([&] { EventsListClick(eventName); }); };
@@ -163,7 +165,7 @@ TForm_PE::~TForm_PE()
     m_PropertiesView->OnToolbarClick = nullptr;
     m_Chooser->OnPick = nullptr;
     m_Chooser->SeveralSelected = nullptr;
-    m_Chooser->TypeNameOf = nullptr;
+    m_Chooser->KindColorOf = nullptr;
     m_EventsList->ShownComponent = nullptr;
     m_EventsList->OnOpenEvent = nullptr;
 }

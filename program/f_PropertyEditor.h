@@ -77,9 +77,6 @@ public:
     void EditLongText();
     // The options of the page or the first selected component (copied to the further selected).
     void EditValues();
-    // A picture (movie) file chosen for the row: a new library item, set on the selection.
-    void OpenLibraryImageFile(TCustomPropertyItem& row);
-    void OpenLibraryFlashFile(TCustomPropertyItem& row);
     // The layout expert's reset: every selected Image takes its picture's size, as one step.
     void ResetImageSize(int buttonIndex);
     // A click on the events list: the action editor on the entry's event.
@@ -131,7 +128,6 @@ public:
     QTabWidget* PageControl() const { return m_PageControl; }
     TComponentChooser* CBComponentList() const { return m_Chooser; }
     TEventsList* EventsList() const { return m_EventsList; }
-    const TVLItemDescriptionList& Descriptions() const { return *m_Descriptions; }
     const std::vector<TCustomPropertyItem*>& ImageRows() const { return m_ImageRows; }
 
 private:
@@ -161,6 +157,7 @@ private:
     void FillEvents();
     // The user picked a chooser entry: one undo step from the former selection to it.
     void ChooserPicked(const QString& id);
+    // A picture (movie) file chosen for the row: a new library item, set on the selection.
     void OpenLibraryFile(TCustomPropertyItem& row, bool flash);
     QStringList FormNames() const;
     QStringList GroupNames() const;

@@ -251,16 +251,6 @@ void TForm_PE::EditValues()
     FillEvents();
 }
 
-void TForm_PE::OpenLibraryImageFile(TCustomPropertyItem& row)
-{
-    OpenLibraryFile(row, false);
-}
-
-void TForm_PE::OpenLibraryFlashFile(TCustomPropertyItem& row)
-{
-    OpenLibraryFile(row, true);
-}
-
 void TForm_PE::OpenLibraryFile(TCustomPropertyItem& row, bool flash)
 {
     if (!TCoreServices::Exists())

@@ -385,8 +385,29 @@ void TVEComponentRadioButton::FillItemDescriptions(TVLItemDescriptionList& list)
                                            true);
 }
 
+namespace {
+
+// The palette glyphs.
+
+void DrawCheckBoxGlyph(QPainter& p)
+{
+    p.drawRect(QRectF(3.5, 3.5, 13, 13));
+    p.setPen(QPen(KindGlyph::Accent, 2));
+    p.drawPolyline(QPolygonF({QPointF(6, 10), QPointF(9, 13), QPointF(14, 6)}));
+}
+
+void DrawRadioButtonGlyph(QPainter& p)
+{
+    p.drawEllipse(QPointF(10, 10), 6.5, 6.5);
+    p.setBrush(KindGlyph::Accent);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(10, 10), 3, 3);
+}
+
+} // namespace
+
 void RegisterCheckControlKinds()
 {
-    RegisterComponentClass<TVEComponentCheckBox>();
-    RegisterComponentClass<TVEComponentRadioButton>();
+    RegisterComponentClass<TVEComponentCheckBox>(TComponentKindLook{QColor(128, 128, 255), &DrawCheckBoxGlyph});
+    RegisterComponentClass<TVEComponentRadioButton>(TComponentKindLook{QColor(255, 177, 100), &DrawRadioButtonGlyph});
 }

@@ -9,6 +9,7 @@
 #include "VEBitmap.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstring>
@@ -494,9 +495,34 @@ void TVEComponentMemo::GetLoadRules(TCoreLoadRules& rules) const
     AddControlLoadRules(rules, true);
 }
 
+namespace {
+
+// The palette glyphs.
+
+void DrawButtonGlyph(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(1.5, 5.5, 17, 9), 2.5, 2.5);
+    p.drawLine(QPointF(6, 10), QPointF(14, 10));
+}
+
+void DrawEditGlyph(QPainter& p)
+{
+    p.drawRect(QRectF(1.5, 5.5, 17, 9));
+    p.drawLine(QPointF(5, 7.5), QPointF(5, 12.5));
+}
+
+void DrawMemoGlyph(QPainter& p)
+{
+    p.drawRect(QRectF(2.5, 1.5, 15, 17));
+    for (qreal y : {5.0, 8.0, 11.0, 14.0})
+        p.drawLine(QPointF(5, y), QPointF(y < 13 ? 15 : 11, y));
+}
+
+} // namespace
+
 void RegisterFormControlKinds()
 {
-    RegisterComponentClass<TVEComponentButton>();
-    RegisterComponentClass<TVEComponentEdit>();
-    RegisterComponentClass<TVEComponentMemo>();
+    RegisterComponentClass<TVEComponentButton>(TComponentKindLook{QColor(128, 128, 0), &DrawButtonGlyph});
+    RegisterComponentClass<TVEComponentEdit>(TComponentKindLook{QColor(0, 128, 0), &DrawEditGlyph});
+    RegisterComponentClass<TVEComponentMemo>(TComponentKindLook{QColor(0, 0, 255), &DrawMemoGlyph});
 }

@@ -9,6 +9,7 @@
 #include "VEBitmap.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QSet>
 
 #include <algorithm>
@@ -330,8 +331,30 @@ TVEComponentListBox::TVEComponentListBox(TVisualEditorDev* editor) : TVEComponen
     SetAllowedActions(InitListBoxActionClasses());
 }
 
+namespace {
+
+// The palette glyphs.
+
+void DrawComboBoxGlyph(QPainter& p)
+{
+    p.drawRect(QRectF(1.5, 5.5, 17, 9));
+    p.setBrush(KindGlyph::Accent);
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygonF({QPointF(12, 8.5), QPointF(17, 8.5), QPointF(14.5, 12)}));
+}
+
+void DrawListBoxGlyph(QPainter& p)
+{
+    p.drawRect(QRectF(2.5, 1.5, 15, 17));
+    p.fillRect(QRectF(4, 7.5, 12, 3), KindGlyph::Accent);
+    for (qreal y : {5.0, 13.0, 16.0})
+        p.drawLine(QPointF(5, y), QPointF(15, y));
+}
+
+} // namespace
+
 void RegisterListKinds()
 {
-    RegisterComponentClass<TVEComponentComboBox>();
-    RegisterComponentClass<TVEComponentListBox>();
+    RegisterComponentClass<TVEComponentComboBox>(TComponentKindLook{QColor(128, 0, 128), &DrawComboBoxGlyph});
+    RegisterComponentClass<TVEComponentListBox>(TComponentKindLook{QColor(0, 255, 0), &DrawListBoxGlyph});
 }

@@ -15,6 +15,7 @@
 #include "VEScopeGuard.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -340,7 +341,22 @@ void TVEComponentText::GetLoadRules(TCoreLoadRules& rules) const
     rules.Clamp(QStringLiteral("BorderWidth"));
 }
 
+namespace {
+
+// The palette glyphs.
+
+void DrawTextGlyph(QPainter& p)
+{
+    QFont font = p.font();
+    font.setPixelSize(16);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRect(0, 0, KindGlyph::Size, KindGlyph::Size), Qt::AlignCenter, QStringLiteral("A"));
+}
+
+} // namespace
+
 void RegisterTextKinds()
 {
-    RegisterComponentClass<TVEComponentText>();
+    RegisterComponentClass<TVEComponentText>(TComponentKindLook{QColor(255, 0, 255), &DrawTextGlyph});
 }
