@@ -609,4 +609,6 @@ void TVisualEditorDev::EndUpdate()
         if (OnSelectionPositionChanged)
             OnSelectionPositionChanged(*this);
     }
+    if (OnUpdateEnded)
+        OnUpdateEnded(*this);
 }
