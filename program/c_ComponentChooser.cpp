@@ -147,14 +147,26 @@ void TComponentChooserModel::Reset(const std::vector<TEntry>& entries)
     m_Tree->clear();
     m_NameOf.clear();
     m_NameOf.reserve(qsizetype(entries.size()));
+    Put(entries);
+    endResetModel();
+}
+
+void TComponentChooserModel::InsertAll(const std::vector<TEntry>& entries)
+{
+    beginResetModel();
+    Put(entries);
+    endResetModel();
+}
+
+void TComponentChooserModel::Put(const std::vector<TEntry>& entries)
+{
     for (const TEntry& entry : entries) {
-        // An ID listed twice keeps its last name.
+        // An ID listed twice, or held already, keeps its last name.
         if (const auto name = m_NameOf.constFind(entry.ID); name != m_NameOf.cend())
             m_Tree->erase(TEntry{entry.ID, *name});
         m_NameOf.insert(entry.ID, entry.Name);
         m_Tree->insert(entry);
     }
-    endResetModel();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -183,6 +195,22 @@ QString TComponentChooser::MultipleText()
 void TComponentChooser::AddEntry(const QString& id, const QString& name)
 {
     m_Model->Insert(id, name);
+}
+
+void TComponentChooser::AddEntries(const std::vector<TComponentChooserModel::TEntry>& entries)
+{
+    // One entry is inserted as a row; more in one reset of the list, after which the entry that
+    // was shown is shown again.
+    if (entries.size() <= 1) {
+        for (const auto& entry : entries)
+            AddEntry(entry.ID, entry.Name);
+        return;
+    }
+    const int row = currentIndex();
+    const bool shown = row >= 0 && row < m_Model->rowCount();
+    const QString shownID = shown ? m_Model->Entry(row).ID : QString();
+    m_Model->InsertAll(entries);
+    setCurrentIndex(shown ? m_Model->RowOf(shownID) : -1);
 }
 
 void TComponentChooser::RenameEntry(const QString& id, const QString& name)

@@ -593,4 +593,6 @@ void TVisualEditorDev::EndUpdate()
         if (OnSelectionPositionChanged)
             OnSelectionPositionChanged(*this);
     }
+    if (OnUpdateEnded)
+        OnUpdateEnded(*this);
 }

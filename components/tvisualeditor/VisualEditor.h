@@ -175,6 +175,7 @@ public:
     using TOnSaveFileNeedName = std::function<void(TVisualEditorDev& sender, QString& aFileName, bool& doCancel)>;
     using TOnSelectionChanged = std::function<void(TVisualEditorDev& sender)>;
     using TOnSelectionPositionChanged = std::function<void(TVisualEditorDev& sender)>;
+    using TOnUpdateEnded = std::function<void(TVisualEditorDev& sender)>;
 
     explicit TVisualEditorDev(QWidget* parent = nullptr);
     ~TVisualEditorDev() override;
@@ -380,7 +381,8 @@ public:
     TPoint GetDocumentSize() const override;
     // The component tree over the visible part of the document.
     void PaintContent() override;
-    // The inherited EndUpdate, then at the outermost end the pending selection events.
+    // The inherited EndUpdate, then at the outermost end the pending selection events and
+    // OnUpdateEnded.
     void EndUpdate() override;
 
     // ---- events to the host
@@ -400,6 +402,9 @@ public:
     TOnSaveFileNeedName OnSaveFileNeedName;
     TOnSelectionChanged OnSelectionChanged;
     TOnSelectionPositionChanged OnSelectionPositionChanged;
+    // At the outermost EndUpdate, after the selection events: what was announced inside the update
+    // (an undo restores thousands of components) is complete, and a host may take it in as a whole.
+    TOnUpdateEnded OnUpdateEnded;
 
 protected:
     // Qt's handlers: mouse, keyboard, focus loss (a popup opening is none), the context-menu
