@@ -365,7 +365,7 @@ void MeasureShape(const TShape& shape, int size, int runs)
     TVEBitmap buffer;
     buffer.SetSize(ShapeWidth, ShapeHeight);
     BenchChildRuns(runs, [&] {
-        auto text = std::make_shared<TVEComponentText>(&editor);
+        auto text = std::make_shared<TVEComponentText>(&editor.Document());
         text->SetWidth(ShapeWidth);
         text->SetHeight(ShapeHeight);
         text->ReplaceRichText(stream);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <concepts>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -29,10 +30,19 @@ enum TVEComponentState : quint8 { vcsMoving, vcsNoConstraints, vcsResizing, vcsS
 using TVEComponentStates = TVESet<TVEComponentState>;
 
 // The description of a component class: stored class name, published properties, the virtual
-// constructor Create(Editor) and the class functions GetTypeName, GetDefaultWidth, GetDefaultHeight.
-class TVEComponentClassInfo : public TrtClassOf<TVEComponent, TVisualEditorDev*>
+// constructor Create(Document) and the class functions GetTypeName, GetDefaultWidth, GetDefaultHeight.
+class TVEComponentClassInfo : public TrtClassOf<TVEComponent, TVEDocument*>
 {
 public:
+    using TrtClassOf::Create;
+    // The page read on worker threads still makes its components with the editor's pointer.
+    template <typename TEditor>
+        requires std::same_as<TEditor, TVisualEditorDev>
+    std::unique_ptr<TVEComponent> Create(TEditor* editor) const
+    {
+        return Create(editor ? &editor->Document() : nullptr);
+    }
+
     template <typename T, typename TParent>
     explicit TVEComponentClassInfo(TrtClassBuilder<T, TParent>& builder)
         : TrtClassOf(builder), m_TypeName(&T::GetTypeName), m_DefaultWidth(&T::GetDefaultWidth),
@@ -175,8 +185,9 @@ class TVEComponent : public TVEPersistent
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    // The virtual constructor (through TVEComponentClassInfo::Create): new GUID, no parent, zero bounds.
-    explicit TVEComponent(TVisualEditorDev* editor);
+    // The virtual constructor (through TVEComponentClassInfo::Create): new GUID, no parent, zero
+    // bounds, made for the document (nullptr: for none).
+    explicit TVEComponent(TVEDocument* document);
     ~TVEComponent() override;
 
     // Components that left a tree so far in this process (destroyed, or taken out whole); lets
@@ -250,7 +261,11 @@ public:
 
     const TVEComponentList& Children() const { return m_Children; }
     TVEComponent* Parent() const { return m_Parent; }
-    TVisualEditorDev* Editor() const { return m_Editor; }
+    // The document this component was made for, also while out of its tree (a copy, an undo
+    // snapshot); nullptr when made for none.
+    TVEDocument* OwnerDocument() const { return m_OwnerDocument; }
+    // The editor control showing the owner document; only the page read on worker threads asks.
+    TVisualEditorDev* Editor() const;
     // The document whose tree holds this component, or nullptr.
     TVEDocument* Document() const { return GetRoot()->m_Document; }
     TVEComponentStates State() const { return m_State; }
@@ -291,7 +306,7 @@ protected:
     void WriteBounds(int left, int top, int width, int height);
 
     // Identity and place in the tree.
-    TVisualEditorDev* m_Editor;
+    TVEDocument* m_OwnerDocument;
     TVEComponent* m_Parent = nullptr;
     QString m_ID;
     QString m_Name;

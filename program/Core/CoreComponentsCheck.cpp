@@ -8,7 +8,7 @@
 #include "CoreScriptGenerator.h"
 #include "CoreUtils.h"
 #include "VEBitmap.h"
-#include "VisualEditor.h"
+#include "VEDocument.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -146,7 +146,7 @@ const TVEComponentClassInfo& TVEComponentCheckBox::StaticClassInfo()
     return info;
 }
 
-TVEComponentCheckBox::TVEComponentCheckBox(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentCheckBox::TVEComponentCheckBox(TVEDocument* document) : TCoreComponentBase(document)
 {
     MakeFormField();
     SetAllowedActions(InitCheckBoxActionClasses());
@@ -227,7 +227,7 @@ const TVEComponentClassInfo& TVEComponentRadioButton::StaticClassInfo()
     return info;
 }
 
-TVEComponentRadioButton::TVEComponentRadioButton(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentRadioButton::TVEComponentRadioButton(TVEDocument* document) : TCoreComponentBase(document)
 {
     MakeFormField();
     SetAllowedActions(InitRadioButtonActionClasses());
@@ -326,8 +326,8 @@ void TVEComponentRadioButton::ApplyGroupRule()
 
 void TVEComponentRadioButton::UncheckedByGroup()
 {
-    if (TVisualEditorDev* editor = Editor())
-        editor->ImpliedChange(*this, QStringLiteral("Checked"), QVariant(true), QVariant(false));
+    if (TVEDocumentEditing* editing = m_OwnerDocument ? m_OwnerDocument->Editing() : nullptr)
+        editing->ImpliedChange(*this, QStringLiteral("Checked"), QVariant(true), QVariant(false));
 }
 
 QString TVEComponentRadioButton::FormResetStatement() const

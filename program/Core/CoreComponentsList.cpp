@@ -59,8 +59,8 @@ const TVEComponentClassInfo& TVEComponentSelectBase::StaticClassInfo()
     return info;
 }
 
-TVEComponentSelectBase::TVEComponentSelectBase(TVisualEditorDev* editor)
-    : TVEComponentFormControl(editor, 0xFFFFFFFF), m_Values(MakeChangeValues())
+TVEComponentSelectBase::TVEComponentSelectBase(TVEDocument* document)
+    : TVEComponentFormControl(document, 0xFFFFFFFF), m_Values(MakeChangeValues())
 {
     MakeFormField();
 }
@@ -313,7 +313,7 @@ const TVEComponentClassInfo& TVEComponentComboBox::StaticClassInfo()
     return info;
 }
 
-TVEComponentComboBox::TVEComponentComboBox(TVisualEditorDev* editor) : TVEComponentSelectBase(editor)
+TVEComponentComboBox::TVEComponentComboBox(TVEDocument* document) : TVEComponentSelectBase(document)
 {
     SetAllowedActions(InitComboBoxActionClasses());
 }
@@ -325,7 +325,7 @@ const TVEComponentClassInfo& TVEComponentListBox::StaticClassInfo()
     return info;
 }
 
-TVEComponentListBox::TVEComponentListBox(TVisualEditorDev* editor) : TVEComponentSelectBase(editor)
+TVEComponentListBox::TVEComponentListBox(TVEDocument* document) : TVEComponentSelectBase(document)
 {
     SetAllowedActions(InitListBoxActionClasses());
 }

@@ -182,7 +182,7 @@ const TVEComponentClassInfo& TVEComponentFlash::StaticClassInfo()
     return info;
 }
 
-TVEComponentFlash::TVEComponentFlash(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentFlash::TVEComponentFlash(TVEDocument* document) : TCoreComponentBase(document)
 {
     SetAllowedActions(InitFlashActionClasses());
 }
@@ -297,7 +297,7 @@ const TVEComponentClassInfo& TVEComponentIFrame::StaticClassInfo()
     return info;
 }
 
-TVEComponentIFrame::TVEComponentIFrame(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentIFrame::TVEComponentIFrame(TVEDocument* document) : TCoreComponentBase(document)
 {
     SetAllowedActions(InitIFrameActionClasses());
 }
@@ -378,7 +378,7 @@ const TVEComponentClassInfo& TVEComponentImage::StaticClassInfo()
     return info;
 }
 
-TVEComponentImage::TVEComponentImage(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentImage::TVEComponentImage(TVEDocument* document) : TCoreComponentBase(document)
 {
     SetAllowedActions(InitImageActionClasses());
 }

@@ -246,7 +246,7 @@ TEST(CoreComponentBase, AssignCopiesASubtreeDetachedAndRebuildsALiveOneThroughTh
     panel.Events().FindEvent(QStringLiteral("OnClick"))->InsertActionID(Ref(), QStringLiteral("P"), 0);
 
     // The copy: new children of the same classes with the same IDs and names, outside the editor.
-    TTestPanel copy(&page.Editor());
+    TTestPanel copy(&page.Editor().Document());
     copy.Assign(panel);
     EXPECT_FALSE(copy.IsInEditorTree());
     EXPECT_EQ(copy.ID(), panel.ID());
@@ -297,9 +297,9 @@ TEST(CoreComponentBase, AssignDecidesLiveOrCopyByIdentityNotByID)
     TTestPanel& panel = page.Add<TTestPanel>();
     TTestLeaf& child = page.Add<TTestLeaf>(panel.ID());
     // A detached copy carries the live panel's ID; assigning onto it must not touch the editor.
-    TTestPanel detached(&page.Editor());
+    TTestPanel detached(&page.Editor().Document());
     detached.Assign(panel);
-    TTestPanel other(&page.Editor());
+    TTestPanel other(&page.Editor().Document());
     other.Assign(panel);
     int deletions = 0;
     page.Editor().OnBeforeDeleteComp = [&](TVisualEditorDev&, TVEComponent&) { ++deletions; };
@@ -316,7 +316,7 @@ TEST(CoreComponentBase, ALiveAssignNeverDuplicatesAnIdentityHeldElsewhere)
     TTestPageEditor page;
     TTestPanel& panel = page.Add<TTestPanel>();
     TTestLeaf& child = page.Add<TTestLeaf>(panel.ID());
-    TTestPanel snapshot(&page.Editor());
+    TTestPanel snapshot(&page.Editor().Document());
     snapshot.Assign(panel);
     // The child leaves the panel for the page; the snapshot still holds it.
     page.Page().AddChild(child);
@@ -340,7 +340,7 @@ TEST(CoreComponentBase, ALiveAssignChecksEveryLevelOfTheCopyAgainstTheWholeTree)
     TTestLeaf& stays = page.Add<TTestLeaf>(inner.ID(), 30, 0);
     const QString staysID = stays.ID();
     const QString staysName = stays.Name();
-    TTestPanel snapshot(&page.Editor());
+    TTestPanel snapshot(&page.Editor().Document());
     snapshot.Assign(outer);
     page.Page().AddChild(moved);
     page.Page().AddChild(inner);
