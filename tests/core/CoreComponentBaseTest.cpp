@@ -2,8 +2,10 @@
 #include "CoreActions_Kinds.h"
 #include "CoreComponentBase.h"
 #include "CoreComponents.h"
+#include "CoreComponentsCheck.h"
 #include "CoreScriptGenerator.h"
 #include "PageTestKinds.h"
+#include "VEDocument.h"
 #include "VEUndoRedoActions.h"
 
 #include <QSet>
@@ -270,6 +272,41 @@ TEST(CoreComponentBase, AssignCopiesASubtreeDetachedAndRebuildsALiveOneThroughTh
     EXPECT_EQ(ChildNames(panel), QStringList({"Leaf1", "Box2"}));
     EXPECT_EQ(dynamic_cast<TTestLeaf&>(page.Editor().GetComponentByID(ids[0])).m_Caption, "first");
     EXPECT_EQ(page.Editor().GetComponentByID(ids[1]).Parent(), &panel);
+}
+
+// A document no editor shows has nobody to carry out its components' own edits: a panel of its
+// tree assigned from a copy rebuilds its children as a copy does, the document finds the new ones
+// and no longer the old, and a radio button checked in it unchecks the other of its group.
+TEST(CoreComponentBase, InADocumentNoEditorShowsComponentsRebuildThemselves)
+{
+    TVEDocument document;
+    document.SetRoot(std::make_unique<TTestPage>(&document));
+    TVEComponent& root = *document.Root();
+    auto& panel = static_cast<TTestPanel&>(root.AddChild(std::make_unique<TTestPanel>(&document)));
+    TVEComponent& old = panel.AddChild(std::make_unique<TTestLeaf>(&document));
+    TTestPanel copy(&document);
+    auto& leaf = static_cast<TTestLeaf&>(copy.AddChild(std::make_unique<TTestLeaf>(&document)));
+    leaf.m_Caption = QStringLiteral("copied");
+    const QString oldID = old.ID();
+
+    EXPECT_FALSE(panel.IsInEditorTree());
+    panel.Assign(copy);
+    ASSERT_EQ(ChildIDs(panel), QStringList{leaf.ID()});
+    EXPECT_NE(panel.Children()[0], &leaf);
+    EXPECT_EQ(dynamic_cast<TTestLeaf*>(panel.Children()[0])->m_Caption, "copied");
+    EXPECT_EQ(document.Find(leaf.ID()), panel.Children()[0]);
+    EXPECT_EQ(document.Find(oldID), nullptr);
+
+    auto& first = static_cast<TVEComponentRadioButton&>(
+        root.AddChild(std::make_unique<TVEComponentRadioButton>(&document)));
+    auto& second = static_cast<TVEComponentRadioButton&>(
+        root.AddChild(std::make_unique<TVEComponentRadioButton>(&document)));
+    first.SetGroupName(QStringLiteral("g"));
+    second.SetGroupName(QStringLiteral("g"));
+    first.SetChecked(true);
+    second.SetChecked(true);
+    EXPECT_FALSE(first.Checked());
+    EXPECT_TRUE(second.Checked());
 }
 
 TEST(CoreComponentBase, AnUndoStepDeletingAPanelWithChildrenMakesItAgainFromItsCopy)
