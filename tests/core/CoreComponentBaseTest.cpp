@@ -279,6 +279,7 @@ TEST(CoreComponentBase, AssignCopiesASubtreeDetachedAndRebuildsALiveOneThroughTh
 // and no longer the old, and a radio button checked in it unchecks the other of its group.
 TEST(CoreComponentBase, InADocumentNoEditorShowsComponentsRebuildThemselves)
 {
+    RegisterTestKinds();
     TVEDocument document;
     document.SetRoot(std::make_unique<TTestPage>(&document));
     TVEComponent& root = *document.Root();
