@@ -113,7 +113,7 @@ void TForm_Main::ConnectEditorEvents()
         newType = &TCoreComponentBase::StaticClassInfo();
     };
     editor.OnCreateContainer = [](TVisualEditorDev& sender, std::unique_ptr<TVEComponent>& container) {
-        container = std::make_unique<TVEComponentWebPage>(&sender);
+        container = std::make_unique<TVEComponentWebPage>(&sender.Document());
     };
     editor.OnSelectionChanged = [this](TVisualEditorDev&) { VisualEditorSelectionChanged(); };
     editor.OnCompAdded = [this](TVisualEditorDev&, TVEComponent& component) { VisualEditorCompAdded(component); };

@@ -263,7 +263,7 @@ const TVEComponentClassInfo& TVEComponent::StaticClassInfo()
     return info;
 }
 
-TVEComponent::TVEComponent(TVisualEditorDev* editor) : m_Editor(editor), m_ID(NewGUIDString())
+TVEComponent::TVEComponent(TVEDocument* document) : m_OwnerDocument(document), m_ID(NewGUIDString())
 {
 }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <concepts>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -21,7 +22,6 @@
 
 class TVEBitmap;
 class TVEDocument;
-class TVisualEditorDev;
 class TVEComponent;
 
 // State flags; as a set they are the byte values 1, 2, 4 and 8.
@@ -29,8 +29,8 @@ enum TVEComponentState : quint8 { vcsMoving, vcsNoConstraints, vcsResizing, vcsS
 using TVEComponentStates = TVESet<TVEComponentState>;
 
 // The description of a component class: stored class name, published properties, the virtual
-// constructor Create(Editor) and the class functions GetTypeName, GetDefaultWidth, GetDefaultHeight.
-class TVEComponentClassInfo : public TrtClassOf<TVEComponent, TVisualEditorDev*>
+// constructor Create(Document) and the class functions GetTypeName, GetDefaultWidth, GetDefaultHeight.
+class TVEComponentClassInfo : public TrtClassOf<TVEComponent, TVEDocument*>
 {
 public:
     template <typename T, typename TParent>
@@ -167,8 +167,9 @@ class TVEComponent : public TVEPersistent
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    // The virtual constructor (through TVEComponentClassInfo::Create): new GUID, no parent, zero bounds.
-    explicit TVEComponent(TVisualEditorDev* editor);
+    // The virtual constructor (through TVEComponentClassInfo::Create): new GUID, no parent, zero
+    // bounds, made for the document (nullptr: for none).
+    explicit TVEComponent(TVEDocument* document);
     ~TVEComponent() override;
 
     // Components that left a tree so far in this process (destroyed, or taken out whole); lets
@@ -240,7 +241,9 @@ public:
 
     const TVEComponentList& Children() const { return m_Children; }
     TVEComponent* Parent() const { return m_Parent; }
-    TVisualEditorDev* Editor() const { return m_Editor; }
+    // The document this component was made for, also while out of its tree (a copy, an undo
+    // snapshot); nullptr when made for none.
+    TVEDocument* OwnerDocument() const { return m_OwnerDocument; }
     // The document whose tree holds this component, or nullptr.
     TVEDocument* Document() const { return GetRoot()->m_Document; }
     TVEComponentStates State() const { return m_State; }
@@ -281,7 +284,7 @@ protected:
     void WriteBounds(int left, int top, int width, int height);
 
     // Identity and place in the tree.
-    TVisualEditorDev* m_Editor;
+    TVEDocument* m_OwnerDocument;
     TVEComponent* m_Parent = nullptr;
     QString m_ID;
     QString m_Name;

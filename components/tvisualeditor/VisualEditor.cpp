@@ -17,6 +17,7 @@ TVisualEditorDev::TVisualEditorDev(QWidget* parent)
       m_MouseInfo(std::make_unique<TVEMouseInfo>()),
       m_VisualHelpers(std::make_unique<TVEVisualHelpers>(*this))
 {
+    m_Document.SetEditing(this);
 }
 
 TVisualEditorDev::~TVisualEditorDev()
@@ -27,6 +28,7 @@ TVisualEditorDev::~TVisualEditorDev()
     m_MouseInfo.reset();
     m_Selection.reset();
     m_Document.SetRoot(nullptr);
+    m_Document.SetEditing(nullptr);
 }
 
 void TVisualEditorDev::EnsureContainer()
@@ -43,7 +45,7 @@ void TVisualEditorDev::EnsureContainer()
     if (OnCreateContainer)
         OnCreateContainer(*this, container);
     if (!container)
-        container = TVEComponent::StaticClassInfo().Create(this);
+        container = TVEComponent::StaticClassInfo().Create(&m_Document);
     VE_ASSERT(container->IsRoot(), "The root container cannot have a parent");
     // A root of another class is not kept: every operation may rely on the root's class.
     if (!container->ClassType().InheritsFrom(*m_CompBaseClass))
@@ -160,7 +162,7 @@ TVEComponent& TVisualEditorDev::DoAddComponent(TVEComponent& parent, TVEComponen
     if (makeName)
         PlaceRestoredComponents();
     TVEComponent& target = parent.IsContainer() ? parent : *Container();
-    TVEComponent& c = target.AddChild(componentClass->Create(this));
+    TVEComponent& c = target.AddChild(componentClass->Create(&m_Document));
     if (makeName) {
         m_Document.MakeUniqueName(c);
     }

@@ -149,10 +149,11 @@ private:
 
 // The editor control. The host wires its events, then calls EnsureContainer (or NewFile) to get the
 // root container, which it may supply through OnCreateContainer; component kinds are created through
-// their class descriptions (TVEComponentClass), whose virtual constructor takes this editor.
+// their class descriptions (TVEComponentClass), whose virtual constructor takes this editor's
+// document. The editor carries out the edits the document's components make themselves.
 // Pressing, dragging and releasing the mouse inserts (the palette's class), selects, moves and
 // resizes components; every drag ends as one undo step, on release or when the focus is lost.
-class TVisualEditorDev : public TVisualEditorBase
+class TVisualEditorDev : public TVisualEditorBase, public TVEDocumentEditing
 {
     Q_OBJECT
 
@@ -209,7 +210,7 @@ public:
     QString AddComponentAt(const QString& parentID, TVEComponentClass componentClass, const TPoint& position,
                            bool recordUndo);
     TVEComponent& AddComponentAt(TVEComponent& parent, TVEComponentClass componentClass, const TPoint& position,
-                                 bool recordUndo);
+                                 bool recordUndo) override;
     // Re-creates a deleted component from its snapshot (ID, name, bounds and what the class's Assign
     // copies) under ParentID at the given z-order index, then announces it. Records nothing.
     TVEComponent& RestoreComponent(const QString& parentID, TVEComponentClass componentClass,
@@ -334,7 +335,7 @@ public:
     // Anywhere else (a project read, a replay of the history, a write recording nothing) nothing
     // is recorded.
     void ImpliedChange(const TVEComponent& component, const QString& propName, const QVariant& oldValue,
-                       const QVariant& newValue);
+                       const QVariant& newValue) override;
     [[nodiscard]] auto RecordImpliedChanges()
     {
         const TImpliedSink outer = m_ImpliedSink;
@@ -427,7 +428,7 @@ protected:
     bool KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
     // The same operations on a component of this editor's tree, without the lookup by ID.
-    void DeleteComponent(TVEComponent& component, bool recordUndo);
+    void DeleteComponent(TVEComponent& component, bool recordUndo) override;
     QString SetCompProperty(TVEComponent& component, const QString& propName, const QString& value, bool recordUndo);
     // SetCompProperty's work for a property found, with the value in any form the property's type
     // converts from; gives the value the property holds afterwards.

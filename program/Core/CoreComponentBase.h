@@ -45,7 +45,7 @@ class TCoreComponentBase : public TVEComponent
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TCoreComponentBase(TVisualEditorDev* editor);
+    explicit TCoreComponentBase(TVEDocument* document);
     ~TCoreComponentBase() override;
 
     // From a page component: its events (same action GUIDs), its children (rebuilt through the
@@ -163,7 +163,8 @@ public:
     void SetVisibility(const QString& value);
     int ClientWidth() const;
     int ClientHeight() const;
-    // True when this very object is part of its editor's tree (not a detached copy).
+    // True when this very object is part of the tree of a document an editor shows (not a detached
+    // copy).
     bool IsInEditorTree() const;
 
     // Sets PropName to NewName on every component of Components whose PropName reads OldName.

@@ -430,7 +430,7 @@ void TCoreTreeLoad::RunChecks()
     if (renames.empty())
         return;
     TVLActionLibrary* library = nullptr;
-    if (GetEditorActionLibrary(root.Editor(), library))
+    if (GetDocumentActionLibrary(root.OwnerDocument(), library))
         ::RetargetActions(*library, renames);
     if (TCoreLoadSession* session = TCoreLoadSession::Current()) {
         for (const TCoreLoadRename& rename : renames)

@@ -7,7 +7,7 @@
 #include "CoreScriptGenerator.h"
 #include "CoreUtils.h"
 #include "VEBitmap.h"
-#include "VisualEditor.h"
+#include "VEDocument.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -145,7 +145,7 @@ const TVEComponentClassInfo& TVEComponentCheckBox::StaticClassInfo()
     return info;
 }
 
-TVEComponentCheckBox::TVEComponentCheckBox(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentCheckBox::TVEComponentCheckBox(TVEDocument* document) : TCoreComponentBase(document)
 {
     MakeFormField();
     SetAllowedActions(InitCheckBoxActionClasses());
@@ -226,7 +226,7 @@ const TVEComponentClassInfo& TVEComponentRadioButton::StaticClassInfo()
     return info;
 }
 
-TVEComponentRadioButton::TVEComponentRadioButton(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentRadioButton::TVEComponentRadioButton(TVEDocument* document) : TCoreComponentBase(document)
 {
     MakeFormField();
     SetAllowedActions(InitRadioButtonActionClasses());
@@ -325,8 +325,8 @@ void TVEComponentRadioButton::ApplyGroupRule()
 
 void TVEComponentRadioButton::UncheckedByGroup()
 {
-    if (TVisualEditorDev* editor = Editor())
-        editor->ImpliedChange(*this, QStringLiteral("Checked"), QVariant(true), QVariant(false));
+    if (TVEDocumentEditing* editing = m_OwnerDocument ? m_OwnerDocument->Editing() : nullptr)
+        editing->ImpliedChange(*this, QStringLiteral("Checked"), QVariant(true), QVariant(false));
 }
 
 QString TVEComponentRadioButton::FormResetStatement() const

@@ -209,8 +209,8 @@ const TVEComponentClassInfo& TVEComponentFormControl::StaticClassInfo()
     return info;
 }
 
-TVEComponentFormControl::TVEComponentFormControl(TVisualEditorDev* editor, TArgb backColor)
-    : TCoreComponentBase(editor), m_BackColor(backColor)
+TVEComponentFormControl::TVEComponentFormControl(TVEDocument* document, TArgb backColor)
+    : TCoreComponentBase(document), m_BackColor(backColor)
 {
 }
 
@@ -274,7 +274,7 @@ const TVEComponentClassInfo& TVEComponentButton::StaticClassInfo()
     return info;
 }
 
-TVEComponentButton::TVEComponentButton(TVisualEditorDev* editor) : TVEComponentFormControl(editor, 0xFFC0C0C0)
+TVEComponentButton::TVEComponentButton(TVEDocument* document) : TVEComponentFormControl(document, 0xFFC0C0C0)
 {
     SetCaption(GetTypeName());
     SetAllowedActions(InitButtonActionClasses());
@@ -339,7 +339,7 @@ const TVEComponentClassInfo& TVEComponentEdit::StaticClassInfo()
     return info;
 }
 
-TVEComponentEdit::TVEComponentEdit(TVisualEditorDev* editor) : TVEComponentFormControl(editor, 0xFFFFFFFF)
+TVEComponentEdit::TVEComponentEdit(TVEDocument* document) : TVEComponentFormControl(document, 0xFFFFFFFF)
 {
     SetCaption(GetTypeName());
     MakeFormField();
@@ -423,7 +423,7 @@ const TVEComponentClassInfo& TVEComponentMemo::StaticClassInfo()
     return info;
 }
 
-TVEComponentMemo::TVEComponentMemo(TVisualEditorDev* editor) : TVEComponentFormControl(editor, 0xFFFFFFFF)
+TVEComponentMemo::TVEComponentMemo(TVEDocument* document) : TVEComponentFormControl(document, 0xFFFFFFFF)
 {
     SetCaption(GetTypeName());
     MakeFormField();

@@ -60,8 +60,8 @@ const TVEComponentClassInfo& TVEComponentSelectBase::StaticClassInfo()
     return info;
 }
 
-TVEComponentSelectBase::TVEComponentSelectBase(TVisualEditorDev* editor)
-    : TVEComponentFormControl(editor, 0xFFFFFFFF), m_Values(MakeChangeValues())
+TVEComponentSelectBase::TVEComponentSelectBase(TVEDocument* document)
+    : TVEComponentFormControl(document, 0xFFFFFFFF), m_Values(MakeChangeValues())
 {
     MakeFormField();
 }
@@ -314,7 +314,7 @@ const TVEComponentClassInfo& TVEComponentComboBox::StaticClassInfo()
     return info;
 }
 
-TVEComponentComboBox::TVEComponentComboBox(TVisualEditorDev* editor) : TVEComponentSelectBase(editor)
+TVEComponentComboBox::TVEComponentComboBox(TVEDocument* document) : TVEComponentSelectBase(document)
 {
     SetAllowedActions(InitComboBoxActionClasses());
 }
@@ -326,7 +326,7 @@ const TVEComponentClassInfo& TVEComponentListBox::StaticClassInfo()
     return info;
 }
 
-TVEComponentListBox::TVEComponentListBox(TVisualEditorDev* editor) : TVEComponentSelectBase(editor)
+TVEComponentListBox::TVEComponentListBox(TVEDocument* document) : TVEComponentSelectBase(document)
 {
     SetAllowedActions(InitListBoxActionClasses());
 }

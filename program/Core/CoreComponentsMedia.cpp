@@ -183,7 +183,7 @@ const TVEComponentClassInfo& TVEComponentFlash::StaticClassInfo()
     return info;
 }
 
-TVEComponentFlash::TVEComponentFlash(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentFlash::TVEComponentFlash(TVEDocument* document) : TCoreComponentBase(document)
 {
     SetAllowedActions(InitFlashActionClasses());
 }
@@ -298,7 +298,7 @@ const TVEComponentClassInfo& TVEComponentIFrame::StaticClassInfo()
     return info;
 }
 
-TVEComponentIFrame::TVEComponentIFrame(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentIFrame::TVEComponentIFrame(TVEDocument* document) : TCoreComponentBase(document)
 {
     SetAllowedActions(InitIFrameActionClasses());
 }
@@ -379,7 +379,7 @@ const TVEComponentClassInfo& TVEComponentImage::StaticClassInfo()
     return info;
 }
 
-TVEComponentImage::TVEComponentImage(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentImage::TVEComponentImage(TVEDocument* document) : TCoreComponentBase(document)
 {
     SetAllowedActions(InitImageActionClasses());
 }

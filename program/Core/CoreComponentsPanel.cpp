@@ -64,7 +64,7 @@ const TVEComponentClassInfo& TVEComponentPanel::StaticClassInfo()
     return info;
 }
 
-TVEComponentPanel::TVEComponentPanel(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentPanel::TVEComponentPanel(TVEDocument* document) : TCoreComponentBase(document)
 {
     SetAllowedActions(InitPanelActionClasses());
 }

@@ -60,8 +60,8 @@ const TVEComponentClassInfo& TVEComponentText::StaticClassInfo()
     return info;
 }
 
-TVEComponentText::TVEComponentText(TVisualEditorDev* editor)
-    : TCoreComponentBase(editor), m_Rendering(std::make_unique<TVEBitmap>()),
+TVEComponentText::TVEComponentText(TVEDocument* document)
+    : TCoreComponentBase(document), m_Rendering(std::make_unique<TVEBitmap>()),
       m_RVStream(std::make_unique<QBuffer>()), m_PreparedStream(std::make_unique<QBuffer>())
 {
     m_RVStream->open(QIODevice::ReadWrite);

@@ -66,8 +66,8 @@ const TVEComponentClassInfo& TVEComponentTimer::StaticClassInfo()
     return info;
 }
 
-TVEComponentTimer::TVEComponentTimer(TVisualEditorDev* editor)
-    : TCoreComponentBase(editor), m_Values(MakeTimerValues())
+TVEComponentTimer::TVEComponentTimer(TVEDocument* document)
+    : TCoreComponentBase(document), m_Values(MakeTimerValues())
 {
     SetAllowedActions(InitTimerActionClasses());
 }

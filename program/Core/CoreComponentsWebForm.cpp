@@ -60,7 +60,7 @@ const TVEComponentClassInfo& TVEComponentForm::StaticClassInfo()
     return info;
 }
 
-TVEComponentForm::TVEComponentForm(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentForm::TVEComponentForm(TVEDocument* document) : TCoreComponentBase(document)
 {
     SetAllowedActions(InitFormActionClasses());
 }

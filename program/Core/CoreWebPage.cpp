@@ -52,8 +52,8 @@ bool HasActions(TCoreComponentBase& component, const QString& eventName)
 }
 } // namespace
 
-TVEComponentWebPage::TVEComponentWebPage(TVisualEditorDev* editor)
-    : TCoreComponentBase(editor), m_ActionLibrary(std::make_unique<TVLActionLibrary>(nullptr, QStringLiteral("nil")))
+TVEComponentWebPage::TVEComponentWebPage(TVEDocument* document)
+    : TCoreComponentBase(document), m_ActionLibrary(std::make_unique<TVLActionLibrary>(nullptr, QStringLiteral("nil")))
 {
     m_Name = GetTypeName();
     SetAllowedActions(InitWebPageActionClasses());

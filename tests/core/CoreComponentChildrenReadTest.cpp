@@ -197,7 +197,7 @@ protected:
             type = &TVEComponentWebPage::StaticClassInfo();
         };
         editor.OnCreateContainer = [](TVisualEditorDev& e, std::unique_ptr<TVEComponent>& container) {
-            container = std::make_unique<TVEComponentWebPage>(&e);
+            container = std::make_unique<TVEComponentWebPage>(&e.Document());
         };
         editor.EnsureContainer();
         TTestMainEditor main(&editor);
