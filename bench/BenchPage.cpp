@@ -13,7 +13,7 @@ void SetUpWebPageEditor(TVisualEditorDev& editor)
         type = &TCoreComponentBase::StaticClassInfo();
     };
     editor.OnCreateContainer = [](TVisualEditorDev& owner, std::unique_ptr<TVEComponent>& container) {
-        container = TVEComponentWebPage::StaticClassInfo().Create(&owner);
+        container = TVEComponentWebPage::StaticClassInfo().Create(&owner.Document());
     };
     editor.EnsureContainer();
 }

@@ -48,7 +48,7 @@ struct TBenchGrid
 template <typename T>
 T& PlaceOnPage(TVisualEditorDev& editor, const QString& name, int index, const TBenchGrid& grid = {})
 {
-    auto component = std::make_unique<T>(&editor);
+    auto component = std::make_unique<T>(&editor.Document());
     T& placed = *component;
     placed.SetName(name);
     if (placed.Name() != name)

@@ -360,12 +360,11 @@ void MeasureShape(const TShape& shape, int size, int runs)
     const QByteArray stream = WriteRichTextStream(shape.Make(size), &styles);
     if (!ReadRichTextStream(stream))
         throw std::runtime_error("the shape's stream is beyond the stream's caps");
-    TVisualEditorDev editor;
-    SetUpWebPageEditor(editor);
+    TVEDocument document;
     TVEBitmap buffer;
     buffer.SetSize(ShapeWidth, ShapeHeight);
     BenchChildRuns(runs, [&] {
-        auto text = std::make_shared<TVEComponentText>(&editor);
+        auto text = std::make_shared<TVEComponentText>(&document);
         text->SetWidth(ShapeWidth);
         text->SetHeight(ShapeHeight);
         text->ReplaceRichText(stream);

@@ -62,7 +62,7 @@ public:
             type = &TCoreComponentBase::StaticClassInfo();
         };
         m_Editor.OnCreateContainer = [](TVisualEditorDev& owner, std::unique_ptr<TVEComponent>& container) {
-            container = std::make_unique<TVEComponentWebPage>(&owner);
+            container = std::make_unique<TVEComponentWebPage>(&owner.Document());
         };
         m_Editor.EnsureContainer();
         TCoreServices::Instance().RegisterMainEditor(&m_Editor);
@@ -88,7 +88,7 @@ public:
         std::vector<T*> made;
         made.reserve(size_t(count));
         for (int i = 0; i < count; ++i) {
-            auto component = std::make_unique<T>(&m_Editor);
+            auto component = std::make_unique<T>(&m_Editor.Document());
             component->SetName(prefix + QString::number(i + 1));
             component->SetLeft((i % 40) * 20);
             component->SetTop((i / 40) * 20);

@@ -79,7 +79,7 @@ struct TPage
         Editor.EnsureContainer();
         TVEComponent& root = *Editor.Container();
         for (int i = 0; i < count; ++i) {
-            TVEComponent& c = root.AddChild(TBenchRect::StaticClassInfo().Create(&Editor));
+            TVEComponent& c = root.AddChild(TBenchRect::StaticClassInfo().Create(&Editor.Document()));
             c.SetBounds(BoundsOf(i));
             c.SetName(QStringLiteral("Rect%1").arg(i + 1));
         }
@@ -186,7 +186,7 @@ struct TMixedPage
         TVEComponent& root = *Editor.Container();
         int serial = 0;
         const auto add = [&](TVEComponent& parent, TVEComponentClass kind, const TVERect& bounds) -> TVEComponent& {
-            TVEComponent& c = parent.AddChild(kind->Create(&Editor));
+            TVEComponent& c = parent.AddChild(kind->Create(&Editor.Document()));
             c.SetBounds(bounds);
             c.SetName(QStringLiteral("C%1").arg(++serial));
             return c;

@@ -147,14 +147,26 @@ void TComponentChooserModel::Reset(const std::vector<TEntry>& entries)
     m_Tree->clear();
     m_NameOf.clear();
     m_NameOf.reserve(qsizetype(entries.size()));
+    Put(entries);
+    endResetModel();
+}
+
+void TComponentChooserModel::InsertAll(const std::vector<TEntry>& entries)
+{
+    beginResetModel();
+    Put(entries);
+    endResetModel();
+}
+
+void TComponentChooserModel::Put(const std::vector<TEntry>& entries)
+{
     for (const TEntry& entry : entries) {
-        // An ID listed twice keeps its last name.
+        // An ID listed twice, or held already, keeps its last name.
         if (const auto name = m_NameOf.constFind(entry.ID); name != m_NameOf.cend())
             m_Tree->erase(TEntry{entry.ID, *name});
         m_NameOf.insert(entry.ID, entry.Name);
         m_Tree->insert(entry);
     }
-    endResetModel();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -180,23 +192,25 @@ QString TComponentChooser::MultipleText()
     return tr("Multiple Components");
 }
 
-QColor TComponentChooser::KindColor(const QString& typeName)
-{
-    static const QHash<QString, QColor> colors{
-        {QStringLiteral("Button"), QColor(128, 128, 0)},    {QStringLiteral("CheckBox"), QColor(128, 128, 255)},
-        {QStringLiteral("ComboBox"), QColor(128, 0, 128)},  {QStringLiteral("Edit"), QColor(0, 128, 0)},
-        {QStringLiteral("Flash"), QColor(255, 0, 0)},       {QStringLiteral("Form"), QColor(128, 128, 128)},
-        {QStringLiteral("iFrame"), QColor(185, 228, 184)},  {QStringLiteral("Image"), QColor(0, 0, 128)},
-        {QStringLiteral("ListBox"), QColor(0, 255, 0)},     {QStringLiteral("Memo"), QColor(0, 0, 255)},
-        {QStringLiteral("Panel"), QColor(255, 255, 0)},     {QStringLiteral("RadioButton"), QColor(255, 177, 100)},
-        {QStringLiteral("Text"), QColor(255, 0, 255)},      {QStringLiteral("Timer"), QColor(0, 255, 255)},
-    };
-    return colors.value(typeName);
-}
-
 void TComponentChooser::AddEntry(const QString& id, const QString& name)
 {
     m_Model->Insert(id, name);
+}
+
+void TComponentChooser::AddEntries(const std::vector<TComponentChooserModel::TEntry>& entries)
+{
+    // One entry is inserted as a row; more in one reset of the list, after which the entry that
+    // was shown is shown again.
+    if (entries.size() <= 1) {
+        for (const auto& entry : entries)
+            AddEntry(entry.ID, entry.Name);
+        return;
+    }
+    const int row = currentIndex();
+    const bool shown = row >= 0 && row < m_Model->rowCount();
+    const QString shownID = shown ? m_Model->Entry(row).ID : QString();
+    m_Model->InsertAll(entries);
+    setCurrentIndex(shown ? m_Model->RowOf(shownID) : -1);
 }
 
 void TComponentChooser::RenameEntry(const QString& id, const QString& name)
@@ -297,9 +311,9 @@ void TComponentChooser::PaintEntry(QPainter& painter, const QRect& rect, int row
         square = QColor(166, 202, 247);
         font.setItalic(true);
         text = palette().color(QPalette::Dark);
-    } else if (entry.ID != PageID && TypeNameOf) {
+    } else if (entry.ID != PageID && KindColorOf) {
         // The kind is read when painted: the entry keeps only the ID.
-        const QColor kind = KindColor(TypeNameOf(entry.ID));
+        const QColor kind = KindColorOf(entry.ID);
         if (kind.isValid())
             square = kind;
     }

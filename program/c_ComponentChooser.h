@@ -43,6 +43,9 @@ public:
     void Remove(const QString& id);
     // All entries at once.
     void Reset(const std::vector<TEntry>& entries);
+    // Several entries at once, each at its sorted place (an ID already held is renamed), in one
+    // reset of the list.
+    void InsertAll(const std::vector<TEntry>& entries);
     const TEntry& Entry(int row) const;
     // The entries in their order.
     std::vector<TEntry> Entries() const;
@@ -50,6 +53,8 @@ public:
     static bool Less(const TEntry& a, const TEntry& b);
 
 private:
+    void Put(const std::vector<TEntry>& entries);
+
     struct TTree;
     std::unique_ptr<TTree> m_Tree;
     // The name each entry holds, by ID: the key of its place.
@@ -72,13 +77,13 @@ public:
 
     // The text of the entry for several selected components.
     static QString MultipleText();
-    // The colour of a kind's square (by type name); invalid for kinds without one.
-    static QColor KindColor(const QString& typeName);
 
     TComponentChooserModel& Entries() const { return *m_Model; }
 
     // Adds an entry at its sorted place; the selected entry stays the selected one.
     void AddEntry(const QString& id, const QString& name);
+    // Several entries at once, as AddEntry adds each.
+    void AddEntries(const std::vector<TComponentChooserModel::TEntry>& entries);
     // The entry takes the name and moves to its place; the selected entry stays the selected one.
     void RenameEntry(const QString& id, const QString& name);
     void RemoveEntry(const QString& id);
@@ -101,8 +106,8 @@ public:
     // Whether several components are selected: closing the list without a pick then shows
     // "Multiple Components" again.
     std::function<bool()> SeveralSelected;
-    // The type name of the component of that ID, empty when there is none (the square's colour).
-    std::function<QString(const QString& id)> TypeNameOf;
+    // The colour of the square of the component of that ID; invalid when it has none.
+    std::function<QColor(const QString& id)> KindColorOf;
 
     // Paints one entry into Rect, as in the list and in the closed box.
     void PaintEntry(QPainter& painter, const QRect& rect, int row, bool selected) const;

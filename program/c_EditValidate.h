@@ -44,7 +44,7 @@ private:
     QString m_OldValue;
 };
 
-// A field for an integer within [RangeLower..RangeUpper] (an empty text is accepted): another text is
+// A field for an integer within [-5000..5000] (an empty text is accepted): another text is
 // replaced by OldValue with a message. An accepted text becomes the integer's decimal form ("+012 "
 // gives 12; blanks alone give an empty text).
 class TEditValidateInteger : public TEditValidate
@@ -53,9 +53,6 @@ class TEditValidateInteger : public TEditValidate
 
 public:
     explicit TEditValidateInteger(QWidget* parent = nullptr);
-
-    int RangeLower() const { return m_RangeLower; }
-    int RangeUpper() const { return m_RangeUpper; }
 
     void Validate() override;
 

@@ -184,13 +184,6 @@ void TLabelPopup::SetCaption(const QString& value)
     update();
 }
 
-void TLabelPopup::SetItemFont(const QFont& value)
-{
-    m_ItemFont = value;
-    if (m_CustomCurrentItemDisplay)
-        RefreshItemFonts();
-}
-
 void TLabelPopup::SetCustomCurrentItemDisplay(bool value)
 {
     m_CustomCurrentItemDisplay = value;

@@ -14,7 +14,7 @@
 
 class QMenu;
 
-// A menu item that can show itself in a font of its own (CustomFont on).
+// A menu item that can show itself in a font of its own (SetCustomFont).
 class TFontMenuItem : public QAction
 {
     Q_OBJECT
@@ -24,7 +24,6 @@ public:
 
     const QFont& Font() const { return m_Font; }
     void SetFont(const QFont& value);
-    bool CustomFont() const { return m_CustomFont; }
     void SetCustomFont(bool value);
 
 private:
@@ -80,7 +79,6 @@ public:
     // The menu, filled with the items.
     QMenu& Menu();
 
-    bool AutoOrder() const { return m_AutoOrder; }
     void SetAutoOrder(bool value) { m_AutoOrder = value; }
     const QString& Caption() const { return m_Caption; }
     void SetCaption(const QString& value);
@@ -88,7 +86,6 @@ public:
     // Below 0: -1, caption kept. At or past the count: the last item. Fires OnItemChanged, never
     // OnBeforeItemChanged.
     void SetItemIndex(int value);
-    void SetItemFont(const QFont& value);
     void SetCurrentItemFont(const QFont& value) { m_CurrentItemFont = value; }
     void SetCustomCurrentItemDisplay(bool value);
 

@@ -749,17 +749,9 @@ void TRichTextEdit::inputMethodEvent(QInputMethodEvent* event)
     Grown(revision, growth);
 }
 
-void TRichTextEdit::SetShowMargins(bool value)
-{
-    m_ShowMargins = value;
-    viewport()->update();
-}
-
 void TRichTextEdit::paintEvent(QPaintEvent* event)
 {
     QTextEdit::paintEvent(event);
-    if (!m_ShowMargins)
-        return;
     // The margin bands show the component's padding, in the scrolled coordinates of the text.
     QPainter painter(viewport());
     const int margin = TextMargin();

@@ -115,9 +115,6 @@ public:
     // the outer one checks.
     void LimitedEdit(const std::function<void()>& edit);
 
-    // Paints the margin bands and dotted margin lines (on by default).
-    void SetShowMargins(bool value);
-
     // A failure inside a Qt handler of the control (paste): the message for the user.
     std::function<void(const QString&)> OnError;
 
@@ -176,6 +173,5 @@ private:
     } m_Known;
     int m_Measures = 0;
     int m_LimitedDepth = 0;
-    bool m_ShowMargins = true;
     bool m_RulerLocked = false;
 };

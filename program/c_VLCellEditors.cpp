@@ -244,12 +244,6 @@ void TVLComboButtonsCellEditor::SetImages(const std::vector<QPixmap>* value)
     LayoutChildren();
 }
 
-void TVLComboButtonsCellEditor::SetShowImages(bool value)
-{
-    m_ShowImages = value;
-    LayoutChildren();
-}
-
 void TVLComboButtonsCellEditor::SetShowButton3(bool value)
 {
     if (m_ShowButton3 == value)
@@ -283,7 +277,7 @@ QRect TVLComboButtonsCellEditor::TextRect() const
 {
     QRect r = rect();
     r.setRight(r.right() - ButtonWidth * (m_ShowButton3 ? 4 : 3));
-    if (m_ShowImages && m_Images && !m_Images->empty())
+    if (m_Images && !m_Images->empty())
         r.setLeft(r.left() + m_Images->front().width() + 2);
     return r;
 }
@@ -316,7 +310,7 @@ void TVLComboButtonsCellEditor::resizeEvent(QResizeEvent* event)
 void TVLComboButtonsCellEditor::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    if (!m_ShowImages || !m_Images || m_ItemIndex < 0 || m_ItemIndex >= int(m_Images->size()))
+    if (!m_Images || m_ItemIndex < 0 || m_ItemIndex >= int(m_Images->size()))
         return;
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Base));
@@ -386,7 +380,7 @@ void TVLComboButtonsCellEditor::OpenList()
     for (int i = 0; i < m_Items.size(); ++i) {
         auto* item = new QListWidgetItem(m_Items[i], m_PopupList);
         item->setSizeHint(QSize(0, m_ItemHeight));
-        if (m_ShowImages && m_Images && i < int(m_Images->size()))
+        if (m_Images && i < int(m_Images->size()))
             item->setIcon(QIcon((*m_Images)[std::size_t(i)]));
     }
     const int rows = std::min(m_DropDownCount, int(m_Items.size()));

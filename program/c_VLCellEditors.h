@@ -115,8 +115,6 @@ public:
     void SetItemIndex(int value);
     const QStringList& Items() const { return m_Items; }
     void SetItems(const QStringList& value) { m_Items = value; }
-    void SetShowImages(bool value);
-    bool ShowButton3() const { return m_ShowButton3; }
     void SetShowButton3(bool value);
 
     QString Text() const { return m_Edit->text(); }
@@ -160,7 +158,6 @@ private:
     int m_ItemIndex = -1;
     int m_ItemHeight = 16;
     QStringList m_Items;
-    bool m_ShowImages = true;
     bool m_ShowButton3 = false;
     QLineEdit* m_Edit;
     QToolButton* m_DropDownButton;

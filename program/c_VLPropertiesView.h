@@ -196,9 +196,7 @@ public:
     // ValueText empty: the caption.
     void AddButton(const QString& caption, const QPixmap& picture = {}, const QString& valueText = {});
     const std::vector<TToolbarButton>& Buttons() const { return m_Buttons; }
-    bool Grouped() const { return m_Grouped; }
     void SetGrouped(bool value) { m_Grouped = value; }
-    bool AllowAllUp() const { return m_AllowAllUp; }
     void SetAllowAllUp(bool value) { m_AllowAllUp = value; }
     bool ShowText() const { return m_ShowText; }
     void SetShowText(bool value) { m_ShowText = value; }
@@ -265,7 +263,6 @@ public:
 
     const QPixmap& Glyph() const { return m_Glyph; }
     void SetGlyph(const QPixmap& value) { m_Glyph = value; }
-    const QString& EmptyValue() const { return m_EmptyValue; }
     void SetEmptyValue(const QString& value) { m_EmptyValue = value; }
     // Whether the cell editor's text is read-only (list only).
     void SetListOnly(bool value) { m_ListOnly = value; }

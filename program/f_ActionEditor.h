@@ -122,8 +122,6 @@ public:
     TActionsPopup* lblppValueList() const { return m_lblppValueList; }
     QWidget* pnlValueList() const { return m_pnlValueList; }
     QLabel* lblListValue() const { return m_lblListValue; }
-    QToolBar* tbAvailable() const { return m_tbAvailable; }
-    QToolBar* tbManageActions() const { return m_tbManageActions; }
     QAction* AddThisActionCommand() const { return m_AddThisAction; }
     QAction* MoveUpCommand() const { return m_MoveUp; }
     QAction* MoveDownCommand() const { return m_MoveDown; }

@@ -9,13 +9,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyledItemDelegate>
 
 namespace {
 
 constexpr int LineHeight = 25;
-constexpr int GlyphSize = 20;
+constexpr int GlyphSize = KindGlyph::Size;
 constexpr int DockedWidth = 140;
 const QColor SelectedBack(0xBD, 0xCD, 0xF9);
 
@@ -58,85 +57,16 @@ private:
     const std::vector<QPixmap>& m_Glyphs;
 };
 
-// The glyph of one kind, drawn here so that the program carries no image files for them.
-QPixmap DrawGlyph(const QString& kind)
+// The glyph of a kind, drawn by the kind itself.
+QPixmap DrawGlyph(const TComponentKindLook& look)
 {
     QPixmap glyph(GlyphSize, GlyphSize);
     glyph.fill(Qt::transparent);
     QPainter p(&glyph);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink(0x30, 0x40, 0x60);
-    const QColor fill(0xF4, 0xF6, 0xFB);
-    const QColor accent(0x3A, 0x6E, 0xD8);
-    p.setPen(QPen(ink, 1.2));
-    p.setBrush(fill);
-    if (kind == QLatin1String("Button")) {
-        p.drawRoundedRect(QRectF(1.5, 5.5, 17, 9), 2.5, 2.5);
-        p.drawLine(QPointF(6, 10), QPointF(14, 10));
-    } else if (kind == QLatin1String("CheckBox")) {
-        p.drawRect(QRectF(3.5, 3.5, 13, 13));
-        p.setPen(QPen(accent, 2));
-        p.drawPolyline(QPolygonF({QPointF(6, 10), QPointF(9, 13), QPointF(14, 6)}));
-    } else if (kind == QLatin1String("ComboBox")) {
-        p.drawRect(QRectF(1.5, 5.5, 17, 9));
-        p.setBrush(accent);
-        p.setPen(Qt::NoPen);
-        p.drawPolygon(QPolygonF({QPointF(12, 8.5), QPointF(17, 8.5), QPointF(14.5, 12)}));
-    } else if (kind == QLatin1String("Edit")) {
-        p.drawRect(QRectF(1.5, 5.5, 17, 9));
-        p.drawLine(QPointF(5, 7.5), QPointF(5, 12.5));
-    } else if (kind == QLatin1String("Flash")) {
-        p.setBrush(QColor(0xE8, 0x3A, 0x2E));
-        p.setPen(Qt::NoPen);
-        p.drawPolygon(QPolygonF({QPointF(11, 1), QPointF(4, 11), QPointF(9, 11), QPointF(7, 19),
-                                 QPointF(15, 8), QPointF(10, 8)}));
-    } else if (kind == QLatin1String("Form")) {
-        p.drawRect(QRectF(2.5, 2.5, 15, 15));
-        for (qreal y : {6.5, 10.0, 13.5})
-            p.drawLine(QPointF(5, y), QPointF(15, y));
-    } else if (kind == QLatin1String("iFrame")) {
-        p.drawRect(QRectF(1.5, 2.5, 17, 15));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(5.5, 6.5, 9, 7));
-    } else if (kind == QLatin1String("Image")) {
-        p.drawRect(QRectF(1.5, 3.5, 17, 13));
-        p.setBrush(QColor(0x4C, 0xA0, 0x4C));
-        p.setPen(Qt::NoPen);
-        p.drawPolygon(QPolygonF({QPointF(2.5, 15.5), QPointF(8, 8), QPointF(12, 12.5), QPointF(14, 10.5),
-                                 QPointF(17.5, 15.5)}));
-        p.setBrush(QColor(0xF2, 0xC0, 0x30));
-        p.drawEllipse(QPointF(14, 7), 1.8, 1.8);
-    } else if (kind == QLatin1String("ListBox")) {
-        p.drawRect(QRectF(2.5, 1.5, 15, 17));
-        p.fillRect(QRectF(4, 7.5, 12, 3), accent);
-        for (qreal y : {5.0, 13.0, 16.0})
-            p.drawLine(QPointF(5, y), QPointF(15, y));
-    } else if (kind == QLatin1String("Memo")) {
-        p.drawRect(QRectF(2.5, 1.5, 15, 17));
-        for (qreal y : {5.0, 8.0, 11.0, 14.0})
-            p.drawLine(QPointF(5, y), QPointF(y < 13 ? 15 : 11, y));
-    } else if (kind == QLatin1String("Panel")) {
-        p.setBrush(QColor(0xDD, 0xE3, 0xEE));
-        p.drawRect(QRectF(1.5, 3.5, 17, 13));
-        p.setBrush(fill);
-        p.drawRect(QRectF(4.5, 6.5, 6, 4));
-    } else if (kind == QLatin1String("RadioButton")) {
-        p.drawEllipse(QPointF(10, 10), 6.5, 6.5);
-        p.setBrush(accent);
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(10, 10), 3, 3);
-    } else if (kind == QLatin1String("Text")) {
-        QFont font = p.font();
-        font.setPixelSize(16);
-        font.setBold(true);
-        p.setFont(font);
-        p.drawText(QRect(0, 0, GlyphSize, GlyphSize), Qt::AlignCenter, QStringLiteral("A"));
-    } else if (kind == QLatin1String("Timer")) {
-        p.drawEllipse(QPointF(10, 11), 7.5, 7.5);
-        p.drawLine(QPointF(10, 11), QPointF(10, 6));
-        p.drawLine(QPointF(10, 11), QPointF(13.5, 12.5));
-        p.drawLine(QPointF(8, 1.5), QPointF(12, 1.5));
-    }
+    p.setPen(QPen(KindGlyph::Ink, 1.2));
+    p.setBrush(KindGlyph::Fill);
+    look.DrawGlyph(p);
     return glyph;
 }
 
@@ -206,13 +136,11 @@ void TComponentListBox::focusOutEvent(QFocusEvent* event)
 // ---------------------------------------------------------------------------------------------
 // The palette
 
-const QStringList& Tform_ComponentList::PaletteNames()
+QStringList Tform_ComponentList::PaletteNames()
 {
-    static const QStringList names = {
-        QStringLiteral("Button"), QStringLiteral("CheckBox"), QStringLiteral("ComboBox"), QStringLiteral("Edit"),
-        QStringLiteral("Flash"), QStringLiteral("Form"), QStringLiteral("iFrame"), QStringLiteral("Image"),
-        QStringLiteral("ListBox"), QStringLiteral("Memo"), QStringLiteral("Panel"), QStringLiteral("RadioButton"),
-        QStringLiteral("Text"), QStringLiteral("Timer")};
+    QStringList names;
+    for (TVEComponentClass componentClass : PaletteClasses())
+        names << componentClass->GetTypeName();
     return names;
 }
 
@@ -226,9 +154,9 @@ Tform_ComponentList::Tform_ComponentList(TVisualEditorDev& editor, QWidget* pare
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
 
-    for (const QString& name : PaletteNames()) {
-        m_Glyphs.push_back(DrawGlyph(name));
-        new QListWidgetItem(QIcon(m_Glyphs.back()), name, m_ComponentList);
+    for (TVEComponentClass componentClass : PaletteClasses()) {
+        m_Glyphs.push_back(DrawGlyph(*ComponentKindLook(componentClass)));
+        new QListWidgetItem(QIcon(m_Glyphs.back()), componentClass->GetTypeName(), m_ComponentList);
     }
     m_ComponentList->setItemDelegate(new TComponentLineDelegate(m_Glyphs, m_ComponentList));
     m_ComponentList->setMinimumWidth(100);
@@ -248,7 +176,8 @@ Tform_ComponentList::~Tform_ComponentList()
 
 TVEComponentClass Tform_ComponentList::ClassOfLine(const QString& paletteName)
 {
-    return ComponentClassFromTypeName(paletteName);
+    const TVEComponentClass componentClass = ComponentClassFromTypeName(paletteName);
+    return componentClass && ComponentKindLook(componentClass) ? componentClass : nullptr;
 }
 
 QString Tform_ComponentList::PlaceComponent(TVisualEditorDev& editor, const QString& parentID,

@@ -43,7 +43,7 @@ private:
 };
 
 // The component palette, a tool window docked left or right; owns the list box and the glyphs of
-// its fourteen lines. Acts on the main window's editor.
+// its lines, one per kind registered with a look (PaletteClasses). Acts on the main window's editor.
 class Tform_ComponentList : public QDockWidget
 {
     Q_OBJECT
@@ -52,8 +52,8 @@ public:
     explicit Tform_ComponentList(TVisualEditorDev& editor, QWidget* parent = nullptr);
     ~Tform_ComponentList() override;
 
-    // The palette names of the placeable kinds, in the palette's order.
-    static const QStringList& PaletteNames();
+    // The type names of the kinds on the palette, in its order.
+    static QStringList PaletteNames();
 
     TComponentListBox* ComponentList() const { return m_ComponentList; }
     const std::vector<QPixmap>& Glyphs() const { return m_Glyphs; }
@@ -62,7 +62,7 @@ public:
     void ComponentListExit();
     void ComponentListDblClick();
 
-    // The page component class of a palette line, or nullptr while that kind is not registered.
+    // The page component class of a palette line, or nullptr when no kind on the palette has that name.
     static TVEComponentClass ClassOfLine(const QString& paletteName);
 
     // Places a component of the class in the container ParentID at Position (relative to its client

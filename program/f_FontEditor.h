@@ -35,14 +35,12 @@ public:
     QComboBox& SizeBox() const { return *m_Size; }
     QCheckBox& BoldBox() const { return *m_Bold; }
     QCheckBox& ItalicBox() const { return *m_Italic; }
-    QCheckBox& UnderlineBox() const { return *m_Underline; }
     QCheckBox& StrikeBox() const { return *m_Strike; }
     QCheckBox& OverlineBox() const { return *m_Overline; }
     QSpinBox& SpacingBox() const { return *m_Spacing; }
     QToolButton& CondensedButton() const { return *m_Condensed; }
     QToolButton& ExpandedButton() const { return *m_Expanded; }
     TColorBox& ColorBox() const { return *m_Color; }
-    TColorBox& BackColorBox() const { return *m_BackColor; }
     QTextEdit& Sample() const { return *m_Sample; }
 
 protected:

@@ -36,7 +36,6 @@ public:
     QLineEdit& TargetEdit() const { return *m_Target; }
     QLineEdit& TextEdit() const { return *m_Text; }
     QComboBox& TargetBox() const { return *m_TargetBox; }
-    QCheckBox& UnderlineBox() const { return *m_Underline; }
     TColorBox& ColorBox() const { return *m_Color; }
     QPushButton& OKButton() const { return *m_OK; }
 

@@ -12,6 +12,7 @@
 #include "VisualEditor.h"
 #include "f_ComponentList.h"
 #include "f_Library.h"
+#include "f_PropertyEditor.h"
 #include "f_SaveLoad.h"
 #include "f_ViewExported.h"
 #include "u_Configuration.h"
@@ -112,7 +113,7 @@ void TForm_Main::ConnectEditorEvents()
         newType = &TCoreComponentBase::StaticClassInfo();
     };
     editor.OnCreateContainer = [](TVisualEditorDev& sender, std::unique_ptr<TVEComponent>& container) {
-        container = std::make_unique<TVEComponentWebPage>(&sender);
+        container = std::make_unique<TVEComponentWebPage>(&sender.Document());
     };
     editor.OnSelectionChanged = [this](TVisualEditorDev&) { VisualEditorSelectionChanged(); };
     editor.OnCompAdded = [this](TVisualEditorDev&, TVEComponent& component) { VisualEditorCompAdded(component); };
@@ -120,6 +121,10 @@ void TForm_Main::ConnectEditorEvents()
         VisualEditorBeforeDeleteComp(component);
     };
     editor.OnSelectionPositionChanged = [this](TVisualEditorDev&) { VisualEditorSelectionPositionChanged(); };
+    editor.OnUpdateEnded = [this](TVisualEditorDev&) {
+        if (m_PropertyEditor)
+            m_PropertyEditor->EditorUpdateEnded();
+    };
     editor.OnCompNameChanged = [this](TVisualEditorDev&, TVEComponent& component, const QString& oldName) {
         VisualEditorCompNameChanged(component, oldName);
     };
@@ -259,6 +264,7 @@ void TForm_Main::FormDestroy()
     editor.OnViewRectChanged = nullptr;
     editor.OnNeedPopup = nullptr;
     editor.OnSelectionPositionChanged = nullptr;
+    editor.OnUpdateEnded = nullptr;
     editor.OnCompAdded = nullptr;
     editor.OnBeforeDeleteComp = nullptr;
     editor.OnCompNameChanged = nullptr;

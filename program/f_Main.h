@@ -240,7 +240,6 @@ private:
     void ShowSelectedInViewer();
     void DropPaletteKind(const QPoint& clientPosition, const QString& kind);
     void DropLibraryItem(const QPoint& clientPosition, const QString& itemID);
-    QAction* ToolWindowAction(const QString& objectName) const;
 
     TFormMainSetup m_Setup;
     TVisualEditorDev* m_VisualEditor = nullptr;

@@ -180,7 +180,7 @@ void TMainClipboardCommands::VisualEditorCutProcess(TVisualEditorDev& sender)
 
 std::unique_ptr<TCoreComponentBase> TMainClipboardCommands::CloneComponent(const TCoreComponentBase& component)
 {
-    std::unique_ptr<TVEComponent> created = component.ClassType().Create(component.Editor());
+    std::unique_ptr<TVEComponent> created = component.ClassType().Create(component.OwnerDocument());
     auto* copy = dynamic_cast<TCoreComponentBase*>(created.get());
     VE_ASSERT(copy != nullptr, "A page component's class made another kind of component");
     created.release();

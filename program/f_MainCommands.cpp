@@ -454,12 +454,6 @@ bool TForm_Main::ToolWindowShown(const QString& objectName) const
     return window && !window->isHidden();
 }
 
-QAction* TForm_Main::ToolWindowAction(const QString& objectName) const
-{
-    const TToolWindowCommand* command = CommandOfWindow(objectName);
-    return command ? Action(QString::fromLatin1(command->Action)) : nullptr;
-}
-
 void TForm_Main::ToolWindowActionExecute(QAction* action, const char* windowName)
 {
     if (QDockWidget* window = ToolWindow(QString::fromLatin1(windowName)))

@@ -50,7 +50,6 @@ public:
     QToolButton& AlignButton(TRTAlignment alignment) const { return *m_Align[int(alignment)]; }
     // The sample's buttons of the drawn border sides (TRTBorderSide).
     QToolButton& SideButton(TRTBorderSide side) const;
-    TColorBox& BackColorBox() const { return *m_BackColor; }
     QTextEdit& Sample() const { return *m_Sample; }
 
 private:

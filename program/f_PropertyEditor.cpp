@@ -2,6 +2,7 @@
 
 #include "CoreComponentBase.h"
 #include "CoreComponentLoad.h"
+#include "CoreComponents.h"
 #include "CoreComponentsCheck.h"
 #include "CoreComponentsMedia.h"
 #include "CoreComponentsWebForm.h"
@@ -24,6 +25,8 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -141,10 +144,11 @@ TForm_PE::TForm_PE(TForm_Main& main, QWidget* parent)
     m_Chooser->SelectEntry(TComponentChooser::PageID);
     m_Chooser->OnPick = [this](const QString& id) { Guarded([&] { ChooserPicked(id); }); };
     m_Chooser->SeveralSelected = [this] { return m_Editor.Selection().GetCount() > 1; };
-    m_Chooser->TypeNameOf = [this](const QString& id) {
+    m_Chooser->KindColorOf = [this](const QString& id) {
         TVEComponent* root = m_Editor.Container();
         TVEComponent* component = root ? root->FindByID(id) : nullptr;
-        return component ? component->ClassInfo().GetTypeName() : QString();
+        const TComponentKindLook* look = component ? ComponentKindLook(&component->ClassInfo()) : nullptr;
+        return look ? look->ChooserColor : QColor();
     };
     m_EventsList->ShownComponent = [this] { return ShownComponent(); };
     m_EventsList->OnOpenEvent = [this](const QString& eventName) { Guarded([&] { EventsListClick(eventName); }); };
@@ -163,7 +167,7 @@ TForm_PE::~TForm_PE()
     m_PropertiesView->OnToolbarClick = nullptr;
     m_Chooser->OnPick = nullptr;
     m_Chooser->SeveralSelected = nullptr;
-    m_Chooser->TypeNameOf = nullptr;
+    m_Chooser->KindColorOf = nullptr;
     m_EventsList->ShownComponent = nullptr;
     m_EventsList->OnOpenEvent = nullptr;
 }
@@ -253,41 +257,72 @@ void TForm_PE::RebuildProperties()
     if (PageShown()) {
         if (auto* page = dynamic_cast<TCoreComponentBase*>(m_Editor.Container()))
             page->FillItemDescriptions(*m_Descriptions);
+    } else if (selection.GetCount() == 1) {
+        if (auto* component = dynamic_cast<TCoreComponentBase*>(&selection.GetComponent(0)))
+            component->FillItemDescriptions(*m_Descriptions);
     } else {
-        for (int i = 0; i < selection.GetCount(); ++i) {
-            if (auto* component = dynamic_cast<TCoreComponentBase*>(&selection.GetComponent(i)))
-                component->FillItemDescriptions(*m_Descriptions);
-        }
-        if (selection.GetCount() > 1)
-            KeepCommonDescriptions(selection.GetCount());
+        KeepCommonDescriptions();
     }
     m_Descriptions->SortByCategory();
     FillProperties();
 }
 
-void TForm_PE::KeepCommonDescriptions(int selectedCount)
+void TForm_PE::KeepCommonDescriptions()
 {
+    // A kind's rows are the same for each of its components: each kind selected describes itself
+    // once, through its last selected component, and its rows count once per selected component
+    // of the kind. The kinds take the order of their last selected components, so that the rows
+    // kept are those that describing every component in the selection's order would keep.
+    struct TKind
+    {
+        TCoreComponentBase* Last = nullptr;
+        int LastIndex = 0;
+        int Count = 0;
+    };
+    const std::vector<TVEComponent*> selected = SelectedComponents();
+    QHash<const void*, TKind> byClass;
+    for (int i = 0; i < int(selected.size()); ++i) {
+        auto* component = dynamic_cast<TCoreComponentBase*>(selected[std::size_t(i)]);
+        if (!component)
+            continue;
+        TKind& kind = byClass[&component->ClassInfo()];
+        kind.Last = component;
+        kind.LastIndex = i;
+        ++kind.Count;
+    }
+    std::vector<TKind> kinds(byClass.cbegin(), byClass.cend());
+    std::sort(kinds.begin(), kinds.end(), [](const TKind& a, const TKind& b) { return a.LastIndex < b.LastIndex; });
+
     // Indexed by property name and kind instead of comparing every description with every other.
     using TKey = QPair<QString, int>;
     const auto keyOf = [](const TVLItemDescription& d) { return TKey(d.PropertyName(), int(d.EditorKind())); };
+    TVLItemDescriptionList all;
     QHash<TKey, int> counts;
-    for (int i = 0; i < m_Descriptions->Count(); ++i)
-        ++counts[keyOf(m_Descriptions->GetItem(i))];
+    for (const TKind& kind : kinds) {
+        const int first = all.Count();
+        kind.Last->FillItemDescriptions(all);
+        for (int i = first; i < all.Count(); ++i)
+            counts[keyOf(all.GetItem(i))] += kind.Count;
+    }
+    // What filling the rows leaves on each component (its main property) is its kind's.
+    for (TVEComponent* component : selected)
+        if (auto* page = dynamic_cast<TCoreComponentBase*>(component))
+            page->SetMainPropertyName(byClass.value(&page->ClassInfo()).Last->MainPropertyName());
+
     // Walking from the last: the last description of a property that allows several is kept.
+    const int selectedCount = int(selected.size());
     std::vector<const TVLItemDescription*> kept;
     QSet<TKey> taken;
-    for (int i = m_Descriptions->Count() - 1; i >= 0; --i) {
-        const TVLItemDescription& d = m_Descriptions->GetItem(i);
+    for (int i = all.Count() - 1; i >= 0; --i) {
+        const TVLItemDescription& d = all.GetItem(i);
         const TKey key = keyOf(d);
         if (!d.MultiSelect() || counts.value(key) != selectedCount || taken.contains(key))
             continue;
         taken.insert(key);
         kept.push_back(&d);
     }
-    auto common = std::make_unique<TVLItemDescriptionList>();
     for (const TVLItemDescription* d : kept)
-        common->Add(m_Descriptions->Extract(d));
-    m_Descriptions = std::move(common);
+        m_Descriptions->Add(all.Extract(d));
 }
 
 void TForm_PE::FillProperties()

@@ -5,6 +5,7 @@
 
 #include "CoreDispatcher.h"
 #include "VEScopeGuard.h"
+#include "c_ComponentChooser.h"
 #include "u_Configuration.h"
 #include "u_LibraryDialogs.h"
 
@@ -15,7 +16,6 @@
 #include <vector>
 
 class QTabWidget;
-class TComponentChooser;
 class TCoreComponentBase;
 class TCustomPropertyItem;
 class TEventsList;
@@ -59,8 +59,11 @@ public:
 
     // ---- the chooser, on the editor's events; its chosen entry is always the selection's
 
-    // An entry for the new component; during a read, once when the read is over.
+    // An entry for the new component; inside the editor's update when the update ends, during a
+    // read once when the read is over.
     void AddComponent(TVEComponent& component);
+    // The editor's outermost update ended: the entries of the components it added go in together.
+    void EditorUpdateEnded();
     // The component's entry takes its new name.
     void RenameComponent(TVEComponent& component, const QString& oldName);
     // Its entry goes.
@@ -77,9 +80,6 @@ public:
     void EditLongText();
     // The options of the page or the first selected component (copied to the further selected).
     void EditValues();
-    // A picture (movie) file chosen for the row: a new library item, set on the selection.
-    void OpenLibraryImageFile(TCustomPropertyItem& row);
-    void OpenLibraryFlashFile(TCustomPropertyItem& row);
     // The layout expert's reset: every selected Image takes its picture's size, as one step.
     void ResetImageSize(int buttonIndex);
     // A click on the events list: the action editor on the entry's event.
@@ -131,7 +131,6 @@ public:
     QTabWidget* PageControl() const { return m_PageControl; }
     TComponentChooser* CBComponentList() const { return m_Chooser; }
     TEventsList* EventsList() const { return m_EventsList; }
-    const TVLItemDescriptionList& Descriptions() const { return *m_Descriptions; }
     const std::vector<TCustomPropertyItem*>& ImageRows() const { return m_ImageRows; }
 
 private:
@@ -142,7 +141,7 @@ private:
     std::vector<TVEComponent*> SelectedComponents() const;
     void RebuildProperties();
     // The descriptions that every selected component has and allows for several, once each.
-    void KeepCommonDescriptions(int selectedCount);
+    void KeepCommonDescriptions();
     void FillProperties();
     TCustomPropertyItem* ParentRowOf(const TVLItemDescription& description);
     std::unique_ptr<TCustomPropertyItem> CreateRow(const TVLItemDescription& description);
@@ -157,10 +156,15 @@ private:
     void SetOnSelection(TCustomPropertyItem& row, const QString& value);
     // The page or the first selected component when it is a page component.
     TCoreComponentBase* ShownComponent() const;
+    // The waiting entries (before the chooser is read or changed otherwise), then the
+    // selection's entry chosen.
     void SelectChooserEntry();
+    // The entries of components added inside the editor's update into the chooser, in one pass.
+    void TakeNewEntries();
     void FillEvents();
     // The user picked a chooser entry: one undo step from the former selection to it.
     void ChooserPicked(const QString& id);
+    // A picture (movie) file chosen for the row: a new library item, set on the selection.
     void OpenLibraryFile(TCustomPropertyItem& row, bool flash);
     QStringList FormNames() const;
     QStringList GroupNames() const;
@@ -182,6 +186,8 @@ private:
     TfrmTextEditor* m_TextEditor = nullptr;
     // Components were announced during a read: the chooser's entries are made again before use.
     bool m_ChooserStale = false;
+    // The entries of components added inside the editor's update, not yet in the chooser.
+    std::vector<TComponentChooserModel::TEntry> m_NewEntries;
     std::unique_ptr<TVLItemDescriptionList> m_Descriptions;
     std::vector<TCustomPropertyItem*> m_FixedListRows;
     std::vector<TCustomPropertyItem*> m_GroupListRows;

@@ -62,23 +62,44 @@ void TForm_PE::AddComponent(TVEComponent& component)
         m_ChooserStale = true;
         return;
     }
+    // Inside the editor's update (an undo restores thousands of components) the entries wait for
+    // its end and go in together.
+    m_NewEntries.push_back({component.ID(), component.Name()});
+    if (m_Editor.UpdateCount() == 0)
+        EditorUpdateEnded();
+}
+
+void TForm_PE::EditorUpdateEnded()
+{
+    if (m_NewEntries.empty())
+        return;
     // The chooser names what the grid and the events list show, the selection: a new component's
     // entry becomes the chosen one when the component is selected, not before.
-    m_Chooser->AddEntry(component.ID(), component.Name());
     SelectChooserEntry();
 }
 
 void TForm_PE::RenameComponent(TVEComponent& component, const QString& /*oldName*/)
 {
+    TakeNewEntries();
     m_Chooser->RenameEntry(component.ID(), component.Name());
     SelectChooserEntry();
 }
 
 void TForm_PE::RemoveComponent(TVEComponent& component)
 {
+    TakeNewEntries();
     m_Chooser->RemoveEntry(component.ID());
     // A component still selected as it goes leaves the selection next, which refreshes the chooser.
     SelectChooserEntry();
+}
+
+void TForm_PE::TakeNewEntries()
+{
+    if (m_NewEntries.empty())
+        return;
+    const std::vector<TComponentChooserModel::TEntry> entries = std::move(m_NewEntries);
+    m_NewEntries.clear();
+    m_Chooser->AddEntries(entries);
 }
 
 void TForm_PE::RefreshComponentNames()
@@ -93,6 +114,7 @@ void TForm_PE::RefreshComponentNames()
     }
     m_Chooser->Entries().Reset(entries);
     m_ChooserStale = false;
+    m_NewEntries.clear();
     SelectChooserEntry();
 }
 
@@ -102,6 +124,7 @@ void TForm_PE::SelectChooserEntry()
         RefreshComponentNames();
         return;
     }
+    TakeNewEntries();
     const TVESelection& selection = m_Editor.Selection();
     if (selection.GetCount() == 0)
         m_Chooser->SelectEntry(TComponentChooser::PageID);
@@ -249,16 +272,6 @@ void TForm_PE::EditValues()
         }
     }
     FillEvents();
-}
-
-void TForm_PE::OpenLibraryImageFile(TCustomPropertyItem& row)
-{
-    OpenLibraryFile(row, false);
-}
-
-void TForm_PE::OpenLibraryFlashFile(TCustomPropertyItem& row)
-{
-    OpenLibraryFile(row, true);
 }
 
 void TForm_PE::OpenLibraryFile(TCustomPropertyItem& row, bool flash)

@@ -1,6 +1,7 @@
 #include "u_ProjectFile.h"
 
 #include "CoreActionID.h"
+#include "CoreBackgroundWork.h"
 #include "CoreActionLibrary.h"
 #include "CoreComponentBase.h"
 #include "CoreComponentLoad.h"
@@ -245,11 +246,12 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
         } catch (const EVEError&) {
             return zipFailure(std::current_exception());
         }
-        // The library's files are written from a thread of their own, which has the reader to
-        // itself until it ends (its future, destroyed before the reader, waits for it); meanwhile
-        // the page is inflated and parsed here. Not on the thread pool: the files are written
-        // there, and this thread waits for them.
-        std::future<std::unique_ptr<TListedLibrary>> library = std::async(std::launch::async, [&reader, &work] {
+        // The library's files are begun from a background task, which has the reader to itself
+        // until it ends (the work, declared after the reader, joins it before the reader goes);
+        // meanwhile the page is inflated and parsed here. The items of the library's list are
+        // made on that thread and handed to this one with the list.
+        TBackgroundWork background;
+        std::future<std::unique_ptr<TListedLibrary>> library = background.Start([&reader, &work] {
             std::unique_ptr<TListedLibrary> listed = ExtractLibraryFiles(*reader, work);
             reader->FinishExtracting();
             return listed;

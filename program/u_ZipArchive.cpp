@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QThreadPool>
 
 #include <libdeflate.h>
 #include <zip.h>
@@ -284,8 +283,7 @@ TZipReader::~TZipReader()
     } catch (...) {
         // Files never handed over are not written; their futures report a broken promise.
     }
-    for (std::future<void>& writing : m_Writing)
-        writing.wait();
+    m_Work.Join();
     if (m_Zip)
         zip_discard(m_Zip);
 }
@@ -606,7 +604,7 @@ void TZipReader::StartBatch()
         return;
     auto batch = std::make_shared<std::vector<std::packaged_task<void()>>>(std::exchange(m_Batch, {}));
     // Each file's failure stays in its own future.
-    QThreadPool::globalInstance()->start([batch] {
+    (void)m_Work.Start([batch] {
         for (std::packaged_task<void()>& file : *batch)
             file();
     });
@@ -617,8 +615,7 @@ void TZipReader::FinishExtracting()
     StartBatch();
     std::vector<std::future<void>> writing = std::exchange(m_Writing, {});
     m_WritingBytes = 0;
-    for (std::future<void>& file : writing)
-        file.wait();
+    m_Work.Join();
     for (std::future<void>& file : writing)
         file.get();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreBackgroundWork.h"
 #include "VEAssert.h"
 
 #include <QByteArray>
@@ -90,7 +91,7 @@ public:
     // m_MaxEntrySize.
     // Written as a scratch file (no flush to disk): for the work folder.
     void ExtractEntry(const QString& name, const QString& folder, const QString& fileName);
-    // ExtractEntry with the file of a small entry written on the shared thread pool, so that the
+    // ExtractEntry with the file of a small entry written on the background pool, so that the
     // next entry is read meanwhile (a large one is written here, after the files begun). Call
     // FinishExtracting before using the files: it waits for them and raises the first failure.
     // A failure here raises after waiting too, the failures of the files begun before it first, as
@@ -115,10 +116,13 @@ private:
     QHash<QString, qint64> m_Index;  // normalised name -> entry index
     qint64 m_TotalRead = 0;
     QSet<QString> m_MadeFolders;
-    // Hands the files of m_Batch to the thread pool as one task.
+    // Hands the files of m_Batch to the background pool as one task.
     void StartBatch();
 
     std::vector<std::future<void>> m_Writing;  // files begun by BeginExtractEntry, in order
     std::vector<std::packaged_task<void()>> m_Batch;  // of those, the files not yet handed to the pool
     qint64 m_WritingBytes = 0;
+    // Writes the files begun; declared last, so that it joins them before the rest goes. Its tasks
+    // touch only what they hold (the bytes and the path), never the archive.
+    TBackgroundWork m_Work;
 };

@@ -137,32 +137,6 @@ std::unique_ptr<TVEComponent> TVEComponentList::Extract(TVEComponent* component)
     return std::unique_ptr<TVEComponent>(raw);
 }
 
-std::vector<std::unique_ptr<TVEComponent>> TVEComponentList::ExtractIf(
-    const std::function<bool(const TVEComponent&)>& take)
-{
-    VE_ASSERT(m_OwnsObjects, "Only an owning list hands its items over");
-    Compact();
-    std::vector<std::unique_ptr<TVEComponent>> taken;
-    int firstTaken = int(m_Items.size());
-    auto kept = m_Items.begin();
-    for (auto it = m_Items.begin(); it != m_Items.end(); ++it) {
-        if (take(**it)) {
-            if (taken.empty())
-                firstTaken = int(it - m_Items.begin());
-            TVEComponent* raw = it->release();
-            raw->m_ListIndex = -1;
-            taken.emplace_back(raw);
-        } else {
-            if (kept != it)
-                *kept = std::move(*it);
-            ++kept;
-        }
-    }
-    m_Items.erase(kept, m_Items.end());
-    m_IndexedUpTo = std::min(m_IndexedUpTo, firstTaken);
-    return taken;
-}
-
 void TVEComponentList::Remove(TVEComponent* component)
 {
     const int index = IndexOf(component);
@@ -289,7 +263,7 @@ const TVEComponentClassInfo& TVEComponent::StaticClassInfo()
     return info;
 }
 
-TVEComponent::TVEComponent(TVisualEditorDev* editor) : m_Editor(editor), m_ID(NewGUIDString())
+TVEComponent::TVEComponent(TVEDocument* document) : m_OwnerDocument(document), m_ID(NewGUIDString())
 {
 }
 
@@ -596,20 +570,6 @@ std::unique_ptr<TVEComponent> TVEComponent::TakeChild(TVEComponent& component)
         ++s_DestroyedCount;
     }
     return owned;
-}
-
-std::vector<std::unique_ptr<TVEComponent>> TVEComponent::TakeChildrenIf(
-    const std::function<bool(const TVEComponent&)>& take)
-{
-    SettleOrder();
-    std::vector<std::unique_ptr<TVEComponent>> taken = ChangeChildren().ExtractIf(take);
-    for (const std::unique_ptr<TVEComponent>& component : taken) {
-        component->m_Parent = nullptr;
-        component->m_TakenOut = true;
-    }
-    if (!taken.empty())
-        ++s_DestroyedCount;
-    return taken;
 }
 
 void TVEComponent::RemoveChild(TVEComponent* component)

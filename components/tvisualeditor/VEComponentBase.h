@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <concepts>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -21,7 +22,6 @@
 
 class TVEBitmap;
 class TVEDocument;
-class TVisualEditorDev;
 class TVEComponent;
 
 // State flags; as a set they are the byte values 1, 2, 4 and 8.
@@ -29,8 +29,8 @@ enum TVEComponentState : quint8 { vcsMoving, vcsNoConstraints, vcsResizing, vcsS
 using TVEComponentStates = TVESet<TVEComponentState>;
 
 // The description of a component class: stored class name, published properties, the virtual
-// constructor Create(Editor) and the class functions GetTypeName, GetDefaultWidth, GetDefaultHeight.
-class TVEComponentClassInfo : public TrtClassOf<TVEComponent, TVisualEditorDev*>
+// constructor Create(Document) and the class functions GetTypeName, GetDefaultWidth, GetDefaultHeight.
+class TVEComponentClassInfo : public TrtClassOf<TVEComponent, TVEDocument*>
 {
 public:
     template <typename T, typename TParent>
@@ -52,10 +52,6 @@ public:
     // Those properties (null where the class has none), looked up once: the editor sets them on
     // every component it places.
     const std::array<const TrtPropInfo*, 4>& PlaceProperties() const;
-    // Components of exactly this class hold plain values only, bound to no thread, and may be
-    // destroyed on another one (TVEDisposer). Marked when the kind is registered.
-    void SetFreeAnywhere() const { m_FreeAnywhere.store(true, std::memory_order_relaxed); }
-    bool FreeAnywhere() const { return m_FreeAnywhere.load(std::memory_order_relaxed); }
 
 private:
     QString (*m_TypeName)();
@@ -63,7 +59,6 @@ private:
     int (*m_DefaultHeight)();
     mutable std::once_flag m_PlacesFound;
     mutable std::array<const TrtPropInfo*, 4> m_PlaceProperties{};
-    mutable std::atomic<bool> m_FreeAnywhere{false};
 };
 
 // A class reference: the description of one component class; compare by pointer for "exactly".
@@ -134,9 +129,6 @@ public:
     // Takes the component out without destroying it; an owning list hands over ownership, a
     // non-owning list returns nullptr. Nothing happens for a component not in the list.
     std::unique_ptr<TVEComponent> Extract(TVEComponent* component);
-    // Takes out every item Take accepts, in one pass, the others keeping their order; only an
-    // owning list, which hands them over.
-    std::vector<std::unique_ptr<TVEComponent>> ExtractIf(const std::function<bool(const TVEComponent&)>& take);
     // Takes the component out; an owning list destroys it.
     void Remove(TVEComponent* component);
     void Delete(int index);
@@ -175,8 +167,9 @@ class TVEComponent : public TVEPersistent
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    // The virtual constructor (through TVEComponentClassInfo::Create): new GUID, no parent, zero bounds.
-    explicit TVEComponent(TVisualEditorDev* editor);
+    // The virtual constructor (through TVEComponentClassInfo::Create): new GUID, no parent, zero
+    // bounds, made for the document (nullptr: for none).
+    explicit TVEComponent(TVEDocument* document);
     ~TVEComponent() override;
 
     // Components that left a tree so far in this process (destroyed, or taken out whole); lets
@@ -234,8 +227,6 @@ public:
     void RemoveChild(TVEComponent* component);
     // Takes a child out with its ownership; nullptr when it is not a child of this one.
     std::unique_ptr<TVEComponent> TakeChild(TVEComponent& component);
-    // Takes out every child Take accepts, with their ownership, as TakeChild does one of them.
-    std::vector<std::unique_ptr<TVEComponent>> TakeChildrenIf(const std::function<bool(const TVEComponent&)>& take);
     // Gives the children the paint order given, which holds each of them once.
     void ArrangeChildren(const std::vector<TVEComponent*>& order) { ChangeChildren().Arrange(order); }
 
@@ -250,7 +241,9 @@ public:
 
     const TVEComponentList& Children() const { return m_Children; }
     TVEComponent* Parent() const { return m_Parent; }
-    TVisualEditorDev* Editor() const { return m_Editor; }
+    // The document this component was made for, also while out of its tree (a copy, an undo
+    // snapshot); nullptr when made for none.
+    TVEDocument* OwnerDocument() const { return m_OwnerDocument; }
     // The document whose tree holds this component, or nullptr.
     TVEDocument* Document() const { return GetRoot()->m_Document; }
     TVEComponentStates State() const { return m_State; }
@@ -291,7 +284,7 @@ protected:
     void WriteBounds(int left, int top, int width, int height);
 
     // Identity and place in the tree.
-    TVisualEditorDev* m_Editor;
+    TVEDocument* m_OwnerDocument;
     TVEComponent* m_Parent = nullptr;
     QString m_ID;
     QString m_Name;
@@ -317,7 +310,7 @@ private:
     TVEComponentList m_Children{true};
     // Set on the root only, by the document that holds it.
     TVEDocument* m_Document = nullptr;
-    // Taken out of its tree by TakeChild or TakeChildrenIf and not added to one since.
+    // Taken out of its tree by TakeChild and not added to one since.
     bool m_TakenOut = false;
     // A child came, left or changed its bounds since ChildrenMoved was last taken.
     bool m_ChildrenMoved = true;

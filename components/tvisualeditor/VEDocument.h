@@ -11,6 +11,7 @@
 #include "VEUtils.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <unordered_map>
@@ -18,6 +19,29 @@
 
 class TVEIDIndex;
 class TVEZOrderBatch;
+
+// The edits the components of a document make to its tree themselves (a live component assigned
+// from a copy deletes its children and adds copies of the copy's; a checked radio button unchecks
+// the other of its group). The editor control that shows the document carries them out, keeping
+// its selection, its undo history and its host in step; a document no editor shows has none, and
+// its components make no such edits.
+class TVEDocumentEditing
+{
+public:
+    // A new component of the class as the topmost child of Parent (the root when Parent is no
+    // container), named, at Position with the class's default size, announced to the host.
+    virtual TVEComponent& AddComponentAt(TVEComponent& parent, TVEComponentClass componentClass,
+                                         const TPoint& position, bool recordUndo) = 0;
+    // Deletes a component of the tree other than the root, with its subtree.
+    virtual void DeleteComponent(TVEComponent& component, bool recordUndo) = 0;
+    // A change a component's setter made to another component, recorded with the change that
+    // caused it when that one is recorded.
+    virtual void ImpliedChange(const TVEComponent& component, const QString& propName, const QVariant& oldValue,
+                               const QVariant& newValue) = 0;
+
+protected:
+    ~TVEDocumentEditing() = default;
+};
 
 class TVEDocument
 {
@@ -35,6 +59,11 @@ public:
     void SetRoot(std::unique_ptr<TVEComponent> root);
     // Hands the root over with its subtree and leaves the document without one.
     std::unique_ptr<TVEComponent> TakeRoot();
+
+    // The editor control showing the document, which carries out its components' own edits; nullptr
+    // for a document on its own.
+    TVEDocumentEditing* Editing() const { return m_Editing; }
+    void SetEditing(TVEDocumentEditing* editing) { m_Editing = editing; }
 
     // ---- lookups by ID
 
@@ -96,6 +125,7 @@ public:
 private:
     std::unique_ptr<TVEComponent> m_Root;
     std::unique_ptr<TVEIDIndex> m_IDIndex;
+    TVEDocumentEditing* m_Editing = nullptr;
     TVEFreshNames* m_FreshNames = nullptr;
     int m_Deferring = 0;
     // Restored components waiting for their z-order place.

@@ -31,7 +31,7 @@ TUndoCompAddDel::~TUndoCompAddDel() = default;
 void TUndoCompAddDel::Record(const TVEComponent& component)
 {
     if (!m_Snapshot)
-        m_Snapshot = m_CompClass->Create(&m_Editor);
+        m_Snapshot = m_CompClass->Create(&m_Editor.Document());
     m_Snapshot->Assign(component);
     RecordPlace(component);
 }

@@ -17,6 +17,7 @@ TVisualEditorDev::TVisualEditorDev(QWidget* parent)
       m_MouseInfo(std::make_unique<TVEMouseInfo>()),
       m_VisualHelpers(std::make_unique<TVEVisualHelpers>(*this))
 {
+    m_Document.SetEditing(this);
 }
 
 TVisualEditorDev::~TVisualEditorDev()
@@ -27,6 +28,7 @@ TVisualEditorDev::~TVisualEditorDev()
     m_MouseInfo.reset();
     m_Selection.reset();
     m_Document.SetRoot(nullptr);
+    m_Document.SetEditing(nullptr);
 }
 
 void TVisualEditorDev::EnsureContainer()
@@ -43,7 +45,7 @@ void TVisualEditorDev::EnsureContainer()
     if (OnCreateContainer)
         OnCreateContainer(*this, container);
     if (!container)
-        container = TVEComponent::StaticClassInfo().Create(this);
+        container = TVEComponent::StaticClassInfo().Create(&m_Document);
     VE_ASSERT(container->IsRoot(), "The root container cannot have a parent");
     // A root of another class is not kept: every operation may rely on the root's class.
     if (!container->ClassType().InheritsFrom(*m_CompBaseClass))
@@ -126,21 +128,6 @@ TVEComponent& TVisualEditorDev::RestoreComponent(const QString& parentID, std::u
     return c;
 }
 
-TVEComponent& TVisualEditorDev::AddReadComponent(TVEComponent& parent, std::unique_ptr<TVEComponent> component)
-{
-    VE_ASSERT(component != nullptr && component->Children().IsEmpty() && component->Editor() == this,
-              "Only a childless component of this editor is added read");
-    VE_ASSERT(Container() != nullptr, "The editor has no root container");
-    auto update = UpdateGuard();
-    PlaceRestoredComponents();
-    TVEComponent& target = parent.IsContainer() ? parent : *Container();
-    TVEComponent& c = target.AddChild(std::move(component));
-    m_Document.MakeUniqueName(c);
-    m_Document.Filed(c);
-    AnnounceAddedWhole(c);
-    return c;
-}
-
 void TVisualEditorDev::AnnounceAddedWhole(TVEComponent& component)
 {
     // As a placement that writes the place ends: repainted, modified, a place changed, announced.
@@ -175,7 +162,7 @@ TVEComponent& TVisualEditorDev::DoAddComponent(TVEComponent& parent, TVEComponen
     if (makeName)
         PlaceRestoredComponents();
     TVEComponent& target = parent.IsContainer() ? parent : *Container();
-    TVEComponent& c = target.AddChild(componentClass->Create(this));
+    TVEComponent& c = target.AddChild(componentClass->Create(&m_Document));
     if (makeName) {
         m_Document.MakeUniqueName(c);
     }
@@ -493,9 +480,8 @@ void TVisualEditorDev::NewFile()
     m_SelectionPositionChangedPending = false;
     UndoRedo().ClearStacks();
     m_CompBaseClass = nullptr;
-    // The page goes with its tree; its many plain controls, if it has them, on another thread.
-    if (std::unique_ptr<TVEComponent> old = m_Document.TakeRoot())
-        m_Disposer.FreeChildren(*old);
+    // The page goes with its tree.
+    m_Document.TakeRoot();
     EnsureContainer();
 }
 
@@ -609,4 +595,6 @@ void TVisualEditorDev::EndUpdate()
         if (OnSelectionPositionChanged)
             OnSelectionPositionChanged(*this);
     }
+    if (OnUpdateEnded)
+        OnUpdateEnded(*this);
 }

@@ -13,7 +13,6 @@
 // (alignment, gravity, z-order and the keyboard).
 
 #include "VEComponentBase.h"
-#include "VEDisposer.h"
 #include "VEDocument.h"
 #include "VEUndoRedo.h"
 #include "VisualEditorBase.h"
@@ -150,10 +149,11 @@ private:
 
 // The editor control. The host wires its events, then calls EnsureContainer (or NewFile) to get the
 // root container, which it may supply through OnCreateContainer; component kinds are created through
-// their class descriptions (TVEComponentClass), whose virtual constructor takes this editor.
+// their class descriptions (TVEComponentClass), whose virtual constructor takes this editor's
+// document. The editor carries out the edits the document's components make themselves.
 // Pressing, dragging and releasing the mouse inserts (the palette's class), selects, moves and
 // resizes components; every drag ends as one undo step, on release or when the focus is lost.
-class TVisualEditorDev : public TVisualEditorBase
+class TVisualEditorDev : public TVisualEditorBase, public TVEDocumentEditing
 {
     Q_OBJECT
 
@@ -176,6 +176,7 @@ public:
     using TOnSaveFileNeedName = std::function<void(TVisualEditorDev& sender, QString& aFileName, bool& doCancel)>;
     using TOnSelectionChanged = std::function<void(TVisualEditorDev& sender)>;
     using TOnSelectionPositionChanged = std::function<void(TVisualEditorDev& sender)>;
+    using TOnUpdateEnded = std::function<void(TVisualEditorDev& sender)>;
 
     explicit TVisualEditorDev(QWidget* parent = nullptr);
     ~TVisualEditorDev() override;
@@ -209,11 +210,7 @@ public:
     QString AddComponentAt(const QString& parentID, TVEComponentClass componentClass, const TPoint& position,
                            bool recordUndo);
     TVEComponent& AddComponentAt(TVEComponent& parent, TVEComponentClass componentClass, const TPoint& position,
-                                 bool recordUndo);
-    // Puts a childless component made and read outside the tree under Parent (the root when that is
-    // no container) as AddComponent puts a new one: topmost, with a fresh name, announced. It keeps
-    // the place it holds; records nothing.
-    TVEComponent& AddReadComponent(TVEComponent& parent, std::unique_ptr<TVEComponent> component);
+                                 bool recordUndo) override;
     // Re-creates a deleted component from its snapshot (ID, name, bounds and what the class's Assign
     // copies) under ParentID at the given z-order index, then announces it. Records nothing.
     TVEComponent& RestoreComponent(const QString& parentID, TVEComponentClass componentClass,
@@ -338,7 +335,7 @@ public:
     // Anywhere else (a project read, a replay of the history, a write recording nothing) nothing
     // is recorded.
     void ImpliedChange(const TVEComponent& component, const QString& propName, const QVariant& oldValue,
-                       const QVariant& newValue);
+                       const QVariant& newValue) override;
     [[nodiscard]] auto RecordImpliedChanges()
     {
         const TImpliedSink outer = m_ImpliedSink;
@@ -385,7 +382,8 @@ public:
     TPoint GetDocumentSize() const override;
     // The component tree over the visible part of the document.
     void PaintContent() override;
-    // The inherited EndUpdate, then at the outermost end the pending selection events.
+    // The inherited EndUpdate, then at the outermost end the pending selection events and
+    // OnUpdateEnded.
     void EndUpdate() override;
 
     // ---- events to the host
@@ -405,6 +403,9 @@ public:
     TOnSaveFileNeedName OnSaveFileNeedName;
     TOnSelectionChanged OnSelectionChanged;
     TOnSelectionPositionChanged OnSelectionPositionChanged;
+    // At the outermost EndUpdate, after the selection events: what was announced inside the update
+    // (an undo restores thousands of components) is complete, and a host may take it in as a whole.
+    TOnUpdateEnded OnUpdateEnded;
 
 protected:
     // Qt's handlers: mouse, keyboard, focus loss (a popup opening is none), the context-menu
@@ -427,7 +428,7 @@ protected:
     bool KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
     // The same operations on a component of this editor's tree, without the lookup by ID.
-    void DeleteComponent(TVEComponent& component, bool recordUndo);
+    void DeleteComponent(TVEComponent& component, bool recordUndo) override;
     QString SetCompProperty(TVEComponent& component, const QString& propName, const QString& value, bool recordUndo);
     // SetCompProperty's work for a property found, with the value in any form the property's type
     // converts from; gives the value the property holds afterwards.
@@ -487,8 +488,6 @@ private:
     std::unique_ptr<TVESelection> m_Selection;
     bool m_SelectionChangedPending = false;
     bool m_SelectionPositionChangedPending = false;
-    // Frees the plain controls of a large page that NewFile replaces.
-    TVEDisposer m_Disposer;
     // Where ImpliedChange records: nowhere unless Record; into Group (made on the first change)
     // when there is one, otherwise straight into the undo history.
     struct TImpliedSink

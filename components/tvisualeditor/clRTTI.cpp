@@ -1,6 +1,8 @@
 #include "clRTTI.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -476,6 +478,12 @@ TrtClassInfo::TrtClassInfo(QString className, const TrtClassInfo* parent,
 }
 
 TrtClassInfo::~TrtClassInfo() = default;
+
+bool TrtClassInfo::OnMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
 
 bool TrtClassInfo::InheritsFrom(const TrtClassInfo& other) const
 {

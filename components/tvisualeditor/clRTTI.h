@@ -49,6 +49,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -343,6 +344,15 @@ public:
     // file readers match stored names), or -1: one look-up for each name an element stores.
     int PropertyPlace(std::string_view utf8Name) const;
 
+    // Objects of exactly this class may be made and freed off the main thread (by a background
+    // task): they hold nothing bound to a thread and reach nothing the main thread changes meanwhile.
+    // A kind opts in where it is registered, and only when background work does make or free it;
+    // Create refuses to make any other off the main thread.
+    void AllowOffMainThread() const { m_OffMainThread.store(true, std::memory_order_relaxed); }
+    bool OffMainThread() const { return m_OffMainThread.load(std::memory_order_relaxed); }
+    // Whether the calling thread is the main (GUI) thread; true without an application.
+    static bool OnMainThread();
+
 private:
     QString m_ClassName;
     const TrtClassInfo* m_Parent;
@@ -350,6 +360,7 @@ private:
     std::vector<const TrtPropInfo*> m_Properties;
     std::vector<const TrtPropInfo*> m_Sorted;
     std::unordered_map<std::string_view, int> m_Places;  // views of the properties' UTF-8 names
+    mutable std::atomic<bool> m_OffMainThread{false};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -553,6 +564,8 @@ public:
     std::unique_ptr<TBase> Create(TArgs... args) const
     {
         VE_ASSERT(m_Factory, "The class " + ClassName().toStdString() + " cannot be created");
+        VE_ASSERT(OffMainThread() || OnMainThread(),
+                  "The class " + ClassName().toStdString() + " is made off the main thread without allowing it");
         return m_Factory(args...);
     }
 

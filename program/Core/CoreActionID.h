@@ -37,7 +37,6 @@ public:
     TVLActionIDList& operator=(const TVLActionIDList&) = delete;
     ~TVLActionIDList();
 
-    bool OwnsObjects() const { return m_OwnsObjects; }
     int Count() const { return int(m_Items.size()); }
     TVLActionID* GetItem(int index) const;
     int IndexOf(const TVLActionID* ref) const;

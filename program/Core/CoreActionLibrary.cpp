@@ -28,7 +28,12 @@ void TVLActionLibrary::ComponentRenamed(const TVEComponent& component, const QSt
 
 bool GetEditorActionLibrary(TVisualEditorDev* editor, TVLActionLibrary*& library)
 {
-    auto* page = editor ? dynamic_cast<TCoreComponentBase*>(editor->Container()) : nullptr;
+    return GetDocumentActionLibrary(editor ? &editor->Document() : nullptr, library);
+}
+
+bool GetDocumentActionLibrary(const TVEDocument* document, TVLActionLibrary*& library)
+{
+    auto* page = document ? dynamic_cast<TCoreComponentBase*>(document->Root()) : nullptr;
     TVLActionLibrary* found = page ? page->PageActionLibrary() : nullptr;
     if (!found)
         return false;

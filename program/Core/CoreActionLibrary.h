@@ -6,6 +6,7 @@
 #include "CoreActions.h"
 
 class TVEComponent;
+class TVEDocument;
 class TVisualEditorDev;
 
 // The owning container of all actions of one page (its XML element is "TVLActionLibrary").
@@ -24,6 +25,8 @@ public:
 // (TCoreComponentBase::PageActionLibrary); False, leaving Library as it was, without an editor or
 // without a root page that owns one.
 bool GetEditorActionLibrary(TVisualEditorDev* editor, TVLActionLibrary*& library);
+// The same for the page that is the root of Document.
+bool GetDocumentActionLibrary(const TVEDocument* document, TVLActionLibrary*& library);
 // The library of the page shown by the main window's editor (TCoreServices::MainEditor); False
 // without services or a registered editor.
 bool GetActiveActionLibrary(TVLActionLibrary*& library);

@@ -15,18 +15,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-// Actions of every kind but these hold plain values only: other threads may make, read and free
-// them. A text action holds Qt objects of this thread; a container, actions of any kind.
-bool AnyThreadKind(TVLActionClass kind)
-{
-    return !kind->InheritsFrom(TVLActionText::StaticClassInfo()) &&
-           !kind->InheritsFrom(TVLActionContainer::StaticClassInfo());
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // TVLAction
 
@@ -142,15 +130,11 @@ TVLAction* TVLActionList::Add(std::unique_ptr<TVLAction> action)
     // One look in the index both for the check and for the place it joins.
     QVarLengthArray<TVLAction*, 1>& same = m_ByID[IDKey(added->ID())];
     VE_ASSERT(same.isEmpty() || !Holds(same, added), "An action is listed twice");
-    const bool bound = BoundKind(*added);
     try {
-        if (bound)
-            m_Bound.insert(added);
         m_Items.push_back(std::move(action));
     } catch (...) {
         if (same.isEmpty())
             m_ByID.remove(IDKey(added->ID()));
-        m_Bound.erase(added);
         throw;
     }
     added->m_ListStamp = ++m_NextStamp;
@@ -171,30 +155,6 @@ int TVLActionList::Position(const TVLAction* action) const
         if (m_Items[i].get() == action)
             return int(i);
     return -1;
-}
-
-bool TVLActionList::BoundKind(const TVLAction& action)
-{
-    const TVLActionClass kind = &action.ClassInfo();
-    if (kind != m_LastKind) {
-        m_LastKind = kind;
-        m_LastKindBound = !AnyThreadKind(kind);
-    }
-    return m_LastKindBound;
-}
-
-void TVLActionList::Rekeep(const TVLAction* action, std::optional<size_t> newKey)
-{
-    for (auto it = m_KeptList.begin(); it != m_KeptList.end();) {
-        if (it->Action != action) {
-            ++it;
-        } else if (newKey) {
-            it->Key = *newKey;
-            ++it;
-        } else {
-            it = m_KeptList.erase(it);
-        }
-    }
 }
 
 size_t TVLActionList::IDKey(const QString& id)
@@ -236,9 +196,6 @@ void TVLActionList::IDChanged(TVLAction* action, const QString& oldID)
     it->removeAll(action);
     if (it->isEmpty())
         m_ByID.erase(it);
-    // Kept under its old ID: the index made again after the purge must file it under the new one.
-    if (!m_KeptList.empty())
-        Rekeep(action, IDKey(action->ID()));
     QVarLengthArray<TVLAction*, 1>& same = m_ByID[IDKey(action->ID())];
     if (same.isEmpty()) {
         same.append(action);
@@ -261,9 +218,8 @@ std::unique_ptr<TVLAction> TVLActionList::Extract(TVLAction* action)
     if (index < 0)
         return nullptr;
     Unindex(action);
-    m_Bound.erase(action);
-    if (!m_KeptList.empty())
-        Rekeep(action, std::nullopt);
+    // Another action may come to this address: it is not kept for being this one.
+    m_Kept.erase(action);
     std::unique_ptr<TVLAction> item = std::move(m_Items[size_t(index)]);
     m_Items.erase(m_Items.begin() + index);
     return item;
@@ -303,131 +259,37 @@ void TVLActionList::Reserve(int count)
 
 void TVLActionList::Keep(const QString& id)
 {
-    Keep(std::vector<const QString*>{&id});
-}
-
-void TVLActionList::SortByStamp(std::vector<TKept>& kept, quint64 largest)
-{
-    // A page refers to its actions mostly in the order its library holds them.
-    const auto byStamp = [](const TKept& a, const TKept& b) { return a.Stamp < b.Stamp; };
-    if (std::is_sorted(kept.begin(), kept.end(), byStamp))
+    const auto it = m_ByID.constFind(IDKey(id));
+    if (it == m_ByID.cend())
         return;
-    if (kept.size() < 256) {
-        std::sort(kept.begin(), kept.end(), byStamp);
-        return;
-    }
-    // By the stamps' digits, lowest first: a time linear in the kept actions, however many.
-    constexpr int Bits = 11;
-    constexpr size_t Buckets = size_t(1) << Bits;
-    std::vector<TKept> other(kept.size());
-    for (int shift = 0; shift < 64 && (largest >> shift) != 0; shift += Bits) {
-        std::vector<size_t> starts(Buckets + 1, 0);
-        for (const TKept& entry : kept)
-            ++starts[((entry.Stamp >> shift) & (Buckets - 1)) + 1];
-        for (size_t b = 1; b <= Buckets; ++b)
-            starts[b] += starts[b - 1];
-        for (const TKept& entry : kept)
-            other[starts[(entry.Stamp >> shift) & (Buckets - 1)]++] = entry;
-        kept.swap(other);
-    }
-}
-
-void TVLActionList::Keep(const std::vector<const QString*>& ids)
-{
-    // Every action filed under an ID's key is kept, none of them read: were two IDs ever to share a
-    // key, one unused action would stay, which harms nothing. The IDs' texts lie all over memory in a
-    // large page: each is asked for ahead of its turn, and the look-ups, which depend on no text,
-    // follow once every key is known.
-    const size_t count = ids.size();
-    std::vector<size_t> keys(count);
-    for (size_t i = 0; i < count; ++i) {
-        if (i + 8 < count)
-            __builtin_prefetch(ids[i + 8]->constData());
-        keys[i] = IDKey(*ids[i]);
-    }
-    m_KeptList.reserve(m_KeptList.size() + count);
-    for (const size_t key : keys) {
-        const auto it = m_ByID.constFind(key);
-        if (it != m_ByID.cend())
-            for (TVLAction* action : *it)
-                m_KeptList.push_back({action, key, 0});
-    }
+    for (TVLAction* action : *it)
+        if (action->ID() == id)
+            m_Kept.insert(action);
 }
 
 int TVLActionList::RemoveUnkept()
 {
-    std::vector<TKept> kept = std::exchange(m_KeptList, {});
-    // What stays, in list order (the order of the stamps, as the list only appends), each once.
-    const size_t keptCount = kept.size();
-    for (size_t i = 0; i < keptCount; ++i) {
-        if (i + 16 < keptCount)
-            __builtin_prefetch(kept[i + 16].Action);
-        kept[i].Stamp = kept[i].Action->m_ListStamp;
-    }
-    SortByStamp(kept, m_NextStamp);
-    kept.erase(std::unique(kept.begin(), kept.end(), [](const TKept& a, const TKept& b) { return a.Action == b.Action; }),
-               kept.end());
-
-    // Out of the list first, all in one pass, so that the list is whole while they are destroyed.
-    // Both runs are in list order: an item stays when it is the next one kept. The pass reads the
-    // list's pointers alone, none of the actions that go; those stay in the old array, which goes
-    // with them.
-    std::vector<std::unique_ptr<TVLAction>> stays;
-    stays.reserve(kept.size());
-    std::vector<std::unique_ptr<TVLAction>> goneBound;
-    goneBound.reserve(m_Bound.size());
-    size_t next = 0;
-    for (std::unique_ptr<TVLAction>& item : m_Items) {
-        if (next < kept.size() && item.get() == kept[next].Action) {
-            ++next;
-            stays.push_back(std::move(item));
-        } else if (!m_Bound.empty() && m_Bound.erase(item.get()) > 0) {
-            goneBound.push_back(std::move(item));
-        }
-    }
-    std::vector<std::unique_ptr<TVLAction>> old = std::exchange(m_Items, std::move(stays));
-    if (next != kept.size()) {
-        // Something kept was no longer listed, so the pass may have taken what stays for what goes:
-        // the list is put back whole, in its order, and nothing goes.
-        for (auto* run : {&old, &goneBound})
-            for (std::unique_ptr<TVLAction>& item : *run)
-                if (item) {
-                    if (BoundKind(*item))
-                        m_Bound.insert(item.get());
-                    m_Items.push_back(std::move(item));
-                }
-        std::sort(m_Items.begin(), m_Items.end(), [](const auto& a, const auto& b) { return a->m_ListStamp < b->m_ListStamp; });
-        m_ByID.clear();
-        for (const std::unique_ptr<TVLAction>& item : m_Items)
-            m_ByID[IDKey(item->ID())].append(item.get());
-        VE_ASSERT(false, "A kept action was not listed");
-    }
-    const size_t goneAnywhere = old.size() - m_Items.size() - goneBound.size();
-    if (goneAnywhere == 0 && goneBound.empty())
+    const std::unordered_set<const TVLAction*> kept = std::exchange(m_Kept, {});
+    // Out of the list first, the others keeping their order, so that the list and its index are
+    // whole while the actions that go are destroyed.
+    const auto goes = std::stable_partition(m_Items.begin(), m_Items.end(),
+                                            [&kept](const auto& item) { return kept.count(item.get()) > 0; });
+    std::vector<std::unique_ptr<TVLAction>> gone(std::make_move_iterator(goes), std::make_move_iterator(m_Items.end()));
+    m_Items.erase(goes, m_Items.end());
+    if (gone.empty())
         return 0;
-    // The index is made again from what stays: one pass, also when many shared an ID. The old one
-    // goes with the actions it filed.
-    TIndex oldIndex = std::exchange(m_ByID, {});
-    m_ByID.reserve(qsizetype(kept.size()));
-    for (const TKept& entry : kept)
-        m_ByID[entry.Key].append(entry.Action);
+    // The index is made again from what stays, in list order.
+    m_ByID.clear();
+    m_ByID.reserve(qsizetype(m_Items.size()));
+    for (const std::unique_ptr<TVLAction>& item : m_Items)
+        m_ByID[IDKey(item->ID())].append(item.get());
     // Told that they left, so that their destructors look for nothing in the list.
-    const auto leave = [](TVLAction& action) { action.m_Container = nullptr; };
-    if (goneAnywhere >= size_t(TVEDisposer::Threshold())) {
-        m_Disposer.FreeWith(std::move(old), leave, std::move(oldIndex));
-    } else {
-        oldIndex.clear();
-        while (!old.empty()) {
-            if (old.back())
-                leave(*old.back());
-            old.pop_back();
-        }
-    }
-    while (!goneBound.empty()) {
-        leave(*goneBound.back());
-        goneBound.pop_back();
-    }
-    return int(goneAnywhere + goneBound.size());
+    for (std::unique_ptr<TVLAction>& action : gone)
+        action->m_Container = nullptr;
+    const int count = int(gone.size());
+    while (!gone.empty())
+        gone.pop_back();
+    return count;
 }
 
 void TVLActionList::Clear()
@@ -436,8 +298,7 @@ void TVLActionList::Clear()
     // index goes at once rather than one entry per action.
     std::vector<std::unique_ptr<TVLAction>> items = std::exchange(m_Items, {});
     m_ByID.clear();
-    m_KeptList.clear();
-    m_Bound.clear();
+    m_Kept.clear();
     while (!items.empty()) {
         items.back()->m_Container = nullptr;
         items.pop_back();
@@ -538,15 +399,6 @@ std::vector<std::unique_ptr<TVLAction>> TVLActionContainer::ReadActions(const TV
     return actions;
 }
 
-bool TVLActionContainer::ReadableAside(TVLXMLElement element)
-{
-    TVLKindByName<TVLActionClass> classOf(&ActionClassFromName);
-    for (TVLXMLElement child = element.FirstChildElement(); child; child = child.NextSiblingElement())
-        if (const TVLActionClass kind = classOf(child); kind && !AnyThreadKind(kind))
-            return false;
-    return true;
-}
-
 void TVLActionContainer::LoadOwnFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot)
 {
     TVLAction::LoadFromXML(document, element, readRoot);
@@ -639,10 +491,7 @@ void TVLActionContainer::SaveReferencedToXML(TVLXMLDocument& document, TVLXMLEle
 void TVLActionContainer::PurgeUnusedActions(const TVLActionIDList& refs)
 {
     // Each reference finds what it names through the list's index, rather than a search of every
-    // reference for each action, or a set of the references asked about each action's ID.
-    std::vector<const QString*> ids;
-    ids.reserve(size_t(refs.Count()));
-    ForEachReferencedID(refs, [&ids](const QString& id) { ids.push_back(&id); });
-    m_Actions->Keep(ids);
+    // reference for each action.
+    ForEachReferencedID(refs, [this](const QString& id) { m_Actions->Keep(id); });
     m_Actions->RemoveUnkept();
 }

@@ -6,7 +6,6 @@
 
 #include "CoreRequiredFunctions.h"
 #include "CoreXMLPersistent.h"
-#include "VEDisposer.h"
 #include "clRTTI.h"
 
 #include <QHash>
@@ -133,11 +132,8 @@ public:
     void Reserve(int count);
     // Keeps every action of ID (all of them when several share it) from the next RemoveUnkept.
     void Keep(const QString& id);
-    // The same for each of IDs, in fewer waits for memory than one call each.
-    void Keep(const std::vector<const QString*>& ids);
-    // Destroys every action that Keep did not name since the last call, in one pass, the others
-    // keeping their order; returns how many went. Many actions of kinds bound to no thread go on
-    // another thread, once the list is whole again; the pass reads none of the actions that go.
+    // Destroys every action that Keep did not name since the last call, the others keeping their
+    // order; returns how many went.
     int RemoveUnkept();
 
 private:
@@ -155,13 +151,6 @@ private:
     // The action's index by a scan of the items, without asking the index.
     int Position(const TVLAction* action) const;
     void Unindex(const TVLAction* action);
-    // Whether the action is of a kind bound to this thread (see m_Bound).
-    bool BoundKind(const TVLAction& action);
-    struct TKept;
-    // Kept in the order of the stamps, none larger than Largest.
-    static void SortByStamp(std::vector<TKept>& kept, quint64 largest);
-    // The entries of m_KeptList that name Action, moved to NewKey or dropped when NewKey is none.
-    void Rekeep(const TVLAction* action, std::optional<size_t> newKey);
 
     std::vector<std::unique_ptr<TVLAction>> m_Items;
     // The actions of each ID's key in list order; more than one when a file held the same ID twice
@@ -172,24 +161,8 @@ private:
     // Stamps the actions in the order they join the list; since the list only appends, comparing
     // stamps compares list positions without a scan.
     quint64 m_NextStamp = 0;
-    // What Keep found since the last RemoveUnkept, with the index's key of the ID it was found by:
-    // the index is made again from it without reading the IDs' text, and the pass over the list
-    // tells what stays by identity alone.
-    struct TKept
-    {
-        TVLAction* Action;
-        size_t Key;
-        quint64 Stamp;
-    };
-    std::vector<TKept> m_KeptList;
-    // The listed actions of kinds bound to this thread (text actions and containers): few, so
-    // that what a purge lets go is known to be free of them without reading the actions.
-    std::unordered_set<const TVLAction*> m_Bound;
-    // The kind asked about last, and its answer: a list is mostly filled with runs of one kind.
-    TVLActionClass m_LastKind = nullptr;
-    bool m_LastKindBound = false;
-    // Frees what RemoveUnkept lets go; declared last, so that the list waits for it when it goes.
-    TVEDisposer m_Disposer;
+    // What Keep named since the last RemoveUnkept.
+    std::unordered_set<const TVLAction*> m_Kept;
 };
 
 // An action that owns a list of actions: the page's library and the clipboard's container. Its own
@@ -213,17 +186,6 @@ public:
     // Own properties first (the stored ID replaces the current one), then one new action per child
     // element named by a catalogued kind, appended after the actions already held.
     void LoadFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot) override;
-    // LoadFromXML in parts, for a reader that reads the actions of a large document on another
-    // thread: ReadActions reads only the document and makes actions that no container holds yet,
-    // so it may run beside other reads of that document when ReadableAside says so; the container
-    // then reads its own properties and appends them.
-    static std::vector<std::unique_ptr<TVLAction>> ReadActions(const TVLXMLDocument& document, TVLXMLElement element,
-                                                               bool readRoot);
-    // False when an action under Element is of a kind whose objects belong to the thread that makes
-    // them (a text action holds Qt streams, and setting its text asks this thread's rich-text services).
-    static bool ReadableAside(TVLXMLElement element);
-    void LoadOwnFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot);
-    void AppendActions(std::vector<std::unique_ptr<TVLAction>> actions);
 
     TVLActionList& Actions() { return *m_Actions; }
     const TVLActionList& Actions() const { return *m_Actions; }
@@ -251,5 +213,11 @@ public:
                              const TVLActionIDList& refs);
 
 private:
+    // LoadFromXML in parts: the actions are all read, before any joins the list (sized once).
+    static std::vector<std::unique_ptr<TVLAction>> ReadActions(const TVLXMLDocument& document, TVLXMLElement element,
+                                                               bool readRoot);
+    void LoadOwnFromXML(const TVLXMLDocument& document, TVLXMLElement element, bool readRoot);
+    void AppendActions(std::vector<std::unique_ptr<TVLAction>> actions);
+
     std::unique_ptr<TVLActionList> m_Actions;
 };

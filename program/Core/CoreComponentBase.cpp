@@ -1,14 +1,13 @@
 #include "CoreComponentBase.h"
 
 #include "CoreActionLibrary.h"
-#include "CoreComponentChildrenRead.h"
 #include "CoreComponentLoad.h"
 #include "CoreComponents.h"
 #include "CoreItemDescription_Utils.h"
 #include "CoreScriptGenerator.h"
 #include "CoreUtils.h"
+#include "VEDocument.h"
 #include "VEScopeGuard.h"
-#include "VisualEditor.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -32,21 +31,21 @@ class TLiveRebuild
 public:
     // Coming: how many copies are expected to join, so that the sets are made large enough once
     // rather than hashing every identity again each time they grow.
-    TLiveRebuild(TVisualEditorDev& editor, TVEComponent& root, qsizetype coming)
-        : m_Editor(editor), m_OuterNames(editor.FreshNames()), m_Outer(s_Current)
+    TLiveRebuild(TVEDocument& document, TVEComponent& root, qsizetype coming)
+        : m_Document(document), m_OuterNames(document.FreshNames()), m_Outer(s_Current)
     {
         Collect(root);
         m_IDs.reserve(m_IDs.size() + coming);
         m_Names.reserve(m_Names.size() + coming);
         if (!m_OuterNames)
-            m_Editor.SetFreshNames(&m_FreshNames);
+            m_Document.SetFreshNames(&m_FreshNames);
         s_Current = this;
     }
     ~TLiveRebuild()
     {
         s_Current = m_Outer;
         if (!m_OuterNames)
-            m_Editor.SetFreshNames(nullptr);
+            m_Document.SetFreshNames(nullptr);
     }
     TLiveRebuild(const TLiveRebuild&) = delete;
     TLiveRebuild& operator=(const TLiveRebuild&) = delete;
@@ -69,7 +68,7 @@ private:
             Collect(*child);
     }
 
-    TVisualEditorDev& m_Editor;
+    TVEDocument& m_Document;
     TVEFreshNames* m_OuterNames;
     TVEFreshNames m_FreshNames;
     QSet<QString> m_IDs;
@@ -104,8 +103,8 @@ const TVEComponentClassInfo& TCoreComponentBase::StaticClassInfo()
     return info;
 }
 
-TCoreComponentBase::TCoreComponentBase(TVisualEditorDev* editor)
-    : TVEComponent(editor), m_Events(std::make_unique<TVLEventContainer>())
+TCoreComponentBase::TCoreComponentBase(TVEDocument* document)
+    : TVEComponent(document), m_Events(std::make_unique<TVLEventContainer>())
 {
 }
 
@@ -176,7 +175,8 @@ int TCoreComponentBase::ClientHeight() const
 
 bool TCoreComponentBase::IsInEditorTree() const
 {
-    return m_Editor && m_Editor->Container() && GetRoot() == m_Editor->Container();
+    return m_OwnerDocument && m_OwnerDocument->Editing() && m_OwnerDocument->Root()
+           && GetRoot() == m_OwnerDocument->Root();
 }
 
 bool TCoreComponentBase::IsInstanceOfAny(const TVEComponentClassArray& classes) const
@@ -210,16 +210,16 @@ std::vector<TCoreComponentBase*> TCoreComponentBase::PageChildren() const
 TCoreComponentBase& TCoreComponentBase::AddCopiedChild(TVEComponentClass componentClass, bool live)
 {
     if (live) {
-        TVEFreshNames* const previous = m_Editor->FreshNames();
+        TVEFreshNames* const previous = m_OwnerDocument->FreshNames();
         if (TCoreTreeLoad* load = TCoreTreeLoad::Current())
-            m_Editor->SetFreshNames(&load->FreshNames());
-        auto restore = MakeScopeGuard([this, previous] { m_Editor->SetFreshNames(previous); });
-        auto* child =
-            dynamic_cast<TCoreComponentBase*>(&m_Editor->AddComponentAt(*this, componentClass, {0, 0}, false));
+            m_OwnerDocument->SetFreshNames(&load->FreshNames());
+        auto restore = MakeScopeGuard([this, previous] { m_OwnerDocument->SetFreshNames(previous); });
+        auto* child = dynamic_cast<TCoreComponentBase*>(
+            &m_OwnerDocument->Editing()->AddComponentAt(*this, componentClass, {0, 0}, false));
         VE_ASSERT(child && child->Parent() == this, "A copied child did not land in its container");
         return *child;
     }
-    std::unique_ptr<TVEComponent> created = componentClass->Create(m_Editor);
+    std::unique_ptr<TVEComponent> created = componentClass->Create(m_OwnerDocument);
     auto* child = dynamic_cast<TCoreComponentBase*>(created.get());
     VE_ASSERT(child != nullptr, "Only page components can be children of a page component");
     AddChild(std::move(created));
@@ -254,8 +254,8 @@ void TCoreComponentBase::Assign(const TVEPersistent& source)
     while (!Children().IsEmpty()) {
         TVEComponent* child = Children()[Children().Count() - 1];
         if (live) {
-            VE_ASSERT(&m_Editor->GetComponentByID(child->ID()) == child, "Two components of the tree share an ID");
-            m_Editor->DeleteComponent(child->ID(), false);
+            VE_ASSERT(m_OwnerDocument->Find(child->ID()) == child, "Two components of the tree share an ID");
+            m_OwnerDocument->Editing()->DeleteComponent(*child, false);
         } else {
             RemoveChild(child);
         }
@@ -265,7 +265,7 @@ void TCoreComponentBase::Assign(const TVEPersistent& source)
     // The outermost live rebuild collects the tree's identities once; the copies' own rebuilds share it.
     std::optional<TLiveRebuild> ownRebuild;
     if (live && !other->Children().IsEmpty() && !TLiveRebuild::Current())
-        ownRebuild.emplace(*m_Editor, *GetRoot(), other->Children().Count());
+        ownRebuild.emplace(*m_OwnerDocument, *GetRoot(), other->Children().Count());
     for (const TVEComponent* original : other->Children()) {
         const TVEComponentClass componentClass = ComponentClassFromName(original->ClassName());
         if (!componentClass)
@@ -303,7 +303,7 @@ void TCoreComponentBase::SetEventActions(const QString& eventName, const QString
     if (!target)
         return;
     TVLActionLibrary* library = nullptr;
-    if (GetEditorActionLibrary(m_Editor, library))
+    if (GetDocumentActionLibrary(m_OwnerDocument, library))
         library->PurgeRemovedActions(actions, *target);
     target->Assign(actions);
 }
@@ -591,17 +591,28 @@ const TCoreTreeLoad::TKindRules& TCoreComponentBase::KindRules(TCoreTreeLoad& lo
     return load.AddKindRules(&ClassInfo(), std::move(made));
 }
 
+void TCoreComponentBase::ReadChildren(const TVLXMLDocument& doc, TVLXMLElement list, bool loadID, bool loadName)
+{
+    TVLKindByName<TVEComponentClass> classOf(&ComponentClassFromName);
+    for (TVLXMLElement element = list.FirstChildElement(); element; element = element.NextSiblingElement()) {
+        if (const TVEComponentClass componentClass = classOf(element)) {
+            AddLoadedChild(componentClass).LoadFromXML(doc, element, false, loadID, loadName);
+        } else if (TCoreLoadSession* session = TCoreLoadSession::Current()) {
+            session->AddUnknownKind(element.Name());
+        }
+    }
+}
+
 void TCoreComponentBase::ReadOwnElement(const TVLXMLDocument& doc, TVLXMLElement element, bool loadID,
                                         bool loadName, TCoreTreeLoad& load)
 {
-    TCoreStoredIdentity stored = ReadOwnProperties(doc, element, KindRules(load), IsRoot(), nullptr);
+    TCoreStoredIdentity stored = ReadOwnProperties(doc, element, KindRules(load), IsRoot());
     stored.KeepOnly(loadID, loadName);
     load.SetStored(*this, std::move(stored));
 }
 
 TCoreStoredIdentity TCoreComponentBase::ReadOwnProperties(const TVLXMLDocument& doc, TVLXMLElement element,
-                                                          const TCoreTreeLoad::TKindRules& kind, bool root,
-                                                          std::optional<QString>* zOrder)
+                                                          const TCoreTreeLoad::TKindRules& kind, bool root)
 {
     // What filling the rows would have left behind (the first of a kind filled them).
     if (kind.Rules.HasClamps())
@@ -645,10 +656,6 @@ TCoreStoredIdentity TCoreComponentBase::ReadOwnProperties(const TVLXMLDocument& 
         case TCoreTreeLoad::prVisibility:
             return text.has_value();
         case TCoreTreeLoad::prZOrder:
-            // Read as any integer (a bad one fails here too); applied again once placed.
-            if (zOrder)
-                *zOrder = text;
-            break;
         case TCoreTreeLoad::prOther:
             break;
         }
@@ -730,8 +737,8 @@ void TCoreComponentBase::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement el
             if (events)
                 ReadEvents(doc, events);
             if (IsContainer())
-                TCoreChildrenRead::Read(*this, doc, TVLXMLReader::FindElement(element, QStringLiteral("ComponentList")),
-                                        loadID, loadName, load);
+                ReadChildren(doc, TVLXMLReader::FindElement(element, QStringLiteral("ComponentList")), loadID,
+                             loadName);
         }
     } catch (...) {
         // What was read stays, with its stored identity where the checks allow it; the read's own

@@ -45,7 +45,7 @@ class TCoreComponentBase : public TVEComponent
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TCoreComponentBase(TVisualEditorDev* editor);
+    explicit TCoreComponentBase(TVEDocument* document);
     ~TCoreComponentBase() override;
 
     // From a page component: its events (same action GUIDs), its children (rebuilt through the
@@ -163,7 +163,8 @@ public:
     void SetVisibility(const QString& value);
     int ClientWidth() const;
     int ClientHeight() const;
-    // True when this very object is part of its editor's tree (not a detached copy).
+    // True when this very object is part of the tree of a document an editor shows (not a detached
+    // copy).
     bool IsInEditorTree() const;
 
     // Sets PropName to NewName on every component of Components whose PropName reads OldName.
@@ -190,7 +191,6 @@ protected:
 
 private:
     friend class TCoreTreeLoad;
-    friend class TCoreChildrenRead;
 
     void EnsureEvents() const;
     // Reads the stored events (a "TVLEventContainer" element) into this component's.
@@ -213,11 +213,12 @@ private:
     const TCoreTreeLoad::TKindRules& KindRules(TCoreTreeLoad& load);
     // Reads the component's own properties from Element under its kind's rules, and gives what it
     // stored as ID and Name (the checks apply them). Root: the component reads as its tree's root
-    // (no size bounds). ZOrder, when given, receives the stored z-order (for a component read
-    // outside its container, which places it afterwards).
+    // (no size bounds).
     TCoreStoredIdentity ReadOwnProperties(const TVLXMLDocument& doc, TVLXMLElement element,
-                                          const TCoreTreeLoad::TKindRules& kind, bool root,
-                                          std::optional<QString>* zOrder);
+                                          const TCoreTreeLoad::TKindRules& kind, bool root);
+    // Reads the components of List (a "ComponentList" element) into this container, one after the
+    // other in stored order; a kind no build knows is noted for the load session and left out.
+    void ReadChildren(const TVLXMLDocument& doc, TVLXMLElement list, bool loadID, bool loadName);
 
     const TArrayActionsClass* m_AllowedActions = nullptr;
     QString m_MainPropertyName;

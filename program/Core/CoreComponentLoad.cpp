@@ -73,13 +73,6 @@ void CollectOutside(TVEComponent& node, const TLoaded& loaded, QSet<QString>& id
         CollectOutside(*child, loaded, ids, names);
 }
 
-// The text of a string, asked for ahead of its turn.
-void PrefetchText(const std::optional<QString>& text)
-{
-    if (text)
-        __builtin_prefetch(text->constData());
-}
-
 } // namespace
 
 bool IsValidComponentName(const QString& name)
@@ -376,13 +369,6 @@ void TCoreTreeLoad::RunChecks()
     // others are left empty for the fresh names below.
     std::vector<bool> accepted(m_Records.size(), false);
     for (size_t i = 0; i < m_Records.size(); ++i) {
-        // A large read is far larger than the caches: what a record points to is asked for ahead.
-        if (i + 8 < m_Records.size()) {
-            const TRecord& ahead = m_Records[i + 8];
-            __builtin_prefetch(ahead.Component, 1);
-            PrefetchText(ahead.Stored.ID);
-            PrefetchText(ahead.Stored.Name);
-        }
         TRecord& record = m_Records[i];
         TCoreComponentBase& component = *record.Component;
         // What a record no longer needs goes here, while it is in the caches, not at the end.
@@ -444,7 +430,7 @@ void TCoreTreeLoad::RunChecks()
     if (renames.empty())
         return;
     TVLActionLibrary* library = nullptr;
-    if (GetEditorActionLibrary(root.Editor(), library))
+    if (GetDocumentActionLibrary(root.OwnerDocument(), library))
         ::RetargetActions(*library, renames);
     if (TCoreLoadSession* session = TCoreLoadSession::Current()) {
         for (const TCoreLoadRename& rename : renames)

@@ -138,7 +138,6 @@ public:
     TCoreLoadSession(const TCoreLoadSession&) = delete;
     TCoreLoadSession& operator=(const TCoreLoadSession&) = delete;
 
-    const std::vector<TCoreLoadRename>& Renames() const { return m_Renames; }
     // Actions whose DstCmp is exactly a renamed component's stored name get its new name (the
     // first rename of a stored name wins).
     void RetargetActions(TVLActionContainer& actions) const;

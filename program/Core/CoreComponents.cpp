@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 // ---------------------------------------------------------------------------------------------
 // TVLValue
 
@@ -300,14 +302,42 @@ TVEComponentClassRegistry& ComponentClasses()
     return registry;
 }
 
+QHash<TVEComponentClass, TComponentKindLook>& KindLooks()
+{
+    static QHash<TVEComponentClass, TComponentKindLook> looks;
+    return looks;
+}
+
 } // namespace
 
-void RegisterComponentClass(TVEComponentClass componentClass)
+void RegisterComponentClass(TVEComponentClass componentClass, const std::optional<TComponentKindLook>& look)
 {
     VE_ASSERT(componentClass != nullptr, "An empty component class cannot be registered");
     VE_ASSERT(componentClass->InheritsFrom(TCoreComponentBase::StaticClassInfo()),
               "Only page component kinds can be registered: " + componentClass->ClassName().toStdString());
+    VE_ASSERT(!look || look->DrawGlyph, "A kind's look needs a glyph: " + componentClass->ClassName().toStdString());
     ComponentClasses().Register(*componentClass);
+    if (look)
+        KindLooks().insert(componentClass, *look);
+}
+
+const TComponentKindLook* ComponentKindLook(TVEComponentClass componentClass)
+{
+    const auto look = KindLooks().constFind(componentClass);
+    return look != KindLooks().cend() ? &*look : nullptr;
+}
+
+TVEComponentClassArray PaletteClasses()
+{
+    TVEComponentClassArray classes;
+    for (TVEComponentClass componentClass : ComponentClasses().Classes()) {
+        if (ComponentKindLook(componentClass))
+            classes.push_back(componentClass);
+    }
+    std::ranges::sort(classes, [](TVEComponentClass a, TVEComponentClass b) {
+        return a->GetTypeName().compare(b->GetTypeName(), Qt::CaseInsensitive) < 0;
+    });
+    return classes;
 }
 
 TVEComponentClass ComponentClassFromName(const QString& className)

@@ -10,13 +10,16 @@
 #include "VEComponentBase.h"
 #include "clRTTI.h"
 
+#include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+class QPainter;
 class TVEBitmap;
 class TVLReportRichView;
 class TVLValue;
@@ -128,15 +131,38 @@ TVLValueClass ValueClassFromName(const QString& className);
 // ---------------------------------------------------------------------------------------------
 // Component classes
 
+// How a kind shows in the shell: the colour of its square in the component chooser and its glyph
+// on the palette.
+struct TComponentKindLook
+{
+    QColor ChooserColor;
+    // Draws the 20 x 20 glyph on a transparent ground. The painter comes antialiased, with a pen of
+    // KindGlyph::Ink 1.2 wide and a brush of KindGlyph::Fill.
+    void (*DrawGlyph)(QPainter& painter) = nullptr;
+};
+
+// The colours the palette glyphs share.
+namespace KindGlyph {
+constexpr int Size = 20;
+inline const QColor Ink{0x30, 0x40, 0x60};
+inline const QColor Fill{0xF4, 0xF6, 0xFB};
+inline const QColor Accent{0x3A, 0x6E, 0xD8};
+} // namespace KindGlyph
+
 // The placeable kinds register here once, by their stored class name ("TVEComponentButton"); the
 // page is never registered, so it is never made from a component list or the clipboard. Only
-// classes derived from TCoreComponentBase can be registered.
-void RegisterComponentClass(TVEComponentClass componentClass);
+// classes derived from TCoreComponentBase can be registered. A kind registered with a look is
+// offered on the palette; one without (a kind made for tests) can be loaded and pasted only.
+void RegisterComponentClass(TVEComponentClass componentClass, const std::optional<TComponentKindLook>& look = {});
 template <typename T>
-void RegisterComponentClass()
+void RegisterComponentClass(const std::optional<TComponentKindLook>& look = {})
 {
-    RegisterComponentClass(&T::StaticClassInfo());
+    RegisterComponentClass(&T::StaticClassInfo(), look);
 }
+// The look the class was registered with, or nullptr.
+const TComponentKindLook* ComponentKindLook(TVEComponentClass componentClass);
+// The registered classes that have a look, by type name ignoring case: the palette's lines.
+TVEComponentClassArray PaletteClasses();
 // The registered class of exactly that class name (case-sensitive), or nullptr.
 TVEComponentClass ComponentClassFromName(const QString& className);
 // The registered class of exactly that type name ("Button", "iFrame"), or nullptr.

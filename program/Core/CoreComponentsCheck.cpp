@@ -2,13 +2,12 @@
 
 #include "CoreActionsUtils.h"
 #include "CoreBitmapUtils.h"
-#include "CoreComponentChildrenRead.h"
 #include "CoreComponentLoad.h"
 #include "CoreItemDescription_Utils.h"
 #include "CoreScriptGenerator.h"
 #include "CoreUtils.h"
 #include "VEBitmap.h"
-#include "VisualEditor.h"
+#include "VEDocument.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -146,7 +145,7 @@ const TVEComponentClassInfo& TVEComponentCheckBox::StaticClassInfo()
     return info;
 }
 
-TVEComponentCheckBox::TVEComponentCheckBox(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentCheckBox::TVEComponentCheckBox(TVEDocument* document) : TCoreComponentBase(document)
 {
     MakeFormField();
     SetAllowedActions(InitCheckBoxActionClasses());
@@ -227,7 +226,7 @@ const TVEComponentClassInfo& TVEComponentRadioButton::StaticClassInfo()
     return info;
 }
 
-TVEComponentRadioButton::TVEComponentRadioButton(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentRadioButton::TVEComponentRadioButton(TVEDocument* document) : TCoreComponentBase(document)
 {
     MakeFormField();
     SetAllowedActions(InitRadioButtonActionClasses());
@@ -326,8 +325,8 @@ void TVEComponentRadioButton::ApplyGroupRule()
 
 void TVEComponentRadioButton::UncheckedByGroup()
 {
-    if (TVisualEditorDev* editor = Editor())
-        editor->ImpliedChange(*this, QStringLiteral("Checked"), QVariant(true), QVariant(false));
+    if (TVEDocumentEditing* editing = m_OwnerDocument ? m_OwnerDocument->Editing() : nullptr)
+        editing->ImpliedChange(*this, QStringLiteral("Checked"), QVariant(true), QVariant(false));
 }
 
 QString TVEComponentRadioButton::FormResetStatement() const
@@ -386,10 +385,29 @@ void TVEComponentRadioButton::FillItemDescriptions(TVLItemDescriptionList& list)
                                            true);
 }
 
+namespace {
+
+// The palette glyphs.
+
+void DrawCheckBoxGlyph(QPainter& p)
+{
+    p.drawRect(QRectF(3.5, 3.5, 13, 13));
+    p.setPen(QPen(KindGlyph::Accent, 2));
+    p.drawPolyline(QPolygonF({QPointF(6, 10), QPointF(9, 13), QPointF(14, 6)}));
+}
+
+void DrawRadioButtonGlyph(QPainter& p)
+{
+    p.drawEllipse(QPointF(10, 10), 6.5, 6.5);
+    p.setBrush(KindGlyph::Accent);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(10, 10), 3, 3);
+}
+
+} // namespace
+
 void RegisterCheckControlKinds()
 {
-    RegisterComponentClass<TVEComponentCheckBox>();
-    RegisterComponentClass<TVEComponentRadioButton>();
-    // Plain values only; a radio button's group rule looks at the page around it.
-    TCoreChildrenRead::AllowAside(&TVEComponentCheckBox::StaticClassInfo());
+    RegisterComponentClass<TVEComponentCheckBox>(TComponentKindLook{QColor(128, 128, 255), &DrawCheckBoxGlyph});
+    RegisterComponentClass<TVEComponentRadioButton>(TComponentKindLook{QColor(255, 177, 100), &DrawRadioButtonGlyph});
 }

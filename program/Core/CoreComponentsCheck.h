@@ -16,7 +16,7 @@ class TVEComponentCheckBox : public TCoreComponentBase
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TVEComponentCheckBox(TVisualEditorDev* editor);
+    explicit TVEComponentCheckBox(TVEDocument* document);
 
     static QString GetTypeName() { return QStringLiteral("CheckBox"); }
     static int GetDefaultWidth() { return 13; }
@@ -48,7 +48,7 @@ class TVEComponentRadioButton : public TCoreComponentBase
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TVEComponentRadioButton(TVisualEditorDev* editor);
+    explicit TVEComponentRadioButton(TVEDocument* document);
 
     static QString GetTypeName() { return QStringLiteral("RadioButton"); }
     static int GetDefaultWidth() { return 12; }

@@ -2,7 +2,6 @@
 
 #include "CoreActionsUtils.h"
 #include "CoreBitmapUtils.h"
-#include "CoreComponentChildrenRead.h"
 #include "CoreComponentLoad.h"
 #include "CoreItemDescription_Utils.h"
 #include "CoreScriptGenerator.h"
@@ -10,6 +9,7 @@
 #include "VEBitmap.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstring>
@@ -209,8 +209,8 @@ const TVEComponentClassInfo& TVEComponentFormControl::StaticClassInfo()
     return info;
 }
 
-TVEComponentFormControl::TVEComponentFormControl(TVisualEditorDev* editor, TArgb backColor)
-    : TCoreComponentBase(editor), m_BackColor(backColor)
+TVEComponentFormControl::TVEComponentFormControl(TVEDocument* document, TArgb backColor)
+    : TCoreComponentBase(document), m_BackColor(backColor)
 {
 }
 
@@ -274,7 +274,7 @@ const TVEComponentClassInfo& TVEComponentButton::StaticClassInfo()
     return info;
 }
 
-TVEComponentButton::TVEComponentButton(TVisualEditorDev* editor) : TVEComponentFormControl(editor, 0xFFC0C0C0)
+TVEComponentButton::TVEComponentButton(TVEDocument* document) : TVEComponentFormControl(document, 0xFFC0C0C0)
 {
     SetCaption(GetTypeName());
     SetAllowedActions(InitButtonActionClasses());
@@ -339,7 +339,7 @@ const TVEComponentClassInfo& TVEComponentEdit::StaticClassInfo()
     return info;
 }
 
-TVEComponentEdit::TVEComponentEdit(TVisualEditorDev* editor) : TVEComponentFormControl(editor, 0xFFFFFFFF)
+TVEComponentEdit::TVEComponentEdit(TVEDocument* document) : TVEComponentFormControl(document, 0xFFFFFFFF)
 {
     SetCaption(GetTypeName());
     MakeFormField();
@@ -423,7 +423,7 @@ const TVEComponentClassInfo& TVEComponentMemo::StaticClassInfo()
     return info;
 }
 
-TVEComponentMemo::TVEComponentMemo(TVisualEditorDev* editor) : TVEComponentFormControl(editor, 0xFFFFFFFF)
+TVEComponentMemo::TVEComponentMemo(TVEDocument* document) : TVEComponentFormControl(document, 0xFFFFFFFF)
 {
     SetCaption(GetTypeName());
     MakeFormField();
@@ -495,13 +495,34 @@ void TVEComponentMemo::GetLoadRules(TCoreLoadRules& rules) const
     AddControlLoadRules(rules, true);
 }
 
+namespace {
+
+// The palette glyphs.
+
+void DrawButtonGlyph(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(1.5, 5.5, 17, 9), 2.5, 2.5);
+    p.drawLine(QPointF(6, 10), QPointF(14, 10));
+}
+
+void DrawEditGlyph(QPainter& p)
+{
+    p.drawRect(QRectF(1.5, 5.5, 17, 9));
+    p.drawLine(QPointF(5, 7.5), QPointF(5, 12.5));
+}
+
+void DrawMemoGlyph(QPainter& p)
+{
+    p.drawRect(QRectF(2.5, 1.5, 15, 17));
+    for (qreal y : {5.0, 8.0, 11.0, 14.0})
+        p.drawLine(QPointF(5, y), QPointF(y < 13 ? 15 : 11, y));
+}
+
+} // namespace
+
 void RegisterFormControlKinds()
 {
-    RegisterComponentClass<TVEComponentButton>();
-    RegisterComponentClass<TVEComponentEdit>();
-    RegisterComponentClass<TVEComponentMemo>();
-    // Plain values only: a page's many controls are read on several threads.
-    TCoreChildrenRead::AllowAside(&TVEComponentButton::StaticClassInfo());
-    TCoreChildrenRead::AllowAside(&TVEComponentEdit::StaticClassInfo());
-    TCoreChildrenRead::AllowAside(&TVEComponentMemo::StaticClassInfo());
+    RegisterComponentClass<TVEComponentButton>(TComponentKindLook{QColor(128, 128, 0), &DrawButtonGlyph});
+    RegisterComponentClass<TVEComponentEdit>(TComponentKindLook{QColor(0, 128, 0), &DrawEditGlyph});
+    RegisterComponentClass<TVEComponentMemo>(TComponentKindLook{QColor(0, 0, 255), &DrawMemoGlyph});
 }

@@ -73,7 +73,7 @@ public:
     TVLControlLook Look() const;
 
 protected:
-    TVEComponentFormControl(TVisualEditorDev* editor, TArgb backColor);
+    TVEComponentFormControl(TVEDocument* document, TArgb backColor);
 
     // The Background and Border rows, the TextAlignement row unless AlignmentCategory is empty,
     // then the Font rows under FontCategory.
@@ -98,7 +98,7 @@ class TVEComponentButton : public TVEComponentFormControl
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TVEComponentButton(TVisualEditorDev* editor);
+    explicit TVEComponentButton(TVEDocument* document);
 
     static QString GetTypeName() { return QStringLiteral("Button"); }
     static int GetDefaultWidth() { return 100; }
@@ -120,7 +120,7 @@ class TVEComponentEdit : public TVEComponentFormControl
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TVEComponentEdit(TVisualEditorDev* editor);
+    explicit TVEComponentEdit(TVEDocument* document);
 
     static QString GetTypeName() { return QStringLiteral("Edit"); }
     static int GetDefaultWidth() { return 100; }
@@ -154,7 +154,7 @@ class TVEComponentMemo : public TVEComponentFormControl
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TVEComponentMemo(TVisualEditorDev* editor);
+    explicit TVEComponentMemo(TVEDocument* document);
 
     static QString GetTypeName() { return QStringLiteral("Memo"); }
     static int GetDefaultWidth() { return 200; }

@@ -9,6 +9,7 @@
 #include "VEBitmap.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QSet>
 
 #include <algorithm>
@@ -59,8 +60,8 @@ const TVEComponentClassInfo& TVEComponentSelectBase::StaticClassInfo()
     return info;
 }
 
-TVEComponentSelectBase::TVEComponentSelectBase(TVisualEditorDev* editor)
-    : TVEComponentFormControl(editor, 0xFFFFFFFF), m_Values(MakeChangeValues())
+TVEComponentSelectBase::TVEComponentSelectBase(TVEDocument* document)
+    : TVEComponentFormControl(document, 0xFFFFFFFF), m_Values(MakeChangeValues())
 {
     MakeFormField();
 }
@@ -313,7 +314,7 @@ const TVEComponentClassInfo& TVEComponentComboBox::StaticClassInfo()
     return info;
 }
 
-TVEComponentComboBox::TVEComponentComboBox(TVisualEditorDev* editor) : TVEComponentSelectBase(editor)
+TVEComponentComboBox::TVEComponentComboBox(TVEDocument* document) : TVEComponentSelectBase(document)
 {
     SetAllowedActions(InitComboBoxActionClasses());
 }
@@ -325,13 +326,35 @@ const TVEComponentClassInfo& TVEComponentListBox::StaticClassInfo()
     return info;
 }
 
-TVEComponentListBox::TVEComponentListBox(TVisualEditorDev* editor) : TVEComponentSelectBase(editor)
+TVEComponentListBox::TVEComponentListBox(TVEDocument* document) : TVEComponentSelectBase(document)
 {
     SetAllowedActions(InitListBoxActionClasses());
 }
 
+namespace {
+
+// The palette glyphs.
+
+void DrawComboBoxGlyph(QPainter& p)
+{
+    p.drawRect(QRectF(1.5, 5.5, 17, 9));
+    p.setBrush(KindGlyph::Accent);
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygonF({QPointF(12, 8.5), QPointF(17, 8.5), QPointF(14.5, 12)}));
+}
+
+void DrawListBoxGlyph(QPainter& p)
+{
+    p.drawRect(QRectF(2.5, 1.5, 15, 17));
+    p.fillRect(QRectF(4, 7.5, 12, 3), KindGlyph::Accent);
+    for (qreal y : {5.0, 13.0, 16.0})
+        p.drawLine(QPointF(5, y), QPointF(15, y));
+}
+
+} // namespace
+
 void RegisterListKinds()
 {
-    RegisterComponentClass<TVEComponentComboBox>();
-    RegisterComponentClass<TVEComponentListBox>();
+    RegisterComponentClass<TVEComponentComboBox>(TComponentKindLook{QColor(128, 0, 128), &DrawComboBoxGlyph});
+    RegisterComponentClass<TVEComponentListBox>(TComponentKindLook{QColor(0, 255, 0), &DrawListBoxGlyph});
 }

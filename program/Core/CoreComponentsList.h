@@ -19,7 +19,7 @@ class TVEComponentSelectBase : public TVEComponentFormControl
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TVEComponentSelectBase(TVisualEditorDev* editor);
+    explicit TVEComponentSelectBase(TVEDocument* document);
     ~TVEComponentSelectBase() override;
 
     // The event of the value list.
@@ -76,7 +76,7 @@ class TVEComponentComboBox : public TVEComponentSelectBase
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TVEComponentComboBox(TVisualEditorDev* editor);
+    explicit TVEComponentComboBox(TVEDocument* document);
 
     static QString GetTypeName() { return QStringLiteral("ComboBox"); }
     static int GetDefaultWidth() { return 150; }
@@ -89,7 +89,7 @@ class TVEComponentListBox : public TVEComponentSelectBase
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TVEComponentListBox(TVisualEditorDev* editor);
+    explicit TVEComponentListBox(TVEDocument* document);
 
     static QString GetTypeName() { return QStringLiteral("ListBox"); }
     static int GetDefaultWidth() { return 190; }

@@ -13,6 +13,7 @@
 #include "VEScopeGuard.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -182,7 +183,7 @@ const TVEComponentClassInfo& TVEComponentFlash::StaticClassInfo()
     return info;
 }
 
-TVEComponentFlash::TVEComponentFlash(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentFlash::TVEComponentFlash(TVEDocument* document) : TCoreComponentBase(document)
 {
     SetAllowedActions(InitFlashActionClasses());
 }
@@ -297,7 +298,7 @@ const TVEComponentClassInfo& TVEComponentIFrame::StaticClassInfo()
     return info;
 }
 
-TVEComponentIFrame::TVEComponentIFrame(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentIFrame::TVEComponentIFrame(TVEDocument* document) : TCoreComponentBase(document)
 {
     SetAllowedActions(InitIFrameActionClasses());
 }
@@ -378,7 +379,7 @@ const TVEComponentClassInfo& TVEComponentImage::StaticClassInfo()
     return info;
 }
 
-TVEComponentImage::TVEComponentImage(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentImage::TVEComponentImage(TVEDocument* document) : TCoreComponentBase(document)
 {
     SetAllowedActions(InitImageActionClasses());
 }
@@ -561,9 +562,41 @@ void TVEComponentImage::GetLoadRules(TCoreLoadRules& rules) const
     AddBorderLoadRules(rules);
 }
 
+namespace {
+
+// The palette glyphs.
+
+void DrawFlashGlyph(QPainter& p)
+{
+    p.setBrush(QColor(0xE8, 0x3A, 0x2E));
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygonF({QPointF(11, 1), QPointF(4, 11), QPointF(9, 11), QPointF(7, 19),
+                             QPointF(15, 8), QPointF(10, 8)}));
+}
+
+void DrawIFrameGlyph(QPainter& p)
+{
+    p.drawRect(QRectF(1.5, 2.5, 17, 15));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(5.5, 6.5, 9, 7));
+}
+
+void DrawImageGlyph(QPainter& p)
+{
+    p.drawRect(QRectF(1.5, 3.5, 17, 13));
+    p.setBrush(QColor(0x4C, 0xA0, 0x4C));
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygonF({QPointF(2.5, 15.5), QPointF(8, 8), QPointF(12, 12.5), QPointF(14, 10.5),
+                             QPointF(17.5, 15.5)}));
+    p.setBrush(QColor(0xF2, 0xC0, 0x30));
+    p.drawEllipse(QPointF(14, 7), 1.8, 1.8);
+}
+
+} // namespace
+
 void RegisterMediaKinds()
 {
-    RegisterComponentClass<TVEComponentFlash>();
-    RegisterComponentClass<TVEComponentIFrame>();
-    RegisterComponentClass<TVEComponentImage>();
+    RegisterComponentClass<TVEComponentFlash>(TComponentKindLook{QColor(255, 0, 0), &DrawFlashGlyph});
+    RegisterComponentClass<TVEComponentIFrame>(TComponentKindLook{QColor(185, 228, 184), &DrawIFrameGlyph});
+    RegisterComponentClass<TVEComponentImage>(TComponentKindLook{QColor(0, 0, 128), &DrawImageGlyph});
 }

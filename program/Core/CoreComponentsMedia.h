@@ -24,7 +24,7 @@ class TVEComponentFlash : public TCoreComponentBase
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TVEComponentFlash(TVisualEditorDev* editor);
+    explicit TVEComponentFlash(TVEDocument* document);
 
     static QString GetTypeName() { return QStringLiteral("Flash"); }
     static int GetDefaultWidth() { return 150; }
@@ -55,7 +55,7 @@ class TVEComponentIFrame : public TCoreComponentBase
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TVEComponentIFrame(TVisualEditorDev* editor);
+    explicit TVEComponentIFrame(TVEDocument* document);
 
     static QString GetTypeName() { return QStringLiteral("iFrame"); }
     static int GetDefaultWidth() { return 150; }
@@ -85,7 +85,7 @@ class TVEComponentImage : public TCoreComponentBase
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TVEComponentImage(TVisualEditorDev* editor);
+    explicit TVEComponentImage(TVEDocument* document);
 
     static QString GetTypeName() { return QStringLiteral("Image"); }
     static int GetDefaultWidth() { return 150; }

@@ -10,6 +10,7 @@
 #include "VEScopeGuard.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 
 #include <algorithm>
 #include <limits>
@@ -63,7 +64,7 @@ const TVEComponentClassInfo& TVEComponentPanel::StaticClassInfo()
     return info;
 }
 
-TVEComponentPanel::TVEComponentPanel(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentPanel::TVEComponentPanel(TVEDocument* document) : TCoreComponentBase(document)
 {
     SetAllowedActions(InitPanelActionClasses());
 }
@@ -403,7 +404,21 @@ void TVEComponentPanel::GetLoadRules(TCoreLoadRules& rules) const
     rules.Clamp(QStringLiteral("BorderWidth"));
 }
 
+namespace {
+
+// The palette glyphs.
+
+void DrawPanelGlyph(QPainter& p)
+{
+    p.setBrush(QColor(0xDD, 0xE3, 0xEE));
+    p.drawRect(QRectF(1.5, 3.5, 17, 13));
+    p.setBrush(KindGlyph::Fill);
+    p.drawRect(QRectF(4.5, 6.5, 6, 4));
+}
+
+} // namespace
+
 void RegisterPanelKinds()
 {
-    RegisterComponentClass<TVEComponentPanel>();
+    RegisterComponentClass<TVEComponentPanel>(TComponentKindLook{QColor(255, 255, 0), &DrawPanelGlyph});
 }

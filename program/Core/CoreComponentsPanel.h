@@ -35,7 +35,7 @@ class TVEComponentPanel : public TCoreComponentBase
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TVEComponentPanel(TVisualEditorDev* editor);
+    explicit TVEComponentPanel(TVEDocument* document);
     ~TVEComponentPanel() override;
 
     static QString GetTypeName() { return QStringLiteral("Panel"); }

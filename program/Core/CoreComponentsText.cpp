@@ -15,6 +15,7 @@
 #include "VEScopeGuard.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -59,8 +60,8 @@ const TVEComponentClassInfo& TVEComponentText::StaticClassInfo()
     return info;
 }
 
-TVEComponentText::TVEComponentText(TVisualEditorDev* editor)
-    : TCoreComponentBase(editor), m_Rendering(std::make_unique<TVEBitmap>()),
+TVEComponentText::TVEComponentText(TVEDocument* document)
+    : TCoreComponentBase(document), m_Rendering(std::make_unique<TVEBitmap>()),
       m_RVStream(std::make_unique<QBuffer>()), m_PreparedStream(std::make_unique<QBuffer>())
 {
     m_RVStream->open(QIODevice::ReadWrite);
@@ -340,7 +341,22 @@ void TVEComponentText::GetLoadRules(TCoreLoadRules& rules) const
     rules.Clamp(QStringLiteral("BorderWidth"));
 }
 
+namespace {
+
+// The palette glyphs.
+
+void DrawTextGlyph(QPainter& p)
+{
+    QFont font = p.font();
+    font.setPixelSize(16);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRect(0, 0, KindGlyph::Size, KindGlyph::Size), Qt::AlignCenter, QStringLiteral("A"));
+}
+
+} // namespace
+
 void RegisterTextKinds()
 {
-    RegisterComponentClass<TVEComponentText>();
+    RegisterComponentClass<TVEComponentText>(TComponentKindLook{QColor(255, 0, 255), &DrawTextGlyph});
 }

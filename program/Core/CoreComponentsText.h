@@ -24,7 +24,7 @@ class TVEComponentText : public TCoreComponentBase
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TVEComponentText(TVisualEditorDev* editor);
+    explicit TVEComponentText(TVEDocument* document);
     ~TVEComponentText() override;
 
     static QString GetTypeName() { return QStringLiteral("Text"); }

@@ -66,8 +66,8 @@ const TVEComponentClassInfo& TVEComponentTimer::StaticClassInfo()
     return info;
 }
 
-TVEComponentTimer::TVEComponentTimer(TVisualEditorDev* editor)
-    : TCoreComponentBase(editor), m_Values(MakeTimerValues())
+TVEComponentTimer::TVEComponentTimer(TVEDocument* document)
+    : TCoreComponentBase(document), m_Values(MakeTimerValues())
 {
     SetAllowedActions(InitTimerActionClasses());
 }
@@ -224,7 +224,21 @@ TVLXMLElement TVEComponentTimer::SaveToXML(TVLXMLDocument& doc, TVLXMLElement pa
     return own;
 }
 
+namespace {
+
+// The palette glyphs.
+
+void DrawTimerGlyph(QPainter& p)
+{
+    p.drawEllipse(QPointF(10, 11), 7.5, 7.5);
+    p.drawLine(QPointF(10, 11), QPointF(10, 6));
+    p.drawLine(QPointF(10, 11), QPointF(13.5, 12.5));
+    p.drawLine(QPointF(8, 1.5), QPointF(12, 1.5));
+}
+
+} // namespace
+
 void RegisterTimerKinds()
 {
-    RegisterComponentClass<TVEComponentTimer>();
+    RegisterComponentClass<TVEComponentTimer>(TComponentKindLook{QColor(0, 255, 255), &DrawTimerGlyph});
 }

@@ -19,7 +19,7 @@ class TVEComponentTimer : public TCoreComponentBase
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TVEComponentTimer(TVisualEditorDev* editor);
+    explicit TVEComponentTimer(TVEDocument* document);
     ~TVEComponentTimer() override;
 
     static QString GetTypeName() { return QStringLiteral("Timer"); }

@@ -60,7 +60,7 @@ const TVEComponentClassInfo& TVEComponentForm::StaticClassInfo()
     return info;
 }
 
-TVEComponentForm::TVEComponentForm(TVisualEditorDev* editor) : TCoreComponentBase(editor)
+TVEComponentForm::TVEComponentForm(TVEDocument* document) : TCoreComponentBase(document)
 {
     SetAllowedActions(InitFormActionClasses());
 }
@@ -177,7 +177,20 @@ std::vector<TCoreComponentBase*> TVEComponentForm::Fields(const TVEComponentList
     return fields;
 }
 
+namespace {
+
+// The palette glyphs.
+
+void DrawFormGlyph(QPainter& p)
+{
+    p.drawRect(QRectF(2.5, 2.5, 15, 15));
+    for (qreal y : {6.5, 10.0, 13.5})
+        p.drawLine(QPointF(5, y), QPointF(15, y));
+}
+
+} // namespace
+
 void RegisterWebFormKinds()
 {
-    RegisterComponentClass<TVEComponentForm>();
+    RegisterComponentClass<TVEComponentForm>(TComponentKindLook{QColor(128, 128, 128), &DrawFormGlyph});
 }

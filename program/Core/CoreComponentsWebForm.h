@@ -21,7 +21,7 @@ class TVEComponentForm : public TCoreComponentBase
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TVEComponentForm(TVisualEditorDev* editor);
+    explicit TVEComponentForm(TVEDocument* document);
 
     static QString GetTypeName() { return QStringLiteral("Form"); }
     static int GetDefaultWidth() { return 22; }

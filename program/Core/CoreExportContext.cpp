@@ -27,8 +27,8 @@ const TVLExportContext*& CurrentContext()
 
 } // namespace
 
-TVLExportContext::TVLExportContext(TVLActionLibrary& library, const TVEComponent& page, const QString& basePath)
-    : m_Library(library), m_BasePath(basePath), m_Outer(CurrentContext())
+TVLExportContext::TVLExportContext(TVLActionLibrary& library, const TVEComponent& page)
+    : m_Library(library), m_Outer(CurrentContext())
 {
     IndexNames(page, m_Names);
     CurrentContext() = this;

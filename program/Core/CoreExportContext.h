@@ -13,13 +13,13 @@ class TVEComponentList;
 class TVLAction;
 class TVLActionLibrary;
 
-// One export of one page: the page's action library, its components by name (gathered once, so
-// that checking every action's target is no walk of the tree) and the exported file's folder.
+// One export of one page: the page's action library and its components by name (gathered once, so
+// that checking every action's target is no walk of the tree).
 // Two pages exported one after the other each write against their own context.
 class TVLExportContext
 {
 public:
-    TVLExportContext(TVLActionLibrary& library, const TVEComponent& page, const QString& basePath);
+    TVLExportContext(TVLActionLibrary& library, const TVEComponent& page);
     ~TVLExportContext();
     TVLExportContext(const TVLExportContext&) = delete;
     TVLExportContext& operator=(const TVLExportContext&) = delete;
@@ -29,7 +29,6 @@ public:
     static const TVLExportContext* Current();
 
     TVLActionLibrary& Library() const { return m_Library; }
-    const QString& BasePath() const { return m_BasePath; }
     // The page's component of exactly that name (the page included), or nullptr.
     const TVEComponent* FindComponent(const QString& name) const;
     // Whether Action's statement goes into the script: an action without a target always; else
@@ -45,7 +44,6 @@ public:
 
 private:
     TVLActionLibrary& m_Library;
-    QString m_BasePath;
     // The first component of each case-folded name in FindByName's order.
     QHash<QString, const TVEComponent*> m_Names;
     // The list the form fields were indexed for, its size then, and the fields by form name.

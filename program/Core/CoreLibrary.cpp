@@ -51,6 +51,9 @@ const TVEClassRegistry<TLibItemClass>& LibItemClasses()
         TVEClassRegistry<TLibItemClass> r;
         r.Register<TLibImage>();
         r.Register<TLibFlash>();
+        // An open lists the archive's library on a background task (its files are written meanwhile).
+        TLibImage::StaticClassInfo().AllowOffMainThread();
+        TLibFlash::StaticClassInfo().AllowOffMainThread();
         return r;
     }();
     return registry;
@@ -269,10 +272,8 @@ TVLLibrary::TVLLibrary() = default;
 
 TVLLibrary::~TVLLibrary()
 {
-    if (m_Taking.valid())
-        m_Taking.wait();
-    for (std::future<void>& deleting : m_Deleting)
-        deleting.wait();
+    // Taking the files works on this library.
+    m_Work.Join();
 }
 
 TLibItem* TVLLibrary::GetItem(int index) const

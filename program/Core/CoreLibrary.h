@@ -17,6 +17,7 @@
 // folder (links included) before anything is read there or a private copy written; saves and exports
 // write through TFolderWriter, which follows no link.
 
+#include "CoreBackgroundWork.h"
 #include "CoreServices.h"
 #include "VEAssert.h"
 #include "VEBitmap.h"
@@ -175,6 +176,8 @@ private:
     std::unique_ptr<TVEBitmap> m_Preview;
     // The decoding StartPreview began, giving its message; invalid when none is pending.
     mutable std::shared_future<QString> m_Decoding;
+    // Runs that decoding, which works on this item (its preview and size) until it ends.
+    mutable TBackgroundWork m_Previewing;
 };
 
 // A Flash movie of the library; its Extention is ".swf" from creation.
@@ -291,9 +294,11 @@ private:
     // The messages of a load not yet finished, with an empty place for each picture being decoded.
     QStringList m_Pending;
     std::vector<std::pair<TLibImage*, qsizetype>> m_Decoding;
-    // The former private copies, being deleted on the shared thread pool (waited for by FinishLoad).
+    // The former private copies, being deleted in the background (waited for by FinishLoad).
     std::vector<std::future<void>> m_Deleting;
     mutable std::future<void> m_Taking;
+    // Deletes those copies and takes the files (which works on this library); declared last.
+    TBackgroundWork m_Work;
 };
 
 // The running program's library, owned by TCoreServices (which must exist).

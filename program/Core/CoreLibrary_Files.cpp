@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <filesystem>
@@ -254,8 +253,7 @@ void TLibItem::CheckFile(const QString& path) const
 
 void TLibImage::WaitForPreview() const
 {
-    if (m_Decoding.valid())
-        m_Decoding.wait();
+    m_Previewing.Join();
 }
 
 void TLibImage::StartPreview()
@@ -265,33 +263,19 @@ void TLibImage::StartPreview()
 
 void TLibImage::StartPreviews(const std::vector<TLibImage*>& pictures)
 {
-    using TTasks = std::vector<std::packaged_task<QString()>>;
-    TTasks tasks;
-    tasks.reserve(pictures.size());
+    // Decoding is most of an open's time: the pictures side by side, one task each.
     for (TLibImage* picture : pictures) {
         picture->WaitForPreview();
-        tasks.emplace_back([picture] {
-            try {
-                picture->DecodePreview(picture->FileName());
-            } catch (const std::exception& e) {
-                return QString::fromStdString(e.what());
-            }
-            return QString();
-        });
-        picture->m_Decoding = tasks.back().get_future().share();
-    }
-    // Waking a pooled thread costs about as much as decoding a small picture: one task per thread.
-    QThreadPool& pool = *QThreadPool::globalInstance();
-    const size_t groups = std::min(tasks.size(), size_t(std::max(1, pool.maxThreadCount())));
-    for (size_t group = 0, begin = 0; group < groups; ++group) {
-        const size_t end = begin + (tasks.size() - begin) / (groups - group);
-        auto part = std::make_shared<TTasks>(std::make_move_iterator(tasks.begin() + qsizetype(begin)),
-                                             std::make_move_iterator(tasks.begin() + qsizetype(end)));
-        pool.start([part] {
-            for (auto& task : *part)
-                task();
-        });
-        begin = end;
+        picture->m_Decoding = picture->m_Previewing
+                                  .Start([picture] {
+                                      try {
+                                          picture->DecodePreview(picture->FileName());
+                                      } catch (const std::exception& e) {
+                                          return QString::fromStdString(e.what());
+                                      }
+                                      return QString();
+                                  })
+                                  .share();
     }
 }
 
@@ -629,20 +613,16 @@ void TVLLibrary::StartReloadFiles(const QString& folder, bool takeFiles, QString
             DeleteFolder(folder);
             continue;
         }
-        auto task = std::make_shared<std::packaged_task<void()>>(
-            [&folders = TCoreServices::Instance().Folders(), aside] { folders.DeleteFolder(aside); });
-        m_Deleting.push_back(task->get_future());
-        QThreadPool::globalInstance()->start([task] { (*task)(); });
+        m_Deleting.push_back(
+            m_Work.Start([&folders = TCoreServices::Instance().Folders(), aside] { folders.DeleteFolder(aside); }));
     }
     // Looking at and moving every file is a system call or more each: done beside what the caller
     // does next (an open builds its page meanwhile).
-    auto taking = std::make_shared<std::packaged_task<void()>>([this, folder, takeFiles] {
+    m_Taking = m_Work.Start([this, folder, takeFiles] {
         TakingFiles = true;
         auto done = MakeScopeGuard([] { TakingFiles = false; });
         TakeFiles(folder, takeFiles);
     });
-    m_Taking = taking->get_future();
-    QThreadPool::globalInstance()->start([taking] { (*taking)(); });
 }
 
 void TVLLibrary::TakeFiles(const QString& folder, bool takeFiles)

@@ -10,9 +10,6 @@
 #include "VEAssert.h"
 #include "VisualEditor.h"
 
-#include <future>
-#include <system_error>
-
 // A text the editor accepts must survive a save and an open, and a copy and a paste.
 static_assert(CorePageFile::MaxBytes >= 2 * ((RTMaxStreamBytes + 2) / 3 * 4) + (64ll << 20),
               "a page document must hold two rich texts of the largest size as Base64");
@@ -49,20 +46,6 @@ QStringList LoadPageDocument(TVisualEditorDev& editor, const TVLXMLDocument& doc
     TVLActionLibrary* const library = page.PageActionLibrary();
     const TVLXMLElement libraryElement =
         library ? TVLXMLReader::FindElement(root, QStringLiteral("TVLActionLibrary")) : TVLXMLElement();
-    // The library's actions are read on another thread, when none needs this one, while this one
-    // reads the components: the two parts of the document meet only once both are read (the
-    // renames of the load checks). Should the components fail, the future still waits for its read
-    // before the document goes.
-    std::future<std::vector<std::unique_ptr<TVLAction>>> actionsRead;
-    if (libraryElement && TVLActionContainer::ReadableAside(libraryElement)) {
-        try {
-            actionsRead = std::async(std::launch::async, [&doc, libraryElement] {
-                return TVLActionContainer::ReadActions(doc, libraryElement, false);
-            });
-        } catch (const std::system_error&) {
-            // No thread to be had: they are read on this one below.
-        }
-    }
     QStringList unknownKinds;
     {
         const TVLDocumentFormatScope format(doc);
@@ -77,12 +60,8 @@ QStringList LoadPageDocument(TVisualEditorDev& editor, const TVLXMLDocument& doc
             page.LoadFromXML(doc, element, false, true, true);
         if (library) {
             library->Actions().Clear();
-            if (libraryElement) {
-                library->LoadOwnFromXML(doc, libraryElement, false);
-                library->AppendActions(actionsRead.valid()
-                                           ? actionsRead.get()
-                                           : TVLActionContainer::ReadActions(doc, libraryElement, false));
-            }
+            if (libraryElement)
+                library->LoadFromXML(doc, libraryElement, false);
             session.RetargetActions(*library);
         }
         unknownKinds = session.UnknownKinds();

@@ -33,10 +33,6 @@ public:
     void Execute() override;
     void Reverse() override;
 
-    const QString& ComponentID() const { return m_ComponentID; }
-    const TCoreComponentBase& FirstState() const { return *m_FirstState; }
-    const TCoreComponentBase& SecondState() const { return *m_SecondState; }
-
 private:
     QString m_ComponentID;
     std::unique_ptr<TCoreComponentBase> m_FirstState;
@@ -58,10 +54,6 @@ public:
     // stream; other kinds are left alone.
     void Execute() override;
     void Reverse() override;
-
-    const QString& ComponentID() const { return m_ComponentID; }
-    const QByteArray& FirstState() const { return m_FirstState; }
-    const QByteArray& SecondState() const { return m_SecondState; }
 
 private:
     QString m_ComponentID;
@@ -85,10 +77,6 @@ public:
     // container to it; other kinds are left alone.
     void Execute() override;
     void Reverse() override;
-
-    const QString& ComponentID() const { return m_ComponentID; }
-    const TVLValueContainer& FirstState() const { return *m_FirstState; }
-    const TVLValueContainer& SecondState() const { return *m_SecondState; }
 
 private:
     QString m_ComponentID;

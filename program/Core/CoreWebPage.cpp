@@ -52,8 +52,8 @@ bool HasActions(TCoreComponentBase& component, const QString& eventName)
 }
 } // namespace
 
-TVEComponentWebPage::TVEComponentWebPage(TVisualEditorDev* editor)
-    : TCoreComponentBase(editor), m_ActionLibrary(std::make_unique<TVLActionLibrary>(nullptr, QStringLiteral("nil")))
+TVEComponentWebPage::TVEComponentWebPage(TVEDocument* document)
+    : TCoreComponentBase(document), m_ActionLibrary(std::make_unique<TVLActionLibrary>(nullptr, QStringLiteral("nil")))
 {
     m_Name = GetTypeName();
     SetAllowedActions(InitWebPageActionClasses());
@@ -211,7 +211,7 @@ void TVEComponentWebPage::WriteHTML(TScriptGenerator& generator, const QString& 
     // Written alone (not through ExportPage or PageExportText), the page makes its own context.
     std::unique_ptr<TVLExportContext> ownContext;
     if (!generator.ExportContext()) {
-        ownContext = std::make_unique<TVLExportContext>(*m_ActionLibrary, *this, basePath);
+        ownContext = std::make_unique<TVLExportContext>(*m_ActionLibrary, *this);
         generator.SetExportContext(ownContext.get());
     }
     auto dropContext = MakeScopeGuard([&generator, &ownContext] {
@@ -409,7 +409,7 @@ namespace
 {
 void WritePage(TVEComponentWebPage& page, TScriptGenerator& generator, const QString& basePath)
 {
-    const TVLExportContext context(page.ActionLibrary(), page, basePath);
+    const TVLExportContext context(page.ActionLibrary(), page);
     generator.SetExportContext(&context);
     auto drop = MakeScopeGuard([&generator] { generator.SetExportContext(nullptr); });
     TVEComponentList components(false);

@@ -22,7 +22,7 @@ class TVEComponentWebPage : public TCoreComponentBase
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TVEComponentWebPage(TVisualEditorDev* editor);
+    explicit TVEComponentWebPage(TVEDocument* document);
     ~TVEComponentWebPage() override;
 
     static QString GetTypeName() { return QStringLiteral("WebPage"); }

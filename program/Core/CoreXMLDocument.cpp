@@ -9,16 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
-#include <future>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -204,130 +196,24 @@ void WriteElement(std::string& out, const pugi::xml_node& node, int depth, bool 
         out += "\r\n";
 }
 
-// True when Node, at Depth (Top's children are at 0), or an element below it lies at Limit or
-// deeper. The library's own walk needs no recursion, so that any input can be measured.
-bool SubtreeDeeper(const pugi::xml_node& node, int depth, int limit)
+// True when an element below Top (its element children are level 1) lies deeper than Limit. The
+// library's own walk needs no recursion, so that any input can be measured.
+bool DeeperThan(pugi::xml_node& top, int limit)
 {
-    if (depth >= limit && node.type() == pugi::node_element)
-        return true;
     struct TWalker : pugi::xml_tree_walker
     {
         explicit TWalker(int limit) : Limit(limit) {}
         bool for_each(pugi::xml_node& node) override
         {
-            // The walk's depth 0 is Node's children.
+            // The walk's depth 0 is Top's children.
             Deeper = depth() >= Limit && node.type() == pugi::node_element;
             return !Deeper;
         }
         int Limit;
         bool Deeper = false;
-    } walker(limit - depth - 1);
-    pugi::xml_node start = node;
-    start.traverse(walker);
+    } walker(limit);
+    top.traverse(walker);
     return walker.Deeper;
-}
-
-// The levels walked one node at a time, here, before the subtrees below them are handed out: a
-// page's components and a library's actions lie at the third.
-constexpr int SharedWalkLevels = 3;
-
-// The subtrees of a document below its first levels, walked in batches on threads of their own as
-// the batches fill, while the first levels are still being gone through here. A large document (a
-// page of 10,000 components: about 6 ms on one thread) is then measured in about half of that; a
-// smaller one, filling no batch, is walked on this thread alone. Reading a document from several
-// threads at once is safe.
-class TSubtreeWalks
-{
-public:
-    explicit TSubtreeWalks(int limit) : m_Limit(limit) {}
-    TSubtreeWalks(const TSubtreeWalks&) = delete;
-    TSubtreeWalks& operator=(const TSubtreeWalks&) = delete;
-
-    void Add(const pugi::xml_node& node, int depth)
-    {
-        m_Batch.emplace_back(node, depth);
-        if (m_Batch.size() == BatchSize)
-            Dispatch();
-    }
-
-    // Whether any subtree added lies too deep, once every walk has ended.
-    bool Finish()
-    {
-        bool deeper = Walk(m_Batch, m_Limit);
-        for (std::future<bool>& walk : m_Running)
-            deeper = walk.get() || deeper;
-        m_Running.clear();
-        return deeper || m_Deeper;
-    }
-
-private:
-    using TBatch = std::vector<std::pair<pugi::xml_node, int>>;
-    static constexpr size_t BatchSize = 2048;
-
-    static bool Walk(const TBatch& batch, int limit)
-    {
-        for (const auto& [node, depth] : batch)
-            if (SubtreeDeeper(node, depth, limit))
-                return true;
-        return false;
-    }
-
-    void Dispatch()
-    {
-        static const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8) - 1;
-        if (m_Running.size() >= threads) {
-            if (threads == 0) {
-                m_Deeper = Walk(m_Batch, m_Limit) || m_Deeper;
-                m_Batch.clear();
-                return;
-            }
-            m_Deeper = m_Running.front().get() || m_Deeper;
-            m_Running.pop_front();
-            m_Batches.pop_front();
-        }
-        // Kept here, so that it is still at hand should no thread be had.
-        const TBatch& batch = m_Batches.emplace_back(std::exchange(m_Batch, {}));
-        try {
-            m_Running.push_back(std::async(std::launch::async, [&batch, limit = m_Limit] { return Walk(batch, limit); }));
-        } catch (const std::system_error&) {
-            m_Deeper = Walk(batch, m_Limit) || m_Deeper;
-            m_Batches.pop_back();
-        }
-    }
-
-    int m_Limit;
-    bool m_Deeper = false;
-    TBatch m_Batch;
-    // The batches being walked, in the order of their walks: a deque, so that each stays where it is
-    // while others come and go.
-    std::deque<TBatch> m_Batches;
-    // Declared last, so destroyed first: should an exception end the walk early, these futures wait
-    // for their walks before the batches go.
-    std::deque<std::future<bool>> m_Running;
-};
-
-// Hands the subtrees below Node's first levels to Walks, each with its depth; true when an element
-// of those levels already lies too deep.
-bool CollectSubtrees(const pugi::xml_node& node, int childDepth, int limit, TSubtreeWalks& walks)
-{
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (childDepth < SharedWalkLevels && child.first_child()) {
-            if ((childDepth >= limit && child.type() == pugi::node_element) ||
-                CollectSubtrees(child, childDepth + 1, limit, walks))
-                return true;
-        } else {
-            walks.Add(child, childDepth);
-        }
-    }
-    return false;
-}
-
-// True when an element below Top (its element children are level 1) lies deeper than Limit.
-bool DeeperThan(const pugi::xml_node& top, int limit)
-{
-    TSubtreeWalks walks(limit);
-    const bool deeper = CollectSubtrees(top, 0, limit, walks);
-    return walks.Finish() || deeper;
 }
 
 [[noreturn]] void TooDeep()
@@ -391,19 +277,7 @@ bool AsciiEquals(QByteArrayView utf8, QStringView text)
         return false;
     const auto* bytes = reinterpret_cast<const uchar*>(utf8.data());
     const char16_t* chars = text.utf16();
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    // Eight at a time: the bytes widened to characters; a byte's high bit marks one beyond ASCII.
-    const __m128i zero = _mm_setzero_si128();
-    for (; size - i >= 8; i += 8) {
-        const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i));
-        const __m128i wide = _mm_unpacklo_epi8(eight, zero);
-        const __m128i theirs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
-        if (_mm_movemask_epi8(eight) != 0 || _mm_movemask_epi8(_mm_cmpeq_epi16(wide, theirs)) != 0xFFFF)
-            return false;
-    }
-#endif
-    for (; i < size; ++i)
+    for (qsizetype i = 0; i < size; ++i)
         if (bytes[i] >= 0x80 || bytes[i] != chars[i])
             return false;
     return true;

@@ -85,7 +85,6 @@ public:
     static TVLXMLElement Write(const TVEPersistent& instance, TVLXMLDocument& doc, TVLXMLElement parent,
                                TPropFormat format);
 
-    TVLXMLDocument& Doc() const { return m_Doc; }
     TPropFormat Format() const { return m_Format; }
 
 private:

@@ -41,7 +41,7 @@ public:
             type = &TVEComponentWebPage::StaticClassInfo();
         };
         m_Editor.OnCreateContainer = [](TVisualEditorDev& owner, std::unique_ptr<TVEComponent>& container) {
-            container = std::make_unique<TVEComponentWebPage>(&owner);
+            container = std::make_unique<TVEComponentWebPage>(&owner.Document());
         };
         m_Editor.EnsureContainer();
         // Through the editor each time: a new file replaces the page.

@@ -27,7 +27,7 @@ public:
             type = &TCoreComponentBase::StaticClassInfo();
         };
         m_Editor->OnCreateContainer = [library](TVisualEditorDev& editor, std::unique_ptr<TVEComponent>& container) {
-            container = std::make_unique<TLibraryPage>(&editor, library);
+            container = std::make_unique<TLibraryPage>(&editor.Document(), library);
         };
         m_Editor->EnsureContainer();
         TVisualEditorDev* editor = m_Editor.get();
@@ -45,7 +45,7 @@ private:
     class TLibraryPage : public TCoreComponentBase
     {
     public:
-        TLibraryPage(TVisualEditorDev* editor, TVLActionLibrary* library) : TCoreComponentBase(editor), m_Library(library)
+        TLibraryPage(TVEDocument* document, TVLActionLibrary* library) : TCoreComponentBase(document), m_Library(library)
         {
         }
         bool IsContainer() const override { return true; }

@@ -374,7 +374,7 @@ TEST(CoreActionIDScript, EventFunctionsHoldTheStatementsOfTheirActionsInOrder)
     // In an export of a page holding only "Button1": the action on a deleted target is left out.
     TVEComponentButton page(nullptr);
     page.SetName(QStringLiteral("Button1"));
-    const TVLExportContext context(library, page, QString());
+    const TVLExportContext context(library, page);
     generator.SetExportContext(&context);
     WriteEventFunction(generator, QStringLiteral("Button1"), click, QString());
     EXPECT_EQ(generator.Text().toStdString(),

@@ -5,7 +5,6 @@
 #include "CoreActionsUtils.h"
 #include "CoreActions_Kinds.h"
 #include "CoreScriptGenerator.h"
-#include "FreedWhere.h"
 #include "VEComponentBase.h"
 
 #include <QImage>
@@ -344,16 +343,16 @@ TEST(CoreActionsContainer, PurgesDeleteExactlyTheActionsNoLongerReferenced)
     EXPECT_EQ(library.Actions().Count(), 0);
 }
 
-// A message action that records the thread that destroys it.
+// A message action that counts its destructions.
 class TRecordedMessage : public TVLActionMessage
 {
     VE_PERSISTENT(TVLActionClassInfo)
 
 public:
     using TVLActionMessage::TVLActionMessage;
-    ~TRecordedMessage() override { Freed.Count(); }
+    ~TRecordedMessage() override { ++Freed; }
 
-    static inline TFreedWhere Freed;
+    static inline int Freed = 0;
 };
 
 const TVLActionClassInfo& TRecordedMessage::StaticClassInfo()
@@ -362,16 +361,16 @@ const TVLActionClassInfo& TRecordedMessage::StaticClassInfo()
     return info;
 }
 
-// A text action, bound to the thread that made it, recording the thread that destroys it.
+// A text action (it holds Qt objects) that counts its destructions.
 class TRecordedText : public TVLActionText
 {
     VE_PERSISTENT(TVLActionClassInfo)
 
 public:
     using TVLActionText::TVLActionText;
-    ~TRecordedText() override { Freed.Count(); }
+    ~TRecordedText() override { ++Freed; }
 
-    static inline TFreedWhere Freed;
+    static inline int Freed = 0;
 };
 
 const TVLActionClassInfo& TRecordedText::StaticClassInfo()
@@ -380,23 +379,23 @@ const TVLActionClassInfo& TRecordedText::StaticClassInfo()
     return info;
 }
 
-TEST(CoreActionsContainer, APurgeOfManyPlainActionsFreesThemElsewhere)
+TEST(CoreActionsContainer, APurgeFreesEveryUnusedActionAndLeavesTheListWhole)
 {
     struct
     {
         const char* Name;
         int Unused;
         bool TextAmongThem;
-        int FreedElsewhere;
     } cases[] = {
-        {"many plain actions", TVEDisposer::Threshold() + 500, false, TVEDisposer::Threshold() + 500},
-        {"a text action among them", TVEDisposer::Threshold() + 500, true, TVEDisposer::Threshold() + 500},
-        {"fewer than it takes", TVEDisposer::Threshold() - 1, false, 0},
+        {"many plain actions", 5500, false},
+        {"a text action among them", 5500, true},
+        {"a few", 20, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TRecordedMessage::Freed.Reset();
-        TRecordedText::Freed.Reset();
+        TRecordedMessage::Freed = 0;
+        TRecordedText::Freed = 0;
+        int kept = 0;
         {
             TVLActionLibrary library(nullptr, QStringLiteral("nil"));
             TVLActionIDContainer used(nullptr);
@@ -407,19 +406,16 @@ TEST(CoreActionsContainer, APurgeOfManyPlainActionsFreesThemElsewhere)
                 if (c.TextAmongThem && i == c.Unused / 2)
                     library.AddAction(&TRecordedText::StaticClassInfo(), QStringLiteral("Text1"));
             }
-            const int kept = used.ActionList().Count();
+            kept = used.ActionList().Count();
             library.PurgeUnusedActions(used.ActionList());
-            // The list is whole at once, and its index with it.
+            // The list is whole at once, and its index with it; what went is freed already.
             ASSERT_EQ(library.Actions().Count(), kept);
             for (int i = 0; i < kept; ++i)
                 EXPECT_NE(library.FindAction(used.ActionList().GetItem(i)->ActionID()), nullptr);
-            EXPECT_EQ(TRecordedMessage::Freed.Here, c.Unused + 10 - kept - c.FreedElsewhere);
+            EXPECT_EQ(TRecordedMessage::Freed, c.Unused + 10 - kept);
+            EXPECT_EQ(TRecordedText::Freed, c.TextAmongThem ? 1 : 0);
         }
-        // The list waits for what it handed over when it goes.
-        EXPECT_EQ(TRecordedMessage::Freed.Elsewhere, c.FreedElsewhere);
-        // A text action always goes here, whatever goes with it.
-        EXPECT_EQ(TRecordedText::Freed.Here, c.TextAmongThem ? 1 : 0);
-        EXPECT_EQ(TRecordedText::Freed.Elsewhere, 0);
+        EXPECT_EQ(TRecordedMessage::Freed, c.Unused + 10);
     }
 }
 
@@ -457,7 +453,7 @@ TEST(CoreActionsList, WhatKeepNamedStaysThroughChangesBeforeThePurge)
 
 TEST(CoreActionsList, APurgeKeepsTheListOrderWhateverTheOrderOfTheReferences)
 {
-    // The references name what stays from the last to the first, few or many (over 2,048 stamps).
+    // The references name what stays from the last to the first, few or many.
     for (const int count : {12, 3000}) {
         SCOPED_TRACE(count);
         TVLActionLibrary library(nullptr, QStringLiteral("nil"));

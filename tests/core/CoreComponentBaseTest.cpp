@@ -2,8 +2,10 @@
 #include "CoreActions_Kinds.h"
 #include "CoreComponentBase.h"
 #include "CoreComponents.h"
+#include "CoreComponentsCheck.h"
 #include "CoreScriptGenerator.h"
 #include "PageTestKinds.h"
+#include "VEDocument.h"
 #include "VEUndoRedoActions.h"
 
 #include <QSet>
@@ -246,7 +248,7 @@ TEST(CoreComponentBase, AssignCopiesASubtreeDetachedAndRebuildsALiveOneThroughTh
     panel.Events().FindEvent(QStringLiteral("OnClick"))->InsertActionID(Ref(), QStringLiteral("P"), 0);
 
     // The copy: new children of the same classes with the same IDs and names, outside the editor.
-    TTestPanel copy(&page.Editor());
+    TTestPanel copy(&page.Editor().Document());
     copy.Assign(panel);
     EXPECT_FALSE(copy.IsInEditorTree());
     EXPECT_EQ(copy.ID(), panel.ID());
@@ -270,6 +272,42 @@ TEST(CoreComponentBase, AssignCopiesASubtreeDetachedAndRebuildsALiveOneThroughTh
     EXPECT_EQ(ChildNames(panel), QStringList({"Leaf1", "Box2"}));
     EXPECT_EQ(dynamic_cast<TTestLeaf&>(page.Editor().GetComponentByID(ids[0])).m_Caption, "first");
     EXPECT_EQ(page.Editor().GetComponentByID(ids[1]).Parent(), &panel);
+}
+
+// A document no editor shows has nobody to carry out its components' own edits: a panel of its
+// tree assigned from a copy rebuilds its children as a copy does, the document finds the new ones
+// and no longer the old, and a radio button checked in it unchecks the other of its group.
+TEST(CoreComponentBase, InADocumentNoEditorShowsComponentsRebuildThemselves)
+{
+    RegisterTestKinds();
+    TVEDocument document;
+    document.SetRoot(std::make_unique<TTestPage>(&document));
+    TVEComponent& root = *document.Root();
+    auto& panel = static_cast<TTestPanel&>(root.AddChild(std::make_unique<TTestPanel>(&document)));
+    TVEComponent& old = panel.AddChild(std::make_unique<TTestLeaf>(&document));
+    TTestPanel copy(&document);
+    auto& leaf = static_cast<TTestLeaf&>(copy.AddChild(std::make_unique<TTestLeaf>(&document)));
+    leaf.m_Caption = QStringLiteral("copied");
+    const QString oldID = old.ID();
+
+    EXPECT_FALSE(panel.IsInEditorTree());
+    panel.Assign(copy);
+    ASSERT_EQ(ChildIDs(panel), QStringList{leaf.ID()});
+    EXPECT_NE(panel.Children()[0], &leaf);
+    EXPECT_EQ(dynamic_cast<TTestLeaf*>(panel.Children()[0])->m_Caption, "copied");
+    EXPECT_EQ(document.Find(leaf.ID()), panel.Children()[0]);
+    EXPECT_EQ(document.Find(oldID), nullptr);
+
+    auto& first = static_cast<TVEComponentRadioButton&>(
+        root.AddChild(std::make_unique<TVEComponentRadioButton>(&document)));
+    auto& second = static_cast<TVEComponentRadioButton&>(
+        root.AddChild(std::make_unique<TVEComponentRadioButton>(&document)));
+    first.SetGroupName(QStringLiteral("g"));
+    second.SetGroupName(QStringLiteral("g"));
+    first.SetChecked(true);
+    second.SetChecked(true);
+    EXPECT_FALSE(first.Checked());
+    EXPECT_TRUE(second.Checked());
 }
 
 TEST(CoreComponentBase, AnUndoStepDeletingAPanelWithChildrenMakesItAgainFromItsCopy)
@@ -297,9 +335,9 @@ TEST(CoreComponentBase, AssignDecidesLiveOrCopyByIdentityNotByID)
     TTestPanel& panel = page.Add<TTestPanel>();
     TTestLeaf& child = page.Add<TTestLeaf>(panel.ID());
     // A detached copy carries the live panel's ID; assigning onto it must not touch the editor.
-    TTestPanel detached(&page.Editor());
+    TTestPanel detached(&page.Editor().Document());
     detached.Assign(panel);
-    TTestPanel other(&page.Editor());
+    TTestPanel other(&page.Editor().Document());
     other.Assign(panel);
     int deletions = 0;
     page.Editor().OnBeforeDeleteComp = [&](TVisualEditorDev&, TVEComponent&) { ++deletions; };
@@ -316,7 +354,7 @@ TEST(CoreComponentBase, ALiveAssignNeverDuplicatesAnIdentityHeldElsewhere)
     TTestPageEditor page;
     TTestPanel& panel = page.Add<TTestPanel>();
     TTestLeaf& child = page.Add<TTestLeaf>(panel.ID());
-    TTestPanel snapshot(&page.Editor());
+    TTestPanel snapshot(&page.Editor().Document());
     snapshot.Assign(panel);
     // The child leaves the panel for the page; the snapshot still holds it.
     page.Page().AddChild(child);
@@ -340,7 +378,7 @@ TEST(CoreComponentBase, ALiveAssignChecksEveryLevelOfTheCopyAgainstTheWholeTree)
     TTestLeaf& stays = page.Add<TTestLeaf>(inner.ID(), 30, 0);
     const QString staysID = stays.ID();
     const QString staysName = stays.Name();
-    TTestPanel snapshot(&page.Editor());
+    TTestPanel snapshot(&page.Editor().Document());
     snapshot.Assign(outer);
     page.Page().AddChild(moved);
     page.Page().AddChild(inner);

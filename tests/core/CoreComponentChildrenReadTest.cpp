@@ -1,4 +1,3 @@
-#include "CoreComponentChildrenRead.h"
 #include "CoreComponents.h"
 #include "CoreComponentsCheck.h"
 #include "CoreComponentsForm.h"
@@ -69,9 +68,8 @@ QString Events(const QString& eventName, const QString& actionID)
 const QString ClickAction = QStringLiteral("{0000000A-0000-0000-0000-000000000000}");
 const QString FocusAction = QStringLiteral("{0000000B-0000-0000-0000-000000000000}");
 
-// A page of Count top-level components of every kind the read treats apart: the plain controls
-// (read on other threads when many), panels holding children, radio buttons, a form with its fields
-// and a kind no build knows. Change may alter each stored component before it is written.
+// A page of Count top-level components of every kind the read treats apart: the plain controls,
+// panels holding children, radio buttons, a form with its fields and a kind no build knows. Change may alter each stored component before it is written.
 QByteArray PageOf(int count, const std::function<void(int, TStored&)>& change = {})
 {
     QString list;
@@ -192,14 +190,14 @@ protected:
         RegisterPanelKinds();
     }
 
-    TReadResult Read(const QByteArray& page, int threshold)
+    TReadResult Read(const QByteArray& page)
     {
         TVisualEditorDev editor;
         editor.OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) {
             type = &TVEComponentWebPage::StaticClassInfo();
         };
         editor.OnCreateContainer = [](TVisualEditorDev& e, std::unique_ptr<TVEComponent>& container) {
-            container = std::make_unique<TVEComponentWebPage>(&e);
+            container = std::make_unique<TVEComponentWebPage>(&e.Document());
         };
         editor.EnsureContainer();
         TTestMainEditor main(&editor);
@@ -208,13 +206,6 @@ protected:
             result.Announced << c.ClassName() + QLatin1Char(' ') + c.Name();
         };
 
-        // Both thresholds together: the controls read aside are freed aside too.
-        const int former = TCoreChildrenRead::SetAsideThreshold(threshold);
-        const int formerFreed = TVEDisposer::SetThreshold(threshold);
-        auto restore = MakeScopeGuard([former, formerFreed] {
-            TCoreChildrenRead::SetAsideThreshold(former);
-            TVEDisposer::SetThreshold(formerFreed);
-        });
         TVLXMLDocument doc;
         doc.LoadFromBytes(page);
         try {
@@ -249,24 +240,27 @@ protected:
                 fresh.insert(m.captured());
         for (const QString& id : fresh)
             result.Saved.replace(id, QStringLiteral("{new}"));
-        // Replaced as the next open replaces it: the plain controls read aside are freed aside.
+        // Replaced as the next open replaces it.
         editor.NewFile();
         EXPECT_TRUE(editor.Container()->Children().IsEmpty());
         return result;
     }
 
-    // The same page read one component after the other and with the plain controls read aside.
-    void ExpectBothReadsAlike(const QByteArray& page, const std::string& failure)
+    // The page read gives Failure, or none, with every component it made indexed; what it read is
+    // what a read of the page saved again gives (names, places and identities settled once).
+    void ExpectReadSettled(const QByteArray& page, const std::string& failure)
     {
-        const TReadResult inOrder = Read(page, INT_MAX);
-        const TReadResult aside = Read(page, 1);
-        EXPECT_EQ(inOrder.Failure, failure);
-        EXPECT_EQ(aside.Failure, inOrder.Failure);
-        EXPECT_EQ(aside.UnknownKinds, inOrder.UnknownKinds);
-        EXPECT_EQ(aside.Announced, inOrder.Announced);
-        EXPECT_TRUE(inOrder.IndexHoldsEachComponent);
-        EXPECT_TRUE(aside.IndexHoldsEachComponent);
-        EXPECT_EQ(FirstDifference(aside.Saved, inOrder.Saved), "");
+        const TReadResult first = Read(page);
+        EXPECT_EQ(first.Failure, failure);
+        EXPECT_TRUE(first.IndexHoldsEachComponent);
+        if (failure != "none")
+            return;
+        EXPECT_EQ(first.UnknownKinds, QStringList{QStringLiteral("TVEComponentGadget")});
+        const TReadResult again = Read(first.Saved.toUtf8());
+        EXPECT_EQ(again.Failure, "none");
+        EXPECT_TRUE(again.UnknownKinds.isEmpty());
+        EXPECT_EQ(again.Announced.size(), first.Announced.size());
+        EXPECT_EQ(FirstDifference(again.Saved, first.Saved), "");
     }
 };
 
@@ -278,7 +272,7 @@ struct TCase
     const char* Failure;
 };
 
-TEST_F(ChildrenRead, ControlsReadAsideGiveThePageTheReadInOrderGives)
+TEST_F(ChildrenRead, APageOfManyComponentsReadsSettledOrFailsWithTheFirstFaultInTheFile)
 {
     const auto replace = [](const char* from, const char* to) {
         return [from, to](TStored& c) { c.Attributes.replace(QLatin1String(from), QLatin1String(to)); };
@@ -339,7 +333,7 @@ TEST_F(ChildrenRead, ControlsReadAsideGiveThePageTheReadInOrderGives)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Title);
-        ExpectBothReadsAlike(PageOf(c.Count, c.Change), c.Failure);
+        ExpectReadSettled(PageOf(c.Count, c.Change), c.Failure);
     }
 }
 

@@ -177,7 +177,7 @@ TEST_F(CoreCheckControls, ARadioGroupKeepsOneButtonChecked)
          }, {false, true}},
         {"a button outside a tree finds no others", [](CoreCheckControls& t) {
              auto& a = t.Radio("G", true);
-             TVEComponentRadioButton loose(&t.m_Page.Editor());
+             TVEComponentRadioButton loose(&t.m_Page.Editor().Document());
              loose.SetGroupName("G");
              loose.SetChecked(true);
              return States({&a, &loose});
@@ -482,7 +482,7 @@ TEST_F(CoreCheckControls, AssignCopiesTheOwnPropertiesWithoutTheGroupRule)
     check.SetChecked(true);
     check.SetFormFieldName("Form2");
     check.SetValue("w");
-    TVEComponentCheckBox copy(&m_Page.Editor());
+    TVEComponentCheckBox copy(&m_Page.Editor().Document());
     copy.Assign(check);
     EXPECT_TRUE(copy.Checked());
     EXPECT_EQ(copy.FormFieldName(), "Form2");

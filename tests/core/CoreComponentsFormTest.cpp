@@ -495,7 +495,7 @@ TEST_F(CoreFormControls, AssignCopiesEveryOwnProperty)
     edit.SetPassword(true);
     edit.SetTextAlignement("center");
     edit.SetFontSize(14);
-    TVEComponentEdit copy(&m_Page.Editor());
+    TVEComponentEdit copy(&m_Page.Editor().Document());
     copy.Assign(edit);
     EXPECT_EQ(copy.BackColor(), "#010203");
     EXPECT_EQ(copy.Caption(), "text");
@@ -506,7 +506,7 @@ TEST_F(CoreFormControls, AssignCopiesEveryOwnProperty)
     EXPECT_EQ(copy.Name(), "Edit1");
 
     // From another kind only the base part is copied.
-    TVEComponentMemo memo(&m_Page.Editor());
+    TVEComponentMemo memo(&m_Page.Editor().Document());
     memo.Assign(edit);
     EXPECT_EQ(memo.Caption(), "Memo");
     EXPECT_EQ(memo.Name(), "Edit1");

@@ -328,14 +328,14 @@ TEST_F(CoreListKinds, ValuesAndTheirActionsAreSavedLoadedAndCopied)
 
     // Copies: a combo box from a combo box takes everything with its own value list; from a list
     // box only the base part.
-    TVEComponentComboBox copy(&m_Page.Editor());
+    TVEComponentComboBox copy(&m_Page.Editor().Document());
     copy.Assign(*c);
     EXPECT_EQ(copy.Values().Count(), 2);
     EXPECT_NE(&copy.Values().Values().GetItem(0)->BoundActions(), &c->Values().Values().GetItem(0)->BoundActions());
     EXPECT_EQ(copy.GetEventActionCount("OnChange", QString()), 2);
     EXPECT_EQ(copy.FontFamily(), hostile);
     EXPECT_EQ(copy.Name(), "ComboBox1");
-    TVEComponentListBox other(&m_Page.Editor());
+    TVEComponentListBox other(&m_Page.Editor().Document());
     other.Assign(*c);
     EXPECT_EQ(other.Values().Count(), 0);
     EXPECT_EQ(other.SelectedIndex(), -1);

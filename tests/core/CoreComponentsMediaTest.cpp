@@ -305,7 +305,7 @@ TEST_F(CoreMediaKinds, ChoosingAPictureTakesItsSizeOnlyFromAReadableLocalFile)
     image.SetWidth(10);
     image.SetPicID(local);
     EXPECT_EQ(image.Width(), 10);
-    TVEComponentImage copy(&Page().Editor());
+    TVEComponentImage copy(&Page().Editor().Document());
     copy.Assign(image);
     EXPECT_EQ(copy.m_PicID, local);
     EXPECT_EQ((std::pair{copy.Width(), copy.Height()}), (std::pair{10, 120}));
@@ -675,7 +675,7 @@ TEST_F(CoreMediaKinds, AssignCopiesEveryOwnPropertyFromTheSameKindOnly)
     flash.SetBackColor("#010203");
     flash.m_Quality = "low";
     flash.m_FlashID = "{F}";
-    TVEComponentFlash flashCopy(&Page().Editor());
+    TVEComponentFlash flashCopy(&Page().Editor().Document());
     flashCopy.Assign(flash);
     EXPECT_EQ(flashCopy.BackColor(), "#010203");
     EXPECT_EQ(flashCopy.m_Quality, "low");
@@ -686,7 +686,7 @@ TEST_F(CoreMediaKinds, AssignCopiesEveryOwnPropertyFromTheSameKindOnly)
     frame.m_BorderStyle = "solid";
     frame.m_BorderWidth = 9;
     frame.m_Location = "x.html";
-    TVEComponentIFrame frameCopy(&Page().Editor());
+    TVEComponentIFrame frameCopy(&Page().Editor().Document());
     frameCopy.Assign(frame);
     EXPECT_EQ(frameCopy.BorderColor(), "#0A0B0C");
     EXPECT_EQ(frameCopy.m_BorderStyle, "solid");
@@ -696,14 +696,14 @@ TEST_F(CoreMediaKinds, AssignCopiesEveryOwnPropertyFromTheSameKindOnly)
     auto& image = Page().Add<TVEComponentImage>();
     image.m_PicOverID = "{O}";
     image.m_BorderWidth = 5;
-    TVEComponentImage imageCopy(&Page().Editor());
+    TVEComponentImage imageCopy(&Page().Editor().Document());
     imageCopy.Assign(image);
     EXPECT_EQ(imageCopy.m_PicOverID, "{O}");
     EXPECT_EQ(imageCopy.m_BorderWidth, 5);
     EXPECT_EQ(imageCopy.Name(), "Image1");
 
     // From another kind only the base part is copied.
-    TVEComponentImage fromFrame(&Page().Editor());
+    TVEComponentImage fromFrame(&Page().Editor().Document());
     fromFrame.Assign(frame);
     EXPECT_EQ(fromFrame.m_BorderStyle, "none");
     EXPECT_EQ(fromFrame.Name(), "iFrame1");

@@ -608,7 +608,7 @@ TEST_F(CorePanel, AssignCopiesEveryOwnPropertyAndTheChildren)
     panel.SetBorderStyle(QStringLiteral("outset"));
     panel.SetBorderWidth(6);
 
-    TVEComponentPanel copy(&m_Page.Editor());
+    TVEComponentPanel copy(&m_Page.Editor().Document());
     copy.Assign(panel);
     EXPECT_EQ(copy.BackColor(), "#010203");
     EXPECT_TRUE(copy.BackTransparent());

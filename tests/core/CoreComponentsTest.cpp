@@ -2,8 +2,19 @@
 #include "CoreActions_Kinds.h"
 #include "CoreComponentLoad.h"
 #include "CoreComponents.h"
+#include "CoreComponentsCheck.h"
+#include "CoreComponentsForm.h"
+#include "CoreComponentsList.h"
+#include "CoreComponentsMedia.h"
+#include "CoreComponentsPanel.h"
+#include "CoreComponentsText.h"
+#include "CoreComponentsTimer.h"
+#include "CoreComponentsWebForm.h"
 #include "CoreUtils.h"
 #include "PageTestKinds.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +164,58 @@ TEST(CoreComponentClasses, LookupsKnowOnlyRegisteredKindsByExactNames)
 
     // Only page components can be registered.
     EXPECT_THROW(RegisterComponentClass(&TVEComponent::StaticClassInfo()), EVEAssertion);
+}
+
+TEST(CoreComponentClasses, ThePaletteOffersTheKindsRegisteredWithALookByTypeNameIgnoringCase)
+{
+    RegisterTestKinds();
+    RegisterFormControlKinds();
+    RegisterCheckControlKinds();
+    RegisterWebFormKinds();
+    RegisterListKinds();
+    RegisterTimerKinds();
+    RegisterMediaKinds();
+    RegisterPanelKinds();
+    RegisterTextKinds();
+
+    struct TCase
+    {
+        const char* TypeName;
+        QColor ChooserColor;
+    };
+    const TCase cases[] = {
+        {"Button", QColor(128, 128, 0)},      {"CheckBox", QColor(128, 128, 255)}, {"ComboBox", QColor(128, 0, 128)},
+        {"Edit", QColor(0, 128, 0)},          {"Flash", QColor(255, 0, 0)},        {"Form", QColor(128, 128, 128)},
+        {"iFrame", QColor(185, 228, 184)},    {"Image", QColor(0, 0, 128)},        {"ListBox", QColor(0, 255, 0)},
+        {"Memo", QColor(0, 0, 255)},          {"Panel", QColor(255, 255, 0)},      {"RadioButton", QColor(255, 177, 100)},
+        {"Text", QColor(255, 0, 255)},        {"Timer", QColor(0, 255, 255)},
+    };
+    const TVEComponentClassArray palette = PaletteClasses();
+    ASSERT_EQ(palette.size(), std::size(cases));
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const TCase& c = cases[i];
+        SCOPED_TRACE(c.TypeName);
+        EXPECT_EQ(palette[i]->GetTypeName(), QLatin1String(c.TypeName));
+        const TComponentKindLook* look = ComponentKindLook(palette[i]);
+        ASSERT_NE(look, nullptr);
+        EXPECT_EQ(look->ChooserColor, c.ChooserColor);
+        QImage glyph(KindGlyph::Size, KindGlyph::Size, QImage::Format_ARGB32_Premultiplied);
+        glyph.fill(Qt::transparent);
+        const QImage blank = glyph;
+        {
+            QPainter painter(&glyph);
+            look->DrawGlyph(painter);
+        }
+        EXPECT_NE(glyph, blank);
+    }
+
+    // Kinds registered without a look load and paste, but are not offered.
+    for (TVEComponentClass testKind : {&TTestLeaf::StaticClassInfo(), &TTestPanel::StaticClassInfo()}) {
+        EXPECT_EQ(ComponentKindLook(testKind), nullptr);
+        EXPECT_EQ(std::ranges::count(palette, testKind), 0);
+        EXPECT_EQ(ComponentClassFromName(testKind->ClassName()), testKind);
+    }
+    EXPECT_THROW(RegisterComponentClass<TTestForm>(TComponentKindLook{Qt::red, nullptr}), EVEAssertion);
 }
 
 TEST(CoreFontStyles, ConversionsFollowEachFlag)

@@ -43,7 +43,7 @@ protected:
             type = &TVEComponentWebPage::StaticClassInfo();
         };
         m_Editor->OnCreateContainer = [](TVisualEditorDev& editor, std::unique_ptr<TVEComponent>& container) {
-            container = std::make_unique<TVEComponentWebPage>(&editor);
+            container = std::make_unique<TVEComponentWebPage>(&editor.Document());
         };
         m_Editor->EnsureContainer();
     }

@@ -214,7 +214,7 @@ TEST_F(CoreTimerKind, StoredIterationsReplaceThePlaceholders)
     EXPECT_EQ(t->IterationsCount(), "500");
     EXPECT_EQ(t->Values().Count(), 500);
 
-    TVEComponentTimer copy(&m_Page.Editor());
+    TVEComponentTimer copy(&m_Page.Editor().Document());
     copy.Assign(*t);
     EXPECT_EQ(copy.IterationsCount(), "500");
     EXPECT_EQ(copy.Values().Count(), 500);

@@ -298,7 +298,7 @@ TEST_F(CoreWebForm, InAnExportTheFieldsComeFromTheContextsIndexAndAreTheSame)
     ASSERT_EQ(scanned[4], "1");
     ASSERT_EQ(scanned[7], "0");
     {
-        const TVLExportContext context(m_Page.Library(), m_Page.Page(), QString());
+        const TVLExportContext context(m_Page.Library(), m_Page.Page());
         ASSERT_EQ(TVLExportContext::Current(), &context);
         EXPECT_EQ(written(), scanned);
     }

@@ -17,7 +17,7 @@ QStringList ChildNames(const TVEComponent& parent)
 
 std::unique_ptr<TCoreComponentBase> CopyOf(TVisualEditorDev& editor, const TCoreComponentBase& component)
 {
-    std::unique_ptr<TVEComponent> copy = component.ClassType().Create(&editor);
+    std::unique_ptr<TVEComponent> copy = component.ClassType().Create(&editor.Document());
     copy->Assign(component);
     return std::unique_ptr<TCoreComponentBase>(static_cast<TCoreComponentBase*>(copy.release()));
 }

@@ -29,8 +29,8 @@ class TTestPage : public TCoreComponentBase
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TTestPage(TVisualEditorDev* editor)
-        : TCoreComponentBase(editor), m_Library(std::make_unique<TVLActionLibrary>(nullptr, QStringLiteral("nil")))
+    explicit TTestPage(TVEDocument* document)
+        : TCoreComponentBase(document), m_Library(std::make_unique<TVLActionLibrary>(nullptr, QStringLiteral("nil")))
     {
         m_Name = QStringLiteral("WebPage");
     }
@@ -68,8 +68,8 @@ class TTestLeaf : public TCoreComponentBase
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TTestLeaf(TVisualEditorDev* editor)
-        : TCoreComponentBase(editor), m_Values(std::make_unique<TVLValueContainer>(QStringLiteral("Anything")))
+    explicit TTestLeaf(TVEDocument* document)
+        : TCoreComponentBase(document), m_Values(std::make_unique<TVLValueContainer>(QStringLiteral("Anything")))
     {
         SetAllowedActions(ActionCatalogue());
     }
@@ -225,7 +225,7 @@ class TTestPanel : public TCoreComponentBase
     VE_PERSISTENT(TVEComponentClassInfo)
 
 public:
-    explicit TTestPanel(TVisualEditorDev* editor) : TCoreComponentBase(editor) { SetAllowedActions(ActionCatalogue()); }
+    explicit TTestPanel(TVEDocument* document) : TCoreComponentBase(document) { SetAllowedActions(ActionCatalogue()); }
 
     static QString GetTypeName() { return QStringLiteral("Box"); }
     static int GetDefaultWidth() { return 200; }
@@ -288,7 +288,7 @@ public:
             type = &TTestPage::StaticClassInfo();
         };
         m_Editor->OnCreateContainer = [](TVisualEditorDev& editor, std::unique_ptr<TVEComponent>& container) {
-            container = std::make_unique<TTestPage>(&editor);
+            container = std::make_unique<TTestPage>(&editor.Document());
         };
         m_Editor->EnsureContainer();
         TVisualEditorDev* editor = m_Editor.get();

@@ -8,7 +8,6 @@
 // end a script, style, text area or title element early, as a browser's tokenizer reads them.
 // Every other input reads the web page's plain controls on other threads, however few they are.
 
-#include "CoreComponentChildrenRead.h"
 #include "CorePageFile.h"
 #include "CoreRichTextServices.h"
 #include "CoreServices.h"
@@ -96,9 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     CheckLoad(*g_Page, doc);
-    static bool aside = false;
-    aside = !aside;
-    TCoreChildrenRead::SetAsideThreshold(aside ? 1 : INT_MAX);
     CheckLoad(*g_WebPage, doc);
     FuzzCheckExport(*g_WebPage, g_RunFolder->path());
     return 0;

@@ -1,5 +1,6 @@
 #include "EditorHarness.h"
 #include "MainWindowFixture.h"
+#include "ShellTestKinds.h"
 #include "f_ComponentList.h"
 
 #include <QImage>
@@ -18,6 +19,8 @@ class ComponentList : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The palette lists the registered kinds; the test probe among them has no place on it.
+        RegisterShellTestKinds();
         m_Editor = MakeOffscreenEditor(400, 300);
         m_Palette = std::make_unique<Tform_ComponentList>(*m_Editor);
         m_Palette->setFloating(true);

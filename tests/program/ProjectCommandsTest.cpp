@@ -3,7 +3,6 @@
 #include "CoreWebPage.h"
 #include "ModalDriver.h"
 #include "NoFileOverride.h"
-#include "VEDisposer.h"
 #include "VEScopeGuard.h"
 #include "f_SaveLoad.h"
 #include "u_ZipArchive.h"
@@ -465,13 +464,10 @@ TEST_F(ProjectCommands, ABrowserThatCannotStartIsReportedAndThePageStays)
     }
 }
 
-// A page of many plain controls, which the open reads on several threads, comes back from the
+// A page of many plain controls comes back from the
 // menu's Open as it was saved: saved again, its page file is the same byte for byte.
 TEST_F(ProjectCommands, OpenFromTheMenuGivesBackAPageOfManyControls)
 {
-    // File > New frees these 1,200 buttons on another thread, as it frees a larger page's.
-    const int former = TVEDisposer::SetThreshold(1000);
-    auto restore = MakeScopeGuard([former] { TVEDisposer::SetThreshold(former); });
     StartProject();
     for (int i = 0; i < 1200; ++i) {
         auto& button = AddComponent<TVEComponentButton>(QStringLiteral("Go%1").arg(i), i % 40 * 20, i / 40 * 30);
@@ -495,7 +491,6 @@ TEST_F(ProjectCommands, OpenFromTheMenuGivesBackAPageOfManyControls)
     const QString second = Path(QStringLiteral("projects/again.vlp"));
     SaveAs(second);
     EXPECT_EQ(TZipReader(second).ReadEntry(QStringLiteral("WebPage.xml")), saved);
-    // Now the buttons the open read on other threads.
     Trigger("FileNew");
     EXPECT_EQ(ThePage().Children().Count(), 0);
     EXPECT_EQ(ThePage().ActionLibrary().Actions().Count(), 0);

@@ -174,6 +174,79 @@ TEST_F(PropertyEditorChooserTest, AfterADeleteAnUndoAndAnOpenEveryEntryNamesALiv
     QApplication::processEvents();
 }
 
+// An undo or redo brings back or takes away many components at once, under any selection, also
+// inside an update of the caller's own: afterwards every component has one entry, in order, and
+// the chosen entry is the selection's.
+TEST_F(PropertyEditorChooserTest, AnUndoOfDeletingManyListsEachComponentOnceAndShowsTheSelection)
+{
+    enum TWhich
+    {
+        HalfSelected,
+        OnePanelSelected,
+        HalfBesideTheSelection
+    };
+    const struct
+    {
+        const char* Name;
+        TWhich Which;
+        bool OuterUpdate;
+    } cases[] = {
+        {"half of the page selected, panels with their contents", HalfSelected, false},
+        {"one panel with its contents selected", OnePanelSelected, false},
+        {"half of the page selected, undone inside an update", HalfSelected, true},
+        {"half of the page deleted beside the selection", HalfBesideTheSelection, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Editor().SetModified(false);
+        Main().Action(QStringLiteral("FileNew"))->trigger();
+        QStringList roots;
+        for (int g = 0; g < 6; ++g) {
+            const QString panel = Add("Panel", 10, 10 + g * 120);
+            Editor().AddComponentAt(panel, ComponentClassFromTypeName(QStringLiteral("Button")), {10, 10}, false);
+            Editor().AddComponentAt(panel, ComponentClassFromTypeName(QStringLiteral("Edit")), {10, 50}, false);
+            roots << panel << Add("Button", 300, 10 + g * 120) << Add("Edit", 400, 10 + g * 120);
+        }
+        QStringList deleted;
+        if (c.Which == OnePanelSelected)
+            deleted = {roots[3]};
+        else
+            for (int i = 0; i < roots.size(); i += 2)
+                deleted << roots[i];
+        QStringList before;
+        if (c.Which == HalfBesideTheSelection) {
+            before = {roots[1]};
+            Select(before);
+            auto group = Editor().UndoGroupGuard();
+            for (const QString& id : deleted)
+                Editor().DeleteComponent(id, true);
+        } else {
+            before = deleted;
+            Select(deleted);
+            Editor().DeleteSelection(true);
+        }
+        ExpectEntriesMatchThePage();
+        if (c.OuterUpdate) {
+            auto update = Editor().UpdateGuard();
+            Editor().Undo();
+        } else {
+            Editor().Undo();
+        }
+        ExpectEntriesMatchThePage();
+        // The components, the page and, while several are selected, "Multiple Components".
+        EXPECT_EQ(Chooser().Texts().size(), 6 * 5 + 1 + (before.size() > 1 ? 1 : 0));
+        EXPECT_EQ(SelectedIDs(), before);
+        if (before.size() == 1)
+            EXPECT_EQ(Chooser().SelectedID(), before.front());
+        else
+            EXPECT_EQ(Chooser().currentText(), QStringLiteral("Multiple Components"));
+
+        Editor().Redo();
+        ExpectEntriesMatchThePage();
+        EXPECT_EQ(Chooser().SelectedID(), c.Which == HalfBesideTheSelection ? roots[1] : TComponentChooser::PageID);
+    }
+}
+
 // Components that come, are renamed or go without being selected leave the chosen entry on the
 // selection, which the grid shows.
 TEST_F(PropertyEditorChooserTest, TheChosenEntryStaysTheSelectionWhateverComesIsRenamedOrGoes)

@@ -261,7 +261,7 @@ TEST_F(PropertyEditorEditorsTest, TwoListBoxesGetTheValuesWithTheirOwnCopiesOfTh
         type = &TCoreComponentBase::StaticClassInfo();
     };
     otherEditor.OnCreateContainer = [](TVisualEditorDev& sender, std::unique_ptr<TVEComponent>& container) {
-        container = std::make_unique<TVEComponentWebPage>(&sender);
+        container = std::make_unique<TVEComponentWebPage>(&sender.Document());
     };
     otherEditor.EnsureContainer();
     TVLActionLibrary& otherLibrary = dynamic_cast<TVEComponentWebPage&>(*otherEditor.Container()).ActionLibrary();

@@ -309,6 +309,60 @@ TEST_F(PropertyEditorTest, SeveralSelectedShowTheirCommonRowsWithTheFirstOnesVal
     EXPECT_EQ(Row(QStringLiteral("Left"))->Value(), QStringLiteral("300"));
 }
 
+// Components of a kind are described alike: a selection of many shows the rows that one of each
+// kind shows, taken in the order of the kinds' last selected components; a double-click on any of
+// them opens its kind's main row.
+TEST_F(PropertyEditorTest, ManyOfAKindSelectedShowTheRowsOfOneOfEachKind)
+{
+    const auto shape = [this] {
+        QStringList rows;
+        std::function<void(TCustomPropertyItem*, const QString&)> collect = [&](TCustomPropertyItem* row,
+                                                                                const QString& indent) {
+            rows << indent + row->Caption() + QLatin1Char('|') + row->TagString();
+            for (int i = 0; i < row->SubItemCount(); ++i)
+                collect(row->SubItem(i), indent + QLatin1Char(' '));
+        };
+        for (int i = 0; i < View().ItemCount(); ++i)
+            collect(View().Item(i), QString());
+        return rows;
+    };
+    QStringList buttons, edits, memos;
+    for (int i = 0; i < 4; ++i) {
+        buttons << Add("Button", 10, 10 + i * 40);
+        edits << Add("Edit", 200, 10 + i * 40);
+        memos << Add("Memo", 400, 10 + i * 80);
+    }
+    const struct
+    {
+        const char* Name;
+        QStringList Many;
+        QStringList OneOfEach;
+    } cases[] = {
+        {"buttons, then edits", buttons + edits, {buttons.last(), edits.last()}},
+        {"edits, then buttons", edits + buttons, {edits.last(), buttons.last()}},
+        {"interleaved, an edit last", {buttons[0], edits[0], buttons[1], memos[0], edits[1]},
+         {buttons[1], memos[0], edits[1]}},
+        {"a kind coming back last", {edits[0], buttons[0], memos[0], edits[1], buttons[1]},
+         {memos[0], edits[1], buttons[1]}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Select(c.OneOfEach);
+        const QStringList expected = shape();
+        ASSERT_FALSE(expected.isEmpty());
+        Select(c.Many);
+        EXPECT_EQ(shape(), expected);
+    }
+
+    // A button never selected alone before, double-clicked among the others.
+    Select(buttons);
+    TEditorDriver driver(Editor());
+    driver.DoubleClick({20, 20});
+    ASSERT_EQ(Editor().Selection().GetCount(), buttons.size());
+    ASSERT_NE(View().SelectedItem(), nullptr);
+    EXPECT_EQ(View().SelectedItem()->TagString(), QStringLiteral("Caption"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Renames
 

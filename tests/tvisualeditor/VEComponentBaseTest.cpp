@@ -1,4 +1,5 @@
 #include "TestComponents.h"
+#include "VEDocument.h"
 
 #include <QRegularExpression>
 
@@ -46,10 +47,9 @@ protected:
 
 TEST(TVEComponent, NewComponentHasGuidAndEmptyState)
 {
-    int editorStandIn = 0;
-    auto* editor = reinterpret_cast<TVisualEditorDev*>(&editorStandIn);
-    TVEComponent a(editor);
-    TVEComponent b(editor);
+    TVEDocument document;
+    TVEComponent a(&document);
+    TVEComponent b(&document);
     static const QRegularExpression guid(
         "^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$");
     EXPECT_TRUE(guid.match(a.ID()).hasMatch()) << a.ID().toStdString();
@@ -58,7 +58,7 @@ TEST(TVEComponent, NewComponentHasGuidAndEmptyState)
     EXPECT_TRUE(a.Visible());
     EXPECT_TRUE(a.Name().isEmpty());
     EXPECT_TRUE(a.State().IsEmpty());
-    EXPECT_EQ(a.Editor(), editor);
+    EXPECT_EQ(a.OwnerDocument(), &document);
     EXPECT_TRUE(a.IsRoot());
     EXPECT_TRUE(a.IsContainer()) << "the root is always a container";
 }
@@ -865,12 +865,11 @@ TEST(TVEComponentClass, ClassFunctionsAndVirtualConstructor)
     EXPECT_TRUE(panel->InheritsFrom(*button));
     EXPECT_FALSE(button->InheritsFrom(*panel));
 
-    int editorStandIn = 0;
-    auto* editor = reinterpret_cast<TVisualEditorDev*>(&editorStandIn);
-    std::unique_ptr<TVEComponent> made = panel->Create(editor);
+    TVEDocument document;
+    std::unique_ptr<TVEComponent> made = panel->Create(&document);
     EXPECT_EQ(&made->ClassType(), panel);
     EXPECT_EQ(made->ClassName(), "TFramedPanel");
-    EXPECT_EQ(made->Editor(), editor);
+    EXPECT_EQ(made->OwnerDocument(), &document);
     EXPECT_TRUE(made->IsContainer()) << "the derived class's overrides are in place";
 }
 

@@ -218,7 +218,7 @@ TEST(Document, SizeFollowsTheRootsChildrenThroughEveryChange)
         {"the farthest destroyed", [](TVEDocument& d, auto& all) { d.DestroyLeaf(*all[19]); }},
         {"the farthest taken out", [](TVEDocument& d, auto& all) { d.TakeLeaf(*all[19]); }},
         {"the farthest taken by a test", [](TVEDocument& d, auto& all) {
-             d.Root()->TakeChildrenIf([&all](const TVEComponent& c) { return &c == all[19]; });
+             d.Root()->TakeChild(*all[19]);
          }},
         {"the farthest moved into the panel", [](TVEDocument& d, auto& all) {
              d.Root()->Children()[d.Root()->Children().Count() - 1]->AddChild(*all[19]);
@@ -230,7 +230,8 @@ TEST(Document, SizeFollowsTheRootsChildrenThroughEveryChange)
              inner.SetBounds({3000, 0, 3010, 10});
          }},
         {"the children cleared", [](TVEDocument& d, auto&) {
-             d.Root()->TakeChildrenIf([](const TVEComponent&) { return true; });
+             while (d.Root()->Children().Count() > 0)
+                 d.Root()->TakeChild(*d.Root()->Children()[0]);
          }},
     };
     for (const TCase& test : cases) {

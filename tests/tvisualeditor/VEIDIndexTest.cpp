@@ -13,8 +13,8 @@
 // and is not found.
 TEST(IDIndex, FindsEveryComponentItWasToldOfWithoutWalkingTheTreeAgain)
 {
-    auto editor = MakeOffscreenEditor(100, 100);
-    TColorPanel root(editor.get());
+    TVEDocument document;
+    TColorPanel root(&document);
     TVEIDIndex index;
     EXPECT_EQ(index.Find(&root, root.ID()), &root);
     quint64 rebuilds = index.Rebuilds();
@@ -34,9 +34,9 @@ TEST(IDIndex, FindsEveryComponentItWasToldOfWithoutWalkingTheTreeAgain)
                 parent = parent->Parent();
             std::unique_ptr<TVEComponent> made;
             if (operation == 0)
-                made = std::make_unique<TColorPanel>(editor.get());
+                made = std::make_unique<TColorPanel>(&document);
             else
-                made = std::make_unique<TColorRect>(editor.get());
+                made = std::make_unique<TColorRect>(&document);
             index.Insert(parent->AddChild(std::move(made)));
         } else if (operation <= 5) {
             if (&some != &root && some.Children().IsEmpty()) {
@@ -82,11 +82,11 @@ TEST(IDIndex, FindsEveryComponentItWasToldOfWithoutWalkingTheTreeAgain)
 // the tree again.
 TEST(IDIndex, OtherCharactersAtTheAddressAskedLastFindTheirOwnComponent)
 {
-    auto editor = MakeOffscreenEditor(100, 100);
-    TColorPanel root(editor.get());
+    TVEDocument document;
+    TColorPanel root(&document);
     TVEIDIndex index;
-    TVEComponent& first = root.AddChild(std::make_unique<TColorRect>(editor.get()));
-    TVEComponent& second = root.AddChild(std::make_unique<TColorRect>(editor.get()));
+    TVEComponent& first = root.AddChild(std::make_unique<TColorRect>(&document));
+    TVEComponent& second = root.AddChild(std::make_unique<TColorRect>(&document));
     ASSERT_EQ(first.ID().size(), second.ID().size());
     ASSERT_EQ(index.Find(&root, root.ID()), &root);
     const quint64 rebuilds = index.Rebuilds();

@@ -28,7 +28,7 @@ TEST_F(Editor, LookupByIDAcceptsTheRootAliasesAndNamesAnUnknownIDInItsMessage)
 TEST_F(Editor, LookupFollowsComponentsAddedRenumberedOrDestroyedBehindTheEditor)
 {
     // The tree is changed directly, as a loader or the page model may do.
-    TVEComponent& added = Root().AddChild(std::make_unique<TColorRect>(m_Editor.get()));
+    TVEComponent& added = Root().AddChild(std::make_unique<TColorRect>(&m_Editor->Document()));
     EXPECT_EQ(&C(added.ID()), &added);
     const QString oldID = C(m_B).ID();
     C(m_B).SetID(QStringLiteral("{B}"));
@@ -174,13 +174,13 @@ TEST(EditorContainer, EnsureContainerAsksTheHostForClassAndRoot)
         type = RectClass();
     };
     hosted.OnCreateContainer = [](TVisualEditorDev& sender, std::unique_ptr<TVEComponent>& container) {
-        container = PanelClass()->Create(&sender);  // a subclass of the base class
+        container = PanelClass()->Create(&sender.Document());  // a subclass of the base class
     };
     hosted.EnsureContainer();
     hosted.EnsureContainer();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(&hosted.Container()->ClassType(), PanelClass());
-    EXPECT_EQ(hosted.Container()->Editor(), &hosted);
+    EXPECT_EQ(hosted.Container()->OwnerDocument(), &hosted.Document());
 }
 
 TEST(EditorContainer, ARootOfAnotherClassIsRefusedAndNotKept)
@@ -188,7 +188,7 @@ TEST(EditorContainer, ARootOfAnotherClassIsRefusedAndNotKept)
     TVisualEditorDev editor;
     editor.OnNeedCompBaseClass = [](TVisualEditorDev&, TVEComponentClass& type) { type = PanelClass(); };
     editor.OnCreateContainer = [](TVisualEditorDev& sender, std::unique_ptr<TVEComponent>& container) {
-        container = RectClass()->Create(&sender);
+        container = RectClass()->Create(&sender.Document());
     };
     EXPECT_EQ(ErrorOf([&] { editor.EnsureContainer(); }),
               "Component container is not the same type as Component's Base Class");
