@@ -133,7 +133,7 @@ constexpr int MixedCount = MixedGroups * GroupSize;
 template <typename T>
 T& AddAt(TVisualEditorDev& editor, TVEComponent& parent, const QString& name, int left, int top)
 {
-    auto component = std::make_unique<T>(&editor);
+    auto component = std::make_unique<T>(&editor.Document());
     T& placed = *component;
     placed.SetName(name);
     Check(placed.Name() == name, "the name was refused");
