@@ -7,12 +7,14 @@
 // repeated in one process and as the first open in a process of its own (memory fresh from the
 // system, as after start-up); and the undo of deleting half of them (every other group: a panel with
 // its contents, or four buttons and edits on the page) until the window is painted, beside the same
-// undo in an editor alone shown at the same size (editor_bench's road). And 1,000 and 10,000
-// additions to the chooser in shuffled name order. Each figure is the best of several runs, the
-// roads compared taking turns.
+// undo in an editor alone shown at the same size (editor_bench's road), and the same undo as the
+// user asks for it, through the main window's Edit > Undo. And 1,000 and 10,000 additions to the
+// chooser in shuffled name order. Each figure is the best of several runs, the roads compared
+// taking turns.
 // Targets: the open with the property editor within 10 % of the open without it; the main window's
-// open of the mixed page at most 1.5 times the core open; its undo within a 60 Hz frame (16.7 ms)
-// of the editor's alone; the additions growing as n log n (13.3 for 10x), not as n squared (100).
+// open of the mixed page at most 1.5 times the core open; its undo (the editor's and through Edit >
+// Undo) within a 60 Hz frame (16.7 ms) of the editor's alone; the additions growing as n log n
+// (13.3 for 10x), not as n squared (100).
 
 #include "BenchPage.h"
 #include "BenchProcess.h"
@@ -30,6 +32,7 @@
 #include "f_PropertyEditor.h"
 #include "u_ProjectFile.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -203,9 +206,12 @@ void SelectHalf(TVisualEditorDev& editor)
 }
 
 // The undo of deleting half of the page, timed until the window it is shown in is painted. The
-// deletion and the clearing afterwards are left out.
-double MeasureUndoDeleteHalf(TVisualEditorDev& editor, int runs)
+// deletion and the clearing afterwards are left out. Without a main window, the editor's own Undo;
+// with one, its Edit > Undo as the user triggers it.
+double MeasureUndoDeleteHalf(TVisualEditorDev& editor, int runs, TForm_Main* main = nullptr)
 {
+    QAction* undoCommand = main ? main->Action(QStringLiteral("EditUndo")) : nullptr;
+    Check(!main || undoCommand, "the main window has no Edit > Undo");
     return BestOf(
         runs,
         [&] {
@@ -214,9 +220,17 @@ double MeasureUndoDeleteHalf(TVisualEditorDev& editor, int runs)
             editor.DeleteSelection(true);
             QApplication::processEvents();
             Check(ComponentsUnder(*editor.Container()) == MixedCount / 2, "half was not deleted");
+            if (main) {
+                // As when the program next waits for the user.
+                main->UpdateIdleActions();
+                Check(undoCommand->isEnabled(), "Edit > Undo is not offered");
+            }
         },
         [&] {
-            editor.Undo();
+            if (undoCommand)
+                undoCommand->trigger();
+            else
+                editor.Undo();
             QApplication::processEvents();
             Check(ComponentsUnder(*editor.Container()) == MixedCount, "the undo did not restore the page");
         });
@@ -228,6 +242,7 @@ struct TMixedFigures
     double MainOpen = 1e300;
     double EditorUndo = 1e300;
     double MainUndo = 1e300;
+    double MenuUndo = 1e300;
 };
 
 TMixedFigures MeasureMixed(TVelmoraProgram& program, const QString& fileName)
@@ -283,7 +298,11 @@ TMixedFigures MeasureMixed(TVelmoraProgram& program, const QString& fileName)
     for (int round = 0; round < 2; ++round) {
         best.EditorUndo = std::min(best.EditorUndo, MeasureUndoDeleteHalf(alone, 3));
         best.MainUndo = std::min(best.MainUndo, MeasureUndoDeleteHalf(shown, 3));
+        best.MenuUndo = std::min(best.MenuUndo, MeasureUndoDeleteHalf(shown, 3, &main));
     }
+    // The components, the page and "Multiple Components" for the half selected again.
+    Check(properties.CBComponentList()->count() == MixedCount + 2 && properties.CBComponentList()->HasMultiple(),
+          "the chooser misses entries after the undo");
     for (TVisualEditorDev* editor : {&shown, &alone}) {
         editor->SelectNone(false);
         editor->UndoRedo().ClearStacks();
@@ -403,6 +422,7 @@ int main(int argc, char** argv)
         std::printf("%-60s %10.1f\n", "  the same, first open in a fresh process, main window", TBenchSamples::Best(first.Main.Wall));
         std::printf("%-60s %10.1f\n", "undo of deleting half of them, editor alone", mixed.EditorUndo);
         std::printf("%-60s %10.1f\n", "undo of deleting half of them, main window", mixed.MainUndo);
+        std::printf("%-60s %10.1f\n", "  the same through Edit > Undo", mixed.MenuUndo);
         std::printf("%-60s %10.2f\n", "1,000 chooser additions", small);
         std::printf("%-60s %10.2f\n", "10,000 chooser additions", large);
         std::printf("\nopen with / without property editor: %.3f (target at most 1.10)\n", with / without);
@@ -413,6 +433,8 @@ int main(int argc, char** argv)
                     TBenchSamples::Median(first.Main.Wall), TBenchSamples::Median(first.Core.Wall));
         std::printf("main-window undo - editor's alone: %.1f ms (target at most 16.7)\n",
                     mixed.MainUndo - mixed.EditorUndo);
+        std::printf("Edit > Undo - editor's alone: %.1f ms (target at most 16.7)\n",
+                    mixed.MenuUndo - mixed.EditorUndo);
         std::printf("additions 10,000 / 1,000: %.1f (n log n: %.1f; n squared: 100)\n", large / small,
                     10.0 * std::log(10000.0) / std::log(1000.0));
     } catch (const std::exception& error) {

@@ -272,4 +272,6 @@ private:
     std::vector<QPointer<QDockWidget>> m_ToolWindows;
     QPointer<TForm_ViewExported> m_ViewExported;
     QPointer<TForm_PE> m_PropertyEditor;
+    // While Edit > Undo or Redo runs: the property grid is built once, after the step.
+    bool m_PropertyRefreshDeferred = false;
 };

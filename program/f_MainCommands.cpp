@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -93,17 +94,31 @@ QAction* TForm_Main::NewAction(const char* name, const QString& caption, const Q
 
 void TForm_Main::Bind(QAction* action, std::function<void()> handler)
 {
+    const QString name = action->objectName();
+    if (name == QLatin1String("EditUndo") || name == QLatin1String("EditRedo")) {
+        // A step through the history: the editor's events keep the chooser's entries and names
+        // through it, and the property grid is built once, after it, whether or not the step
+        // changed the selection (a value put back leaves the selection as it was).
+        connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] {
+            {
+                const QScopedValueRollback<bool> later(m_PropertyRefreshDeferred, true);
+                RunCommand(handler);
+            }
+            if (m_PropertyEditor)
+                RunCommand([this] { m_PropertyEditor->Refresh(); });
+        });
+        return;
+    }
     connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { RunCommand(handler); });
-    // The commands that replace the page or step through its history then refresh the property
-    // editor, whatever handler is bound (the first show runs New).
+    // The commands that replace the page then refresh the property editor, whatever handler is
+    // bound (the first show runs New).
     static const QStringList refreshing{QStringLiteral("FileNew"), QStringLiteral("FileOpen"),
-                                        QStringLiteral("FileClose"), QStringLiteral("EditUndo"),
-                                        QStringLiteral("EditRedo")};
-    if (refreshing.contains(action->objectName()))
+                                        QStringLiteral("FileClose")};
+    if (refreshing.contains(name))
         connect(action, &QAction::triggered, this, [this] {
             if (m_PropertyEditor)
                 RunCommand([this] {
-                    // The chooser's entries in one pass: a step or a load may have changed any name.
+                    // The chooser's entries in one pass: a load may have changed any name.
                     m_PropertyEditor->RefreshComponentNames();
                     m_PropertyEditor->Refresh();
                 });
@@ -583,7 +598,7 @@ void TForm_Main::ActionOpenBrowserListExecute()
 
 void TForm_Main::VisualEditorSelectionChanged()
 {
-    if (m_PropertyEditor)
+    if (m_PropertyEditor && !m_PropertyRefreshDeferred)
         RunCommand([this] { m_PropertyEditor->Refresh(); });
     const int count = m_VisualEditor->Selection().GetCount();
     EnableSelectionActions(count > 0);

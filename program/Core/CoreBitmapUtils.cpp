@@ -178,12 +178,6 @@ void DrawRings(TClippedCanvas& canvas, int64 x, int64 y, int64 w, int64 h, int64
           [&](int64 i) { canvas.VertLine(x + w - i - 1, y + i, y + h - i - 1, bottomRight); });
 }
 
-bool IsSunkenKind(const QString& typeName)
-{
-    return typeName == u"RadioButton" || typeName == u"CheckBox" || typeName == u"Memo" || typeName == u"Edit"
-        || typeName == u"ComboBox" || typeName == u"ListBox";
-}
-
 TRect Shrunk(int64 x, int64 y, int64 w, int64 h, int64 by)
 {
     return {Saturate(x + by), Saturate(y + by), Saturate(x + w - by), Saturate(y + h - by)};
@@ -278,7 +272,7 @@ void InvertAlpha(TVEBitmapBase& bitmap)
         SetAlpha(*p, ArgbAlpha(*p) < 255 ? 255 : 0);
 }
 
-void DrawComponentBorder(TVEBitmap& buffer, const QString& typeName, const QString& borderStyle, TRect& rect,
+void DrawComponentBorder(TVEBitmap& buffer, TDefaultBorder defaultBorder, const QString& borderStyle, TRect& rect,
                          int height, int width, int x, int y, TArgb borderColor, int borderWidth)
 {
     const int64 h = height;
@@ -290,9 +284,9 @@ void DrawComponentBorder(TVEBitmap& buffer, const QString& typeName, const QStri
     TClippedCanvas canvas(buffer, {x, y, x + w, y + h});
 
     if (borderStyle == u"default") {
-        if (typeName == u"Button")
+        if (defaultBorder == TDefaultBorder::Raised)
             DrawEdgePair(canvas, x, y, w, h, WhiteColor, LightColor, DarkColor, GreyColor);
-        else if (IsSunkenKind(typeName))
+        else if (defaultBorder == TDefaultBorder::Sunken)
             DrawEdgePair(canvas, x, y, w, h, GreyColor, DarkColor, WhiteColor, LightColor);
         else
             return;

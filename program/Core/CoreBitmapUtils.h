@@ -63,12 +63,20 @@ std::unique_ptr<TVEBitmap> MakeDesignerGlyph(int width, int height, const std::f
 // Alpha 255 where it was below 255, 0 where it was 255 (text drawn by the platform leaves alpha 0).
 void InvertAlpha(TVEBitmapBase& bitmap);
 
-// Draws the border of a component of kind TypeName at (X, Y) of Width x Height by its CSS border
-// style: under "default" the native raised look of a "Button" or the sunken look of the input fields
-// (2 pixels), "inset", "outset" and "solid" frames BorderWidth thick (at most half the smaller side),
-// nothing for any other style or a BorderWidth of 0 or less. Rect becomes the area inside the border.
-// Nothing is drawn outside the component.
-void DrawComponentBorder(TVEBitmap& buffer, const QString& typeName, const QString& borderStyle, TRect& rect,
+// What a kind shows under the border style "default": the native button's raised edge, the input
+// fields' sunken one, or nothing.
+enum class TDefaultBorder
+{
+    None,
+    Raised,
+    Sunken
+};
+
+// Draws the border of a component at (X, Y) of Width x Height by its CSS border style: under
+// "default" its kind's DefaultBorder (2 pixels), "inset", "outset" and "solid" frames BorderWidth
+// thick (at most half the smaller side), nothing for any other style or a BorderWidth of 0 or less.
+// Rect becomes the area inside the border. Nothing is drawn outside the component.
+void DrawComponentBorder(TVEBitmap& buffer, TDefaultBorder defaultBorder, const QString& borderStyle, TRect& rect,
                          int height, int width, int x, int y, TArgb borderColor, int borderWidth);
 
 // A black triangle pointing as Kind says, about 7 x 4 pixels (4 x 7 for left and right), centred in

@@ -38,11 +38,11 @@ void RegisterEvents(TVLEventContainer& events, bool withChange)
 }
 
 // Border, then (memo) the scroll bars, the background and the text inside what is left.
-void PaintControl(TVEBitmap& buffer, const QString& typeName, const TVLControlLook& look, int x, int y, int width,
-                  int height, bool scrollBars, uint32_t textFlags, const QString& text)
+void PaintControl(TVEBitmap& buffer, CoreBitmapUtils::TDefaultBorder defaultBorder, const TVLControlLook& look, int x,
+                  int y, int width, int height, bool scrollBars, uint32_t textFlags, const QString& text)
 {
     TRect rect;
-    CoreBitmapUtils::DrawComponentBorder(buffer, typeName, BorderStyleOf(look), rect, height, width, x, y,
+    CoreBitmapUtils::DrawComponentBorder(buffer, defaultBorder, BorderStyleOf(look), rect, height, width, x, y,
                                          look.BorderColor, look.BorderWidth);
     if (scrollBars) {
         TRect content = rect;
@@ -282,7 +282,7 @@ TVEComponentButton::TVEComponentButton(TVEDocument* document) : TVEComponentForm
 
 void TVEComponentButton::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
 {
-    PaintControl(buffer, GetTypeName(), Look(), x, y, Width(), Height(), false,
+    PaintControl(buffer, DefaultBorder(), Look(), x, y, Width(), Height(), false,
                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Caption());
 }
 
@@ -359,7 +359,7 @@ void TVEComponentEdit::Assign(const TVEPersistent& source)
 void TVEComponentEdit::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
 {
     const QString text = m_Password ? QString(Caption().size(), QLatin1Char('*')) : Caption();
-    PaintControl(buffer, GetTypeName(), Look(), x, y, Width(), Height(), false,
+    PaintControl(buffer, DefaultBorder(), Look(), x, y, Width(), Height(), false,
                  DT_NOPREFIX | ControlAlignmentFlag(m_TextAlignement), text);
 }
 
@@ -441,7 +441,7 @@ void TVEComponentMemo::Assign(const TVEPersistent& source)
 
 void TVEComponentMemo::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
 {
-    PaintControl(buffer, GetTypeName(), Look(), x, y, Width(), Height(), true,
+    PaintControl(buffer, DefaultBorder(), Look(), x, y, Width(), Height(), true,
                  DT_WORDBREAK | DT_NOPREFIX | ControlAlignmentFlag(m_TextAlignement), Caption());
 }
 

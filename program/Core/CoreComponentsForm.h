@@ -3,6 +3,7 @@
 // The form-control page kinds: a push button, a one-line text field and a multi-line text field,
 // on the base that holds the appearance (colours, border, font) every form control shares.
 
+#include "CoreBitmapUtils.h"
 #include "CoreComponentBase.h"
 #include "CoreComponents.h"
 #include "VEBitmapUtils.h"
@@ -44,6 +45,8 @@ class TVEComponentFormControl : public TCoreComponentBase
 public:
     // From a component of the same class: the look and the caption, then the base's part.
     void Assign(const TVEPersistent& source) override;
+    // The edge the kind draws under the border style "default".
+    virtual CoreBitmapUtils::TDefaultBorder DefaultBorder() const { return CoreBitmapUtils::TDefaultBorder::None; }
 
     // Colours read as "#RRGGBB" and are written from that form (alpha 255).
     QString BackColor() const;
@@ -104,6 +107,7 @@ public:
     static int GetDefaultWidth() { return 100; }
     static int GetDefaultHeight() { return 30; }
 
+    CoreBitmapUtils::TDefaultBorder DefaultBorder() const override { return CoreBitmapUtils::TDefaultBorder::Raised; }
     void Paint(TVEBitmap& buffer, const TVERect& viewRect, int x, int y) override;
     void CreateEvents() override;
     void WriteHTML(TScriptGenerator& generator, const QString& basePath, const TVEComponentList& components,
@@ -126,6 +130,7 @@ public:
     static int GetDefaultWidth() { return 100; }
     static int GetDefaultHeight() { return 20; }
 
+    CoreBitmapUtils::TDefaultBorder DefaultBorder() const override { return CoreBitmapUtils::TDefaultBorder::Sunken; }
     void Assign(const TVEPersistent& source) override;
     void Paint(TVEBitmap& buffer, const TVERect& viewRect, int x, int y) override;
     void CreateEvents() override;
@@ -160,6 +165,7 @@ public:
     static int GetDefaultWidth() { return 200; }
     static int GetDefaultHeight() { return 200; }
 
+    CoreBitmapUtils::TDefaultBorder DefaultBorder() const override { return CoreBitmapUtils::TDefaultBorder::Sunken; }
     void Assign(const TVEPersistent& source) override;
     void Paint(TVEBitmap& buffer, const TVERect& viewRect, int x, int y) override;
     void CreateEvents() override;

@@ -96,7 +96,7 @@ QString TVEComponentSelectBase::FormResetStatement() const
 void TVEComponentSelectBase::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
 {
     TRect rect;
-    CoreBitmapUtils::DrawComponentBorder(buffer, ClassType().GetTypeName(), ControlBorderStyleOf(BorderStyle()), rect,
+    CoreBitmapUtils::DrawComponentBorder(buffer, DefaultBorder(), ControlBorderStyleOf(BorderStyle()), rect,
                                          Height(), Width(), x, y, BorderColorValue(), BorderWidth());
     TRect content = rect;
     if (IsListBox())

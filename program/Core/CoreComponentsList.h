@@ -27,6 +27,7 @@ public:
 
     // From a component of the same class: the properties and a same-GUID copy of the value list.
     void Assign(const TVEPersistent& source) override;
+    CoreBitmapUtils::TDefaultBorder DefaultBorder() const override { return CoreBitmapUtils::TDefaultBorder::Sunken; }
     void Paint(TVEBitmap& buffer, const TVERect& viewRect, int x, int y) override;
     void CreateEvents() override;
     // "OnChange": the value list's own references for an empty value or "Anything", else those of

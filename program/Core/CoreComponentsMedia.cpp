@@ -80,12 +80,12 @@ void PaintPlaceholder(TVEBitmap& buffer, const TRect& rect, TArgb crossColor, co
 }
 
 // Draws the component's border and gives the rectangle inside it.
-TRect PaintBorder(TVEBitmap& buffer, const QString& typeName, const QString& style, TArgb color, int borderWidth,
+TRect PaintBorder(TVEBitmap& buffer, const QString& style, TArgb color, int borderWidth,
                   const TCoreComponentBase& component, int x, int y)
 {
     TRect rect;
-    CoreBitmapUtils::DrawComponentBorder(buffer, typeName, style, rect, component.Height(), component.Width(), x, y,
-                                         color, borderWidth);
+    CoreBitmapUtils::DrawComponentBorder(buffer, CoreBitmapUtils::TDefaultBorder::None, style, rect, component.Height(),
+                                         component.Width(), x, y, color, borderWidth);
     return rect;
 }
 
@@ -216,7 +216,7 @@ void TVEComponentFlash::Assign(const TVEPersistent& source)
 
 void TVEComponentFlash::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
 {
-    const TRect rect = PaintBorder(buffer, GetTypeName(), NoBorder, PlaceholderFrameColor, 0, *this, x, y);
+    const TRect rect = PaintBorder(buffer, NoBorder, PlaceholderFrameColor, 0, *this, x, y);
     if (rect.IsEmpty())
         return;
     buffer.FillRectR(rect, m_BackColor);
@@ -327,7 +327,7 @@ void TVEComponentIFrame::Assign(const TVEPersistent& source)
 void TVEComponentIFrame::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
 {
     const QString style = EffectiveBorderStyle(m_BorderStyle);
-    const TRect rect = PaintBorder(buffer, GetTypeName(), style, m_BorderColor, m_BorderWidth, *this, x, y);
+    const TRect rect = PaintBorder(buffer, style, m_BorderColor, m_BorderWidth, *this, x, y);
     if (DrawsNoBorder(style, m_BorderWidth))
         PaintDashedFrame(buffer, rect);
     PaintPlaceholder(buffer, rect, IFrameCrossColor, IFrameBitmap());
@@ -457,7 +457,7 @@ void TVEComponentImage::LoadFromXML(const TVLXMLDocument& doc, TVLXMLElement ele
 void TVEComponentImage::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
 {
     const QString style = EffectiveBorderStyle(m_BorderStyle);
-    const TRect rect = PaintBorder(buffer, GetTypeName(), style, m_BorderColor, m_BorderWidth, *this, x, y);
+    const TRect rect = PaintBorder(buffer, style, m_BorderColor, m_BorderWidth, *this, x, y);
     const TLibImage* image = LibraryItemOf<TLibImage>(m_PicID);
     const TVEBitmap* preview = image ? image->GetPreview() : nullptr;
     if (preview && !preview->IsEmpty()) {

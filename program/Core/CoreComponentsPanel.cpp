@@ -255,8 +255,8 @@ void TVEComponentPanel::Paint(TVEBitmap& buffer, const TVERect& viewRect, int x,
 {
     const int frame = FrameWidth();
     TRect inside;
-    CoreBitmapUtils::DrawComponentBorder(buffer, GetTypeName(), EffectiveBorderStyle(), inside, Height(), Width(), x, y,
-                                         m_BorderColor, frame);
+    CoreBitmapUtils::DrawComponentBorder(buffer, CoreBitmapUtils::TDefaultBorder::None, EffectiveBorderStyle(), inside,
+                                         Height(), Width(), x, y, m_BorderColor, frame);
     if (!m_BackTransparent && !inside.IsEmpty())
         buffer.FillRectR(inside, m_BackColor);
 

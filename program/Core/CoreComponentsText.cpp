@@ -225,8 +225,8 @@ void TVEComponentText::Render(int width, int height)
 void TVEComponentText::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
 {
     TRect inside;
-    CoreBitmapUtils::DrawComponentBorder(buffer, GetTypeName(), EffectiveBorderStyle(), inside, Height(), Width(), x, y,
-                                         m_BorderColor, FrameWidth());
+    CoreBitmapUtils::DrawComponentBorder(buffer, CoreBitmapUtils::TDefaultBorder::None, EffectiveBorderStyle(), inside,
+                                         Height(), Width(), x, y, m_BorderColor, FrameWidth());
     if (!m_BackTransparent && !inside.IsEmpty())
         buffer.FillRectR(inside, m_BackColor);
     const bool otherSize = m_Rendering->Width() != std::max(inside.Width(), 0) ||

@@ -112,8 +112,8 @@ void TVEComponentTimer::Assign(const TVEPersistent& source)
 void TVEComponentTimer::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
 {
     TRect rect;
-    CoreBitmapUtils::DrawComponentBorder(buffer, GetTypeName(), QStringLiteral("outset"), rect, Height(), Width(), x,
-                                         y, CoreBitmapUtils::GreyColor, 1);
+    CoreBitmapUtils::DrawComponentBorder(buffer, CoreBitmapUtils::TDefaultBorder::None, QStringLiteral("outset"), rect,
+                                         Height(), Width(), x, y, CoreBitmapUtils::GreyColor, 1);
     if (rect.IsEmpty())
         return;
     buffer.FillRectR(rect, CoreBitmapUtils::FaceColor);

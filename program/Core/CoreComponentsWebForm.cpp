@@ -77,8 +77,8 @@ void TVEComponentForm::Assign(const TVEPersistent& source)
 void TVEComponentForm::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int x, int y)
 {
     TRect inner;
-    CoreBitmapUtils::DrawComponentBorder(buffer, GetTypeName(), QStringLiteral("outset"), inner, Height(), Width(), x,
-                                         y, CoreBitmapUtils::GreyColor, 1);
+    CoreBitmapUtils::DrawComponentBorder(buffer, CoreBitmapUtils::TDefaultBorder::None, QStringLiteral("outset"), inner,
+                                         Height(), Width(), x, y, CoreBitmapUtils::GreyColor, 1);
     if (inner.IsEmpty())
         return;
     buffer.FillRectR(inner, CoreBitmapUtils::FaceColor);

@@ -142,7 +142,7 @@ public:
     explicit TLibImage(TVLLibrary* library);
     ~TLibImage() override;
 
-    // These three wait for a preview that StartPreview began.
+    // These three wait for a preview that StartPreviews began.
     int OriginalHeight() const { WaitForPreview(); return m_OriginalHeight; }
     int OriginalWidth() const { WaitForPreview(); return m_OriginalWidth; }
     // The preview, or nullptr when no picture was read.
@@ -152,11 +152,10 @@ public:
     // (".bmp", ".gif", ".jpg", ".jpeg", ".png", any case); otherwise nothing changes. A picture that
     // cannot be read leaves no preview and the sizes 0, and raises EVLLibraryError naming the item.
     void LoadPreview(const QString& file);
-    // LoadPreview(FileName()) on the shared thread pool, so that the caller goes on meanwhile.
-    void StartPreview();
-    // StartPreview for each picture, a few pictures to a pool task.
+    // LoadPreview(FileName()) for each picture on the shared thread pool, one task each, so that the
+    // caller goes on meanwhile.
     static void StartPreviews(const std::vector<TLibImage*>& pictures);
-    // Waits for the preview StartPreview began and gives the message LoadPreview raised (empty when the
+    // Waits for the preview StartPreviews began and gives the message LoadPreview raised (empty when the
     // picture was read, and when none was started).
     QString FinishPreview();
 
@@ -174,7 +173,7 @@ private:
     int m_OriginalHeight = 0;
     int m_OriginalWidth = 0;
     std::unique_ptr<TVEBitmap> m_Preview;
-    // The decoding StartPreview began, giving its message; invalid when none is pending.
+    // The decoding StartPreviews began, giving its message; invalid when none is pending.
     mutable std::shared_future<QString> m_Decoding;
     // Runs that decoding, which works on this item (its preview and size) until it ends.
     mutable TBackgroundWork m_Previewing;

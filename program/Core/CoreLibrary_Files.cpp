@@ -256,11 +256,6 @@ void TLibImage::WaitForPreview() const
     m_Previewing.Join();
 }
 
-void TLibImage::StartPreview()
-{
-    StartPreviews({this});
-}
-
 void TLibImage::StartPreviews(const std::vector<TLibImage*>& pictures)
 {
     // Decoding is most of an open's time: the pictures side by side, one task each.

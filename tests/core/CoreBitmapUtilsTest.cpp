@@ -201,11 +201,10 @@ class CoreBitmapUtilsBorder : public testing::Test
 protected:
     TRows Map(const std::map<TArgb, char>& legend) const { return PixelMap(m_Bmp, legend); }
 
-    TRect Draw(const char* typeName, const char* style, int width = 2, TArgb color = Border)
+    TRect Draw(TDefaultBorder kind, const char* style, int width = 2, TArgb color = Border)
     {
         TRect rect{-1, -1, -1, -1};
-        DrawComponentBorder(m_Bmp, QString::fromLatin1(typeName), QString::fromLatin1(style), rect, 5, 6, 1, 1, color,
-                            width);
+        DrawComponentBorder(m_Bmp, kind, QString::fromLatin1(style), rect, 5, 6, 1, 1, color, width);
         return rect;
     }
 
@@ -214,7 +213,7 @@ protected:
 
 TEST_F(CoreBitmapUtilsBorder, DefaultButtonIsRaisedAndInputFieldsAreSunken)
 {
-    EXPECT_EQ(Draw("Button", "default"), (TRect{3, 3, 5, 4}));
+    EXPECT_EQ(Draw(TDefaultBorder::Raised, "default"), (TRect{3, 3, 5, 4}));
     EXPECT_EQ(Map(kLookLegend), (TRows{
                                     "........",
                                     ".WWWWWD.",
@@ -225,20 +224,17 @@ TEST_F(CoreBitmapUtilsBorder, DefaultButtonIsRaisedAndInputFieldsAreSunken)
                                     "........",
                                 }));
     // The border width only has to be non-zero: the native look is always two pixels.
-    for (const char* kind : {"RadioButton", "CheckBox", "Memo", "Edit", "ComboBox", "ListBox"}) {
-        SCOPED_TRACE(kind);
-        m_Bmp.Clear(0);
-        EXPECT_EQ(Draw(kind, "default", 7), (TRect{3, 3, 5, 4}));
-        EXPECT_EQ(Map(kLookLegend), (TRows{
-                                        "........",
-                                        ".GGGGGW.",
-                                        ".GDDDLW.",
-                                        ".GD..LW.",
-                                        ".GLLLLW.",
-                                        ".WWWWWW.",
-                                        "........",
-                                    }));
-    }
+    m_Bmp.Clear(0);
+    EXPECT_EQ(Draw(TDefaultBorder::Sunken, "default", 7), (TRect{3, 3, 5, 4}));
+    EXPECT_EQ(Map(kLookLegend), (TRows{
+                                    "........",
+                                    ".GGGGGW.",
+                                    ".GDDDLW.",
+                                    ".GD..LW.",
+                                    ".GLLLLW.",
+                                    ".WWWWWW.",
+                                    "........",
+                                }));
 }
 
 TEST_F(CoreBitmapUtilsBorder, FramesHaveTheirColoursAndShrinkTheRectangle)
@@ -253,7 +249,7 @@ TEST_F(CoreBitmapUtilsBorder, FramesHaveTheirColoursAndShrinkTheRectangle)
                            TCase{"solid", Border, Border}}) {
         SCOPED_TRACE(c.Style);
         m_Bmp.Clear(0);
-        EXPECT_EQ(Draw("Button", c.Style), (TRect{3, 3, 5, 4}));
+        EXPECT_EQ(Draw(TDefaultBorder::Raised, c.Style), (TRect{3, 3, 5, 4}));
         // With one colour for both the letters differ only where the colours do.
         const TRows expected = c.TopLeft == c.BottomRight ? TRows{
                                                                 "........",
@@ -281,17 +277,18 @@ TEST_F(CoreBitmapUtilsBorder, OtherStylesKindsAndWidthsDrawNothing)
 {
     struct TCase
     {
-        const char* Kind;
+        TDefaultBorder Kind;
         const char* Style;
         int Width;
     };
+    constexpr TDefaultBorder Raised = TDefaultBorder::Raised;
     const TCase cases[] = {
-        {"Button", "none", 2},    {"Button", "dotted", 2}, {"Button", "Solid", 2}, {"Button", "", 2},
-        {"Image", "default", 2},  {"Panel", "default", 2}, {"button", "default", 2}, {"Button", "solid", 0},
-        {"Button", "default", 0}, {"Edit", "inset", -3},
+        {Raised, "none", 2},    {Raised, "dotted", 2}, {Raised, "Solid", 2},
+        {Raised, "", 2},        {TDefaultBorder::None, "default", 2}, {Raised, "solid", 0},
+        {Raised, "default", 0}, {TDefaultBorder::Sunken, "inset", -3},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.Kind << " " << c.Style << " " << c.Width);
+        SCOPED_TRACE(testing::Message() << int(c.Kind) << " " << c.Style << " " << c.Width);
         EXPECT_EQ(Draw(c.Kind, c.Style, c.Width), (TRect{1, 1, 7, 6}));
         EXPECT_TRUE(UntouchedOutside(m_Bmp, {}));
     }
@@ -302,7 +299,7 @@ TEST(CoreBitmapUtilsBorderSize, ThicknessIsAtMostHalfTheSmallerSide)
     // Width 5 on 6 x 20: three rings fill the whole width.
     TVEBitmap bmp(8, 22);
     TRect rect;
-    DrawComponentBorder(bmp, "Edit", "outset", rect, 20, 6, 0, 0, Border, 5);
+    DrawComponentBorder(bmp, TDefaultBorder::Sunken, "outset", rect, 20, 6, 0, 0, Border, 5);
     EXPECT_EQ(rect, (TRect{3, 3, 3, 17}));
     TRows expected = {"tttttb..", "ttttbb.."};
     for (int y = 2; y < 17; ++y)
@@ -329,7 +326,7 @@ TEST(CoreBitmapUtilsBorderSize, TinyComponentsGetAtLeastOneRingAndNothingOutside
         SCOPED_TRACE(testing::Message() << c.Width << "x" << c.Height << " " << c.Style);
         TVEBitmap bmp(8, 8);
         TRect rect;
-        DrawComponentBorder(bmp, "Button", c.Style, rect, c.Height, c.Width, 2, 3, Border, 9);
+        DrawComponentBorder(bmp, TDefaultBorder::Raised, c.Style, rect, c.Height, c.Width, 2, 3, Border, 9);
         const TRect component{2, 3, 2 + c.Width, 3 + c.Height};
         EXPECT_TRUE(UntouchedOutside(bmp, component));
         int painted = 0;
@@ -349,7 +346,7 @@ TEST(CoreBitmapUtilsBorderSize, AbsurdSizesNeitherWrapNorTakeLong)
     // last column, which horizontal lines never reach.
     TVEBitmap bmp(10, 8);
     TRect rect;
-    DrawComponentBorder(bmp, "Panel", "outset", rect, INT_MAX, INT_MAX, -1000000, -1000000, Border, INT_MAX);
+    DrawComponentBorder(bmp, TDefaultBorder::None, "outset", rect, INT_MAX, INT_MAX, -1000000, -1000000, Border, INT_MAX);
     const TRows map = PixelMap(bmp, {{0, '.'}, {Lighter, 't'}});
     EXPECT_EQ(map, TRows(8, Repeat('t', 9) + "."));
     EXPECT_EQ(rect.Left, -1000000 + INT_MAX / 2);
@@ -357,12 +354,12 @@ TEST(CoreBitmapUtilsBorderSize, AbsurdSizesNeitherWrapNorTakeLong)
 
     // Ends beyond the integer range are held at its limits instead of wrapping around.
     TVEBitmap other(10, 8);
-    DrawComponentBorder(other, "Button", "default", rect, INT_MAX, INT_MAX, INT_MAX - 5, INT_MAX - 5, Border, 1);
+    DrawComponentBorder(other, TDefaultBorder::Raised, "default", rect, INT_MAX, INT_MAX, INT_MAX - 5, INT_MAX - 5, Border, 1);
     EXPECT_EQ(rect, (TRect{INT_MAX - 3, INT_MAX - 3, INT_MAX, INT_MAX}));
-    DrawComponentBorder(other, "Button", "solid", rect, INT_MAX, INT_MAX, INT_MAX, INT_MAX, Border, INT_MAX);
+    DrawComponentBorder(other, TDefaultBorder::Raised, "solid", rect, INT_MAX, INT_MAX, INT_MAX, INT_MAX, Border, INT_MAX);
     EXPECT_TRUE(UntouchedOutside(other, {}));
     // The bottom and right edges of a frame whose top-left lies far outside.
-    DrawComponentBorder(other, "Button", "outset", rect, 1000005, 1000005, -1000000, -1000000, Border, 3);
+    DrawComponentBorder(other, TDefaultBorder::Raised, "outset", rect, 1000005, 1000005, -1000000, -1000000, Border, 3);
     EXPECT_EQ(rect, (TRect{-999997, -999997, 2, 2}));
     EXPECT_EQ(PixelMap(other, {{0, '.'}, {Lighter, 't'}, {Darker, 'b'}}), (TRows{
                                                                              "..bbb.....",

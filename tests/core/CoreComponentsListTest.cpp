@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 TVLActionIDClass Ref()
@@ -340,6 +342,36 @@ TEST_F(CoreListKinds, ValuesAndTheirActionsAreSavedLoadedAndCopied)
     EXPECT_EQ(other.Values().Count(), 0);
     EXPECT_EQ(other.SelectedIndex(), -1);
     EXPECT_EQ(other.Name(), "ComboBox1");
+}
+
+// Under the border style "default" each form kind draws its native edge: the button raised, the
+// input fields sunken.
+TEST_F(CoreListKinds, UnderTheDefaultBorderTheButtonIsRaisedAndTheFieldsSunken)
+{
+    using namespace CoreBitmapUtils;
+    const struct
+    {
+        const char* Kind;
+        std::function<TVEComponentFormControl&()> Add;
+        bool Raised;
+    } cases[] = {
+        {"Button", [&]() -> TVEComponentFormControl& { return m_Page.Add<TVEComponentButton>(); }, true},
+        {"Edit", [&]() -> TVEComponentFormControl& { return m_Page.Add<TVEComponentEdit>(); }, false},
+        {"Memo", [&]() -> TVEComponentFormControl& { return m_Page.Add<TVEComponentMemo>(); }, false},
+        {"ComboBox", [&]() -> TVEComponentFormControl& { return m_Page.Add<TVEComponentComboBox>(); }, false},
+        {"ListBox", [&]() -> TVEComponentFormControl& { return m_Page.Add<TVEComponentListBox>(); }, false},
+    };
+    TVEBitmap bmp(240, 240);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        TVEComponentFormControl& control = c.Add();
+        ASSERT_EQ(control.BorderStyle(), QStringLiteral("default"));
+        bmp.Clear(0xFF000000);
+        control.Paint(bmp, {0, 0, 240, 240}, 0, 0);
+        EXPECT_EQ(*bmp.GetPixelAddress(0, 0), c.Raised ? WhiteColor : GreyColor);
+        EXPECT_EQ(*bmp.GetPixelAddress(1, 1), c.Raised ? LightColor : DarkColor);
+        EXPECT_EQ(*bmp.GetPixelAddress(control.Width() - 1, 1), c.Raised ? DarkColor : WhiteColor);
+    }
 }
 
 TEST_F(CoreListKinds, PaintingShowsTheSelectedValue)

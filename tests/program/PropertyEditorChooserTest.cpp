@@ -12,6 +12,7 @@
 #include "u_ProjectFile.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QTabWidget>
 
 namespace {
@@ -244,6 +245,103 @@ TEST_F(PropertyEditorChooserTest, AnUndoOfDeletingManyListsEachComponentOnceAndS
         Editor().Redo();
         ExpectEntriesMatchThePage();
         EXPECT_EQ(Chooser().SelectedID(), c.Which == HalfBesideTheSelection ? roots[1] : TComponentChooser::PageID);
+    }
+}
+
+// Undo and redo as the user asks for them, from the Edit menu: the chooser lists every component
+// once under the name the step put back, the chosen entry is the selection's, and the grid shows
+// the values the step put back, also when the selection stayed as it was.
+TEST_F(PropertyEditorChooserTest, EditUndoAndRedoShowTheNamesAndValuesTheStepPutBack)
+{
+    QString button, inner, panel, memo, edit;
+    const QString page = Root;
+    struct TShown
+    {
+        QStringList Texts;
+        const QString* Selected;
+        const char* Tag;
+        QString Value;
+    };
+    const QStringList all{QStringLiteral("Button1"), QStringLiteral("Button2"), QStringLiteral("Edit1"),
+                          QStringLiteral("Memo1"), QStringLiteral("Panel1"), QStringLiteral("WebPage")};
+    const struct
+    {
+        const char* Name;
+        std::function<void()> Step;
+        TShown Undone;
+        TShown Redone;
+    } cases[] = {
+        {"a caption typed in the grid", [&] { Type(QStringLiteral("Caption"), QStringLiteral("Pay")); },
+         {all, &button, "Caption", QStringLiteral("Button1")},
+         {all, &button, "Caption", QStringLiteral("Pay")}},
+        {"the selected component renamed in the grid", [&] { Type(QStringLiteral("Name"), QStringLiteral("Buy")); },
+         {all, &button, "Name", QStringLiteral("Button1")},
+         {{QStringLiteral("Button2"), QStringLiteral("Buy"), QStringLiteral("Edit1"), QStringLiteral("Memo1"),
+           QStringLiteral("Panel1"), QStringLiteral("WebPage")},
+          &button,
+          "Name",
+          QStringLiteral("Buy")}},
+        {"one step renaming the selected and another, changing a caption and deleting a third",
+         [&] {
+             auto group = Editor().UndoGroupGuard();
+             Editor().SetCompProperty(button, QStringLiteral("Name"), QStringLiteral("Buy"), true);
+             Editor().SetCompProperty(memo, QStringLiteral("Name"), QStringLiteral("Notes"), true);
+             Editor().SetCompProperty(button, QStringLiteral("Caption"), QStringLiteral("Pay"), true);
+             Editor().DeleteComponent(edit, true);
+         },
+         {all, &button, "Caption", QStringLiteral("Button1")},
+         {{QStringLiteral("Button2"), QStringLiteral("Buy"), QStringLiteral("Notes"), QStringLiteral("Panel1"),
+           QStringLiteral("WebPage")},
+          &button,
+          "Caption",
+          QStringLiteral("Pay")}},
+        {"the selected panel deleted after its button was renamed",
+         [&] {
+             Select({panel});
+             auto group = Editor().UndoGroupGuard();
+             Editor().SetCompProperty(inner, QStringLiteral("Name"), QStringLiteral("Inner"), true);
+             Editor().DeleteSelection(true);
+         },
+         {all, &panel, "Name", QStringLiteral("Panel1")},
+         {{QStringLiteral("Button1"), QStringLiteral("Edit1"), QStringLiteral("Memo1"), QStringLiteral("WebPage")},
+          &page,
+          "Title",
+          QStringLiteral("Untitled Document")}},
+    };
+    const auto expectShown = [&](const TShown& shown) {
+        EXPECT_EQ(Chooser().Texts(), shown.Texts);
+        ExpectEntriesMatchThePage();
+        EXPECT_EQ(Chooser().SelectedID(), *shown.Selected);
+        TCustomPropertyItem* row = Row(QString::fromLatin1(shown.Tag));
+        ASSERT_NE(row, nullptr) << shown.Tag;
+        EXPECT_EQ(row->Value(), shown.Value) << shown.Tag;
+    };
+    const auto command = [&](const char* name) {
+        Main().UpdateIdleActions();
+        QAction* action = Main().Action(QString::fromLatin1(name));
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+        QApplication::processEvents();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Editor().SetModified(false);
+        Main().Action(QStringLiteral("FileNew"))->trigger();
+        button = Add("Button", 10, 10);
+        panel = Add("Panel", 200, 10);
+        inner = Editor().AddComponentAt(panel, ComponentClassFromTypeName(QStringLiteral("Button")), {10, 10}, false);
+        memo = Add("Memo", 10, 100);
+        edit = Add("Edit", 10, 200);
+        Select({button});
+        Editor().UndoRedo().ClearStacks();
+        c.Step();
+
+        command("EditUndo");
+        expectShown(c.Undone);
+        command("EditRedo");
+        expectShown(c.Redone);
+        command("EditUndo");
+        expectShown(c.Undone);
     }
 }
 
