@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -21,8 +20,6 @@ TVLActionLibrary* ActiveLibrary()
 
 // The known events' descriptions, in the order of EventNames().
 const QStringList& EventDescriptions();
-// The place of a known event's name in EventNames(), or -1.
-qsizetype KnownEventPlace(const char* name);
 
 // The value of the first attribute named exactly "Name", empty when there is none.
 QString GetXMLNameAttribute(TVLXMLElement element)
@@ -629,16 +626,12 @@ TVLEvent* TVLEventContainer::AddEventWithDescription(TVLActionIDClass eventClass
     return event;
 }
 
-TVLEvent* TVLEventContainer::AddKnownEvent(const char* name)
+TVLEvent* TVLEventContainer::AddKnownEvent(TKnownEvent known)
 {
-    if (const qsizetype place = KnownEventPlace(name); place >= 0) {
-        TVLEvent* event = m_EventList.Add(std::make_unique<TVLEvent>(this));
-        event->SetName(EventNames()[place]);
-        event->SetDescription(EventDescriptions()[place]);
-        return event;
-    }
-    const QString text(QLatin1String{name});
-    return AddEventWithDescription(&TVLEvent::StaticClassInfo(), text, EventDescription(text));
+    TVLEvent* event = m_EventList.Add(std::make_unique<TVLEvent>(this));
+    event->SetName(EventNames()[qsizetype(known)]);
+    event->SetDescription(EventDescriptions()[qsizetype(known)]);
+    return event;
 }
 
 void TVLEventContainer::ReplaceActionID(const QString& oldID, const QString& newID)
@@ -737,6 +730,7 @@ constexpr TEventText EventTexts[] = {
     {"OnTimer", QT_TRANSLATE_NOOP("CoreActionID", "Occurs each time the delay has elapsed")},
     {"OnUnload", QT_TRANSLATE_NOOP("CoreActionID", "Occurs when the page is unloaded (address change or browser closed)")},
 };
+static_assert(std::size(EventTexts) == size_t(TKnownEvent::OnUnload) + 1, "a text for each known event");
 
 // Translated once: every component of a page shares these texts.
 const QStringList& EventDescriptions()
@@ -750,14 +744,6 @@ const QStringList& EventDescriptions()
     return descriptions;
 }
 
-qsizetype KnownEventPlace(const char* name)
-{
-    for (qsizetype i = 0; i < qsizetype(std::size(EventTexts)); ++i)
-        if (std::strcmp(EventTexts[i].Name, name) == 0)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 const QStringList& EventNames()
@@ -769,6 +755,11 @@ const QStringList& EventNames()
         return list;
     }();
     return names;
+}
+
+const QString& KnownEventName(TKnownEvent event)
+{
+    return EventNames()[qsizetype(event)];
 }
 
 QString EventDescription(const QString& eventName)

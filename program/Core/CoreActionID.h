@@ -199,6 +199,24 @@ private:
     std::vector<std::unique_ptr<TVLEvent>> m_Items;
 };
 
+// The known events, in the order of EventNames().
+enum class TKnownEvent
+{
+    OnBlur,
+    OnChange,
+    OnClick,
+    OnDblClick,
+    OnFocus,
+    OnLoad,
+    OnMouseOut,
+    OnMouseOver,
+    OnReset,
+    OnResize,
+    OnSubmit,
+    OnTimer,
+    OnUnload,
+};
+
 // The events a component registers, in registration order; owned by the component.
 class TVLEventContainer : public TVEPersistent
 {
@@ -216,9 +234,9 @@ public:
 
     TVLEvent* AddEvent(TVLActionIDClass eventClass, const QString& name);
     TVLEvent* AddEventWithDescription(TVLActionIDClass eventClass, const QString& name, const QString& description);
-    // A plain event of that name with its description (EventDescription), the name and the
+    // A plain event of a known name with its description (EventDescription), the name and the
     // description shared with every component's events: the registration every component repeats.
-    TVLEvent* AddKnownEvent(const char* name);
+    TVLEvent* AddKnownEvent(TKnownEvent known);
     void ReplaceActionID(const QString& oldID, const QString& newID);
     void CollectActionIDs(TVLActionIDList& list) const;
     void PrepareContent(TVLReportRichView* richView, TVLActionLibrary* library);
@@ -250,6 +268,8 @@ TVLActionIDClass FindEventClass(const QString& className);
 
 // The thirteen event names, in alphabetical order ("OnBlur" ... "OnUnload").
 const QStringList& EventNames();
+// The name of a known event ("OnClick"), the one EventNames() holds.
+const QString& KnownEventName(TKnownEvent event);
 // The translated description of a known event name ("Occurs when the component has been clicked"),
 // empty for another name.
 QString EventDescription(const QString& eventName);

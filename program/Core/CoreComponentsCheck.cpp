@@ -29,8 +29,9 @@ QString Tr(const char* text)
 
 void RegisterEvents(TVLEventContainer& events)
 {
-    for (const char* name : {"OnBlur", "OnClick", "OnDblClick", "OnFocus", "OnMouseOver", "OnMouseOut"})
-        events.AddKnownEvent(name);
+    for (const TKnownEvent event : {TKnownEvent::OnBlur, TKnownEvent::OnClick, TKnownEvent::OnDblClick,
+                                    TKnownEvent::OnFocus, TKnownEvent::OnMouseOver, TKnownEvent::OnMouseOut})
+        events.AddKnownEvent(event);
 }
 
 // The same rule for both kinds: a bare control placed absolutely without margin or padding.

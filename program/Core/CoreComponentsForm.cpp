@@ -12,7 +12,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
@@ -31,9 +30,11 @@ QString BorderStyleOf(const TVLControlLook& look)
 
 void RegisterEvents(TVLEventContainer& events, bool withChange)
 {
-    for (const char* name : {"OnBlur", "OnChange", "OnClick", "OnDblClick", "OnFocus", "OnMouseOver", "OnMouseOut"}) {
-        if (withChange || std::strcmp(name, "OnChange") != 0)
-            events.AddKnownEvent(name);
+    for (const TKnownEvent event : {TKnownEvent::OnBlur, TKnownEvent::OnChange, TKnownEvent::OnClick,
+                                    TKnownEvent::OnDblClick, TKnownEvent::OnFocus, TKnownEvent::OnMouseOver,
+                                    TKnownEvent::OnMouseOut}) {
+        if (withChange || event != TKnownEvent::OnChange)
+            events.AddKnownEvent(event);
     }
 }
 

@@ -138,8 +138,8 @@ void TVEComponentSelectBase::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*
 
 void TVEComponentSelectBase::CreateEvents()
 {
-    for (const char* name : {"OnBlur", "OnFocus"})
-        Events().AddKnownEvent(name);
+    for (const TKnownEvent event : {TKnownEvent::OnBlur, TKnownEvent::OnFocus})
+        Events().AddKnownEvent(event);
 }
 
 void TVEComponentSelectBase::WriteHTML(TScriptGenerator& generator, const QString& /*basePath*/,

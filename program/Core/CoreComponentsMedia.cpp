@@ -155,7 +155,8 @@ TArrayActionsClass& InitImageActionClasses()
                                        &TVLActionPosition::StaticClassInfo(), &TVLActionVisibility::StaticClassInfo()});
 }
 
-const char* const ImageEvents[] = {"OnClick", "OnDblClick", "OnMouseOver", "OnMouseOut"};
+constexpr TKnownEvent ImageEvents[] = {TKnownEvent::OnClick, TKnownEvent::OnDblClick,
+                                       TKnownEvent::OnMouseOver, TKnownEvent::OnMouseOut};
 } // namespace
 
 const QStringList& MediaBorderStyles()
@@ -472,8 +473,8 @@ void TVEComponentImage::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, in
 
 void TVEComponentImage::CreateEvents()
 {
-    for (const char* name : ImageEvents)
-        Events().AddKnownEvent(name);
+    for (const TKnownEvent event : ImageEvents)
+        Events().AddKnownEvent(event);
 }
 
 void TVEComponentImage::WriteHTML(TScriptGenerator& generator, const QString& /*basePath*/,
@@ -485,8 +486,8 @@ void TVEComponentImage::WriteHTML(TScriptGenerator& generator, const QString& /*
     generator.AddAttrIfNotEmpty(QStringLiteral("src"), EscapeAttribute(PictureAddress()));
     const bool rollOver = HasRollOver();
     QString attributes;
-    for (const char* event : ImageEvents) {
-        const QString name = QString::fromLatin1(event);
+    for (const TKnownEvent event : ImageEvents) {
+        const QString& name = KnownEventName(event);
         const bool swaps = rollOver && (name == u"OnMouseOver" || name == u"OnMouseOut");
         if (GetEventActionCount(name, QString()) == 0 && !swaps)
             continue;
@@ -507,8 +508,8 @@ void TVEComponentImage::WriteScript(TScriptGenerator& generator, const TVECompon
 {
     const QString overAddress = OverPictureAddress();
     const QString element = QStringLiteral("getObject(\"") + EscapeText(Name(), true) + QStringLiteral("\")");
-    for (const char* event : ImageEvents) {
-        const QString name = QString::fromLatin1(event);
+    for (const TKnownEvent event : ImageEvents) {
+        const QString& name = KnownEventName(event);
         TVLEvent* found = Events().FindEvent(name);
         const bool hasActions = found && found->ActionList().Count() > 0;
         const bool over = !overAddress.isEmpty() && name == u"OnMouseOver";

@@ -24,7 +24,8 @@ QString Tr(const char* text)
     return QCoreApplication::translate(TrContext, text);
 }
 
-const char* const PanelEvents[] = {"OnClick", "OnDblClick", "OnMouseOver", "OnMouseOut"};
+constexpr TKnownEvent PanelEvents[] = {TKnownEvent::OnClick, TKnownEvent::OnDblClick,
+                                       TKnownEvent::OnMouseOver, TKnownEvent::OnMouseOut};
 
 QString Pixels(qint64 value)
 {
@@ -306,8 +307,8 @@ void TVEComponentPanel::RebuildCache(const TVERect& viewRect)
 
 void TVEComponentPanel::CreateEvents()
 {
-    for (const char* name : PanelEvents)
-        Events().AddKnownEvent(name);
+    for (const TKnownEvent event : PanelEvents)
+        Events().AddKnownEvent(event);
 }
 
 void TVEComponentPanel::WriteHTML(TScriptGenerator& generator, const QString& basePath,

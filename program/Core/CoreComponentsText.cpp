@@ -29,7 +29,8 @@ QString Tr(const char* text)
     return QCoreApplication::translate(TrContext, text);
 }
 
-const char* const TextEvents[] = {"OnClick", "OnDblClick", "OnMouseOver", "OnMouseOut"};
+constexpr TKnownEvent TextEvents[] = {TKnownEvent::OnClick, TKnownEvent::OnDblClick,
+                                      TKnownEvent::OnMouseOver, TKnownEvent::OnMouseOut};
 
 QString Pixels(qint64 value)
 {
@@ -242,8 +243,8 @@ void TVEComponentText::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int
 
 void TVEComponentText::CreateEvents()
 {
-    for (const char* name : TextEvents)
-        Events().AddKnownEvent(name);
+    for (const TKnownEvent event : TextEvents)
+        Events().AddKnownEvent(event);
 }
 
 void TVEComponentText::WriteHTML(TScriptGenerator& generator, const QString& basePath,

@@ -87,8 +87,8 @@ void TVEComponentForm::Paint(TVEBitmap& buffer, const TVERect& /*viewRect*/, int
 
 void TVEComponentForm::CreateEvents()
 {
-    for (const char* name : {"OnSubmit", "OnReset"})
-        Events().AddKnownEvent(name);
+    for (const TKnownEvent event : {TKnownEvent::OnSubmit, TKnownEvent::OnReset})
+        Events().AddKnownEvent(event);
 }
 
 void TVEComponentForm::WriteHTML(TScriptGenerator& generator, const QString& /*basePath*/,

@@ -159,8 +159,9 @@ void TVEComponentWebPage::PaintBackground(TVEBitmap& buffer, const TVERect& view
 
 void TVEComponentWebPage::CreateEvents()
 {
-    for (const char* name : {"OnBlur", "OnFocus", "OnLoad", "OnResize", "OnUnload"})
-        Events().AddKnownEvent(name);
+    for (const TKnownEvent event : {TKnownEvent::OnBlur, TKnownEvent::OnFocus, TKnownEvent::OnLoad,
+                                    TKnownEvent::OnResize, TKnownEvent::OnUnload})
+        Events().AddKnownEvent(event);
 }
 
 void TVEComponentWebPage::FillItemDescriptions(TVLItemDescriptionList& list)
