@@ -14,4 +14,4 @@ if [[ $platform_given == no && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" &&
     echo "No display found: run it with 'xvfb-run -a ./run.sh' or './run.sh -platform vnc' (then connect a VNC viewer to port 5900)." >&2
     exit 1
 fi
-exec "$build/program/velmora" "$@"
+exec "$build/src/app/velmora" "$@"

@@ -2,7 +2,7 @@
 
 #include "CoreUtils.h"
 
-#include "../tvisualeditor/BitmapTestSupport.h"
+#include "../editor/BitmapTestSupport.h"
 
 #include <gtest/gtest.h>
 
