@@ -133,6 +133,7 @@ TEST(CoreComponentBase, CopiesAndRemovalsOfReferencesActOnThePageThatHoldsTheCom
     EXPECT_EQ(second.Page().PageLibrary(), &second.Library());
 
     auto* caption = first.Library().AddAction<TVLActionCaption>(leaf.Name());
+    const QString captionID = caption->ID();  // the removal below frees the action
     TVLValueContainer source(QStringLiteral("Anything"));
     source.AddValue(QStringLiteral("v"))->BoundActions().InsertActionID(Ref(), caption->ID(), 0);
     leaf.GetValueContainer()->CopyFrom(source, leaf.PageLibrary());
@@ -147,7 +148,7 @@ TEST(CoreComponentBase, CopiesAndRemovalsOfReferencesActOnThePageThatHoldsTheCom
     click->InsertActionID(Ref(), unrelated, 1);
     click->RemoveActionID(click->ActionList().GetItem(0), leaf.PageLibrary());
     click->RemoveActionIDStr(unrelated, leaf.PageLibrary());
-    EXPECT_EQ(first.Library().FindAction(caption->ID()), nullptr);
+    EXPECT_EQ(first.Library().FindAction(captionID), nullptr);
     EXPECT_EQ(click->ActionList().Count(), 0);
     EXPECT_NE(second.Library().FindAction(unrelated), nullptr) << "the other page is untouched";
 }
