@@ -1,3 +1,5 @@
+// Tests of ZIP archives: round trips, replacing files safely, and hostile or damaged archives.
+
 #include "u_ZipArchive.h"
 
 #include "NoFileOverride.h"
