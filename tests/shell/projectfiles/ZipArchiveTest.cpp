@@ -1,4 +1,4 @@
-// Tests of ZIP archives: round trips, replacing files safely, and hostile or damaged archives.
+// Tests of ZIP archives: writing and reading back, replacing files safely, hostile or damaged archives.
 
 #include "u_ZipArchive.h"
 
