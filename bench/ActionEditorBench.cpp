@@ -1,3 +1,5 @@
+// Benchmark of the action editor on large pages: opening the dialog and repainting its list.
+//
 // The action editor on pages of 1,000 and 10,000 components: opening the dialog (EditActions with
 // both trees and the object popup, shown and painted once) and repainting an actions list of 1,000 rows. Prints the best
 // wall times, the growth for 10x the components (target: at most 12, with 1,000 components within

@@ -1,3 +1,5 @@
+// What the benchmarks share: an editor on a web page, pages filled with components, timings.
+
 #include "BenchPage.h"
 
 #include "CoreActionID.h"

@@ -1,3 +1,5 @@
+// Measuring each size of a road in a process of its own, and gathering the figures in the parent.
+
 #include "BenchProcess.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,5 @@
+// Benchmark of the main window's open and undo on large pages, with and without the property editor.
+//
 // The program's main window (offscreen, 1200 x 800) and its component chooser. Opening a project of
 // 10,000 buttons (each clicked into a message action of its own, as in project_bench) with the
 // property editor docked, beside the same open without it. What the user waits for on a page of

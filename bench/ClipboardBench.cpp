@@ -1,3 +1,5 @@
+// Benchmark of copy, paste and the undo of a paste on pages of 1,000 and 10,000 buttons.
+//
 // The clipboard roads on pages of 1,000 and 10,000 buttons, each clicked into a message action of
 // its own: the copy of the whole page (its data put on the clipboard), the paste of that data into
 // an empty page and the Undo of that paste, beside the undo's floor (the pasted components destroyed

@@ -1,3 +1,5 @@
+// Benchmark of the page export on pages of 1,000 and 10,000 components of every kind.
+//
 // The page export on pages of 1,000 and 10,000 components of every placeable kind that exports
 // (button, edit, memo, check box, radio button, combo box, list box, timer, image, flash movie,
 // inline frame, panel and text in turn, and ten forms), each with events or values carrying

@@ -1,3 +1,5 @@
+// Benchmark of saving and opening projects, against libzip and pugixml alone.
+//
 // The project save and open roads on pages of 1,000 and 10,000 buttons (each clicked into a message
 // action of its own) with a library of 50 pictures, beside their floor: the same files zipped and
 // unzipped with libzip alone and the same XML written and parsed with pugixml alone. Prints each

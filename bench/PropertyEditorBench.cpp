@@ -1,3 +1,5 @@
+// Benchmark of the property editor on large selections: refresh, edit with undo, drag, long texts.
+//
 // The property editor in the program's main window (offscreen) on pages of 1,000 and 10,000
 // components of mixed kinds, all selected: the rebuild of its rows (Refresh), one edit of them all
 // through the grid with its Undo, and a drag step of 100 selected components while the window is

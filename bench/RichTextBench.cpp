@@ -1,3 +1,5 @@
+// Benchmark of Text components: rendering, repainting and export, against QTextDocument.
+//
 // Text components on pages of 500 and 5,000 (three paragraphs of mixed styles with a link, a
 // colour of their own, and a Text action each): rendering every text for the design surface (after
 // a resize, and from its stream) against QTextDocument's own layout and drawing of the same texts

@@ -1,3 +1,5 @@
+// Benchmark of how the roads a large project or page can make long grow with their size.
+//
 // The roads that a received project or a large page can make long, each timed at two sizes ten
 // times apart: the purge of unused actions, the read of many actions sharing one ID, the export of a
 // combo box with many values, of many forms with their fields and of many images showing pictures

@@ -1,3 +1,5 @@
+// Benchmark of the rich-text editor window: typing, formatting, loading, spelling and tables.
+//
 // The rich-text editor window shown offscreen on a text of 2,000 paragraphs (about 100,000
 // characters of mixed styles, a link in every paragraph): typing latency from the key event to the
 // finished repaint at the start, middle and end against a plain QTextEdit holding the same document

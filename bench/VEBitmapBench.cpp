@@ -1,3 +1,5 @@
+// Benchmark of the pixel engine against pixman and QPainter.
+//
 // The pixel engine beside the nearest standard operations of pixman and QPainter, in wall time, on
 // 64x64 and 1920x1080 blocks with fixed-seed alpha distributions. Every operation is first checked
 // for correctness; at the end a table gives the time ratios (other / ours: above 1 means ours is faster).

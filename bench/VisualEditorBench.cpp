@@ -1,3 +1,5 @@
+// Benchmark of the editor control on large pages: repaint, rendering, drags and undo of deletions.
+//
 // The editor control on pages of 200, 2,000 and 20,000 simple components on the root, shown on the
 // offscreen platform with a 1920x1080 client and the dot grid: a full repaint (render and present),
 // the rendering alone, one drag step of 100 selected components (MoveSelection with its events and

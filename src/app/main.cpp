@@ -1,3 +1,5 @@
+// The program's entry point: makes the application object and runs Velmora in it.
+
 #include "VelmoraApp.h"
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// References to actions and events: action IDs, their ordered trees, and the events that hold them.
+
 #include "CoreActionID.h"
 
 #include "CoreActionLibrary.h"

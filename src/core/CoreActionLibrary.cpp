@@ -1,3 +1,5 @@
+// The page's action library, which owns every action of the page, and the lookups that find it.
+
 #include "CoreActionLibrary.h"
 
 #include "CoreComponentBase.h"

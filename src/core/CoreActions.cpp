@@ -1,3 +1,5 @@
+// Actions: the base of every action kind, the owning list and the action container of a page.
+
 #include "CoreActions.h"
 
 #include "CoreActionID.h"

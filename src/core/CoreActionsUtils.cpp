@@ -1,3 +1,5 @@
+// The action catalogue: the kinds the action editor offers and the kinds each component allows.
+
 #include "CoreActionsUtils.h"
 
 #include "CoreActions_Kinds.h"

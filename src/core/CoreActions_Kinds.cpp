@@ -1,3 +1,5 @@
+// The action kinds other than Position and Text: parameters, detail lines and the script each writes.
+
 #include "CoreActions_Kinds.h"
 
 #include "CoreActions_Script.h"

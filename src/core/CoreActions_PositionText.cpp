@@ -1,3 +1,5 @@
+// The Position and Text action kinds, the two with more logic than their parameters (CoreActions_Kinds.h).
+
 #include "CoreActions_Kinds.h"
 
 #include "CoreActions_Script.h"

@@ -1,3 +1,5 @@
+// TBackgroundWork: the program's work on other threads, run by one pool shared by the whole run.
+
 #include "CoreBackgroundWork.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Drawing helpers that make page components look on the design surface as they will in the browser.
+
 #include "CoreBitmapUtils.h"
 
 #include "CoreUtils.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Drawing helpers that make page components on the design surface look like their exported form.
+
 #include "VEBitmap.h"
 #include "VEBitmapUtils.h"
 #include "VEGraphic.h"

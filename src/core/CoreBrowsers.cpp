@@ -1,3 +1,5 @@
+// The preview browsers: the configured list with its F12 shortcuts, the default browser and the launch.
+
 #include "CoreBrowsers.h"
 
 #include <QDir>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The preview browsers: the configured list with its F12 shortcuts, the default browser and the launch.
+
 #include "VEAssert.h"
 
 #include <QKeySequence>

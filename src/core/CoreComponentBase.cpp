@@ -1,3 +1,5 @@
+// The base of every page component kind: events, action references, copies, reading and writing.
+
 #include "CoreComponentBase.h"
 
 #include "CoreActionLibrary.h"

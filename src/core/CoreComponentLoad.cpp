@@ -1,3 +1,5 @@
+// What keeps a page read from a file or the clipboard sound: load rules, identity checks and renames.
+
 #include "CoreComponentLoad.h"
 
 #include "CoreActionLibrary.h"

@@ -1,3 +1,5 @@
+// What the page component kinds share: value lists with their actions, class lookups, placeholders.
+
 #include "CoreComponents.h"
 
 #include "CoreBitmapUtils.h"

@@ -1,3 +1,5 @@
+// The check box and radio button page kinds, with the rule of one checked radio button per group.
+
 #include "CoreComponentsCheck.h"
 
 #include "CoreActionsUtils.h"

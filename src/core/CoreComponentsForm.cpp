@@ -1,3 +1,5 @@
+// The button, edit and memo page kinds, on the base that every form control's appearance shares.
+
 #include "CoreComponentsForm.h"
 
 #include "CoreActionsUtils.h"

@@ -1,3 +1,5 @@
+// The combo box and list box page kinds, whose value lists are the options of a select element.
+
 #include "CoreComponentsList.h"
 
 #include "CoreActionsUtils.h"

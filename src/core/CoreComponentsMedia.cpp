@@ -1,3 +1,5 @@
+// The media page kinds: the library picture with its roll-over, the Flash movie and the inline frame.
+
 #include "CoreComponentsMedia.h"
 
 #include "CoreActions_Kinds.h"

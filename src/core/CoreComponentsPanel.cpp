@@ -1,3 +1,5 @@
+// The panel page kind: the one placeable container, exported as a div holding its children.
+
 #include "CoreComponentsPanel.h"
 
 #include "CoreActions_Kinds.h"

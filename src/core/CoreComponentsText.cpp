@@ -1,3 +1,5 @@
+// The Text page kind: a box of rich text, drawn on the design surface as the page will show it.
+
 #include "CoreComponentsText.h"
 
 #include "CoreActions.h"

@@ -1,3 +1,5 @@
+// The timer page kind: a repeating script timer of the exported page.
+
 #include "CoreComponentsTimer.h"
 
 #include "CoreActionsUtils.h"

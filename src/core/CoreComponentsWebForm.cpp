@@ -1,3 +1,5 @@
+// The form page kind: where the page's fields are submitted, with its submit and reset functions.
+
 #include "CoreComponentsWebForm.h"
 
 #include "CoreActionsUtils.h"

@@ -1,3 +1,5 @@
+// Multicast notifications between the page model and the windows: registering and firing them.
+
 #include "CoreDispatcher.h"
 
 #include "CoreServices.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Multicast notifications between the page model and the windows, which must not know each other.
+
 #include <QHash>
 #include <QList>
 #include <QRect>

@@ -1,3 +1,5 @@
+// What one page export hands down to every writer it calls: its components and their form fields.
+
 #include "CoreExportContext.h"
 
 #include "CoreActions.h"

@@ -1,3 +1,5 @@
+// Rows of the property editor as the page components describe them, and the lists that hold them.
+
 #include "CoreItemDescription.h"
 
 #include "VEAssert.h"

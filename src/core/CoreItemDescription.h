@@ -1,5 +1,7 @@
 #pragma once
 
+// Rows of the property editor as the page components describe them.
+
 #include <QImage>
 #include <QString>
 #include <QStringView>

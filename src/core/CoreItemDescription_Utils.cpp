@@ -1,3 +1,5 @@
+// The groups of property rows that several page component kinds share: border and layout.
+
 #include "CoreItemDescription_Utils.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CoreItemDescription.h"
-
 // The groups of property rows that several page component kinds share.
+
+#include "CoreItemDescription.h"
 
 // Appends the Border rows (colour, style, width 0..255); for the kinds that draw a border.
 void AddBorderRows(TVLItemDescriptionList& list);

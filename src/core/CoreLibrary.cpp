@@ -1,3 +1,5 @@
+// The project's library of pictures and Flash movies: its items, their IDs and file names, lookups.
+
 #include "CoreLibrary.h"
 
 #include "CoreLibrary_Names.h"

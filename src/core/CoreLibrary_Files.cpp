@@ -1,5 +1,4 @@
-// The library's files: the items' private copies and previews, and the saving, export and loading
-// of the library with its "library.xml".
+// The library's files: items' private copies and previews, and saving, exporting and loading it.
 
 #include "CoreLibrary.h"
 

@@ -1,3 +1,5 @@
+// The page document: a page and its action library in one XML document, written and read by one road.
+
 #include "CorePageFile.h"
 
 #include "CoreActionID.h"

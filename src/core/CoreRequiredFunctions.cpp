@@ -1,3 +1,5 @@
+// The JavaScript helper functions an exported page may need, and the writer of their text.
+
 #include "CoreRequiredFunctions.h"
 
 #include "CoreScriptGenerator.h"

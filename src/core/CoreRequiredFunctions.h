@@ -1,5 +1,7 @@
 #pragma once
 
+// The JavaScript helper functions an exported page may need, and the writer of their text.
+
 #include "VEUtils.h"
 
 class TScriptGenerator;

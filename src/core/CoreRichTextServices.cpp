@@ -1,3 +1,5 @@
+// The rich-text services of a run: the shared style table and the answers to rich-text requests.
+
 #include "CoreRichTextServices.h"
 
 #include "CoreActions_Kinds.h"

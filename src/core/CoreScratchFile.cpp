@@ -1,3 +1,5 @@
+// A file of the run's working folders, written under a ".part" name and renamed once complete.
+
 #include "CoreScratchFile.h"
 
 #include <cerrno>

@@ -1,5 +1,7 @@
 #pragma once
 
+// A file of the run's working folders, written under a ".part" name and renamed once complete.
+
 #include <QFile>
 #include <QString>
 

@@ -1,3 +1,5 @@
+// TScriptGenerator: the one text writer of an exported page's HTML, CSS and JavaScript.
+
 #include "CoreScriptGenerator.h"
 
 #include "CoreUtils.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// TScriptGenerator: the one text writer of an exported page's HTML, CSS and JavaScript.
+
 #include <QString>
 
 #include <cstdint>

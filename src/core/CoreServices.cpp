@@ -1,3 +1,5 @@
+// TCoreServices: what one run of the program shares (working folders, dispatchers, library).
+
 #include "CoreServices.h"
 
 #include "CoreDispatcher.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// TCoreServices: what one run of the program shares (working folders, dispatchers, library).
+
 #include <memory>
 
 class TCoreDispatchers;

@@ -1,3 +1,5 @@
+// The page model's own undo steps: a component's whole state, a Text's rich text and a value list.
+
 #include "CoreUndoRedoActions.h"
 
 #include "CoreComponentBase.h"

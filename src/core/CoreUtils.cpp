@@ -1,3 +1,5 @@
+// Small services shared by the page model, the actions and the shell, and the run's working folders.
+
 #include "CoreUtils.h"
 
 #include "CoreServices.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Small services shared by the page model, the actions and the shell, and the run's working folders.
+
 #include "VEAssert.h"
 
 #include <QString>

@@ -1,3 +1,5 @@
+// The web page component, root of every page's tree, and the export of a whole page as one HTML file.
+
 #include "CoreWebPage.h"
 
 #include "CoreComponentsText.h"

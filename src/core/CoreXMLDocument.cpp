@@ -1,3 +1,5 @@
+// The XML documents of the page files and the clipboard: the owning document and its element handles.
+
 #include "CoreXMLDocument.h"
 
 #include "CoreUtils.h"

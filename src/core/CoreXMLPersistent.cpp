@@ -1,3 +1,5 @@
+// The generic mapping between an object's published properties and an XML element, both ways.
+
 #include "CoreXMLPersistent.h"
 
 #include "clRTTI.h"

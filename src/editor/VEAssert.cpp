@@ -1,3 +1,5 @@
+// The system's own exceptions: the failed consistency check and the message it shows the user.
+
 #include "VEAssert.h"
 
 namespace {

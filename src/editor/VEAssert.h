@@ -1,5 +1,7 @@
 #pragma once
 
+// The system's own exceptions and the consistency check that raises them.
+
 #include <stdexcept>
 #include <string>
 

@@ -1,3 +1,5 @@
+// The off-screen bitmap's clipped drawing primitives: fills, lines, dashed lines and frames.
+
 #include "VEBitmap.h"
 
 #include "VEBitmapLowLevel.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The off-screen bitmap with clipped drawing primitives.
+
 #include "VEBitmapBase.h"
 
 // The off-screen bitmap with clipped drawing primitives: fills, horizontal, vertical and Bresenham

@@ -1,3 +1,5 @@
+// The 32-bit ARGB off-screen bitmap: its pixel memory, pictures and text drawn in, transfers out.
+
 #include "VEBitmapBase.h"
 
 #include "VEAssert.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The 32-bit ARGB off-screen bitmap: its pixel memory, pictures and text drawn in, transfers out.
+
 #include "VEBitmapUtils.h"
 #include "VEMath.h"
 

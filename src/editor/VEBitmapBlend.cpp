@@ -1,3 +1,5 @@
+// Alpha blending of ARGB pixels: the plain, SSE2 and AVX2 routines and the choice between them.
+
 #include "VEBitmapBlend.h"
 
 #include "VESystem.h"

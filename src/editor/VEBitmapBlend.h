@@ -1,5 +1,7 @@
 #pragma once
 
+// Alpha blending of ARGB pixels through eight replaceable routines.
+
 #include "VEBitmapUtils.h"
 
 #include <optional>

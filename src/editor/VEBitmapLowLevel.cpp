@@ -1,3 +1,5 @@
+// Runs of pixels and the block and stretch transfers between two bitmaps.
+
 #include "VEBitmapLowLevel.h"
 
 #include "VEAssert.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Runs of pixels and the block and stretch transfers between two bitmaps.
+
 #include "VEBitmapUtils.h"
 #include "VEMath.h"
 

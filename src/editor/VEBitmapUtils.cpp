@@ -1,3 +1,5 @@
+// Pixel and colour types of the pixel engine and the conversions between them.
+
 #include "VEBitmapUtils.h"
 
 #include <QGuiApplication>

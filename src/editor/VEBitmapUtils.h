@@ -1,9 +1,9 @@
 #pragma once
 
+// Pixel and colour types of the pixel engine and the conversions between them.
+
 #include <cstdint>
 #include <vector>
-
-// Pixel and colour types of the pixel engine and the conversions between them.
 
 // A 32-bit pixel or colour: alpha in bits 24-31, then red, green and blue. Alpha 0 is fully
 // transparent, 255 fully opaque.

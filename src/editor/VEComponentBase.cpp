@@ -1,3 +1,5 @@
+// The component tree: TVEComponent, the base of everything on the design surface, its list and class.
+
 #include "VEComponentBase.h"
 
 #include "VEAssert.h"

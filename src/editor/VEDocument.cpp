@@ -1,3 +1,5 @@
+// The document an editor control shows and edits: the component tree's root, its ID index, its extent.
+
 #include "VEDocument.h"
 
 #include "VEAssert.h"

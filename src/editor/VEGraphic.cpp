@@ -1,3 +1,5 @@
+// Decoded pictures (BMP, GIF, PNG or JPEG) that a bitmap can be assigned from.
+
 #include "VEGraphic.h"
 
 #include "VEAssert.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Decoded pictures (BMP, GIF, PNG or JPEG) that a bitmap can be assigned from.
+
 #include <QImage>
 #include <QString>
 

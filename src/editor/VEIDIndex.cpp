@@ -1,3 +1,5 @@
+// The index from IDs to the components of one tree, kept up to date by the editor's own changes.
+
 #include "VEIDIndex.h"
 
 #include "VEUtils.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The index from IDs to the components of one tree, kept up to date by the editor's own changes.
+
 #include "VEComponentBase.h"
 
 #include <QString>

@@ -1,3 +1,5 @@
+// Integer geometry shared by the pixel engine, the component tree and the design surface.
+
 #include "VEMath.h"
 
 #include <algorithm>

@@ -1,8 +1,9 @@
 #pragma once
 
+// Integer geometry shared by the pixel engine, the component tree and the design surface.
+
 #include <cstdint>
 
-// Integer geometry shared by the pixel engine, the component tree and the design surface.
 // Rectangles exclude their right and bottom edges: (0, 0, 10, 10) covers pixels 0..9 in both directions.
 
 struct TPoint

@@ -1,5 +1,7 @@
 #pragma once
 
+// A scope guard: runs a callable when the scope ends, also when an exception leaves it.
+
 #include <exception>
 #include <utility>
 

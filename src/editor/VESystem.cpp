@@ -1,3 +1,5 @@
+// The processor features that select the pixel routines, and the probe that sets them.
+
 #include "VESystem.h"
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -1,3 +1,5 @@
+// Undo and redo: steps, groups of steps, the two stacks and the manager that records and moves steps.
+
 #include "VEUndoRedo.h"
 
 #include "VEAssert.h"

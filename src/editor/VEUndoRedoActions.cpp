@@ -1,3 +1,5 @@
+// The undo steps of the editor control's own operations: add or delete, property change, selection.
+
 #include "VEUndoRedoActions.h"
 
 #include "VEAssert.h"

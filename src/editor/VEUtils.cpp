@@ -1,3 +1,5 @@
+// Small shared helpers of the visual editor library: GUID strings, sets, 64-bit rectangles, names.
+
 #include "VEUtils.h"
 
 #include <QRandomGenerator>

@@ -1,3 +1,5 @@
+// Z-order writes to the children of one parent, replayed on a linked copy and applied together.
+
 #include "VEZOrderBatch.h"
 
 #include <algorithm>

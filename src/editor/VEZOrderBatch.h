@@ -1,6 +1,7 @@
+#pragma once
+
 // Z-order writes to the children of one parent, replayed on a linked copy of their order and
 // applied together: owns the copy, a cursor into it and the labels that order its entries.
-#pragma once
 
 #include <QHash>
 

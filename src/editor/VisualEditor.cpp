@@ -1,3 +1,5 @@
+// The editor control: the design surface over a document, with its selection, undo and operations.
+
 #include "VisualEditor.h"
 
 #include "VEAssert.h"

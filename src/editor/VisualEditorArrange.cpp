@@ -1,7 +1,7 @@
-// The commands of the editor control that act on the whole selection: alignment, gravity, z-order,
-// and the keyboard that moves, re-layers and deletes the selection. Each command is one update
-// bracket and one undo group, and writes through SetCompProperty, except sending to the back and
-// bringing to the front, which make the new order in one pass and record the same steps.
+// The editor control's commands on the whole selection: alignment, gravity, z-order and the keyboard.
+// Each command is one update bracket and one undo group, and writes through SetCompProperty, except
+// sending to the back and bringing to the front, which make the new order in one pass and record the
+// same steps.
 
 #include "VisualEditor.h"
 #include "VEUndoRedoActions.h"

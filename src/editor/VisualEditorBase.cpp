@@ -1,3 +1,5 @@
+// The scrolling design surface: grid, scroll bars, update brackets and the paint pipeline.
+
 #include "VisualEditorBase.h"
 
 #include "VEAssert.h"

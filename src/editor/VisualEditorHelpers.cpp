@@ -1,5 +1,4 @@
-// TVEVisualHelpers: the overlays of the editor control (guides, selection frames, rubber band,
-// handles) and the hit test of the handles.
+// TVEVisualHelpers: the editor control's overlays (guides, frames, rubber band, handles), their hit test.
 
 #include "VisualEditor.h"
 

@@ -1,6 +1,4 @@
-// The mouse side of the editor control: the edit states with their entry and exit actions, the
-// press, move and release handling, snapping, the rubber-band selection and the end of a drag when
-// the focus is lost.
+// The editor control's mouse: edit states, press, move and release, snapping, rubber band, lost focus.
 
 #include "VisualEditor.h"
 

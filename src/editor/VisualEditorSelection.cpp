@@ -1,5 +1,4 @@
-// The selection of the editor control: TVESelection, selecting and unselecting with undo, moving the
-// selection, and the two deferred selection events.
+// The editor control's selection: TVESelection, selecting with undo, moving it, its deferred events.
 
 #include "VisualEditor.h"
 

@@ -1,3 +1,5 @@
+// Published properties read and written by name, persistent objects, class descriptions, registries.
+
 #include "clRTTI.h"
 
 #include <QCoreApplication>

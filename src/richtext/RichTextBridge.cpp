@@ -1,3 +1,5 @@
+// The bridge between a rich-text document with its style sheet and the QTextDocument that edits it.
+
 #include "RichTextBridge.h"
 
 #include "RichTextTags.h"

@@ -1,3 +1,5 @@
+// The rich-text document: paragraphs of runs, pictures and line breaks, and tables of cell documents.
+
 #include "RichTextDocument.h"
 
 #include <QBuffer>

@@ -1,3 +1,5 @@
+// Draws a rich-text document as the page shows it, into a transparent image at 96 dpi.
+
 #include "RichTextRender.h"
 
 #include "RichTextBridge.h"

@@ -1,3 +1,5 @@
+// The rich-text stream: our own versioned binary form of a document, its writer and its reader.
+
 #include "RichTextStream.h"
 
 #include <QCoreApplication>

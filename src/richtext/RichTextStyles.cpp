@@ -1,3 +1,5 @@
+// Text and paragraph styles as values, and the style sheet that numbers them.
+
 #include "RichTextStyles.h"
 
 #include "RichTextDocument.h"

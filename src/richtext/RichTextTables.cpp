@@ -1,3 +1,5 @@
+// The structural edits of a rich-text table: rows and columns in and out, merging and splitting cells.
+
 #include "RichTextTables.h"
 
 #include <algorithm>

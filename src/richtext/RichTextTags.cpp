@@ -1,3 +1,5 @@
+// Item tags held as comma text, such as a hyperlink's target and address.
+
 #include "RichTextTags.h"
 
 namespace {

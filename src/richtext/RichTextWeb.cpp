@@ -1,3 +1,5 @@
+// The web form of rich text: a style sheet of one rule per style and the body HTML of a document.
+
 #include "RichTextWeb.h"
 
 #include <algorithm>

@@ -1,5 +1,4 @@
-// Page writer of the action tests: pages of the real kinds on the real web page, their events
-// carrying every action kind, exported by the program's own page export.
+// Page writer of the browser's action tests: pages whose events carry every action kind, exported.
 //   browser_actions_writer <case> <output file>      cases: kinds, hostile
 // Beside the page it writes next.html (a target for the navigating actions) and the images below
 // images/, copied from the program's image library.

@@ -1,3 +1,5 @@
+// Page writer of the browser's end-to-end test: the page the end-to-end scenario exports.
+//
 // Runs the end-to-end scenario of the program's windows and keeps the page the first window
 // exports: `browser_endtoend_writer scenario <output file>`. Beside the page, "<output>.json" names
 // the pasted components by kind and the texts the scenario gave.

@@ -1,5 +1,5 @@
-// Builds a page around the real web page component and a button and exports it with the program's
-// own export: `browser_export_writer page <output file>`.
+// Page writer of the browser's export test: a page with a button, exported by the program's export.
+//   browser_export_writer page <output file>
 
 #include "CoreComponentsForm.h"
 #include "PageWriterSupport.h"

@@ -1,4 +1,4 @@
-// Pages of form controls for the browser tests, exported with the program's own page export:
+// Page writer of the browser's form tests: pages of form controls, exported by the program's export:
 //   browser_form_writer controls <output file>   every event of the button, edit, memo, check box,
 //                                                radio button and form runs its actions; two radio
 //                                                groups; two forms with fields anywhere on the page,

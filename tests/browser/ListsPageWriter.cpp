@@ -1,5 +1,5 @@
-// Builds pages with combo boxes, list boxes and timers around the real web page component and exports
-// them with the program's own export: `browser_lists_writer <case> <output file>`.
+// Page writer of the browser's list tests: combo boxes, list boxes and timers, exported by the program.
+//   browser_lists_writer <case> <output file>
 //   lists    a combo box whose values and "Anything" run their actions, a list box with a selected
 //            option and focus actions, an enabled timer with per-tick and per-iteration actions, and a
 //            disabled timer started by a button, with a delay of 0 that the export raises to 1 ms.

@@ -1,6 +1,5 @@
-// Builds a page of pictures, a Flash movie and an inline frame around the real web page component,
-// copies the library files beside it as the export does and exports it with the program's own
-// export: `browser_media_writer media <output file>`.
+// Page writer of the browser's media test: pictures, a Flash movie and an inline frame, exported.
+// The library files go beside the page as the export puts them: `browser_media_writer media <output file>`.
 
 #include "CoreComponentsMedia.h"
 #include "CoreLibrary.h"

@@ -1,7 +1,7 @@
-// Builds pages of panels holding components (nested panels, borders of every kind) and exports them
-// with the program's own export: `browser_panel_writer <case> <output file>`. Beside the page it
-// writes <output file>.layout.json: every component's document bounds as the design surface places
-// them, which the browser test compares with the boxes Chromium lays out.
+// Page writer of the browser's panel tests: nested panels with borders of every kind, exported.
+// `browser_panel_writer <case> <output file>`. Beside the page it writes <output file>.layout.json:
+// every component's document bounds as the design surface places them, which the browser test
+// compares with the boxes Chromium lays out.
 
 #include "CoreComponentsForm.h"
 #include "CoreComponentsPanel.h"

@@ -1,6 +1,5 @@
-// Builds a page with library pictures, saves it as a project, opens that project into a new page
-// and exports it through the program's own roads: `browser_project_writer page <output file>`.
-// What the browser then sees has been through the project file and back.
+// Page writer of the browser's project test: a page saved as a project, opened again and exported.
+// `browser_project_writer page <output file>`: what the browser sees has been through the project file.
 
 #include "CoreComponentsForm.h"
 #include "CoreLibrary.h"

@@ -1,3 +1,5 @@
+// Page writer of the browser's rich-text tests: Text components and Text actions, exported.
+//
 // Builds pages of Text components and Text actions and exports them with the program's own export
 // and rich-text services: `browser_richtext_writer <case> <output file>`. Beside the page it writes
 // <output file>.layout.json: each Text's bounds on the design surface and, for the long paragraph,

@@ -1,5 +1,4 @@
-// Shared test main: one QApplication for the whole run (widget tests need one), offscreen unless
-// the caller chose another platform.
+// Shared test main: one QApplication for the whole run, offscreen unless the caller chose another.
 #include <QApplication>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// Tests of action references and events: registration, XML, copies, trees and event functions.
+
 #include "ActionTestSupport.h"
 #include "CoreActionID.h"
 #include "CoreActions_Kinds.h"

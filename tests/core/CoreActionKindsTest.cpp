@@ -1,3 +1,5 @@
+// Tests of the action kinds: parameter values, the Text kind's rich text, scripts and detail lines.
+
 #include "ActionTestSupport.h"
 #include "CoreActionsUtils.h"
 #include "CoreActions_Kinds.h"

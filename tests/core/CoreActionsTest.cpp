@@ -1,3 +1,5 @@
+// Tests of actions, their list, container and library: copies, XML, purges, lookups and rows.
+
 #include "ActionTestSupport.h"
 #include "CoreActionID.h"
 #include "CoreActionLibrary.h"

@@ -1,3 +1,5 @@
+// Tests of the action catalogue: the twenty kinds with their names and hints, and the allowed lists.
+
 #include "CoreActionsUtils.h"
 #include "CoreActions_Kinds.h"
 

@@ -1,3 +1,5 @@
+// Tests of the background work: tasks on the pool, their results and failures, and the final join.
+
 #include "CoreBackgroundWork.h"
 #include "CoreActions_Kinds.h"
 #include "CoreLibrary.h"

@@ -1,3 +1,5 @@
+// Tests of the drawing helpers of page components: tiling, colours, alpha, arrows, borders, look-alikes.
+
 #include "CoreBitmapUtils.h"
 
 #include "CoreUtils.h"

@@ -1,3 +1,5 @@
+// Tests of the preview browsers: the shortcut holders, the default browser's lookup and the launch.
+
 #include "CoreBrowsers.h"
 
 #include "VEScopeGuard.h"

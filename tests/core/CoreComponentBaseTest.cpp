@@ -1,3 +1,5 @@
+// Tests of the page component base: visibility, events and their actions, copies, event functions, rows.
+
 #include "ActionTestSupport.h"
 #include "CoreActions_Kinds.h"
 #include "CoreComponentBase.h"

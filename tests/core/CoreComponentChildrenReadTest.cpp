@@ -1,3 +1,5 @@
+// Tests of reading a page of many components: a settled tree, or the first fault in the file.
+
 #include "CoreComponents.h"
 #include "CoreComponentsCheck.h"
 #include "CoreComponentsForm.h"

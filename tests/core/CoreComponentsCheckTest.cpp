@@ -1,5 +1,4 @@
-// The check box and radio button kinds: stored attributes, the radio group rule, export, hostile
-// text, painting and rows.
+// Tests of the check box and radio button kinds: attributes, the radio group rule, export, painting.
 
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsCheck.h"

@@ -1,4 +1,4 @@
-// The button, edit and memo kinds: stored attributes, export, hostile text, painting and rows.
+// Tests of the button, edit and memo kinds: stored attributes, export, hostile text, painting and rows.
 
 #include "CoreActions_Kinds.h"
 #include "CoreBitmapUtils.h"

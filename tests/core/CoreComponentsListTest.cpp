@@ -1,5 +1,4 @@
-// The combo box and list box kinds: stored attributes and values, the OnChange dispatch by value,
-// export with hostile option texts, painting and rows.
+// Tests of the combo box and list box kinds: values, the dispatch by value, export, painting and rows.
 
 #include "CoreActions_Kinds.h"
 #include "CoreBitmapUtils.h"

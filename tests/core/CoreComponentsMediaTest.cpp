@@ -1,5 +1,4 @@
-// The picture, Flash and inline-frame kinds: stored attributes, sizes taken from pictures, export
-// with hostile file names and addresses, the roll-over script, painting and rows.
+// Tests of the picture, Flash and inline-frame kinds: attributes, sizes, export, roll-over, painting.
 
 #include "CoreActions_Kinds.h"
 #include "CoreBitmapUtils.h"

@@ -1,5 +1,4 @@
-// The panel kind: its frame and client area, nested children in the page file and the export, the
-// border width's limit, painting with the cached tiled picture, rows, actions and events.
+// Tests of the panel kind: frame and client area, nested children, border limit, painting, events.
 
 #include "CoreActions_Kinds.h"
 #include "CoreBitmapUtils.h"

@@ -1,3 +1,5 @@
+// Tests of what the page kinds share: value lists, class lookups, placeholders, load rules, escaping.
+
 #include "ActionTestSupport.h"
 #include "CoreActions_Kinds.h"
 #include "CoreComponentLoad.h"

@@ -1,5 +1,4 @@
-// The Text kind and the rich-text services: its rule and element, the cached rendering, the
-// services' style table, cleaning, pictures written by an export, and unreadable texts kept.
+// Tests of the Text kind and the rich-text services: rendering, style table, cleaning, export, reading.
 
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsText.h"

@@ -1,4 +1,4 @@
-// The timer kind: its iterations, its script, its value list in the page file, painting and rows.
+// Tests of the timer kind: its iterations, its script, its value list in the page file, painting, rows.
 
 #include "CoreActions_Kinds.h"
 #include "CoreBitmapUtils.h"

@@ -1,5 +1,4 @@
-// The form kind: its element, the reset and submit functions over its fields wherever they are
-// placed, its helper functions, painting, rows and what it keeps through a load.
+// Tests of the form kind: its element, reset and submit over its fields, helpers, painting, loading.
 
 #include "CoreActions_Kinds.h"
 #include "CoreBitmapUtils.h"

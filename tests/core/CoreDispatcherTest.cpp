@@ -1,3 +1,5 @@
+// Tests of the dispatchers: handler order, tokens, changes during a fire, exceptions and arguments.
+
 #include "CoreDispatcher.h"
 
 #include "VEAssert.h"

@@ -1,3 +1,5 @@
+// Tests of the property editor's row descriptions: counting, sorting, shared rows, pictures, lists.
+
 #include "CoreItemDescription.h"
 #include "CoreItemDescription_Utils.h"
 

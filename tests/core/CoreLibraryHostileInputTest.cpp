@@ -1,5 +1,4 @@
-// The library against hostile input: a damaged "library.xml", and links where its files are read
-// or written.
+// Tests of the library against hostile input: a damaged "library.xml", and links where files are read.
 
 #include "LibraryTestSupport.h"
 

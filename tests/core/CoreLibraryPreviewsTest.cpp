@@ -1,5 +1,4 @@
-// The library's pictures and movies: previews, private copies, the file checks and a load that
-// decodes while the caller goes on.
+// Tests of the library's pictures and movies: previews, private copies, file checks, background loads.
 
 #include "LibraryTestSupport.h"
 

@@ -1,3 +1,5 @@
+// Tests of the library: unique file names, IDs, renames, loading files, "library.xml" and exports.
+
 #include "CoreXMLDocument.h"
 #include "LibraryTestSupport.h"
 

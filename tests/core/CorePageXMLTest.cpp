@@ -1,3 +1,5 @@
+// Tests of the page XML: the golden file, the read's failures and limits, and the fuzzers' findings.
+
 #include "CoreActions_Kinds.h"
 #include "CoreComponentLoad.h"
 #include "PageTestKinds.h"

@@ -1,3 +1,5 @@
+// Tests of the JavaScript helper functions: the flag set, its closure and the helpers' exact text.
+
 #include "CoreRequiredFunctions.h"
 #include "CoreScriptGenerator.h"
 

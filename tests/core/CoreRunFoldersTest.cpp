@@ -1,3 +1,5 @@
+// Tests of the run's working folders: private folders, fallbacks, deletion, and the run's services.
+
 #include "CoreDispatcher.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"

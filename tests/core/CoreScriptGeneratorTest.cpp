@@ -1,3 +1,5 @@
+// Tests of the script generator: its exact text, the CSS it re-indents and saving to its file.
+
 #include "CoreScriptGenerator.h"
 #include "CoreUtils.h"
 

@@ -1,3 +1,5 @@
+// Tests of the page model's undo steps: a pasted component's snapshot, a rich text and a value list.
+
 #include "CoreUndoRedoActions.h"
 #include "PageTestKinds.h"
 

@@ -1,3 +1,5 @@
+// Tests of the shared small services: Base64, web addresses, text, IDs, colours and escaping.
+
 #include "CoreUtils.h"
 
 #include <QBuffer>

@@ -1,3 +1,5 @@
+// Tests of the web page component and the page export: golden pages, left-out actions, raw-text check.
+
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsCheck.h"
 #include "CoreComponentsForm.h"

@@ -1,3 +1,5 @@
+// Tests of the XML documents: what a load accepts and refuses, elements, and the pinned saved forms.
+
 #include "CoreUtils.h"
 #include "CoreXMLDocument.h"
 

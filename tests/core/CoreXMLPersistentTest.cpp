@@ -1,3 +1,5 @@
+// Tests of the mapping between published properties and XML: the golden text, reading and writing.
+
 #include "CoreXMLPersistent.h"
 #include "clRTTI.h"
 

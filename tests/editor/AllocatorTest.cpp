@@ -1,3 +1,5 @@
+// Tests that every allocation of the process comes from mimalloc.
+
 #include <QString>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the system's exceptions and the scope guard.
+
 #include "VEAssert.h"
 #include "VEScopeGuard.h"
 

@@ -1,3 +1,5 @@
+// Tests of the bitmap base and decoded pictures: views, assignments, sizes, transfers and text.
+
 #include "VEBitmapBase.h"
 
 #include "BitmapTestSupport.h"

@@ -1,3 +1,5 @@
+// Tests of alpha blending: each routine against its formula, and the choice of plain or SIMD routines.
+
 #include "VEBitmapBlend.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of pixel runs, block transfers and stretching between bitmaps.
+
 #include "VEBitmapLowLevel.h"
 
 #include "BitmapTestSupport.h"

@@ -1,3 +1,5 @@
+// Tests of the bitmap's drawing primitives: lines, rectangles, dashes and frames.
+
 #include "VEBitmap.h"
 
 #include "BitmapTestSupport.h"

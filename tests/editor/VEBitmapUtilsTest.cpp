@@ -1,3 +1,5 @@
+// Tests of the pixel engine's colour conversions and the processor probe.
+
 #include "VEBitmapUtils.h"
 #include "VESystem.h"
 

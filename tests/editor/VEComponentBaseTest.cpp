@@ -1,3 +1,5 @@
+// Tests of the component tree: names, hit tests, traversal, painting, class registry, lists, bounds.
+
 #include "TestComponents.h"
 #include "VEDocument.h"
 

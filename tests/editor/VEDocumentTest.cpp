@@ -1,3 +1,5 @@
+// Tests of the document an editor control edits, on its own and through the editor.
+//
 // The document on its own, without an editor control: lookups by ID, z-order writes held back and
 // settled, the extent of the root's children; and through the editor, an undo that puts back
 // deleted and re-layered components exactly.

@@ -1,3 +1,5 @@
+// Tests of the ID index: it finds every component it was told of without walking the tree again.
+
 #include "EditorTestSupport.h"
 #include "VEIDIndex.h"
 

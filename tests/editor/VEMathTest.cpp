@@ -1,3 +1,5 @@
+// Tests of the integer geometry: MulDiv, constraints, and clipping of lines and rectangles.
+
 #include "VEMath.h"
 
 #include "BitmapTestSupport.h"

@@ -1,3 +1,5 @@
+// Tests of the editor's undo steps: adding and deleting, property changes and selection changes.
+
 #include "EditorTestSupport.h"
 #include "VEUndoRedoActions.h"
 

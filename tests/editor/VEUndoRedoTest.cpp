@@ -1,3 +1,5 @@
+// Tests of undo and redo: the stacks, groups and their nesting, cancelling and notifications.
+
 #include "VEUndoRedo.h"
 
 #include "VEAssert.h"

@@ -1,3 +1,5 @@
+// Tests of the editor library's small helpers: GUID strings, rectangles, saturation and sets.
+
 #include "VEUtils.h"
 
 #include <QRegularExpression>

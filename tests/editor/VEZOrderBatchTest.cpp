@@ -1,3 +1,5 @@
+// Tests of the z-order batch: it ends as the moves one after the other would.
+
 #include "TestComponents.h"
 #include "VEZOrderBatch.h"
 

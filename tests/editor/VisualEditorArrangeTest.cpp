@@ -1,3 +1,5 @@
+// Tests of the editor control's arrange commands: alignment, gravity, z-order, arrows and Delete.
+
 #include "EditorTestSupport.h"
 
 #include <QAction>

@@ -1,3 +1,5 @@
+// Tests of the scrolling design surface: the grid, the paint pipeline, update brackets, scroll bars.
+
 #include "EditorTestSupport.h"
 #include "VisualEditorBase.h"
 

@@ -1,5 +1,4 @@
-// The editor's document: painting and the document size, New, Load, Save and Save As, and the
-// clipboard requests it hands to the host.
+// Tests of the editor's document: painting and size, New, Load, Save, Save As and clipboard requests.
 
 #include "EditorFixture.h"
 

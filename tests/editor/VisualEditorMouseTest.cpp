@@ -1,3 +1,5 @@
+// Tests of the editor control's mouse: snapping, inserting, selecting, dragging, moving into panels.
+
 #include "EditorTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the editor control: lookups by ID, adding components, containers and the selection.
+
 #include "EditorFixture.h"
 #include "VEUndoRedoActions.h"
 

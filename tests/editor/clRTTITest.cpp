@@ -1,3 +1,5 @@
+// Tests of published properties and class descriptions: reading and writing by name, kinds, order.
+
 #include "TestComponents.h"
 #include "clRTTI.h"
 

@@ -1,3 +1,5 @@
+// Fuzzer of a user's editing of a web page, one command at a time, with undo and redo checked.
+//
 // libFuzzer target: a user's editing of a web page, read from the input one command at a time (a
 // byte naming the command, then the bytes it takes): adding components of twelve kinds into the
 // page or a panel, selecting, deleting, moving, aligning, arranging, writing properties, copying,

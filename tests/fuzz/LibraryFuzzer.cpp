@@ -1,3 +1,5 @@
+// Fuzzer of a received project's "library.xml", loaded, exported and saved as a project loads it.
+//
 // libFuzzer target: a received project's "library.xml". Each input is the library file of a project
 // folder that also holds a few pictures and a movie, loaded as the project open loads it (its files
 // taken). Whatever it holds, the library keeps only items that follow the name rules, each ID and

@@ -1,3 +1,5 @@
+// Fuzzer of the page XML reader on a page with its editor, and of the export of what it reads.
+//
 // libFuzzer target: the page XML reader on a page with its editor. An input is loaded through the
 // project load's own road (LoadPageDocument: page, then library, retargeting and purge), once on
 // the test page and once on the program's web page, with the program's registered kinds beside the

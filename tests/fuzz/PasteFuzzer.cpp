@@ -1,3 +1,5 @@
+// Fuzzer of the paste of clipboard data into a web page, with its undo and redo.
+//
 // libFuzzer target: the paste of clipboard data into a web page. The first byte of an input chooses
 // whether the page's panel is the one selected component (so the paste goes into it) and whether
 // the stored IDs are kept, as after a cut; the rest is the data under the program's clipboard type.

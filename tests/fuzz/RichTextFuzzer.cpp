@@ -1,3 +1,5 @@
+// Fuzzer of the rich-text stream on arbitrary bytes: reading, writing, rendering and its web form.
+//
 // libFuzzer target: arbitrary bytes read as a rich-text stream. Whatever reads must write back to
 // bytes that read the same, render into a small image, be laid out and drawn whole, and give a style
 // sheet and body HTML made only of the rules, tags, attributes and values the writer makes. Anything

@@ -1,3 +1,5 @@
+// Tests of the rich-text bridge to QTextDocument and of the rendering as the page shows it.
+
 #include "RichTextBridge.h"
 #include "RichTextRender.h"
 

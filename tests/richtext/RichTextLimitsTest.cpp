@@ -1,3 +1,5 @@
+// Tests of the rich-text stream's limits: the writer and reader at each limit and one past it.
+
 #include "RichTextStream.h"
 
 #include "RichTextFixtures.h"

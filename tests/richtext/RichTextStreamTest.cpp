@@ -1,3 +1,5 @@
+// Tests of the rich-text stream: pinned bytes, versions, clamped and hostile streams, tables.
+
 #include "RichTextStream.h"
 
 #include "RichTextFixtures.h"

@@ -1,3 +1,5 @@
+// Tests of text and paragraph styles, the style sheet, and item tags.
+
 #include "RichTextDocument.h"
 #include "RichTextStream.h"
 #include "RichTextTags.h"

@@ -1,3 +1,5 @@
+// Tests of the structural edits of rich-text tables: new cells, merging, deleting around merged cells.
+
 #include "RichTextTables.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the web form of rich text: the golden style sheet and body, hostile text, blanks, tables.
+
 #include "RichTextWeb.h"
 
 #include "CoreUtils.h"

@@ -1,3 +1,5 @@
+// A tree whose rows are painted over coloured bands; the action editor's list of actions is one.
+
 #include "c_ColoredVirtualDrawTree.h"
 
 #include <QHeaderView>

@@ -1,3 +1,5 @@
+// Single-line fields of the action parameter dialogs that check their text when the user leaves them.
+
 #include "c_EditValidate.h"
 
 #include "CoreActions_Kinds.h"

@@ -1,3 +1,5 @@
+// Labels that pop up a menu of all choices when clicked, as in the action editor's title line.
+
 #include "c_LabelPopup.h"
 
 #include "u_GuardedSlot.h"

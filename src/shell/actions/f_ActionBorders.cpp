@@ -1,3 +1,5 @@
+// The "Change borders ..." dialog: the colour, style and width of a Border action.
+
 #include "f_ActionBorders.h"
 
 #include "CoreActions_Kinds.h"

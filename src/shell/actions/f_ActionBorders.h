@@ -1,5 +1,7 @@
 #pragma once
 
+// The "Change borders ..." dialog: the colour, style and width of a Border action.
+
 #include <QDialog>
 
 class QComboBox;

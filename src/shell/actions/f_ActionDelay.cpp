@@ -1,3 +1,5 @@
+// The "Change Delay ..." dialog: the new delay of a Delay action in milliseconds.
+
 #include "f_ActionDelay.h"
 
 #include "CoreActions_Kinds.h"

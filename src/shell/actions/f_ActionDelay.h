@@ -1,5 +1,7 @@
 #pragma once
 
+// The "Change Delay ..." dialog: the new delay of a Delay action in milliseconds.
+
 #include <QDialog>
 
 class QPushButton;

@@ -1,3 +1,5 @@
+// The action editor: the dialog that builds the list of actions one event of a component runs.
+
 #include "f_ActionEditor.h"
 
 #include "f_ActionEditorTrees.h"

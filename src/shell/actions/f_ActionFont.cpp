@@ -1,3 +1,5 @@
+// The "Change font ..." dialog: the colour, family, size, italic and bold of a Font action.
+
 #include "f_ActionFont.h"
 
 #include "CoreActions_Kinds.h"

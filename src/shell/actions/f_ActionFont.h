@@ -1,5 +1,7 @@
 #pragma once
 
+// The "Change font ..." dialog: the colour, family, size, italic and bold of a Font action.
+
 #include <QDialog>
 #include <QStringList>
 

@@ -1,3 +1,5 @@
+// The "Go to URL ..." dialog: the address and the target window of a GoTo action.
+
 #include "f_ActionGoto.h"
 
 #include "CoreActions_Kinds.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The "Go to URL ..." dialog: the address and the target window of a GoTo action.
+
 #include <QDialog>
 
 class QComboBox;

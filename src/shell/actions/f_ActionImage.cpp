@@ -1,3 +1,5 @@
+// The "Choose image" dialog of the Image and BackImage actions: a library picture, or none.
+
 #include "f_ActionImage.h"
 
 #include "CoreActions_Kinds.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The "Choose image" dialog of the Image and BackImage actions: a library picture, or none.
+
 #include "CoreDispatcher.h"
 #include "u_LibraryDialogs.h"
 

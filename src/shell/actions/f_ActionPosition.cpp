@@ -1,3 +1,5 @@
+// The "Change position ..." dialog: fixed values, or deltas with their constraints, of a Position action.
+
 #include "f_ActionPosition.h"
 
 #include "c_EditValidate.h"

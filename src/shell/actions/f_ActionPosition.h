@@ -1,5 +1,7 @@
 #pragma once
 
+// The "Change position ..." dialog: fixed values, or deltas with their constraints, of a Position action.
+
 #include "CoreActions_Kinds.h"
 
 #include <QDialog>

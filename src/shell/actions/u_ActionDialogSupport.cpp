@@ -1,3 +1,5 @@
+// What the action editor and its parameter dialogs share: frame, OK and Cancel, placement, colours.
+
 #include "u_ActionDialogSupport.h"
 
 #include "CoreUtils.h"

@@ -1,3 +1,5 @@
+// The "Browser(s) List" dialog: the preview browsers, and which of them F12 and Ctrl+F12 open.
+
 #include "f_BrowserList.h"
 
 #include "VEScopeGuard.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The "Browser(s) List" dialog: the preview browsers, and which of them F12 and Ctrl+F12 open.
+
 #include "CoreBrowsers.h"
 #include "f_EditBrowser.h"
 

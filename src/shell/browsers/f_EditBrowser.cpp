@@ -1,3 +1,5 @@
+// The "Edit Browser..." dialog: the name, executable and role of one preview browser.
+
 #include "f_EditBrowser.h"
 
 #include <QCheckBox>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The "Edit Browser..." dialog: the name, executable and role of one preview browser.
+
 #include "CoreBrowsers.h"
 
 #include <QDialog>

@@ -1,3 +1,5 @@
+// The read-only viewer of one component's exported HTML, CSS and JavaScript.
+
 #include "f_ViewExported.h"
 
 #include "CoreComponentBase.h"

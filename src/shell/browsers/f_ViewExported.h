@@ -1,5 +1,7 @@
 #pragma once
 
+// The read-only viewer of one component's exported HTML, CSS and JavaScript.
+
 #include <QWidget>
 
 class QLabel;

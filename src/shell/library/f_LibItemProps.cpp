@@ -1,3 +1,5 @@
+// The "Library item properties" dialog: an item's name and its local file or web address.
+
 #include "f_LibItemProps.h"
 
 #include "CoreDispatcher.h"

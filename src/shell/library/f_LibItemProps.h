@@ -1,5 +1,7 @@
 #pragma once
 
+// The "Library item properties" dialog: an item's name and its local file or web address.
+
 #include "u_LibraryDialogs.h"
 
 #include <QDialog>

@@ -1,3 +1,5 @@
+// The "Library" tool window: the library's pictures and movies, its filters and its item commands.
+
 #include "f_Library.h"
 
 #include "CoreLibrary.h"

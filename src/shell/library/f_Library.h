@@ -1,5 +1,7 @@
 #pragma once
 
+// The "Library" tool window: the library's pictures and movies, its filters and its item commands.
+
 #include "CoreDispatcher.h"
 #include "u_Configuration.h"
 #include "u_LibraryDialogs.h"

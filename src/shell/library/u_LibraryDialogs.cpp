@@ -1,3 +1,5 @@
+// The file choosers of the library windows, and the checked road from a chosen file to a library item.
+
 #include "u_LibraryDialogs.h"
 
 #include "CoreLibrary.h"

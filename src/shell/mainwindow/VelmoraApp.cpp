@@ -1,3 +1,5 @@
+// One run of the program: its shared services, its windows and the registration of component kinds.
+
 #include "VelmoraApp.h"
 
 #include "CoreActionLibrary.h"

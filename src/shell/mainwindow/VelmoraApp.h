@@ -1,5 +1,7 @@
 #pragma once
 
+// One run of the program: its shared services, its windows and the registration of component kinds.
+
 #include "CoreUtils.h"
 #include "f_MainProject.h"
 

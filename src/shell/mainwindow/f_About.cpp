@@ -1,3 +1,5 @@
+// The About box: picture, rights notice, library credits, version line and the product's web pages.
+
 #include "f_About.h"
 
 #include "VelmoraSettings.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The About box: picture, rights notice, library credits, version line and the product's web pages.
+
 #include <QDialog>
 
 #include <functional>

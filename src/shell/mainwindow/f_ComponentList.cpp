@@ -1,3 +1,5 @@
+// The component palette: one line per component kind, pressed, double-clicked or dragged to place it.
+
 #include "f_ComponentList.h"
 
 #include "CoreComponents.h"

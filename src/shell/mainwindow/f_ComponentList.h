@@ -1,5 +1,7 @@
 #pragma once
 
+// The component palette: one line per component kind, pressed, double-clicked or dragged to place it.
+
 #include "VEComponentBase.h"
 #include "VEMath.h"
 

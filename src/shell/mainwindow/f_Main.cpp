@@ -1,3 +1,5 @@
+// The main window: hosts the design surface, carries the program's commands and decides when it may end.
+
 #include "f_Main.h"
 
 #include "CoreServices.h"

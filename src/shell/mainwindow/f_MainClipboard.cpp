@@ -1,3 +1,5 @@
+// The main window's clipboard: Cut, Copy and Paste of components with the actions they refer to.
+
 #include "f_MainClipboard.h"
 
 #include "CoreActionID.h"

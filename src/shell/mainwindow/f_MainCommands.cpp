@@ -1,5 +1,4 @@
-// The main window's commands: actions, menus, tool bars, tool windows, the preview menu and the
-// design-surface events they follow.
+// The main window's commands: actions, menus, tool bars, tool windows, preview menu, design-surface events.
 
 #include "f_Main.h"
 

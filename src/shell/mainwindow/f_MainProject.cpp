@@ -1,3 +1,5 @@
+// The main window's project, export and preview commands: New, Open, Save, Close, Export HTML, Preview.
+
 #include "f_MainProject.h"
 
 #include "CoreRichTextServices.h"

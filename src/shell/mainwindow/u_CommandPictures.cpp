@@ -1,3 +1,5 @@
+// The drawn pictures of the tool-bar commands, kept in the program's resources.
+
 #include "u_CommandPictures.h"
 
 #include <QString>

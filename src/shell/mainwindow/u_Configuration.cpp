@@ -1,3 +1,5 @@
+// The program's settings file: window and tool-bar layout, grid, preview browsers, tool-window settings.
+
 #include "u_Configuration.h"
 
 #include "CoreBrowsers.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's settings file: window and tool-bar layout, grid, preview browsers, tool-window settings.
+
 #include <QString>
 
 class TForm_Main;

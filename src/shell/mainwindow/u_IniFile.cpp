@@ -1,3 +1,5 @@
+// An INI file held in memory, read and written in file order, with the lines it does not understand kept.
+
 #include "u_IniFile.h"
 
 #include "VEAssert.h"

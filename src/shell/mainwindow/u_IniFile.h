@@ -1,5 +1,7 @@
 #pragma once
 
+// An INI file held in memory, read and written in file order, with the lines it does not understand kept.
+
 #include <QString>
 #include <QStringList>
 

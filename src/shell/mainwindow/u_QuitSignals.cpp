@@ -1,3 +1,5 @@
+// SIGTERM and SIGINT end the run through the event loop, as a quit from the program does.
+
 #include "u_QuitSignals.h"
 
 #include "VEAssert.h"

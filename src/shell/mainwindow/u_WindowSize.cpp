@@ -1,3 +1,5 @@
+// The size a window opens at, so that it shows its commands and its title whole.
+
 #include "u_WindowSize.h"
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// The "Please wait ..." window shown during long operations, with its progress bar.
+
 #include "f_SaveLoad.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The "Please wait ..." window shown during long operations, with its progress bar.
+
 #include <QWidget>
 
 class QLabel;

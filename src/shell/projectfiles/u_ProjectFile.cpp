@@ -1,3 +1,5 @@
+// The project file (".vlp") and the HTML export: the roads that write and read them.
+
 #include "u_ProjectFile.h"
 
 #include "CoreActionID.h"

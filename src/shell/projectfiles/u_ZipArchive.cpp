@@ -1,3 +1,5 @@
+// ZIP archives of project files: writing one from a folder, and reading one within size caps.
+
 #include "u_ZipArchive.h"
 
 #include "CoreScratchFile.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// ZIP archives of project files: writing one from a folder, and reading one within size caps.
+
 #include "CoreBackgroundWork.h"
 #include "VEAssert.h"
 

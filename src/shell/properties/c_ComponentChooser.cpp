@@ -1,3 +1,5 @@
+// The property editor's component chooser: a drop-down of every component of the page by name.
+
 #include "c_ComponentChooser.h"
 
 #include <QAbstractItemView>

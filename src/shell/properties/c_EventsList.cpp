@@ -1,3 +1,5 @@
+// The list of the property editor's "Events" sheet: each event with its description and action count.
+
 #include "c_EventsList.h"
 
 #include "CoreActionID.h"

@@ -1,3 +1,5 @@
+// The inspector's compound cell editors: a text area with small buttons beside it.
+
 #include "c_VLCellEditors.h"
 
 #include "c_VLPropertyItemDisplay.h"

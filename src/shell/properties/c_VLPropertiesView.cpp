@@ -1,3 +1,5 @@
+// The inspector grid: rows of caption and value with sub-rows, edited in place, and its row kinds.
+
 #include "c_VLPropertiesView.h"
 
 #include "c_VLCellEditors.h"

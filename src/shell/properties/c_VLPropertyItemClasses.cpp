@@ -1,3 +1,5 @@
+// The program's own inspector rows: picture buttons, border styles, two-state rows, library items.
+
 #include "c_VLPropertyItemClasses.h"
 
 #include "c_VLCellEditors.h"

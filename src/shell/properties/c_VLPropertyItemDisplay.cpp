@@ -1,3 +1,5 @@
+// The pictures of the inspector's rows and cell editors, and how a row paints its value.
+
 #include "c_VLPropertyItemDisplay.h"
 
 #include "c_VLPropertiesView.h"

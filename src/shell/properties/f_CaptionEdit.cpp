@@ -1,3 +1,5 @@
+// The "Edit text..." dialog: a multi-line text in a sizeable tool window.
+
 #include "f_CaptionEdit.h"
 
 #include "u_ActionDialogSupport.h"

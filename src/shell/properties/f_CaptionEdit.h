@@ -1,5 +1,7 @@
 #pragma once
 
+// The "Edit text..." dialog: a multi-line text in a sizeable tool window.
+
 #include <QDialog>
 
 class QPlainTextEdit;

@@ -1,3 +1,5 @@
+// The property editor: the dockable "Properties" window with the inspector grid over the selection.
+
 #include "f_PropertyEditor.h"
 
 #include "CoreComponentBase.h"

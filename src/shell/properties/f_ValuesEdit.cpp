@@ -1,3 +1,5 @@
+// The "Values editor ..." dialog: the options of a combo box or list box and the preselected one.
+
 #include "f_ValuesEdit.h"
 
 #include "CoreComponents.h"

@@ -1,3 +1,5 @@
+// The dictionary box of the rich-text editor's Spell tool bar: the speller's dictionaries by name.
+
 #include "c_DictionaryBox.h"
 
 #include "u_Spelling.h"

@@ -1,3 +1,5 @@
+// Live spelling marks of the rich-text editor: misspelled words underlined with a wave.
+
 #include "c_SpellHighlighter.h"
 
 #include "u_Spelling.h"

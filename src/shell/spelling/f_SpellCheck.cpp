@@ -1,3 +1,5 @@
+// The "Spelling" dialog of the rich-text editor: each misspelled word with the speller's suggestions.
+
 #include "f_SpellCheck.h"
 
 #include "c_SpellHighlighter.h"

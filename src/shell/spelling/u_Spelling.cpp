@@ -1,3 +1,5 @@
+// The program's spelling layer over libaspell: dictionaries, the speller, suggestions, personal words.
+
 #include "u_Spelling.h"
 
 #include "VEAssert.h"

@@ -1,3 +1,5 @@
+// The colour pickers of the rich-text windows: the drop-down, its palette menu and the colour button.
+
 #include "c_ColorButton.h"
 
 #include <QColorDialog>

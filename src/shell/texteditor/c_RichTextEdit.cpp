@@ -1,3 +1,5 @@
+// The rich-text editor's editing control: a QTextEdit over the rich-text bridge and its style sheet.
+
 #include "c_RichTextEdit.h"
 
 #include "RichTextBridge.h"

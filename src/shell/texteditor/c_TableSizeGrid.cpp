@@ -1,3 +1,5 @@
+// The drop-down of the rich-text editor's table button: a grid in which the mouse chooses a table size.
+
 #include "c_TableSizeGrid.h"
 
 #include <QMenu>

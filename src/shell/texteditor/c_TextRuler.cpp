@@ -1,3 +1,5 @@
+// The ruler above the rich-text editor: the text's margin handles, paragraph indents and tab marks.
+
 #include "c_TextRuler.h"
 
 #include "c_RichTextEdit.h"

@@ -1,3 +1,5 @@
+// The "Font" dialog: edits one text style, shows it in a sample and applies it to the selection.
+
 #include "f_FontEditor.h"
 
 #include "c_ColorButton.h"

@@ -1,3 +1,5 @@
+// The "Hyper Text Editor" dialog: a link's address, target and colours, and the text of a new link.
+
 #include "f_HyperTextEditor.h"
 
 #include "RichTextTags.h"

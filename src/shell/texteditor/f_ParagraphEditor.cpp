@@ -1,3 +1,5 @@
+// The "Paragraph" dialog: edits one paragraph style with a sample and applies it to the paragraphs.
+
 #include "f_ParagraphEditor.h"
 
 #include "c_ColorButton.h"

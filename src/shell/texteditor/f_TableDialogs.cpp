@@ -1,3 +1,5 @@
+// The table dialogs of the rich-text editor: "Insert Table" and "Table Properties".
+
 #include "f_TableDialogs.h"
 
 #include "c_ColorButton.h"

@@ -1,3 +1,5 @@
+// The modal "Text Editor": edits one rich text with menus, tool bars, a ruler and its dialogs.
+
 #include "f_TextEditor.h"
 
 #include "c_ColorButton.h"

@@ -1,5 +1,4 @@
-// The rich-text editor's tables and spelling: the table actions, the size grid, the Spell tool bar
-// with the dictionary box, live checking and the context menu.
+// The rich-text editor's tables and spelling: table actions, size grid, Spell tool bar, live checking.
 
 #include "f_TextEditor.h"
 

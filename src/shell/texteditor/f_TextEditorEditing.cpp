@@ -1,5 +1,4 @@
-// The rich-text editor's editing commands: character and paragraph formats, colours, font and size,
-// the clipboard and undo, the font, paragraph and hyperlink dialogs, pictures and printing.
+// The rich-text editor's editing commands: formats, colours, fonts, clipboard, undo, dialogs, printing.
 
 #include "f_TextEditor.h"
 

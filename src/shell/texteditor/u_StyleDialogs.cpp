@@ -1,3 +1,5 @@
+// What the font and paragraph dialogs share: their sample, their buttons, and Apply and Revert.
+
 #include "u_StyleDialogs.h"
 
 #include "RichTextBridge.h"

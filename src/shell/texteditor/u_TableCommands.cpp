@@ -1,3 +1,5 @@
+// The table commands of the rich-text editor over QTextTable: insert, rows, columns, cells, colours.
+
 #include "u_TableCommands.h"
 
 #include "RichTextBridge.h"

@@ -1,4 +1,4 @@
-// The validating fields and the action parameter dialogs: what each shows, checks and writes back.
+// Tests of the validating fields and the action parameter dialogs: what each shows, checks and writes.
 
 #include "CoreActions_Kinds.h"
 #include "ModalDriver.h"

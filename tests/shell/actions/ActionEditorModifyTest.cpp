@@ -1,5 +1,4 @@
-// "Modify selected action" with the parameter dialogs, the colour dialog and the input boxes:
-// each changes its action on OK only; edited actions export as the page expects.
+// Tests of "Modify selected action": each dialog changes its action on OK only, and the edits export.
 
 #include "ActionEditorFixture.h"
 

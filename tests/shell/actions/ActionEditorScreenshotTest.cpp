@@ -1,3 +1,5 @@
+// Screenshots of the action editor, its parameter dialogs and the smaller windows under Xvfb.
+//
 // The action editor with actions in its list, its parameter dialogs and the program's smaller
 // windows, on a real X server (run under xvfb-run). The screenshots are kept beside the test as artefacts to look at. Drags with
 // the mouse are tried here too: the offscreen platform returns from a drag at once.

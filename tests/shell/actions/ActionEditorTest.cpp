@@ -1,5 +1,4 @@
-// The action editor on real pages: its trees and choices, drops, the library and the event on OK,
-// Cancel and the close box, the switch questions and Modify on every kind.
+// Tests of the action editor on real pages: trees, choices, drops, library, OK, Cancel and Modify.
 
 #include "ActionEditorFixture.h"
 

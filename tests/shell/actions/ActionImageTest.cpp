@@ -1,4 +1,4 @@
-// The image chooser of the Image and BackImage actions.
+// Tests of the image chooser of the Image and BackImage actions.
 
 #include "CoreActions_Kinds.h"
 #include "LibraryFixture.h"

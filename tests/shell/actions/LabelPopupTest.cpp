@@ -1,4 +1,4 @@
-// The label popups (sorted items, current item, pick events, fonts) and the coloured tree's bands.
+// Tests of the label popups (items, current item, pick events, fonts) and the coloured tree's bands.
 
 #include "c_ColoredVirtualDrawTree.h"
 #include "c_LabelPopup.h"

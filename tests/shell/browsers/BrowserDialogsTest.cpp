@@ -1,3 +1,5 @@
+// Tests of the browser dialogs: the entry dialog, the executable chooser and the browser list.
+
 #include "CoreBrowsers.h"
 #include "ModalDriver.h"
 #include "TestFiles.h"

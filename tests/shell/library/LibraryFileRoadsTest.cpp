@@ -1,3 +1,5 @@
+// Tests of every road by which the user brings a file into the library.
+//
 // Every road by which the user brings a file into the library (the property editor's picture and
 // movie rows, the library window's new item and item dialog, the image chooser), given files that
 // are no picture or movie, and real pictures of every kind.

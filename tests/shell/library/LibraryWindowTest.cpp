@@ -1,5 +1,4 @@
-// The library window, its item dialog and the drop of library items on the design surface, in the
-// program's own main window.
+// Tests of the library window, its item dialog and drops of library items, in the main window.
 
 #include "CoreComponentsMedia.h"
 #include "EditorHarness.h"

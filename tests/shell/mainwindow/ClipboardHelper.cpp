@@ -1,3 +1,5 @@
+// Helper program of the clipboard test under X: a second copy of the program that copies and waits.
+//
 // Another running copy of the program for the clipboard test under X: copies a page's button with
 // its action through the program's own Copy command and keeps the clipboard while it runs. Reads
 // commands from its input, one a line: "text" puts plain text on the clipboard; "quit" (or the end

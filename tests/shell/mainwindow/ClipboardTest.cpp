@@ -1,6 +1,4 @@
-// The clipboard of the main window: Cut, Copy and Paste through the commands and the keys, the
-// paste's naming, IDs, target and actions, its undo as one step, hostile data on the clipboard,
-// Paste following the clipboard, and the caption a new button, edit or memo takes.
+// Tests of the main window's clipboard: Cut, Copy, Paste, naming, IDs, undo, hostile data, captions.
 
 #include "ClipboardFixture.h"
 

@@ -1,3 +1,5 @@
+// Tests of the clipboard between two running copies of the program under Xvfb.
+//
 // The clipboard between two running copies of the program on a real X server (run under xvfb-run):
 // a helper process copies components and keeps the clipboard; this main window enables Paste and
 // pastes them with their action; when the helper copies text instead, Paste is disabled. The

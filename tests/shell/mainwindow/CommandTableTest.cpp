@@ -1,6 +1,4 @@
-// The main window's command table, row by row, as the program composes it: each action's caption,
-// shortcut, hint and state before the first show; then the menus, the tool bars and the design
-// surface's pop-up menu, item by item.
+// Tests of the main window's command table, row by row: actions, menus, tool bars, the pop-up menu.
 
 #include "TestFiles.h"
 #include "VelmoraApp.h"

@@ -1,3 +1,5 @@
+// Tests of the component palette: its fourteen kinds, its colours, a cancelled insert and lost focus.
+
 #include "EditorHarness.h"
 #include "MainWindowFixture.h"
 #include "ShellTestKinds.h"

@@ -1,3 +1,5 @@
+// Tests of the settings file: grid, browsers, layout, tool windows, and where the file lives.
+
 #include "MainWindowFixture.h"
 
 #include "NoFileOverride.h"

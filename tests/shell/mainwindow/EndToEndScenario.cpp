@@ -1,3 +1,5 @@
+// One user's session through the whole program, shared by the end-to-end test and a page writer.
+
 #include "EndToEndScenario.h"
 
 #include "BoxRecorder.h"

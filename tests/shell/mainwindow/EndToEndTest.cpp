@@ -1,6 +1,4 @@
-// The end-to-end scenario (EndToEndScenario) checked at every step: each user action is one undo
-// step of its window (or none), identities stay unique, the paste adopts the actions into the
-// second page under new IDs, and the project read back and exported holds what was pasted.
+// Tests of the end-to-end scenario at every step: undo steps, unique identities, pasted actions, export.
 
 #include "CoreActionLibrary.h"
 #include "CoreComponentBase.h"

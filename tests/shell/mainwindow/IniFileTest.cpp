@@ -1,3 +1,5 @@
+// Tests of the INI file: values read ignoring case, order and unknown lines kept, atomic saving.
+
 #include "u_IniFile.h"
 
 #include "NoFileOverride.h"

@@ -1,5 +1,4 @@
-// The program's main window with page components: the exported-code viewer, the palette's press,
-// double-click and drag, and the unreferenced actions dropped by the close question.
+// Tests of the main window with page components: code viewer, palette, the close question's purge.
 
 #include "EditorHarness.h"
 #include "MainWindowFixture.h"

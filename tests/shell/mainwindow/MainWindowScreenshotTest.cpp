@@ -1,6 +1,5 @@
-// The whole program's windows on a real X server (run under xvfb-run): the main window shows the
-// design surface, the palette and the menus. The screenshot is kept beside the test as an artefact
-// to look at; it is not compared with a reference.
+// Screenshot of the main window on a real X server (xvfb-run): design surface, palette and menus.
+// The screenshot is kept beside the test as an artefact to look at; it is not compared with a reference.
 
 #include "CoreServices.h"
 #include "CoreLibrary.h"

@@ -1,3 +1,5 @@
+// Tests of the main window: start, the ways it ends, configuration, menus, previews and browser list.
+
 #include "MainWindowFixture.h"
 
 #include "CoreDispatcher.h"

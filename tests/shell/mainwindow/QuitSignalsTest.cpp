@@ -1,5 +1,4 @@
-// The program ended by SIGTERM or SIGINT, as a logout or Ctrl+C in a terminal ends it: the built
-// program runs in a process of its own on a temporary folder of the test.
+// Tests of the program ended by SIGTERM or SIGINT, run as a process of its own on a temporary folder.
 
 #include "TestFiles.h"
 

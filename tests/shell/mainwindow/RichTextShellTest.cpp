@@ -1,7 +1,4 @@
-// The main window's rich-text services: a placed Text gets its name as its text, Undo of a
-// deletion gives its own text back, New resets the shared styles, the code viewer shows the current
-// text without writing files, and texts with Text actions (readable or not) survive open and save,
-// as does a text of the largest size with copy and paste.
+// Tests of the main window's rich-text services: placed Texts, undo, New, code viewer, open and save.
 
 #include "CoreComponentsText.h"
 #include "CoreRichTextServices.h"

@@ -1,3 +1,5 @@
+// Tests of the small windows: the About box, the progress window and the exported-code viewer.
+
 #include "VelmoraSettings.h"
 #include "VisualEditor.h"
 #include "f_About.h"

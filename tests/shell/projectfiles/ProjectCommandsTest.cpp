@@ -1,3 +1,5 @@
+// Tests of the project commands: New, Open, Save, Save As, Close, Export and their dialogs.
+
 #include "ProjectFixture.h"
 
 #include "CoreWebPage.h"

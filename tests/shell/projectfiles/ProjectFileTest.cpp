@@ -1,3 +1,5 @@
+// Tests of the project file: saving and opening, failed saves, and damaged or hostile projects.
+
 #include "ProjectFixture.h"
 
 #include "NoFileOverride.h"

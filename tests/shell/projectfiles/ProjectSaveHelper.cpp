@@ -1,5 +1,5 @@
-// Test helper: builds a page of buttons (each clicking a message action) with library pictures and
-// saves it as a project, in a process of its own, so that a test can kill the save midway.
+// Helper program of the project tests: saves a project in a process of its own, to be killed midway.
+// It builds a page of buttons (each clicking a message action) with library pictures.
 // Usage: project_save_helper RUNROOT TARGET COMPONENTS PICTURES; prints "ready" just before saving.
 
 #include "CoreLibrary.h"

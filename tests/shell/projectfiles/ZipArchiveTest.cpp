@@ -1,3 +1,5 @@
+// Tests of ZIP archives: writing and reading back, replacing files safely, hostile or damaged archives.
+
 #include "u_ZipArchive.h"
 
 #include "NoFileOverride.h"

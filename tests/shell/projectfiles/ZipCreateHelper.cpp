@@ -1,4 +1,4 @@
-// Test helper: creates an archive in a process of its own, so that a test can kill it midway.
+// Helper program of the ZIP tests: creates an archive in a process of its own, to be killed midway.
 // Usage: zip_create_helper FOLDER TARGET COMMENT; prints "ready" just before it starts.
 #include "u_ZipArchive.h"
 

@@ -1,6 +1,6 @@
-// The property editor's component chooser and events list in the program's main window: picks by
-// the user as one undo step, the "Multiple Components" entry, entries that follow renames, deletes,
-// undo and loads, and the events with their action counts opened in the action editor.
+// Tests of the property editor's component chooser and events list in the main window.
+// Picks by the user as one undo step, the "Multiple Components" entry, entries that follow renames,
+// deletes, undo and loads, and the events with their action counts opened in the action editor.
 
 #include "CoreActions_Kinds.h"
 #include "CoreComponentBase.h"

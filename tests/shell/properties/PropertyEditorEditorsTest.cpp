@@ -1,6 +1,5 @@
-// The property editor's special editors in the program's main window: the values editor, the
-// rich-text and long-text editors, pictures and movies added from a library row, the clear button
-// and the layout expert; each one undo step over the selection, Cancel recording nothing.
+// Tests of the property editor's special editors: values, rich text, long text, pictures, layout.
+// Each is one undo step over the selection; Cancel records nothing.
 
 #include "CoreActionLibrary.h"
 #include "CoreActions_Kinds.h"

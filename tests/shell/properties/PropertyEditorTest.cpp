@@ -1,5 +1,4 @@
-// The property editor in the program's main window: every row kind on real components, the
-// checks of typed names and numbers, undo over the whole selection and the main window's events.
+// Tests of the property editor in the main window: row kinds, typed checks, undo over the selection.
 
 #include "CoreActionLibrary.h"
 #include "CoreActions_Kinds.h"

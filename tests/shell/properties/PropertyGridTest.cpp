@@ -1,5 +1,4 @@
-// The inspector grid alone: its cell editors, one-click rows and the commit of an edit, driven
-// through the real widgets.
+// Tests of the inspector grid alone: cell editors, one-click rows and committing an edit.
 
 #include "ModalDriver.h"
 #include "c_VLCellEditors.h"

@@ -1,3 +1,5 @@
+// Tests of spelling in the rich-text editor: the dictionary box, live marks, the menu and the dialog.
+
 #include "TextEditorSpellingFixture.h"
 
 #include "RichTextWeb.h"

@@ -1,3 +1,5 @@
+// Tests of the text editor's dialogs: font, paragraph and hyperlink, pictures and the clipboard.
+
 #include "TextEditorFixture.h"
 
 #include "ModalDriver.h"

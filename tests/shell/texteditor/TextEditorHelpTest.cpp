@@ -1,3 +1,5 @@
+// Tests of F1 in the text editor and its dialogs: each opens the program's help.
+
 #include "ModalDriver.h"
 #include "TestFiles.h"
 #include "VelmoraApp.h"

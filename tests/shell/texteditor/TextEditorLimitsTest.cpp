@@ -1,3 +1,5 @@
+// Tests of the text editor at the limits of a stored text: large photos, styles, the refused step.
+
 #include "TextEditorFixture.h"
 
 #include "c_TableSizeGrid.h"

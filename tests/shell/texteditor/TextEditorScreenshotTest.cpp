@@ -1,3 +1,5 @@
+// Screenshots of the text editor, its dialogs, tables and spelling marks under Xvfb.
+//
 // The text editor and its font and paragraph dialogs on a real X server (run under xvfb-run), with
 // a formatted text and its link dialog; the editor with a table and marked misspellings, the table
 // and table-properties dialogs, the size grid and the spelling dialog. The screenshots are kept

@@ -1,3 +1,5 @@
+// Tests of tables in the rich-text editor: the size grid, the context menu and every table command.
+
 #include "TextEditorSpellingFixture.h"
 
 #include "RichTextBridge.h"

@@ -1,3 +1,5 @@
+// Tests of the rich-text editor window: style conversions, typing, OK and Cancel, loading, the ruler.
+
 #include "TextEditorFixture.h"
 
 #include "RichTextWeb.h"
