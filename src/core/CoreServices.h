@@ -11,9 +11,10 @@ class TVisualEditorDev;
 struct TRunFolderPlaces;
 
 // Owns what one run of the program shares: its working folders, its dispatchers and the project's
-// library, and knows the main window's editor once the program registers it. Made in main before
-// any window and destroyed after the last one (the library first, then the dispatchers, then the
-// folders, which are deleted); only one exists at a time and the unit-level functions reach it.
+// library, and knows the main window's editor once the program registers it. Made by the program
+// object before any window and destroyed after the last one (the library first, then the
+// dispatchers, then the folders, which are deleted); only one exists at a time and the unit-level
+// functions reach it.
 class TCoreServices
 {
 public:
