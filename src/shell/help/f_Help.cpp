@@ -80,6 +80,8 @@ TForm_Help::TForm_Help(THelpContents contents, QWidget* home)
 {
     setObjectName(QStringLiteral("Form_Help"));
     setWindowTitle(tr("Velmora Help"));
+    // The program ends with its main window, whether the help is still open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     m_Back = new QToolButton(this);
     m_Back->setObjectName(QStringLiteral("ButtonBack"));
