@@ -34,7 +34,7 @@ struct TVelmoraStartup
     QString ProjectArgument;
     // Ends the program at once ("&Exit"); empty: QCoreApplication::exit(0).
     std::function<void()> Terminate;
-    // Opens web pages and the help file; empty: the desktop's handler.
+    // Opens web pages (also those the help links to); empty: the desktop's handler.
     std::function<bool(const QUrl&)> UrlOpener;
     // The system's default browser for a start without browsers, asked when a browser is first
     // needed; empty: the system's own answer.

@@ -13,6 +13,7 @@
 #include "CoreWebPage.h"
 #include "VisualEditor.h"
 #include "f_ComponentList.h"
+#include "f_Help.h"
 #include "f_Library.h"
 #include "f_PropertyEditor.h"
 #include "f_SaveLoad.h"
@@ -144,9 +145,11 @@ void TForm_Main::FormCreate()
 {
     m_Configuration = std::make_unique<TVLConfiguration>(*this, m_Setup.ConfigFileName);
 
-    // No help viewer is shipped: without the help file its commands are simply unavailable.
-    m_HelpFileName = QFileInfo(QDir(m_Setup.ExecutableFolder), QStringLiteral("velmora.chm")).absoluteFilePath();
-    if (!QFileInfo(m_HelpFileName).isFile())
+    // The help is the folder of pages beside the program; without a usable contents file its
+    // commands are simply unavailable, without a word.
+    m_HelpFileName = QFileInfo(QDir(m_Setup.ExecutableFolder), QStringLiteral("help/contents.xml")).absoluteFilePath();
+    m_HelpUsable = THelpContents::Load(m_HelpFileName).IsValid();
+    if (!m_HelpUsable)
         for (const char* name : {"VelmoraHelp", "ActionTutorial1", "ActionTutorial2"})
             Action(QString::fromLatin1(name))->setEnabled(false);
 
@@ -371,12 +374,25 @@ bool TForm_Main::OpenUrl(const QUrl& url)
     return m_Setup.UrlOpener ? m_Setup.UrlOpener(url) : QDesktopServices::openUrl(url);
 }
 
-void TForm_Main::OpenHelp(int /*context*/)
+void TForm_Main::OpenHelp(int context)
 {
-    // The desktop's viewer of the help file opens it at its contents; it cannot be sent to a
-    // numbered context.
-    if (QFileInfo(m_HelpFileName).isFile())
-        OpenUrl(QUrl::fromLocalFile(m_HelpFileName));
+    if (!m_HelpWindow) {
+        if (!m_HelpUsable)
+            return;
+        // Read again: the pages may have changed since the start.
+        THelpContents contents = THelpContents::Load(m_HelpFileName);
+        if (!contents.IsValid())
+            return;
+        m_HelpWindow = new TForm_Help(std::move(contents), this);
+        m_HelpWindow->OnOpenUrl = [this](const QUrl& url) { return OpenUrl(url); };
+    }
+    m_HelpWindow->ShowContext(context);
+    m_HelpWindow->Present();
+}
+
+TForm_Help* TForm_Main::HelpWindow() const
+{
+    return m_HelpWindow;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -28,6 +28,7 @@ class QToolButton;
 class QUrl;
 class TCoreRichTextServices;
 class TFormSaveLoad;
+class TForm_Help;
 class TForm_PE;
 class TForm_ViewExported;
 class TObjectAction;
@@ -48,13 +49,13 @@ struct TFormMainSetup
 {
     // Path of the configuration file (TVLConfiguration::DefaultFileName() for the program).
     QString ConfigFileName;
-    // Folder in which the help file "velmora.chm" is looked for.
+    // Folder in which the help folder "help" (its contents file help/contents.xml) is looked for.
     QString ExecutableFolder;
     // The first command-line argument: a project opened at the first show; may be empty.
     QString ProjectArgument;
     // Ends the program at once ("&Exit"); empty: QCoreApplication::exit(0).
     std::function<void()> Terminate;
-    // Opens web pages and the help file; empty: the desktop's handler.
+    // Opens web pages (also those the help links to); empty: the desktop's handler.
     std::function<bool(const QUrl&)> UrlOpener;
     // The system's default browser for a start without browsers, asked when a browser is first
     // needed; empty: CoreBrowsers::GetDefaultBrowserPath.
@@ -90,6 +91,7 @@ public:
     // The rich-text services of the page: the shared style table and the view of the exports.
     TCoreRichTextServices& RichTextServices() const { return *m_RichText; }
     TVLConfiguration& Configuration() const { return *m_Configuration; }
+    // The help's contents file, "help/contents.xml" in the executable's folder.
     const QString& HelpFileName() const { return m_HelpFileName; }
     // The MIME type under which the clipboard carries components.
     const QString& ClipboardFormat() const { return m_ClipboardFormat; }
@@ -164,8 +166,12 @@ public:
 
     // ---- help
 
-    // Opens the help file at its contents (context 0) or at a numbered context.
+    // Shows the help window at the contents page (context 0, or a context no topic has) or at the
+    // page of a numbered context; nothing without a usable help folder. One window, reused and
+    // raised; opened from a modal dialog it takes input while the dialog waits.
     void OpenHelp(int context);
+    // The help window once opened, or nullptr.
+    TForm_Help* HelpWindow() const;
 
     // ---- design-surface events
 
@@ -253,6 +259,9 @@ private:
     TFormSaveLoad* m_ProgressForm = nullptr;
     std::unique_ptr<TVLConfiguration> m_Configuration;
     QString m_HelpFileName;
+    // Read at the start: without it the help commands are disabled.
+    bool m_HelpUsable = false;
+    QPointer<TForm_Help> m_HelpWindow;
     QString m_ClipboardFormat;
     QMetaObject::Connection m_ClipboardWatch;
     QMetaObject::Connection m_IdleWatch;

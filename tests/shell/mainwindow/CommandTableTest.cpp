@@ -100,8 +100,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Dir.isValid());
-        // With the help file present the help commands are available.
-        WriteTestFile(m_Dir.filePath(QStringLiteral("bin/velmora.chm")), QByteArray("help"));
+        // With the help's contents present the help commands are available.
+        WriteTestFile(m_Dir.filePath(QStringLiteral("bin/help/contents.xml")),
+                      QByteArray(R"(<contents title="Velmora Help" file="index.html"/>)"));
         TVelmoraStartup startup;
         startup.Places = {m_Dir.path(), m_Dir.filePath(QStringLiteral("bin")), m_Dir.filePath(QStringLiteral("cache"))};
         startup.ConfigFileName = m_Dir.filePath(QStringLiteral("config.ini"));

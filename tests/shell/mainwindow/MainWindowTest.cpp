@@ -184,23 +184,6 @@ TEST_F(MainWindowFixture, FirstStartWithoutConfigurationUsesTheDefaultsAndWrites
     EXPECT_TRUE(main.Configuration().FileExisted());
 }
 
-TEST_F(MainWindowFixture, StartWithoutHelpFileDisablesTheHelpCommandsSilently)
-{
-    for (bool withHelp : {false, true}) {
-        SCOPED_TRACE(withHelp ? "with help file" : "without help file");
-        QFile::remove(QDir(BinFolder()).filePath(QStringLiteral("velmora.chm")));
-        if (withHelp)
-            WriteTestFile(QDir(BinFolder()).filePath(QStringLiteral("velmora.chm")), "ITSF");
-        m_OpenedUrls.clear();
-        TForm_Main& main = Start();
-        for (const char* name : {"VelmoraHelp", "ActionTutorial1", "ActionTutorial2"})
-            EXPECT_EQ(main.Action(QString::fromLatin1(name))->isEnabled(), withHelp) << name;
-        main.Action(QStringLiteral("ActionTutorial2"))->trigger();
-        EXPECT_EQ(m_OpenedUrls, withHelp ? QList<QUrl>{QUrl::fromLocalFile(main.HelpFileName())} : QList<QUrl>{});
-        EXPECT_EQ(QFileInfo(main.HelpFileName()).absolutePath(), QDir(BinFolder()).absolutePath());
-    }
-}
-
 TEST_F(MainWindowFixture, MenusHoldTheCommandsOfThisStageInTheirOrder)
 {
     TForm_Main& main = Make();

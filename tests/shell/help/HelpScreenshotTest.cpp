@@ -1,0 +1,93 @@
+// The help window on a real X server (run under xvfb-run), on the repository's pages: contents,
+// Back and Forward, the search box and the page all on screen. The screenshots are kept as
+// artefacts to look at; they are not compared with a reference.
+
+#include "HelpFixture.h"
+#include "WindowChecks.h"
+#include "f_Help.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#ifndef VELMORA_SCREENSHOT_FOLDER
+#error "VELMORA_SCREENSHOT_FOLDER names the folder of the screenshots"
+#endif
+
+namespace {
+
+// Whether the widget is on screen inside the window, whole, at least of that size.
+void ExpectShownInside(const QWidget& widget, const QWidget& window, QSize least, const char* what)
+{
+    EXPECT_TRUE(widget.isVisible()) << what;
+    EXPECT_GE(widget.width(), least.width()) << what;
+    EXPECT_GE(widget.height(), least.height()) << what;
+    const QRect inWindow(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    EXPECT_TRUE(window.rect().contains(inWindow)) << what;
+}
+
+int DistinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+QPixmap KeepShot(QWidget& window, const QString& name)
+{
+    const QPixmap shot = window.screen()->grabWindow(window.winId());
+    const QString file = QStringLiteral(VELMORA_SCREENSHOT_FOLDER) + u'/' + name;
+    QDir().mkpath(QStringLiteral(VELMORA_SCREENSHOT_FOLDER));
+    EXPECT_TRUE(shot.save(file, "PNG")) << file.toStdString();
+    std::printf("screenshot kept in %s\n", qPrintable(file));
+    return shot;
+}
+
+} // namespace
+
+TEST(HelpScreenshot, ShowsTheContentsTheButtonsTheSearchAndThePage)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    TForm_Help help(THelpContents::Load(BuiltHelpFolder() + QStringLiteral("/contents.xml")), nullptr);
+    ASSERT_TRUE(help.Contents().IsValid());
+    help.ShowContext(0);
+    help.ShowContext(5000);
+    help.Present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+    QTest::qWait(300);
+
+    EXPECT_EQ(help.PageTitle(), QStringLiteral("The text editor"));
+    EXPECT_EQ(help.windowTitle(), QStringLiteral("Velmora Help - The text editor"));
+    ExpectTitleWhole(help);
+    ExpectShownInside(help.ContentsTree(), help, {180, 300}, "contents");
+    ExpectShownInside(help.Browser(), help, {400, 300}, "page");
+    ExpectShownInside(help.SearchBox(), help, {150, 16}, "search box");
+    ExpectShownInside(help.BackButton(), help, {40, 16}, "Back");
+    ExpectShownInside(help.ForwardButton(), help, {40, 16}, "Forward");
+    EXPECT_TRUE(help.BackButton().isEnabled());
+    // Every line of the contents fits its width: no title is cut.
+    QTreeWidget& tree = help.ContentsTree();
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        const QRect line = tree.visualItemRect(*it);
+        const int needs = tree.fontMetrics().horizontalAdvance((*it)->text(0));
+        EXPECT_LE(line.left() + needs, tree.viewport()->width()) << (*it)->text(0).toStdString();
+    }
+    const QPixmap shot = KeepShot(help, QStringLiteral("help-window.png"));
+    EXPECT_GT(DistinctColours(shot.toImage()), 20);
+
+    // The search narrowed to the editor's dialogs.
+    help.SearchBox().setText(QStringLiteral("para"));
+    QTest::qWait(200);
+    KeepShot(help, QStringLiteral("help-window-search.png"));
+}
