@@ -5,6 +5,7 @@
 
 #include "CoreBitmapUtils.h"
 #include "CoreLibrary_Names.h"
+#include "CoreProjectLimits.h"
 #include "CoreScratchFile.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
@@ -247,6 +248,14 @@ void TLibItem::CheckFile(const QString& path) const
         throw EVLLibraryError("The file \"" + Text(ShownName(info.fileName())) + "\" cannot be added to the library: "
                               "there is no such file. The library is unchanged.");
     ExtentionOfFileToAdd(info.fileName());
+    // A save would write the file, and the next open refuse the whole project: the same caps here.
+    const auto refuse = [&info](const std::string& reason) {
+        throw EVLLibraryError("The file \"" + Text(ShownName(info.fileName())) + "\" cannot be added to the library: "
+                              + reason + ", which no project takes back when it is opened. The library is unchanged.");
+    };
+    const qint64 size = info.size();
+    if (size > CoreProjectLimits::MaxFileBytes)
+        refuse("it is larger than " + std::to_string(CoreProjectLimits::MaxFileBytes >> 20) + " MiB");
 }
 
 // ---- TLibImage -----------------------------------------------------------------------------

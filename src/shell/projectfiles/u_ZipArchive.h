@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreBackgroundWork.h"
+#include "CoreProjectLimits.h"
 #include "VEAssert.h"
 
 #include <QByteArray>
@@ -38,8 +39,8 @@ public:
 struct TZipLimits
 {
     qint64 m_MaxMemoryEntrySize = 64ll << 20;  // one entry read into memory (the XML files)
-    qint64 m_MaxEntrySize = 256ll << 20;       // one entry extracted to a file
-    qint64 m_MaxTotalSize = 1ll << 30;         // everything one reader hands out
+    qint64 m_MaxEntrySize = CoreProjectLimits::MaxFileBytes;  // one entry extracted to a file
+    qint64 m_MaxTotalSize = CoreProjectLimits::MaxReadBytes;  // everything one reader hands out
     // Uncompressed : compressed, for large entries. Deflate gives at most 258 bytes for the 2 bits
     // of its shortest match, 1032:1 before any overhead, so our own saves of very uniform files
     // (a plain white picture) stay below it: only a size no deflate stream can deliver is refused.

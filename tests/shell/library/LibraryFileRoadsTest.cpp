@@ -4,6 +4,7 @@
 
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsMedia.h"
+#include "CoreProjectLimits.h"
 #include "LibraryFixture.h"
 #include "c_VLCellEditors.h"
 #include "c_VLPropertiesView.h"
@@ -22,6 +23,7 @@ struct TBadFile
 {
     QString what;
     QString path;
+    QString reason;  // when set, a part of the refusal's message
 };
 
 const QByteArray SvgDocument = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" "
@@ -132,9 +134,59 @@ protected:
             const QString box = Boxes().value(0);
             EXPECT_TRUE(box.contains(QFileInfo(file.path).fileName())) << box.toStdString();
             EXPECT_TRUE(box.contains(QStringLiteral("The library is unchanged."))) << box.toStdString();
+            EXPECT_TRUE(box.contains(file.reason)) << box.toStdString();
             EXPECT_EQ(World(components), before);
             EXPECT_TRUE(m_Heard.isEmpty()) << "nothing is announced";
         }
+    }
+
+    // A file of Size bytes below "sources/" that starts with Head, the rest a hole: nothing of its
+    // size is written to disk.
+    QString SparseFile(const QString& name, const QByteArray& head, qint64 size)
+    {
+        const QString path = SourceFile(name, head);
+        QFile file(path);
+        EXPECT_TRUE(file.resize(size));
+        return path;
+    }
+
+    // Triggers a command of the library window's add menu and, in the item dialog it opens, loads
+    // Path and presses OK; a dialog the refusal keeps open is cancelled.
+    void AddThroughTheLibraryWindow(const char* command, const QString& path)
+    {
+        QAction* add = nullptr;
+        for (QAction* action : Library().AddItemButton()->menu()->actions())
+            if (action->text() == QLatin1String(command))
+                add = action;
+        ASSERT_NE(add, nullptr);
+        TModalDriver driver;
+        driver.OnNext([&](QWidget* modal) {
+            auto* dialog = qobject_cast<TForm_LibItemProps*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            m_OpenAnswers = {path};
+            dialog->LoadButton()->click();
+            dialog->edtName()->setText(QFileInfo(path).completeBaseName());
+            dialog->OKButton()->click();
+            if (dialog->isVisible())
+                dialog->CancelButton()->click();
+        });
+        add->trigger();
+        EXPECT_EQ(driver.Handled(), 1);
+    }
+
+    // Loads Path into Item through its item dialog and presses OK; true when the dialog took it.
+    bool LoadThroughTheItemDialog(TLibItem& item, const QString& path)
+    {
+        TForm_LibItemProps dialog(&Library(), m_Dialogs);
+        dialog.SetItem(&item);
+        dialog.show();
+        m_OpenAnswers = {path};
+        dialog.LoadButton()->click();
+        dialog.OKButton()->click();
+        const bool taken = !dialog.isVisible();
+        if (!taken)
+            dialog.CancelButton()->click();
+        return taken;
     }
 
     QString JpegFile(const QString& name, int width, int height)
@@ -287,4 +339,45 @@ TEST_F(LibraryFileRoads, APictureOfEveryKindGivesTheImageItsSizeThroughThePictur
         ASSERT_NE(item->GetPreview(), nullptr);
         EXPECT_EQ(item->GetPreview()->Width(), c.width);
     }
+}
+
+TEST_F(LibraryFileRoads, EveryRoadRefusesAFileLargerThanAProjectHolds)
+{
+    TLibItem& photo = AddItem(QStringLiteral("photo.png"));
+    TLibItem& intro = AddItem(QStringLiteral("intro.swf"), true);
+    const QString image = AddComponent(TVEComponentImage::StaticClassInfo(), 20);
+    const QString movie = AddComponent(TVEComponentFlash::StaticClassInfo(), 400);
+    const qint64 tooLarge = CoreProjectLimits::MaxFileBytes + 1;
+    const QString reason = QStringLiteral(": it is larger than 256 MiB, which no project takes back when it is opened.");
+    // Whole signatures: nothing but the size is wrong with them.
+    const QList<TBadFile> pictures = {{QStringLiteral("picture"), SparseFile(QStringLiteral("huge.png"), "\x89PNG\r\n\x1a\n", tooLarge), reason}};
+    const QList<TBadFile> movies = {{QStringLiteral("movie"), SparseFile(QStringLiteral("huge.swf"), "FWS\x09", tooLarge), reason}};
+    const QStringList all{image, movie};
+
+    Editor().SelectNone(true);
+    Editor().SelectComponent(image, true);
+    ExpectRefused(pictures, all, [&](const QString& path) {
+        m_OpenAnswers = {path};
+        PressOpen(QStringLiteral("PicID"));
+    });
+    Editor().SelectNone(true);
+    Editor().SelectComponent(movie, true);
+    ExpectRefused(movies, all, [&](const QString& path) {
+        m_OpenAnswers = {path};
+        PressOpen(QStringLiteral("FlashID"));
+    });
+    ExpectRefused(pictures, all, [&](const QString& path) { AddThroughTheLibraryWindow("Add Image item...", path); });
+    ExpectRefused(movies, all, [&](const QString& path) { AddThroughTheLibraryWindow("Add Flash item...", path); });
+    ExpectRefused(pictures, all, [&](const QString& path) { EXPECT_FALSE(LoadThroughTheItemDialog(photo, path)); });
+    ExpectRefused(movies, all, [&](const QString& path) { EXPECT_FALSE(LoadThroughTheItemDialog(intro, path)); });
+    TVLActionImage action(nullptr, QStringLiteral("Image1"));
+    Tform_ActionImage chooser(&Main(), m_Dialogs);
+    chooser.SetAction(&action);
+    chooser.show();
+    ExpectRefused(pictures, all, [&](const QString& path) {
+        m_OpenAnswers = {path};
+        chooser.AddFromFileButton()->click();
+    });
+    EXPECT_EQ(QDir(GetTempFolder(true) + QStringLiteral("flash")).entryList(QDir::Files).size(), 1)
+        << "no private copy is left behind";
 }
