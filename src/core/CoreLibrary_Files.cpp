@@ -256,6 +256,18 @@ void TLibItem::CheckFile(const QString& path) const
     const qint64 size = info.size();
     if (size > CoreProjectLimits::MaxFileBytes)
         refuse("it is larger than " + std::to_string(CoreProjectLimits::MaxFileBytes >> 20) + " MiB");
+    if (!m_Library)
+        return;
+    // What a save writes of the library: every local item's file; this item's own is replaced.
+    qint64 total = size;
+    for (int i = 0; i < m_Library->Count(); ++i) {
+        const TLibItem* other = m_Library->GetItem(i);
+        if (other != this && !other->LoadFromURL() && !other->FileName().isEmpty())
+            total += QFileInfo(other->FileName()).size();
+    }
+    if (total > CoreProjectLimits::MaxLibraryBytes)
+        refuse("the library's files would be larger than " + std::to_string(CoreProjectLimits::MaxLibraryBytes >> 20)
+               + " MiB in all");
 }
 
 // ---- TLibImage -----------------------------------------------------------------------------

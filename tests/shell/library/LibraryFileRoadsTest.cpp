@@ -150,6 +150,17 @@ protected:
         return path;
     }
 
+    // A picture item whose file is a sparse file of Size bytes, moved into the library as an open
+    // moves it (nothing is copied).
+    TLibItem& AddSparsePicture(const QString& name, qint64 size)
+    {
+        auto item = std::make_unique<TLibImage>(&GlobalLibrary());
+        item->SetNamePartial(name);
+        item->SetExtention(QStringLiteral(".png"));
+        EXPECT_TRUE(item->LoadFileWithoutPreview(SparseFile(name + QStringLiteral(".png"), "\x89PNG\r\n", size), true));
+        return *GlobalLibrary().Add(std::move(item));
+    }
+
     // Triggers a command of the library window's add menu and, in the item dialog it opens, loads
     // Path and presses OK; a dialog the refusal keeps open is cancelled.
     void AddThroughTheLibraryWindow(const char* command, const QString& path)
@@ -380,4 +391,58 @@ TEST_F(LibraryFileRoads, EveryRoadRefusesAFileLargerThanAProjectHolds)
     });
     EXPECT_EQ(QDir(GetTempFolder(true) + QStringLiteral("flash")).entryList(QDir::Files).size(), 1)
         << "no private copy is left behind";
+}
+
+TEST_F(LibraryFileRoads, AnAdditionBringingTheLibraryBeyondWhatAProjectHoldsIsRefused)
+{
+    // The library's files fill what a project holds up to 100 bytes (sparse: nothing is written).
+    TLibItem& first = AddSparsePicture(QStringLiteral("first"), CoreProjectLimits::MaxFileBytes);
+    AddSparsePicture(QStringLiteral("second"), CoreProjectLimits::MaxLibraryBytes - CoreProjectLimits::MaxFileBytes - 100);
+    Disp_LibListUpdated().Fire(nullptr);
+    const QString reason = QStringLiteral(": the library's files would be larger than 512 MiB in all, which no project "
+                                          "takes back when it is opened. The library is unchanged.");
+    const QString overflowing = SourceFile(QStringLiteral("overflowing.swf"), QByteArray("FWS\x09").leftJustified(101, ' '));
+    const QString fitting = SourceFile(QStringLiteral("fitting.swf"), QByteArray("FWS\x09").leftJustified(100, ' '));
+    const QString small = PngFile(QStringLiteral("small.png"));
+    const auto refused = [&](const char* what, const std::function<void()>& road) {
+        SCOPED_TRACE(what);
+        m_Boxes->Clear();
+        const int count = GlobalLibrary().Count();
+        road();
+        ASSERT_EQ(Boxes().size(), 1) << Boxes().join(u'\n').toStdString();
+        EXPECT_TRUE(Boxes()[0].endsWith(reason)) << Boxes()[0].toStdString();
+        EXPECT_EQ(GlobalLibrary().Count(), count);
+    };
+
+    refused("new item", [&] { AddThroughTheLibraryWindow("Add Flash item...", overflowing); });
+    const QString movie = AddComponent(TVEComponentFlash::StaticClassInfo(), 400);
+    Editor().SelectNone(true);
+    Editor().SelectComponent(movie, true);
+    refused("movie row", [&] {
+        m_OpenAnswers = {overflowing};
+        PressOpen(QStringLiteral("FlashID"));
+    });
+    EXPECT_EQ(Editor().GetCompProperty(movie, QStringLiteral("FlashID")), QString());
+    EXPECT_EQ(QDir(GetTempFolder(true) + QStringLiteral("flash")).entryList(QDir::Files), QStringList())
+        << "no private copy is left behind";
+
+    // Up to the last byte is taken; then nothing more.
+    m_Boxes->Clear();
+    AddThroughTheLibraryWindow("Add Flash item...", fitting);
+    EXPECT_EQ(Boxes(), QStringList());
+    ASSERT_EQ(GlobalLibrary().Count(), 3);
+    refused("image chooser", [&] {
+        TVLActionImage action(nullptr, QStringLiteral("Image1"));
+        Tform_ActionImage chooser(&Main(), m_Dialogs);
+        chooser.SetAction(&action);
+        chooser.show();
+        m_OpenAnswers = {small};
+        chooser.AddFromFileButton()->click();
+    });
+
+    // A file replacing an item's own counts instead of it.
+    m_Boxes->Clear();
+    EXPECT_TRUE(LoadThroughTheItemDialog(first, small));
+    EXPECT_EQ(Boxes(), QStringList());
+    EXPECT_EQ(QFileInfo(first.FileName()).size(), QFileInfo(small).size());
 }
