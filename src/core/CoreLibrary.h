@@ -105,8 +105,10 @@ public:
     // usable without preview). A missing file changes nothing.
     virtual void LoadFromFile(const QString& path, bool takeName);
     // Raises EVLLibraryError, with a message for the user, unless Path is an existing file of this
-    // item's kind that LoadFromFile(Path, true) may take: here a file whose extension is allowed;
-    // a picture must decode, a Flash movie open with a Flash signature. Reads only.
+    // item's kind that LoadFromFile(Path, true) may take: here a file whose extension is allowed,
+    // within what an open of a project takes (CoreProjectLimits: the file, and with the other local
+    // items' files of the item's library, this item's own left out); a picture must decode, a
+    // Flash movie open with a Flash signature. Reads only.
     virtual void CheckFile(const QString& path) const;
     // "images/" or "flash/" (the same for the web: the platform's separator is the slash); empty here.
     virtual QString GetSubFolder(bool forWeb) const;

@@ -4,6 +4,7 @@
 
 #include "CoreBitmapUtils.h"
 #include "CoreLibrary_Names.h"
+#include "CoreProjectLimits.h"
 #include "CoreScratchFile.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
@@ -246,6 +247,26 @@ void TLibItem::CheckFile(const QString& path) const
         throw EVLLibraryError("The file \"" + Text(ShownName(info.fileName())) + "\" cannot be added to the library: "
                               "there is no such file. The library is unchanged.");
     ExtentionOfFileToAdd(info.fileName());
+    // A save would write the file, and the next open refuse the whole project: the same caps here.
+    const auto refuse = [&info](const std::string& reason) {
+        throw EVLLibraryError("The file \"" + Text(ShownName(info.fileName())) + "\" cannot be added to the library: "
+                              + reason + ", which no project takes back when it is opened. The library is unchanged.");
+    };
+    const qint64 size = info.size();
+    if (size > CoreProjectLimits::MaxFileBytes)
+        refuse("it is larger than " + std::to_string(CoreProjectLimits::MaxFileBytes >> 20) + " MiB");
+    if (!m_Library)
+        return;
+    // What a save writes of the library: every local item's file; this item's own is replaced.
+    qint64 total = size;
+    for (int i = 0; i < m_Library->Count(); ++i) {
+        const TLibItem* other = m_Library->GetItem(i);
+        if (other != this && !other->LoadFromURL() && !other->FileName().isEmpty())
+            total += QFileInfo(other->FileName()).size();
+    }
+    if (total > CoreProjectLimits::MaxLibraryBytes)
+        refuse("the library's files would be larger than " + std::to_string(CoreProjectLimits::MaxLibraryBytes >> 20)
+               + " MiB in all");
 }
 
 // ---- TLibImage -----------------------------------------------------------------------------

@@ -188,6 +188,20 @@ TBrowser* TForm_BrowserList::AddBrowserFromFile(const QString& fileName)
     return m_Browsers.Add(std::make_unique<TBrowser>(QFileInfo(fileName).fileName(), fileName));
 }
 
+void TForm_BrowserList::UpdateAddButton()
+{
+    // The settings keep no more entries than this: one more would be saved and lost at the next start.
+    const bool full = m_Browsers.List().Count() >= CoreBrowsers::MaxBrowserCount;
+    m_BtnAddedOne->setEnabled(!full);
+    m_BtnAddedOne->setToolTip(full ? FullListMessage() : QString());
+}
+
+QString TForm_BrowserList::FullListMessage() const
+{
+    return tr("The list holds %1 browsers, the most that is kept. Remove a browser to add another.")
+        .arg(CoreBrowsers::MaxBrowserCount);
+}
+
 void TForm_BrowserList::FillList()
 {
     // Filling is no user selection: the list's handler must not run in between.
@@ -201,6 +215,7 @@ void TForm_BrowserList::FillList()
         line->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(browser)));
         m_LstBxBrowserList->addItem(line);
     }
+    UpdateAddButton();
 }
 
 void TForm_BrowserList::ShowSelectedInfo()
@@ -242,6 +257,10 @@ void TForm_BrowserList::ShowNoSelection()
 
 void TForm_BrowserList::btnAddedOneClick()
 {
+    if (m_Browsers.List().Count() >= CoreBrowsers::MaxBrowserCount) {
+        QMessageBox::information(this, tr("Information"), FullListMessage());
+        return;
+    }
     const QString path = m_ChooseFile ? m_ChooseFile(this)
                                       : BrowserExecutable::Choose(this, tr("Browser Exe"));
     if (path.isEmpty() || !BrowserExecutable::Accept(this, path))
@@ -273,6 +292,7 @@ void TForm_BrowserList::btnRemoveSelectedClick()
         delete m_LstBxBrowserList->takeItem(row);
         m_LstBxBrowserList->setCurrentRow(-1);
     }
+    UpdateAddButton();
     // The status line and the role boxes must not go on showing the removed entry.
     ShowSelectedInfo();
     UpdateRoleBoxes();

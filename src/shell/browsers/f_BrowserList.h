@@ -61,6 +61,9 @@ private:
     void FormShow();
     TBrowser* AddBrowserFromFile(const QString& fileName);
     void FillList();
+    // "Add Browser" is enabled while the list holds fewer than CoreBrowsers::MaxBrowserCount entries.
+    void UpdateAddButton();
+    QString FullListMessage() const;
     void ShowSelectedInfo();
     void UpdateRoleBoxes();
 

@@ -334,7 +334,8 @@ void TVLConfiguration::SaveBrowsers(TIniFile& file) const
     // looked up anew at the next need, and never frozen in the file unasked.
     const TBrowserList& list = m_MainForm.KnownBrowsers().List();
     std::vector<const TBrowser*> usable;
-    for (int i = 0; i < list.Count(); ++i)
+    // No more entries than LoadBrowsers reads: any beyond would only seem kept.
+    for (int i = 0; i < list.Count() && int(usable.size()) < CoreBrowsers::MaxBrowserCount; ++i)
         if (IsUsableBrowser(list.GetItem(i)->Name(), list.GetItem(i)->FileName()))
             usable.push_back(list.GetItem(i));
     file.WriteInteger(SectionBrowserList, QStringLiteral("BrowserCount"), int(usable.size()));

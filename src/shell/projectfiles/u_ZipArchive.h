@@ -3,6 +3,7 @@
 // ZIP archives of project files: writing one from a folder, and reading one within size caps.
 
 #include "CoreBackgroundWork.h"
+#include "CoreProjectLimits.h"
 #include "VEAssert.h"
 
 #include <QByteArray>
@@ -40,9 +41,12 @@ public:
 struct TZipLimits
 {
     qint64 m_MaxMemoryEntrySize = 64ll << 20;  // one entry read into memory (the XML files)
-    qint64 m_MaxEntrySize = 256ll << 20;       // one entry extracted to a file
-    qint64 m_MaxTotalSize = 1ll << 30;         // everything one reader hands out
-    qint64 m_MaxCompressionRatio = 1000;       // uncompressed : compressed, for large entries
+    qint64 m_MaxEntrySize = CoreProjectLimits::MaxFileBytes;  // one entry extracted to a file
+    qint64 m_MaxTotalSize = CoreProjectLimits::MaxReadBytes;  // everything one reader hands out
+    // Uncompressed : compressed, for large entries. Deflate gives at most 258 bytes for the 2 bits
+    // of its shortest match, 1032:1 before any overhead, so our own saves of very uniform files
+    // (a plain white picture) stay below it: only a size no deflate stream can deliver is refused.
+    qint64 m_MaxCompressionRatio = 1032;
     qint64 m_RatioCheckFrom = 1ll << 20;       // entries from this size on get the ratio check
 };
 

@@ -381,6 +381,60 @@ TEST_F(BrowserListDialog, AddTakesOnlyAnExecutableAndNamesItAfterItsFile)
     EXPECT_EQ(SnapshotOf(m_Main), m_Before);
 }
 
+TEST_F(BrowserListDialog, AddStopsAtTheMostBrowsersTheSettingsKeep)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = MakeFile(dir, QStringLiteral("my-browser.bin"), true);
+    for (int i = m_Main.List().Count(); i < CoreBrowsers::MaxBrowserCount - 1; ++i)
+        m_Main.Add(std::make_unique<TBrowser>(QStringLiteral("Browser %1").arg(i), QStringLiteral("/usr/bin/b%1").arg(i)));
+    int asked = 0;
+    TForm_BrowserList& dialog = Open([&](QWidget*) {
+        ++asked;
+        return program;
+    });
+    const QString full = QStringLiteral("The list holds 64 browsers, the most that is kept. Remove a browser to add another.");
+    const auto expectFull = [&](bool isFull) {
+        EXPECT_EQ(dialog.Browsers().List().Count(), isFull ? 64 : 63);
+        EXPECT_EQ(LinesOf(dialog).size(), dialog.Browsers().List().Count());
+        EXPECT_EQ(dialog.btnAddedOne()->isEnabled(), !isFull);
+        EXPECT_EQ(dialog.btnAddedOne()->toolTip(), isFull ? full : QString());
+    };
+    expectFull(false);
+
+    dialog.btnAddedOne()->click();
+    EXPECT_EQ(asked, 1);
+    expectFull(true);
+    QTest::mouseClick(dialog.btnAddedOne(), Qt::LeftButton);
+    {
+        // Also when reached without the button.
+        TModalDriver driver;
+        TSeenBox seen;
+        driver.OnNext(Answer(seen, QMessageBox::Ok));
+        dialog.btnAddedOneClick();
+        ASSERT_EQ(driver.Handled(), 1);
+        EXPECT_EQ(seen.text, full);
+    }
+    EXPECT_EQ(asked, 1) << "no file is asked for";
+    expectFull(true);
+
+    // A removal makes room for one again.
+    ClickLine(5);
+    {
+        TModalDriver driver;
+        TSeenBox seen;
+        driver.OnNext(Answer(seen, QMessageBox::Yes));
+        dialog.btnRemoveSelected()->click();
+        ASSERT_EQ(driver.Handled(), 1);
+    }
+    expectFull(false);
+    dialog.btnAddedOne()->click();
+    EXPECT_EQ(asked, 2);
+    expectFull(true);
+    dialog.btnOK()->click();
+    EXPECT_EQ(m_Main.List().Count(), CoreBrowsers::MaxBrowserCount);
+}
+
 TEST_F(BrowserListDialog, EditTakesTheEntryDialogsResultOnlyOnOk)
 {
     QTemporaryDir dir;

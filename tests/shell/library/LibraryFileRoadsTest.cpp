@@ -6,6 +6,7 @@
 
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsMedia.h"
+#include "CoreProjectLimits.h"
 #include "LibraryFixture.h"
 #include "c_VLCellEditors.h"
 #include "c_VLPropertiesView.h"
@@ -24,6 +25,7 @@ struct TBadFile
 {
     QString what;
     QString path;
+    QString reason;  // when set, a part of the refusal's message
 };
 
 const QByteArray SvgDocument = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" "
@@ -134,9 +136,70 @@ protected:
             const QString box = Boxes().value(0);
             EXPECT_TRUE(box.contains(QFileInfo(file.path).fileName())) << box.toStdString();
             EXPECT_TRUE(box.contains(QStringLiteral("The library is unchanged."))) << box.toStdString();
+            EXPECT_TRUE(box.contains(file.reason)) << box.toStdString();
             EXPECT_EQ(World(components), before);
             EXPECT_TRUE(m_Heard.isEmpty()) << "nothing is announced";
         }
+    }
+
+    // A file of Size bytes below "sources/" that starts with Head, the rest a hole: nothing of its
+    // size is written to disk.
+    QString SparseFile(const QString& name, const QByteArray& head, qint64 size)
+    {
+        const QString path = SourceFile(name, head);
+        QFile file(path);
+        EXPECT_TRUE(file.resize(size));
+        return path;
+    }
+
+    // A picture item whose file is a sparse file of Size bytes, moved into the library as an open
+    // moves it (nothing is copied).
+    TLibItem& AddSparsePicture(const QString& name, qint64 size)
+    {
+        auto item = std::make_unique<TLibImage>(&GlobalLibrary());
+        item->SetNamePartial(name);
+        item->SetExtention(QStringLiteral(".png"));
+        EXPECT_TRUE(item->LoadFileWithoutPreview(SparseFile(name + QStringLiteral(".png"), "\x89PNG\r\n", size), true));
+        return *GlobalLibrary().Add(std::move(item));
+    }
+
+    // Triggers a command of the library window's add menu and, in the item dialog it opens, loads
+    // Path and presses OK; a dialog the refusal keeps open is cancelled.
+    void AddThroughTheLibraryWindow(const char* command, const QString& path)
+    {
+        QAction* add = nullptr;
+        for (QAction* action : Library().AddItemButton()->menu()->actions())
+            if (action->text() == QLatin1String(command))
+                add = action;
+        ASSERT_NE(add, nullptr);
+        TModalDriver driver;
+        driver.OnNext([&](QWidget* modal) {
+            auto* dialog = qobject_cast<TForm_LibItemProps*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            m_OpenAnswers = {path};
+            dialog->LoadButton()->click();
+            dialog->edtName()->setText(QFileInfo(path).completeBaseName());
+            dialog->OKButton()->click();
+            if (dialog->isVisible())
+                dialog->CancelButton()->click();
+        });
+        add->trigger();
+        EXPECT_EQ(driver.Handled(), 1);
+    }
+
+    // Loads Path into Item through its item dialog and presses OK; true when the dialog took it.
+    bool LoadThroughTheItemDialog(TLibItem& item, const QString& path)
+    {
+        TForm_LibItemProps dialog(&Library(), m_Dialogs);
+        dialog.SetItem(&item);
+        dialog.show();
+        m_OpenAnswers = {path};
+        dialog.LoadButton()->click();
+        dialog.OKButton()->click();
+        const bool taken = !dialog.isVisible();
+        if (!taken)
+            dialog.CancelButton()->click();
+        return taken;
     }
 
     QString JpegFile(const QString& name, int width, int height)
@@ -289,4 +352,99 @@ TEST_F(LibraryFileRoads, APictureOfEveryKindGivesTheImageItsSizeThroughThePictur
         ASSERT_NE(item->GetPreview(), nullptr);
         EXPECT_EQ(item->GetPreview()->Width(), c.width);
     }
+}
+
+TEST_F(LibraryFileRoads, EveryRoadRefusesAFileLargerThanAProjectHolds)
+{
+    TLibItem& photo = AddItem(QStringLiteral("photo.png"));
+    TLibItem& intro = AddItem(QStringLiteral("intro.swf"), true);
+    const QString image = AddComponent(TVEComponentImage::StaticClassInfo(), 20);
+    const QString movie = AddComponent(TVEComponentFlash::StaticClassInfo(), 400);
+    const qint64 tooLarge = CoreProjectLimits::MaxFileBytes + 1;
+    const QString reason = QStringLiteral(": it is larger than 256 MiB, which no project takes back when it is opened.");
+    // Whole signatures: nothing but the size is wrong with them.
+    const QList<TBadFile> pictures = {{QStringLiteral("picture"), SparseFile(QStringLiteral("huge.png"), "\x89PNG\r\n\x1a\n", tooLarge), reason}};
+    const QList<TBadFile> movies = {{QStringLiteral("movie"), SparseFile(QStringLiteral("huge.swf"), "FWS\x09", tooLarge), reason}};
+    const QStringList all{image, movie};
+
+    Editor().SelectNone(true);
+    Editor().SelectComponent(image, true);
+    ExpectRefused(pictures, all, [&](const QString& path) {
+        m_OpenAnswers = {path};
+        PressOpen(QStringLiteral("PicID"));
+    });
+    Editor().SelectNone(true);
+    Editor().SelectComponent(movie, true);
+    ExpectRefused(movies, all, [&](const QString& path) {
+        m_OpenAnswers = {path};
+        PressOpen(QStringLiteral("FlashID"));
+    });
+    ExpectRefused(pictures, all, [&](const QString& path) { AddThroughTheLibraryWindow("Add Image item...", path); });
+    ExpectRefused(movies, all, [&](const QString& path) { AddThroughTheLibraryWindow("Add Flash item...", path); });
+    ExpectRefused(pictures, all, [&](const QString& path) { EXPECT_FALSE(LoadThroughTheItemDialog(photo, path)); });
+    ExpectRefused(movies, all, [&](const QString& path) { EXPECT_FALSE(LoadThroughTheItemDialog(intro, path)); });
+    TVLActionImage action(nullptr, QStringLiteral("Image1"));
+    Tform_ActionImage chooser(&Main(), m_Dialogs);
+    chooser.SetAction(&action);
+    chooser.show();
+    ExpectRefused(pictures, all, [&](const QString& path) {
+        m_OpenAnswers = {path};
+        chooser.AddFromFileButton()->click();
+    });
+    EXPECT_EQ(QDir(GetTempFolder(true) + QStringLiteral("flash")).entryList(QDir::Files).size(), 1)
+        << "no private copy is left behind";
+}
+
+TEST_F(LibraryFileRoads, AnAdditionBringingTheLibraryBeyondWhatAProjectHoldsIsRefused)
+{
+    // The library's files fill what a project holds up to 100 bytes (sparse: nothing is written).
+    TLibItem& first = AddSparsePicture(QStringLiteral("first"), CoreProjectLimits::MaxFileBytes);
+    AddSparsePicture(QStringLiteral("second"), CoreProjectLimits::MaxLibraryBytes - CoreProjectLimits::MaxFileBytes - 100);
+    Disp_LibListUpdated().Fire(nullptr);
+    const QString reason = QStringLiteral(": the library's files would be larger than 512 MiB in all, which no project "
+                                          "takes back when it is opened. The library is unchanged.");
+    const QString overflowing = SourceFile(QStringLiteral("overflowing.swf"), QByteArray("FWS\x09").leftJustified(101, ' '));
+    const QString fitting = SourceFile(QStringLiteral("fitting.swf"), QByteArray("FWS\x09").leftJustified(100, ' '));
+    const QString small = PngFile(QStringLiteral("small.png"));
+    const auto refused = [&](const char* what, const std::function<void()>& road) {
+        SCOPED_TRACE(what);
+        m_Boxes->Clear();
+        const int count = GlobalLibrary().Count();
+        road();
+        ASSERT_EQ(Boxes().size(), 1) << Boxes().join(u'\n').toStdString();
+        EXPECT_TRUE(Boxes()[0].endsWith(reason)) << Boxes()[0].toStdString();
+        EXPECT_EQ(GlobalLibrary().Count(), count);
+    };
+
+    refused("new item", [&] { AddThroughTheLibraryWindow("Add Flash item...", overflowing); });
+    const QString movie = AddComponent(TVEComponentFlash::StaticClassInfo(), 400);
+    Editor().SelectNone(true);
+    Editor().SelectComponent(movie, true);
+    refused("movie row", [&] {
+        m_OpenAnswers = {overflowing};
+        PressOpen(QStringLiteral("FlashID"));
+    });
+    EXPECT_EQ(Editor().GetCompProperty(movie, QStringLiteral("FlashID")), QString());
+    EXPECT_EQ(QDir(GetTempFolder(true) + QStringLiteral("flash")).entryList(QDir::Files), QStringList())
+        << "no private copy is left behind";
+
+    // Up to the last byte is taken; then nothing more.
+    m_Boxes->Clear();
+    AddThroughTheLibraryWindow("Add Flash item...", fitting);
+    EXPECT_EQ(Boxes(), QStringList());
+    ASSERT_EQ(GlobalLibrary().Count(), 3);
+    refused("image chooser", [&] {
+        TVLActionImage action(nullptr, QStringLiteral("Image1"));
+        Tform_ActionImage chooser(&Main(), m_Dialogs);
+        chooser.SetAction(&action);
+        chooser.show();
+        m_OpenAnswers = {small};
+        chooser.AddFromFileButton()->click();
+    });
+
+    // A file replacing an item's own counts instead of it.
+    m_Boxes->Clear();
+    EXPECT_TRUE(LoadThroughTheItemDialog(first, small));
+    EXPECT_EQ(Boxes(), QStringList());
+    EXPECT_EQ(QFileInfo(first.FileName()).size(), QFileInfo(small).size());
 }

@@ -169,6 +169,23 @@ TEST_F(Configuration, ADamagedBrowserCountMakesOnlyTheRealEntriesAndSavesOnlyThe
     EXPECT_FALSE(text.contains(QStringLiteral("Lost"))) << text.toStdString();
 }
 
+TEST_F(Configuration, TheSaveWritesNoMoreBrowsersThanTheStartReads)
+{
+    QByteArray text = "[BrowserList]\n";
+    for (int i = 0; i < CoreBrowsers::MaxBrowserCount; ++i)
+        text += QStringLiteral("BrowserName%1=B%1\nBrowserFileName%1=/usr/bin/b%1\n").arg(i).toUtf8();
+    TForm_Main& main = StartOn(text);
+    const QStringList read = BrowsersOf(main.Browsers());
+    ASSERT_EQ(main.Browsers().List().Count(), CoreBrowsers::MaxBrowserCount);
+    main.Browsers().Add(std::make_unique<TBrowser>(QStringLiteral("Beyond"), QStringLiteral("/usr/bin/beyond")));
+    main.Configuration().Save();
+
+    const QString saved = QString::fromUtf8(ReadTestFile(ConfigFile()));
+    EXPECT_TRUE(saved.contains(QStringLiteral("BrowserCount=64\n"))) << saved.toStdString();
+    EXPECT_FALSE(saved.contains(QStringLiteral("Beyond"))) << saved.toStdString();
+    EXPECT_EQ(BrowsersOf(Start().Browsers()), read);
+}
+
 TEST_F(Configuration, WholeBrowserEntriesAreKeptWhateverTheCountSays)
 {
     const QByteArray entries = "BrowserName0=Web\nBrowserFileName0=/usr/bin/web\nBrowserShortCut0=F12\n"

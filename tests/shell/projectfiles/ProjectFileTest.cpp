@@ -127,6 +127,48 @@ TEST_F(ProjectFiles, OpenGivesBackThePageAndLibraryAndASecondSaveTheSameWebPageX
     EXPECT_EQ(UnzipList(second), UnzipList(first));
 }
 
+TEST_F(ProjectFiles, APlainWhitePictureDeflatedBeyondAThousandToOneOpensAsSaved)
+{
+    StartProject();
+    QImage white(1024, 1024, QImage::Format_RGB888);
+    white.fill(Qt::white);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(white.save(&buffer, "BMP"));
+    ASSERT_GT(bmp.size(), 3 << 20);
+    TLibItem& picture = AddLibraryFile(QStringLiteral("white.bmp"), bmp);
+    ThePage().SetBackImageID(picture.ID());
+    const QString entry = picture.GetSubFolder(false) + picture.ID() + picture.Extention();
+    const QString project = Path(QStringLiteral("projects/white.vlp"));
+    SaveAs(project);
+    ASSERT_EQ(Boxes(), QStringList{});
+    const QStringList library = LibrarySummary();
+    {
+        // The fixture is the case: the save deflated the picture beyond 1000:1.
+        int code = 0;
+        zip_t* archive = zip_open(QFile::encodeName(project).constData(), ZIP_RDONLY, &code);
+        ASSERT_NE(archive, nullptr);
+        zip_stat_t stat;
+        ASSERT_EQ(zip_stat(archive, entry.toUtf8().constData(), 0, &stat), 0);
+        EXPECT_GT(stat.size, 1000 * stat.comp_size);
+        zip_discard(archive);
+    }
+
+    Trigger("FileNew");
+    Open(project);
+
+    EXPECT_EQ(Boxes(), QStringList{});
+    EXPECT_EQ(Editor().FileName(), project);
+    EXPECT_EQ(LibrarySummary(), library);
+    const auto* opened = dynamic_cast<const TLibImage*>(GlobalLibrary().GetItem(0));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(ReadTestFile(opened->FileName()), bmp);
+    EXPECT_EQ(opened->OriginalWidth(), 1024);
+    EXPECT_NE(opened->GetPreview(), nullptr);
+    EXPECT_EQ(ThePage().BackImageID(), opened->ID());
+}
+
 TEST_F(ProjectFiles, ADamagedPictureOpensWithItsMessageAndTheOtherPicturesAsSaved)
 {
     // Cut short inside its pixel data: the picture's header is whole, only decoding it finds the damage.

@@ -326,7 +326,10 @@ TEST_F(ZipArchive, HostileOrDamagedArchivesAreRefusedWithoutWritingOrChangingAny
          bytes(QByteArray(GiBZeroArchive()).replace("WebPage.xml", "flash/z.swf")), TZipLimits(), true},
         {"1 GiB of zeros declaring 1000 bytes", "more data than it declares", bytes(WithDeclaredSize(GiBZeroArchive(), 1000)),
          TZipLimits(), true},
-        {"compressed beyond 1000:1", "compressed beyond", entries({{"flash/zeros.swf", {}, 16ll << 20}})},
+        {"declaring more than deflate can give", "compressed beyond", [](const QString& archive, const QString&) {
+             BuildArchive(archive, {{"flash/zeros.swf", {}, 16ll << 20}});
+             WriteTestFile(archive, WithDeclaredSize(ReadTestFile(archive), 64u << 20));
+         }},
         {"entry above the entry cap", "larger than", entries({{"images/big.png", RandomBytes(2 << 20, 3)}}), smallEntries},
         {"entries above the total cap", "more than",
          entries({{"images/1.png", RandomBytes(1 << 20, 4)}, {"images/2.png", RandomBytes(1 << 20, 5)}, {"images/3.png", RandomBytes(1 << 20, 6)}}),
@@ -386,6 +389,40 @@ TEST_F(ZipArchive, HostileOrDamagedArchivesAreRefusedWithoutWritingOrChangingAny
                 EXPECT_LT(PeakMemoryKiB() - memoryBefore, 128 * 1024);
             }
         }
+}
+
+TEST_F(ZipArchive, EntriesAsDenseAsDeflateMakesThemAreRead)
+{
+    // Uniform data deflates to about 1030:1, close to deflate's bound, at any level from 2 on.
+    struct TCase
+    {
+        const char* m_Title;
+        std::function<void(const QString& archive)> m_Build;
+        qint64 m_Size;
+    };
+    const std::vector<TCase> cases = {
+        {"16 MiB of zeros at level 9", [](const QString& archive) { BuildArchive(archive, {{"flash/zeros.swf", {}, 16ll << 20}}); },
+         16ll << 20},
+        {"a white picture as a save writes it", [this](const QString& archive) {
+             QDir().mkpath(Path("white"));
+             WriteTestFile(Path("white/images/white.bmp"), QByteArray(3 << 20, char(0xFF)));
+             CreateZipFromFolder(Path("white"), archive, ProjectComment);
+         },
+         3ll << 20},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.m_Title);
+        const QString archive = Path("dense.vlp");
+        c.m_Build(archive);
+        const QByteArray bytes = ReadTestFile(archive);
+        ASSERT_GT(qint64(EntryField(bytes, 0, SizeField)), 1000 * qint64(EntryField(bytes, 0, StoredSizeField)))
+            << "denser than the former 1000:1";
+        TZipReader reader(archive);
+        const QString name = reader.EntryNames().value(0);
+        reader.ExtractEntry(name, Path("out"), QStringLiteral("dense"));
+        EXPECT_EQ(QFileInfo(Path("out/dense")).size(), c.m_Size);
+        QFile::remove(Path("out/dense"));
+    }
 }
 
 TEST_F(ZipArchive, PooledEntryGivesTheSameContentOrFailureAsAnEntryReadHere)
