@@ -22,5 +22,7 @@ QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
 "$chromium" --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir="$work/profile" \
     --window-size=480,320 --screenshot="$help/exported-page.png" "file://$work/page/tutorial.htm" 2>/dev/null
 
-cp "$help/main-window.png" "$help/exported-page.png" "$top/docs/images/"
+# The README shows the main window at its full size; the help keeps only its column's copies.
+cp "$help/full/main-window.png" "$help/exported-page.png" "$top/docs/images/"
+rm -rf "$help/full"
 du -ch "$help"/*.png "$top/docs/images"/*.png | tail -n 1

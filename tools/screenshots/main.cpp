@@ -38,6 +38,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
@@ -63,15 +64,32 @@ void Settle(int milliseconds = 200)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+constexpr int HelpColumnWidth = 680;
+
 class TShots
 {
 public:
     explicit TShots(const QString& folder) : m_Folder(folder) { QDir().mkpath(folder); }
 
+    // The help's column is about 680 pixels wide and its viewer scales pictures without smoothing,
+    // so wider shots are scaled here, smoothly; the full size is kept beside them in "full/".
     void Save(const QPixmap& shot, const char* name)
     {
-        const QString file = m_Folder + u'/' + QString::fromLatin1(name);
-        if (shot.isNull() || !shot.save(file, "PNG"))
+        if (shot.isNull())
+            throw std::runtime_error(std::string("could not grab ") + name);
+        if (shot.width() > HelpColumnWidth) {
+            Write(shot, QStringLiteral("full/") + QString::fromLatin1(name));
+            Write(shot.scaledToWidth(HelpColumnWidth, Qt::SmoothTransformation), QString::fromLatin1(name));
+        } else {
+            Write(shot, QString::fromLatin1(name));
+        }
+    }
+
+    void Write(const QPixmap& shot, const QString& name)
+    {
+        const QString file = m_Folder + u'/' + name;
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (!shot.save(file, "PNG"))
             throw std::runtime_error("could not write " + file.toStdString());
         std::printf("%s (%dx%d)\n", qPrintable(file), shot.width(), shot.height());
     }
@@ -189,10 +207,10 @@ void Run(const QString& folder, const QString& exportFile)
     main.show();
     Settle(300);
     main.showNormal();
-    main.setGeometry(0, 0, 960, 620);
+    main.setGeometry(0, 0, 1020, 640);
     Settle(300);
     // The side windows narrow enough for the surface's tool bars, the properties taller than the palette.
-    main.resizeDocks({program.form_ComponentList(), program.Form_Library()}, {220, 170}, Qt::Horizontal);
+    main.resizeDocks({program.form_ComponentList(), program.Form_Library()}, {220, 220}, Qt::Horizontal);
     main.resizeDocks({program.form_ComponentList(), program.Form_PE()}, {170, 400}, Qt::Vertical);
     Settle();
     TVisualEditorDev& editor = main.VisualEditor();

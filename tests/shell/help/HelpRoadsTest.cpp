@@ -12,6 +12,7 @@
 #include "f_TextEditor.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -90,8 +91,14 @@ protected:
     // Makes the window active and presses F1 in Target.
     static void PressF1(QWidget& window, QWidget& target)
     {
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        // An activation asked for earlier (a click on the help) may still be on its way: wait until
+        // this window is the active one, as it is when the user presses the key.
+        QDeadlineTimer deadline(5000);
+        while (QApplication::activeWindow() != &window && !deadline.hasExpired()) {
+            window.activateWindow();
+            QTest::qWait(10);
+        }
+        EXPECT_EQ(QApplication::activeWindow(), &window);
         target.setFocus();
         QTest::keyClick(&target, Qt::Key_F1);
     }
