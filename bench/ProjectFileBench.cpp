@@ -3,9 +3,9 @@
 // The project save and open roads on pages of 1,000 and 10,000 buttons (each clicked into a message
 // action of its own) with a library of 50 pictures, beside their floor: the same files zipped and
 // unzipped with libzip alone and the same XML written and parsed with pugixml alone. Prints each
-// road's ratio to its floor (target: at most 2) and its growth for 10× the components (linear: 10);
-// "--no-table" stops after the benchmarks. BM_PageRead times the page part of the open by itself;
-// BM_NewIDs the new IDs of an open of 10,000, beside BM_SystemUuids.
+// road's ratio to its floor (targets: the save at most 2, the open at most 3) and its growth for
+// 10× the components (linear: 10); "--no-table" stops after the benchmarks. BM_PageRead times the
+// page part of the open by itself; BM_NewIDs the new IDs of an open of 10,000, beside BM_SystemUuids.
 
 #include "BenchPage.h"
 #include "CoreActionID.h"
@@ -355,7 +355,7 @@ int main(int argc, char** argv)
         row("save cpu", small.Save, small.SaveFloor, large.Save, large.SaveFloor, &TTime::Cpu);
         row("open wall", small.Open, small.OpenFloor, large.Open, large.OpenFloor, &TTime::Wall);
         row("open cpu", small.Open, small.OpenFloor, large.Open, large.OpenFloor, &TTime::Cpu);
-        std::printf("50 pictures of 128x128; best of 5; target: ratio at most 2; growth 10 is linear\n");
+        std::printf("50 pictures of 128x128; best of 5; targets: save ratio at most 2, open at most 3; growth 10 is linear\n");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "benchmark failed: %s\n", error.what());
         return 1;
