@@ -4,8 +4,8 @@
 # --benchmark_filter=BlendRun).
 #
 # "./bench/run.sh all" runs every benchmark one after the other, each under a heading, for the tables
-# of bench/README.md and the README's Performance section (about half an hour on a loaded machine;
-# scale_bench --instructions needs valgrind). The output is also kept in build/bench/all.log.
+# of bench/README.md (about half an hour on a loaded machine; scale_bench --instructions needs
+# valgrind). The output is also kept in build/bench/all.log.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 program=bitmap_bench
