@@ -267,7 +267,7 @@ Qt::Alignment AlignmentOf(uint32_t format)
 }
 
 // Length characters of Text from From, moved inward so that no surrogate pair is split.
-QString WholeCharacters(const QString& text, qsizetype from, qsizetype length)
+QString WholeCharacters(QStringView text, qsizetype from, qsizetype length)
 {
     if (from > 0 && text.at(from).isLowSurrogate()) {
         ++from;
@@ -275,7 +275,7 @@ QString WholeCharacters(const QString& text, qsizetype from, qsizetype length)
     }
     if (length > 0 && text.at(from + length - 1).isHighSurrogate())
         --length;
-    return text.mid(from, std::max<qsizetype>(length, 0));
+    return text.mid(from, std::max<qsizetype>(length, 0)).toString();
 }
 
 // The characters of one line that its alignment shows when it holds more than Kept: the first,
@@ -289,7 +289,8 @@ QString LineForBox(QStringView line, Qt::Alignment alignment, qsizetype kept)
         from = line.size() - kept;
     else if (alignment & Qt::AlignHCenter)
         from = (line.size() - kept) / 2;
-    return WholeCharacters(line.toString(), from, kept);
+    // Only the kept characters are copied: a line may be the whole of a very long text.
+    return WholeCharacters(line, from, kept);
 }
 
 // What of Text can show in a box Width pixels wide holding Lines lines. A character that shows
