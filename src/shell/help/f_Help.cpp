@@ -47,13 +47,11 @@ bool FilterItem(QTreeWidgetItem* item, const QString& text)
     return shown;
 }
 
-QTreeWidgetItem* FindItem(QTreeWidgetItem* item, const THelpTopic* topic)
+QTreeWidgetItem* FindItem(QTreeWidget& tree, const THelpTopic* topic)
 {
-    if (TopicOf(item) == topic)
-        return item;
-    for (int i = 0; i < item->childCount(); ++i)
-        if (QTreeWidgetItem* found = FindItem(item->child(i), topic))
-            return found;
+    for (QTreeWidgetItemIterator it(&tree); topic && *it; ++it)
+        if (TopicOf(*it) == topic)
+            return *it;
     return nullptr;
 }
 
@@ -172,7 +170,6 @@ TForm_Help::~TForm_Help()
 
 void TForm_Help::BuildContents()
 {
-    m_Tree->clear();
     if (!m_Contents.IsValid())
         return;
     m_Tree->addTopLevelItem(MakeItem(m_Contents.Root()));
@@ -223,10 +220,7 @@ void TForm_Help::PageChanged(const QUrl& url)
     const QString title = PageTitle();
     const QString helpTitle = tr("Velmora Help");
     setWindowTitle(title.isEmpty() || title == helpTitle ? helpTitle : helpTitle + QStringLiteral(" - ") + title);
-    const THelpTopic* topic = m_Contents.TopicOfUrl(url);
-    QTreeWidgetItem* item = nullptr;
-    for (int i = 0; topic && !item && i < m_Tree->topLevelItemCount(); ++i)
-        item = FindItem(m_Tree->topLevelItem(i), topic);
+    QTreeWidgetItem* item = FindItem(*m_Tree, m_Contents.TopicOfUrl(url));
     m_FollowingPage = true;
     if (item) {
         m_Tree->setCurrentItem(item);

@@ -52,7 +52,7 @@ const THelpTopic* FindIn(const THelpTopic& topic, const std::function<bool(const
 
 bool THelpContents::IsSafeFile(const QString& file)
 {
-    if (file.isEmpty() || QDir::isAbsolutePath(file) || file.startsWith(u'/') || file.contains(u'\\')
+    if (file.isEmpty() || QDir::isAbsolutePath(file) || file.contains(u'\\')
         || file.contains(u':'))
         return false;
     for (const QString& part : file.split(u'/'))

@@ -148,8 +148,8 @@ void TForm_Main::FormCreate()
     // The help is the folder of pages beside the program; without a usable contents file its
     // commands are simply unavailable, without a word.
     m_HelpFileName = QFileInfo(QDir(m_Setup.ExecutableFolder), QStringLiteral("help/contents.xml")).absoluteFilePath();
-    m_HelpUsable = THelpContents::Load(m_HelpFileName).IsValid();
-    if (!m_HelpUsable)
+    m_HelpContents = THelpContents::Load(m_HelpFileName);
+    if (!m_HelpContents.IsValid())
         for (const char* name : {"VelmoraHelp", "ActionTutorial1", "ActionTutorial2"})
             Action(QString::fromLatin1(name))->setEnabled(false);
 
@@ -377,13 +377,9 @@ bool TForm_Main::OpenUrl(const QUrl& url)
 void TForm_Main::OpenHelp(int context)
 {
     if (!m_HelpWindow) {
-        if (!m_HelpUsable)
+        if (!m_HelpContents.IsValid())
             return;
-        // Read again: the pages may have changed since the start.
-        THelpContents contents = THelpContents::Load(m_HelpFileName);
-        if (!contents.IsValid())
-            return;
-        m_HelpWindow = new TForm_Help(std::move(contents), this);
+        m_HelpWindow = new TForm_Help(m_HelpContents, this);
         m_HelpWindow->OnOpenUrl = [this](const QUrl& url) { return OpenUrl(url); };
     }
     m_HelpWindow->ShowContext(context);

@@ -8,6 +8,7 @@
 
 #include "CoreBrowsers.h"
 #include "CoreDispatcher.h"
+#include "u_HelpContents.h"
 #include "VEComponentBase.h"
 
 #include <QMainWindow>
@@ -259,8 +260,8 @@ private:
     TFormSaveLoad* m_ProgressForm = nullptr;
     std::unique_ptr<TVLConfiguration> m_Configuration;
     QString m_HelpFileName;
-    // Read at the start: without it the help commands are disabled.
-    bool m_HelpUsable = false;
+    // Read at the start: without valid contents the help commands are disabled.
+    THelpContents m_HelpContents;
     QPointer<TForm_Help> m_HelpWindow;
     QString m_ClipboardFormat;
     QMetaObject::Connection m_ClipboardWatch;

@@ -25,7 +25,7 @@ struct TBadFile
 {
     QString what;
     QString path;
-    QString reason;  // when set, a part of the refusal's message
+    QString reason = {};  // when set, a part of the refusal's message
 };
 
 const QByteArray SvgDocument = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" "
