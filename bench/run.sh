@@ -4,8 +4,8 @@
 # --benchmark_filter=BlendRun).
 #
 # "./bench/run.sh all" runs every benchmark one after the other, each under a heading, for the tables
-# of bench/README.md (about half an hour on a loaded machine; scale_bench --instructions needs
-# valgrind). The output is also kept in build/bench/all.log.
+# of bench/README.md (about half an hour on a loaded machine). The instruction counts run under
+# valgrind, installed with the benchmarks' other packages. The output is also kept in build/bench/all.log.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 program=bitmap_bench
@@ -13,7 +13,7 @@ if [[ $# -gt 0 && ( "$1" == *_bench || "$1" == all ) ]]; then
     program=$1
     shift
 fi
-"$top/scripts/install-deps.sh" build
+"$top/scripts/install-deps.sh" bench
 build="$top/build/bench"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=ON >/dev/null
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing. Usage: install-deps.sh build|test
+# Installs the Debian packages that are missing. Usage: install-deps.sh build|test|bench
+# (test and bench each take the build packages as well).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 want=${1:-build}
 pkgs=()
 while read -r kind name; do
     [[ -z "$kind" || "$kind" == \#* ]] && continue
-    if [[ "$kind" == build || "$want" == test ]]; then pkgs+=("$name"); fi
+    if [[ "$kind" == build || "$kind" == "$want" ]]; then pkgs+=("$name"); fi
 done < "$here/packages.txt"
 
 missing=()

@@ -230,8 +230,8 @@ INSTANTIATE_TEST_SUITE_P(Variants, VEBlendVariantTest,
                              return std::string(BlendVariantName(info.param));
                          });
 
-// The SIMD result lies between 1 below and 2 above the plain one in every channel; the Part's first
-// example of a lower channel is 01808080 over FF010101.
+// The SIMD result lies between 1 below and 2 above the plain one in every channel, and both sides of
+// that range occur (01808080 over FF010101 is one that comes out lower).
 TEST(VEBlendVariants, SimdStaysWithinMinusOnePlusTwoOfPlain)
 {
     const TVEBlendVariant previous = CurrentBlendVariant();
