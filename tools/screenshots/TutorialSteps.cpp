@@ -2,6 +2,7 @@
 
 #include "TutorialSteps.h"
 
+#include "CoreComponentBase.h"
 #include "CoreWebPage.h"
 #include "VelmoraApp.h"
 #include "VisualEditor.h"
@@ -305,7 +306,9 @@ void TTutorialDriver::EditClick(const std::function<void(TForm_ActionEditor&)>& 
               [&](QWidget* modal) {
                   auto* dialog = qobject_cast<TForm_ActionEditor*>(modal);
                   Require(dialog != nullptr, QStringLiteral("the click on OnClick does not open the Action Editor"));
-                  Require(dialog->windowTitle() == QLatin1String("Action Editor ..."),
+                  Require(dialog->windowTitle() == QLatin1String("Action Editor ...") && dialog->CurrentComponent() &&
+                              dialog->CurrentComponent()->Name() == QLatin1String("Button1") &&
+                              dialog->EventName() == QLatin1String("OnClick"),
                           QStringLiteral("the window is ") + dialog->windowTitle());
                   act(*dialog);
                   Mouse().Click(dialog->BtnOK(), dialog->BtnOK()->rect().center());
@@ -379,7 +382,7 @@ std::vector<TTutorialStep> TTutorialDriver::PageSteps()
 
     steps.push_back({QStringLiteral("3. Place a panel and colour it"),
                      {QStringLiteral("Click the line Panel in the Component List."),
-                      QStringLiteral("Press on the page two dots of the grid (20 pixels) below the title's left corner "
+                      QStringLiteral("Press on the page two dots of the grid (20 pixels) below the title's bottom-left corner "
                                      "and drag a rectangle 260 pixels wide and 120 high."),
                       QStringLiteral("In the group Background, click the row Color, type #99CCFF (a light blue) and press Enter.")},
                      [this] {
