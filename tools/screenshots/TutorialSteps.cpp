@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -140,6 +139,7 @@ private:
     quint64 m_Time = 0;
 };
 
+// The one mouse of a run: its clock keeps going from one step to the next.
 TMouse& Mouse()
 {
     static TMouse mouse;
@@ -176,7 +176,7 @@ void DoubleClickLine(QTreeWidget& tree, QTreeWidgetItem* item)
     Mouse().DoubleClick(tree.viewport(), tree.visualItemRect(item).center());
 }
 
-// The text field of a dialog (not the ones inside spin boxes) emptied and typed into.
+// A text field's text selected and typed over.
 void TypeInto(QLineEdit* field, const QString& text)
 {
     Require(field != nullptr, QStringLiteral("no field to type into"));
