@@ -1,12 +1,8 @@
 // The help's and the README's pictures: the real program's windows on the tutorial page, grabbed into PNG files.
 
-#include "CoreActionLibrary.h"
-#include "CoreActions_Kinds.h"
-#include "CoreActionID.h"
 #include "CoreBrowsers.h"
 #include "CoreComponentsForm.h"
 #include "CoreComponentsList.h"
-#include "CoreComponentsPanel.h"
 #include "CoreComponentsText.h"
 #include "CoreDispatcher.h"
 #include "CoreLibrary.h"
@@ -30,7 +26,7 @@
 #include "f_TextEditor.h"
 #include "f_ValuesEdit.h"
 #include "f_ViewExported.h"
-#include "u_ProjectFile.h"
+#include "TutorialSteps.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -155,41 +151,7 @@ void SelectOnly(TVisualEditorDev& editor, const TVEComponent& component)
     editor.SelectComponent(component.ID(), false);
 }
 
-// The page of the tutorial "Building a first web page": a text, a panel and a button whose click
-// shows a message and changes the panel's colour.
-struct TTutorialPage
-{
-    TCoreComponentBase* Text = nullptr;
-    TCoreComponentBase* Panel = nullptr;
-    TCoreComponentBase* Button = nullptr;
-};
-
-TTutorialPage BuildTutorialPage(TForm_Main& main)
-{
-    TVisualEditorDev& editor = main.VisualEditor();
-    TTutorialPage page;
-    page.Text = Place(main, "Text", 32, 24, 340, 40);
-    Disp_CompText2RV().Fire(TRichTextSender(static_cast<TVEComponent*>(page.Text)), QStringLiteral("Welcome to my first page"), QString(),
-                            QStringLiteral("Arial"), 16, 0, true, false);
-    page.Panel = Place(main, "Panel", 32, 80, 260, 120);
-    editor.SetCompProperty(page.Panel->ID(), QStringLiteral("BackColor"), QStringLiteral("#99CCFF"), true);
-    page.Button = Place(main, "Button", 32, 224, 120, 32);
-    editor.SetCompProperty(page.Button->ID(), QStringLiteral("Caption"), QStringLiteral("Click me"), true);
-
-    auto& web = dynamic_cast<TVEComponentWebPage&>(*editor.Container());
-    auto* message = web.ActionLibrary().AddAction<TVLActionMessage>(QString());
-    message->SetNewMessage(QStringLiteral("Hello from my first page!"));
-    auto* colour = web.ActionLibrary().AddAction<TVLActionBackColor>(page.Panel->Name());
-    colour->SetNewColor(QStringLiteral("#FFCC00"));
-    TVLEvent* click = page.Button->Events().FindEvent(QStringLiteral("OnClick"));
-    if (!click)
-        throw std::runtime_error("a button without OnClick");
-    click->InsertActionID(&TVLActionID::StaticClassInfo(), message->ID(), 0);
-    click->InsertActionID(&TVLActionID::StaticClassInfo(), colour->ID(), 1);
-    return page;
-}
-
-void Run(const QString& folder, const QString& exportFile)
+void Run(const QString& folder, const QString& pageFolder)
 {
     TShots shots(folder);
     QTemporaryDir dir;
@@ -213,13 +175,32 @@ void Run(const QString& folder, const QString& exportFile)
     main.resizeDocks({program.form_ComponentList(), program.Form_Library()}, {220, 220}, Qt::Horizontal);
     main.resizeDocks({program.form_ComponentList(), program.Form_PE()}, {170, 400}, Qt::Vertical);
     Settle();
+    main.activateWindow();
+    Settle();
     TVisualEditorDev& editor = main.VisualEditor();
 
-    // The tutorial's page, the button selected.
-    const TTutorialPage page = BuildTutorialPage(main);
+    // The tutorial's page, made by its steps; the action editor is shown as its last step leaves it.
+    TTutorialDriver tutorial(program);
+    tutorial.OnActionsReady = [&shots](TForm_ActionEditor& actions) {
+        Settle();
+        shots.Grab(actions, "action-editor.png");
+    };
+    TTutorialDriver::Run(tutorial.PageSteps());
+    const QString savedIn = pageFolder.isEmpty() ? dir.filePath(QStringLiteral("page")) : pageFolder;
+    QDir().mkpath(savedIn);
+    TTutorialDriver::Run(tutorial.FileSteps(savedIn));
+    if (!pageFolder.isEmpty())
+        std::printf("%s\n", qPrintable(QDir(pageFolder).filePath(QStringLiteral("first-page.htm"))));
+    auto& button = editor.GetComponentByID(tutorial.ButtonID());
+    auto& title = editor.GetComponentByID(tutorial.TextID());
+
+    // The button's events, as the tutorial leaves them.
     TForm_PE& properties = *program.Form_PE();
-    properties.RefreshComponentNames();
-    SelectOnly(editor, *page.Button);
+    SelectOnly(editor, button);
+    properties.PageControl()->setCurrentWidget(properties.EventsList());
+    Settle();
+    shots.Grab(properties, "events.png");
+    properties.PageControl()->setCurrentIndex(0);
     Settle();
     shots.Grab(main, "main-window.png");
     shots.Grab(properties, "properties.png");
@@ -228,13 +209,8 @@ void Run(const QString& folder, const QString& exportFile)
     editor.SelectNone(false);
     Settle();
     shots.Grab(editor, "tutorial-page.png");
-
-    // The button's events.
-    SelectOnly(editor, *page.Button);
-    properties.PageControl()->setCurrentWidget(properties.EventsList());
+    SelectOnly(editor, button);
     Settle();
-    shots.Grab(properties, "events.png");
-    properties.PageControl()->setCurrentIndex(0);
 
     // The chooser's open list: a window of its own below the chooser.
     TComponentChooser& chooser = *properties.CBComponentList();
@@ -246,17 +222,6 @@ void Run(const QString& folder, const QString& exportFile)
     chooser.hidePopup();
     Settle();
 
-    // The action editor on the button's click.
-    {
-        TForm_ActionEditor actions(&main);
-        actions.EditActions(page.Button, QStringLiteral("OnClick"), &editor);
-        ShowWindow(actions);
-        actions.ExpandAll();
-        Settle();
-        shots.Grab(actions, "action-editor.png");
-        actions.hide();
-    }
-
     // The exported code of the selected button, from the surface's menu.
     main.Viewexportedcontent1Click();
     TForm_ViewExported& viewer = *program.Form_ViewExported();
@@ -267,15 +232,6 @@ void Run(const QString& folder, const QString& exportFile)
     Settle();
     shots.Grab(viewer, "exported-code.png");
     viewer.hide();
-
-    // The exported page, for the browser's picture.
-    if (!exportFile.isEmpty()) {
-        QDir().mkpath(QFileInfo(exportFile).absolutePath());
-        ExportHTMLFile(editor, exportFile);
-        if (!QFile::exists(exportFile))
-            throw std::runtime_error("the page was not exported");
-        std::printf("%s\n", qPrintable(exportFile));
-    }
 
     // The values editor on a list box's values.
     {
@@ -296,7 +252,7 @@ void Run(const QString& folder, const QString& exportFile)
 
     // The text editor on the page's text, with a misspelt word marked.
     TfrmTextEditor& text = *program.frmTextEditor();
-    auto* textComponent = dynamic_cast<TVEComponentText*>(page.Text);
+    auto* textComponent = dynamic_cast<TVEComponentText*>(&title);
     textComponent->RVStream().seek(0);
     text.LoadRichText(&textComponent->RVStream(), true, textComponent->Margins());
     ShowWindow(text);
@@ -407,10 +363,12 @@ void Run(const QString& folder, const QString& exportFile)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // The tutorial's file dialogs are driven as the program shows them.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     app.setApplicationName(QStringLiteral("Velmora"));
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2 || arguments.size() > 3) {
-        std::fprintf(stderr, "usage: %s <picture folder> [<exported page file>]\n", qPrintable(arguments.value(0)));
+        std::fprintf(stderr, "usage: %s <picture folder> [<folder for the saved and exported tutorial page>]\n", qPrintable(arguments.value(0)));
         return 2;
     }
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
