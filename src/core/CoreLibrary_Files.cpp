@@ -3,9 +3,9 @@
 #include "CoreLibrary.h"
 
 #include "CoreBitmapUtils.h"
+#include "CoreFileAccess.h"
 #include "CoreLibrary_Names.h"
 #include "CoreProjectLimits.h"
-#include "CoreFileAccess.h"
 #include "CoreScratchFile.h"
 #include "CoreServices.h"
 #include "CoreUtils.h"
