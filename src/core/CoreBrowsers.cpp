@@ -2,6 +2,8 @@
 
 #include "CoreBrowsers.h"
 
+#include "CoreFileAccess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -174,8 +176,8 @@ QStringList DataFolders(const QProcessEnvironment& environment)
 // The Exec value of the file's [Desktop Entry] group, with the string escapes undone.
 QString DesktopExecValue(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxDesktopFileSize)
+    QFile file;
+    if (!OpenRegularFile(file, fileName) || file.size() > MaxDesktopFileSize)
         return QString();
     bool inEntryGroup = false;
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));

@@ -3,6 +3,7 @@
 #include "CoreLibrary.h"
 
 #include "CoreBitmapUtils.h"
+#include "CoreFileAccess.h"
 #include "CoreLibrary_Names.h"
 #include "CoreProjectLimits.h"
 #include "CoreScratchFile.h"
@@ -38,6 +39,16 @@ const QString LibraryXMLName = QStringLiteral("library.xml");
 QString NoSlash(const QString& subFolder)
 {
     return subFolder.endsWith(u'/') ? subFolder.chopped(1) : subFolder;
+}
+
+// The picture of the file; raises EVEError when it cannot be opened or read.
+TVEGraphic GraphicOfFile(const QString& path)
+{
+    QFile file;
+    QString error;
+    if (!OpenRegularFile(file, path, &error))
+        throw EVEError("Cannot open the picture \"" + Text(path) + "\": " + Text(error));
+    return TVEGraphic::LoadFromDevice(file, path);
 }
 
 // The answers about folders while the library moves many files between the same few folders:
@@ -146,9 +157,10 @@ bool CopyFileContents(const QString& source, const QString& target, QString* err
         *error = message;
         return false;
     };
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(in.errorString());
+    QFile in;
+    QString reason;
+    if (!OpenRegularFile(in, source, &reason))
+        return fail(reason);
     TScratchFile out(target);
     if (!out.Open())
         return fail(out.ErrorString());
@@ -243,7 +255,9 @@ void TLibItem::LoadNamedCopy(const QString& path, bool takeName)
 void TLibItem::CheckFile(const QString& path) const
 {
     const QFileInfo info(path);
-    if (!info.isFile())
+    // Whatever else is there (a FIFO, a device, a folder) is refused by the kind's check, which
+    // cannot read it.
+    if (!info.exists())
         throw EVLLibraryError("The file \"" + Text(ShownName(info.fileName())) + "\" cannot be added to the library: "
                               "there is no such file. The library is unchanged.");
     ExtentionOfFileToAdd(info.fileName());
@@ -316,7 +330,7 @@ void TLibImage::DecodePreview(const QString& file)
     if (!CoreBitmapUtils::GraphicClassFromExt(Extention().toLower()))
         return;
     try {
-        const TVEGraphic graphic = TVEGraphic::LoadFromFile(file);
+        const TVEGraphic graphic = GraphicOfFile(file);
         auto preview = std::make_unique<TVEBitmap>(graphic.Width(), graphic.Height());
         const bool keepsAlpha = graphic.Kind() == TVEGraphicKind::Gif || graphic.Kind() == TVEGraphicKind::Png;
         if (keepsAlpha && graphic.Image().hasAlphaChannel()) {
@@ -357,7 +371,7 @@ void TLibImage::CheckFile(const QString& path) const
     TLibItem::CheckFile(path);
     // By its content, whatever its name says: the whole picture is decoded, as its preview will be.
     try {
-        TVEGraphic::LoadFromFile(path);
+        GraphicOfFile(path);
     } catch (const EVEError& e) {
         throw EVLLibraryError("The file \"" + Text(ShownName(QFileInfo(path).fileName())) + "\" cannot be added to "
                               "the library: it is no picture that can be read (" + e.what() + "). "
@@ -389,8 +403,8 @@ void TLibFlash::CheckFile(const QString& path) const
 {
     TLibItem::CheckFile(path);
     // Every Flash movie opens with "FWS" (plain), "CWS" (zlib) or "ZWS" (LZMA).
-    QFile file(path);
-    const QByteArray signature = file.open(QIODevice::ReadOnly) ? file.read(3) : QByteArray();
+    QFile file;
+    const QByteArray signature = OpenRegularFile(file, path) ? file.read(3) : QByteArray();
     if (signature != "FWS" && signature != "CWS" && signature != "ZWS")
         throw EVLLibraryError("The file \"" + Text(ShownName(QFileInfo(path).fileName())) + "\" cannot be added to "
                               "the library: it is no Flash movie. The library is unchanged.");
@@ -468,10 +482,11 @@ bool TVLLibrary::CopyFiles(const QString& folder, bool byName, std::vector<TLibC
             fail(*item, place->second.Failure);
             continue;
         }
-        QFile source(item->FileName());
-        if (!source.open(QIODevice::ReadOnly)) {
+        QFile source;
+        QString reason;
+        if (!OpenRegularFile(source, item->FileName(), &reason)) {
             fail(*item, QStringLiteral("Cannot read the file \"%1\": %2.")
-                            .arg(QDir::toNativeSeparators(item->FileName()), source.errorString()));
+                            .arg(QDir::toNativeSeparators(item->FileName()), reason));
             continue;
         }
         const QString name = byName ? item->GetFileName() : item->ID() + item->Extention();

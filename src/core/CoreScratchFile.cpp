@@ -2,6 +2,8 @@
 
 #include "CoreScratchFile.h"
 
+#include "CoreFileAccess.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,12 +22,13 @@ TScratchFile::~TScratchFile()
 
 bool TScratchFile::Open()
 {
-    return m_File.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // Unbuffered: a failed write names its reason (see WriteWhole).
+    return m_File.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
 }
 
 qint64 TScratchFile::Write(const char* data, qint64 size)
 {
-    return m_File.write(data, size);
+    return WriteWhole(m_File, data, size) ? size : -1;
 }
 
 bool TScratchFile::Commit()

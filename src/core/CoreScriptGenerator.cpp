@@ -2,6 +2,7 @@
 
 #include "CoreScriptGenerator.h"
 
+#include "CoreFileAccess.h"
 #include "CoreUtils.h"
 
 #include <QSaveFile>
@@ -100,7 +101,8 @@ void TScriptGenerator::SaveToFile()
     // leaves a truncated page behind.
     QSaveFile file(m_FileName);
     const QByteArray data = TrimBlanks(m_Text).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !WriteWhole(file, data.constData(), data.size())
+        || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         throw EVLFileError(QStringLiteral("Cannot write the file \"%1\": %2").arg(m_FileName, reason).toStdString());

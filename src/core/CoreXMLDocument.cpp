@@ -2,6 +2,7 @@
 
 #include "CoreXMLDocument.h"
 
+#include "CoreFileAccess.h"
 #include "CoreUtils.h"
 
 #include <QFile>
@@ -498,10 +499,10 @@ bool TVLXMLDocument::Owns(TVLXMLElement element) const
 
 void TVLXMLDocument::LoadFromFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EVLFileError(
-            QStringLiteral("Cannot read the file \"%1\": %2").arg(fileName, file.errorString()).toStdString());
+    QFile file;
+    QString reason;
+    if (!OpenRegularFile(file, fileName, &reason))
+        throw EVLFileError(QStringLiteral("Cannot read the file \"%1\": %2").arg(fileName, reason).toStdString());
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EVLFileError(
@@ -564,7 +565,8 @@ void TVLXMLDocument::SaveToFile(const QString& fileName, qsizetype maxBytes) con
                                .toStdString());
     // QSaveFile replaces the file only once everything is written.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !WriteWhole(file, data.constData(), data.size())
+        || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         throw EVLFileError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, reason).toStdString());

@@ -7,7 +7,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QImageReader>
 
 namespace {
@@ -34,23 +33,15 @@ std::string Text(const QString& s)
 
 } // namespace
 
-TVEGraphic TVEGraphic::LoadFromFile(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EVEError("Cannot open the picture \"" + Text(fileName) + "\": " + Text(file.errorString()));
-    return Read(file, fileName);
-}
-
 TVEGraphic TVEGraphic::LoadFromData(const QByteArray& data)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    return Read(buffer, QStringLiteral("(data)"));
+    return LoadFromDevice(buffer, QStringLiteral("(data)"));
 }
 
-TVEGraphic TVEGraphic::Read(QIODevice& device, const QString& name)
+TVEGraphic TVEGraphic::LoadFromDevice(QIODevice& device, const QString& name)
 {
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);

@@ -21,9 +21,10 @@ public:
     TVEGraphic() = default;
     TVEGraphic(QImage image, TVEGraphicKind kind) : m_Image(std::move(image)), m_Kind(kind) {}
 
-    // Reads a picture; the kind comes from the content, not from the name. Raises EVEError naming
-    // the file when it cannot be read, is of another format or is too large.
-    static TVEGraphic LoadFromFile(const QString& fileName);
+    // Reads a picture from an open device (the caller opens files: only it knows which files may
+    // be read); the kind comes from the content, not from the name. Raises EVEError naming the
+    // picture by Name when it cannot be read, is of another format or is too large.
+    static TVEGraphic LoadFromDevice(QIODevice& device, const QString& name);
     static TVEGraphic LoadFromData(const QByteArray& data);
 
     const QImage& Image() const { return m_Image; }
@@ -33,8 +34,6 @@ public:
     bool IsEmpty() const { return m_Image.isNull() || m_Image.width() <= 0 || m_Image.height() <= 0; }
 
 private:
-    static TVEGraphic Read(QIODevice& device, const QString& name);
-
     QImage m_Image;
     TVEGraphicKind m_Kind = TVEGraphicKind::Bitmap;
 };

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -30,6 +31,14 @@ std::string ErrorOf(const std::function<void()>& action)
         return e.what();
     }
     return "(no error)";
+}
+
+TVEGraphic LoadPictureFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EVEError("cannot open " + path.toStdString());
+    return TVEGraphic::LoadFromDevice(file, path);
 }
 
 TArgb At(const TVEBitmapBase& bmp, int x, int y)
@@ -296,7 +305,7 @@ TEST(VEBitmapAssign, PicturesDrawThemselvesAndLeaveTransparentPixelsUndrawn)
 TEST(VEBitmapAssign, TransparentKeyMakesKeyAndUndrawnPixelsTransparent)
 {
     const QString path = QString::fromUtf8(VELMORA_TEST_DATA) + "/bitmap/transparent4x2.gif";
-    const TVEGraphic gif = TVEGraphic::LoadFromFile(path);
+    const TVEGraphic gif = LoadPictureFile(path);
     ASSERT_EQ(gif.Kind(), TVEGraphicKind::Gif);
     ASSERT_EQ(gif.Width(), 4);
 
@@ -386,7 +395,7 @@ TEST(VEGraphic, ReadsTheFourKindsByContent)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(Encoded(image, k.Format));
         file.close();
-        const TVEGraphic graphic = TVEGraphic::LoadFromFile(path);
+        const TVEGraphic graphic = LoadPictureFile(path);
         EXPECT_EQ(graphic.Kind(), k.Kind);
         EXPECT_EQ(graphic.Width(), 5);
         EXPECT_EQ(graphic.Height(), 3);
@@ -427,8 +436,12 @@ TEST(VEGraphic, RefusesBrokenForeignAndOversizedPictures)
               "The picture \"(data)\" is too large (40000 x 10 pixels)");
     EXPECT_EQ(ErrorOf([] { TVEGraphic::LoadFromData(BmpHeader(9000, 9000)); }),
               "The picture \"(data)\" is too large (9000 x 9000 pixels)");
-    EXPECT_EQ(ErrorOf([] { TVEGraphic::LoadFromFile("/nonexistent/picture.png"); }).rfind("Cannot open the picture", 0),
-              0u);
+    // A device's picture is named as the caller names it.
+    QBuffer text;
+    text.setData("no picture");
+    text.open(QIODevice::ReadOnly);
+    EXPECT_EQ(ErrorOf([&] { TVEGraphic::LoadFromDevice(text, QStringLiteral("notes.png")); }),
+              "The picture \"notes.png\" is not a BMP, GIF, PNG or JPEG picture");
 }
 
 // ---- text --------------------------------------------------------------------------------------------

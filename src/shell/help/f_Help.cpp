@@ -1,8 +1,11 @@
 // The help window: contents, page, history and title search over the help folder's pages.
 #include "f_Help.h"
 
+#include "CoreFileAccess.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -20,6 +23,25 @@
 namespace {
 
 constexpr int TopicRole = Qt::UserRole + 1;
+
+// The page view, which reads the help's files only when they are regular files: a FIFO in the
+// folder would hold the window up. A file refused reads as an unreadable one, empty.
+class THelpBrowser final : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (!name.scheme().isEmpty() && !name.isLocalFile())
+            return QTextBrowser::loadResource(type, name);
+        QFile file;
+        if (!OpenRegularFile(file, name.isLocalFile() ? name.toLocalFile() : name.path()))
+            // Not a null value: the document would read the file itself in its place.
+            return QByteArray();
+        return file.readAll();
+    }
+};
 
 const THelpTopic* TopicOf(const QTreeWidgetItem* item)
 {
@@ -105,7 +127,7 @@ TForm_Help::TForm_Help(THelpContents contents, QWidget* home)
     m_Tree->setColumnCount(1);
     m_Tree->header()->setStretchLastSection(true);
 
-    m_Browser = new QTextBrowser(this);
+    m_Browser = new THelpBrowser(this);
     m_Browser->setObjectName(QStringLiteral("HelpPage"));
     // Links are followed here: pages of the folder in the window, web and mail on the desktop.
     m_Browser->setOpenLinks(false);

@@ -3,6 +3,7 @@
 #include "u_LibraryDialogs.h"
 
 #include "CoreLibrary.h"
+#include "CoreFileAccess.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -63,19 +64,17 @@ void LoadLibraryFile(TLibItem& item, const QString& path)
 
 bool CopyFileReplacing(const QString& source, const QString& target, QString& error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        error = in.errorString();
+    QFile in;
+    if (!OpenRegularFile(in, source, &error))
         return false;
-    }
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         error = out.errorString();
         return false;
     }
     while (!in.atEnd()) {
         const QByteArray buffer = in.read(1 << 20);
-        if (in.error() != QFileDevice::NoError || out.write(buffer) != buffer.size()) {
+        if (in.error() != QFileDevice::NoError || !WriteWhole(out, buffer.constData(), buffer.size())) {
             error = in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
             out.cancelWriting();
             return false;

@@ -2,6 +2,7 @@
 
 #include "u_IniFile.h"
 
+#include "CoreFileAccess.h"
 #include "VEAssert.h"
 
 #include <QDir>
@@ -36,11 +37,12 @@ QString Native(const QString& path)
 TIniFile::TIniFile(const QString& fileName)
     : m_FileName(fileName)
 {
-    QFile file(fileName);
-    if (!file.exists())
+    if (!QFileInfo::exists(fileName))
         return;
-    if (!file.open(QIODevice::ReadOnly))
-        throw EVEError(QStringLiteral("Could not read the file \"%1\": %2").arg(Native(fileName), file.errorString()).toStdString());
+    QFile file;
+    QString reason;
+    if (!OpenRegularFile(file, fileName, &reason))
+        throw EVEError(QStringLiteral("Could not read the file \"%1\": %2").arg(Native(fileName), reason).toStdString());
     if (file.size() > MaxFileSize)
         throw EVEError(QStringLiteral("The file \"%1\" is too large to be a settings file.").arg(Native(fileName)).toStdString());
     const QByteArray data = file.read(MaxFileSize + 1);
@@ -245,6 +247,7 @@ void TIniFile::UpdateFile() const
         throw EVEError(QStringLiteral("Could not create the folder \"%1\".").arg(Native(folder)).toStdString());
     QSaveFile file(m_FileName);
     const QByteArray data = Text().toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !WriteWhole(file, data.constData(), data.size())
+        || !file.commit())
         throw EVEError(QStringLiteral("Could not save the file \"%1\": %2").arg(Native(m_FileName), file.errorString()).toStdString());
 }

@@ -202,8 +202,10 @@ TProjectOpenResult OpenProjectFile(TVisualEditorDev& editor, const QString& file
         result.Detail = detail;
         return result;
     };
-    if (!QFileInfo(fileName).isFile())
-        return fail(TProjectOpenFailure::pofNoFile, QString(), QStringLiteral("\"%1\" is no file").arg(fileName));
+    // Anything else in its place (a FIFO, a device, a folder) is a file that cannot be read: the
+    // archive refuses it.
+    if (!QFileInfo::exists(fileName))
+        return fail(TProjectOpenFailure::pofNoFile, QString(), QStringLiteral("\"%1\" does not exist").arg(fileName));
 
     TProgressScope progress(&editor, QT_TRANSLATE_NOOP("ProjectFile",
         "Velmora is currently loading the VLP file you selected. Please wait while the process is running."));

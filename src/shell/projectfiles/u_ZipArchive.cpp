@@ -2,6 +2,7 @@
 
 #include "u_ZipArchive.h"
 
+#include "CoreFileAccess.h"
 #include "CoreScratchFile.h"
 #include "VEScopeGuard.h"
 
@@ -17,6 +18,9 @@
 
 #include <cerrno>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -47,6 +51,13 @@ std::string SaveFailure(const QString& target, const QString& reason)
     return QStringLiteral("Could not save the file \"%1\": %2").arg(QDir::toNativeSeparators(target), reason).toStdString();
 }
 
+// Opens the file for writing unbuffered, for WriteWhole: the message of a failed write names the
+// system's reason (a full disk, the file-size limit).
+bool OpenUnbuffered(QSaveFile& file)
+{
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
 // The write side of a libzip archive source: the archive goes into a QSaveFile on the target, so
 // libzip never opens, truncates or deletes the target itself.
 struct TArchiveSink
@@ -70,15 +81,13 @@ struct TArchiveSink
             return -1;
         case ZIP_SOURCE_BEGIN_WRITE:
             m_File = std::make_unique<QSaveFile>(m_Target);
-            if (!m_File->open(QIODevice::WriteOnly))
+            if (!OpenUnbuffered(*m_File))
                 return Fail(ZIP_ER_TMPOPEN, m_File->errorString());
             return 0;
-        case ZIP_SOURCE_WRITE: {
-            const qint64 written = m_File->write(static_cast<const char*>(data), qint64(len));
-            if (written != qint64(len))
+        case ZIP_SOURCE_WRITE:
+            if (!WriteWhole(*m_File, static_cast<const char*>(data), qint64(len)))
                 return Fail(ZIP_ER_WRITE, m_File->errorString());
-            return written;
-        }
+            return zip_int64_t(len);
         case ZIP_SOURCE_SEEK_WRITE: {
             const zip_int64_t offset = zip_source_seek_compute_offset(
                 zip_uint64_t(m_File->pos()), zip_uint64_t(m_File->size()), data, len, &m_Error);
@@ -138,7 +147,7 @@ void WriteEmptyArchive(const QString& target, const QByteArray& comment)
     record.append(char((comment.size() >> 8) & 0xFF));
     record.append(comment);
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(record) != record.size() || !file.commit())
+    if (!OpenUnbuffered(file) || !WriteWhole(file, record.constData(), record.size()) || !file.commit())
         throw EZipError(SaveFailure(target, file.errorString()), file.errorString());
 }
 
@@ -240,18 +249,22 @@ void CreateZipFromFolder(const QString& folder, const QString& target, const QSt
 TZipReader::TZipReader(const QString& fileName, const TZipLimits& limits)
     : m_FileName(fileName), m_Limits(limits)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        throw EZipFormatError(QStringLiteral("\"%1\" does not exist").arg(fileName));
-    if (!info.isFile())
-        throw EZipFormatError(QStringLiteral("\"%1\" is not a file").arg(fileName));
-    if (info.size() == 0)
+    // Opened here, so that libzip reads the very file that was checked.
+    QString reason;
+    const int fd = OpenRegularFileDescriptor(fileName, &reason);
+    if (fd < 0)
+        throw EZipFormatError(QStringLiteral("\"%1\": %2").arg(fileName, reason));
+    auto closeFile = MakeScopeGuard([fd] { ::close(fd); });
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size == 0)
         throw EZipFormatError(QStringLiteral("\"%1\" is empty").arg(fileName));
 
     int code = 0;
-    m_Zip = zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    m_Zip = zip_fdopen(fd, ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!m_Zip)
         throw EZipFormatError(LibzipMessage(code));
+    // The archive owns the descriptor now.
+    closeFile.Dismiss();
     auto closeGuard = MakeScopeGuard([this] {
         zip_discard(m_Zip);
         m_Zip = nullptr;

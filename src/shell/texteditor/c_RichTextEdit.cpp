@@ -2,6 +2,7 @@
 
 #include "c_RichTextEdit.h"
 
+#include "CoreFileAccess.h"
 #include "RichTextBridge.h"
 #include "RichTextTags.h"
 #include "VEAssert.h"
@@ -585,8 +586,8 @@ void TRichTextEdit::InsertPictureBytes(const QByteArray& bytes)
 
 void TRichTextEdit::InsertPictureFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFile(file, fileName))
         throw EVEError(QStringLiteral("The file \"%1\" cannot be read.").arg(fileName).toStdString());
     if (file.size() > RTMaxPictureBytes)
         throw EVEError("The picture is too large.");

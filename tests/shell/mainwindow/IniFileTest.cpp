@@ -1,7 +1,9 @@
-// Tests of the INI file: values read ignoring case, order and unknown lines kept, atomic saving.
+// Tests of the INI file: values read ignoring case, order and unknown lines kept, atomic saving,
+// failures that name their cause.
 
 #include "u_IniFile.h"
 
+#include "FileSizeLimit.h"
 #include "NoFileOverride.h"
 #include "TestFiles.h"
 #include "VEAssert.h"
@@ -10,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -185,5 +189,37 @@ TEST(IniFile, LoadsAndSavesTheFileAtomically)
     {
         TNoFileOverride asUser;
         EXPECT_THROW(TIniFile unreadable(fileName), EVEError);
+    }
+}
+
+TEST(IniFile, ASaveCutShortByTheFileSizeLimitNamesTheCauseAndKeepsTheFormerFile)
+{
+    // The save runs in a process of its own whose files may grow no further than 4 KiB (what it
+    // prints goes to a file too); it prints what it told.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath("config.ini");
+    WriteTestFile(fileName, MessyText);
+    // Within one buffer of Qt's and past it.
+    for (const int size : {6000, 100000}) {
+        SCOPED_TRACE(testing::Message() << size << " bytes");
+        EXPECT_EXIT(
+            {
+                TIniFile file(fileName);
+                file.WriteString("Layout", "State", QString(size, u'x'));
+                if (!LimitFileSize(4096))
+                    std::exit(2);
+                QString told = QStringLiteral("saved");
+                try {
+                    file.UpdateFile();
+                } catch (const EVEError& e) {
+                    told = QString::fromUtf8(e.what());
+                }
+                std::fprintf(stderr, "%s\n", qPrintable(told));
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0), "Could not save the file .*config.ini.: File too large");
+        EXPECT_EQ(ReadTestFile(fileName), QByteArray(MessyText));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"});
     }
 }

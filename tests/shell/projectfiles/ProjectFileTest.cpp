@@ -620,6 +620,33 @@ TEST_F(ProjectFiles, ASaveIntoAFolderThatIsAFileNamesTheRealCause)
     EXPECT_TRUE(Editor().Modified());
 }
 
+TEST_F(ProjectFiles, ASaveWritingPastTheFileSizeLimitNamesTheCauseAndKeepsTheFormerProject)
+{
+    const QString target = Path(QStringLiteral("out/site.vlp"));
+    auto save = [&](const QStringList& limit) {
+        const QString root = Path(QStringLiteral("run%1").arg(limit.size()));
+        QDir().mkpath(root);
+        QProcess helper;
+        // Eight pictures of about 100 kB: each file of the work folder stays below the limit, the
+        // archive of them all does not.
+        helper.start(QStringLiteral(PROJECT_SAVE_HELPER), QStringList{root, target, QStringLiteral("100"), QStringLiteral("8")} + limit);
+        EXPECT_TRUE(helper.waitForFinished(120000));
+        return std::make_pair(helper.exitCode(), QString::fromLocal8Bit(helper.readAllStandardError()).trimmed());
+    };
+    QDir().mkpath(Path(QStringLiteral("out")));
+    ASSERT_EQ(save({}).first, 0);
+    const QByteArray former = ReadTestFile(target);
+    ASSERT_GT(former.size(), 400 * 1024);
+
+    const auto [code, told] = save({QString::number(300 * 1024)});
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(told.endsWith(QStringLiteral("Could not save the file \"%1\": File too large").arg(QDir::toNativeSeparators(target))))
+        << told.toStdString();
+    EXPECT_EQ(ReadTestFile(target), former);
+    EXPECT_EQ(QDir(Path(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"site.vlp"});
+}
+
 // ---------------------------------------------------------------------------------------------
 // A save killed at any moment
 

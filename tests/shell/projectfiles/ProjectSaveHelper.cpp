@@ -1,12 +1,15 @@
-// Helper program of the project tests: saves a project in a process of its own, to be killed midway.
-// It builds a page of buttons (each clicking a message action) with library pictures.
-// Usage: project_save_helper RUNROOT TARGET COMPONENTS PICTURES; prints "ready" just before saving.
+// Helper program of the project tests: saves a project in a process of its own, to be killed midway
+// or to save under a file-size limit. It builds a page of buttons (each clicking a message action)
+// with library pictures.
+// Usage: project_save_helper RUNROOT TARGET COMPONENTS PICTURES [FILE_SIZE_LIMIT]; prints "ready"
+// just before saving.
 
 #include "CoreLibrary.h"
 #include "CoreServices.h"
 #include "PageWriterSupport.h"
 #include "ProjectTestSupport.h"
 #include "CoreComponentsForm.h"
+#include "FileSizeLimit.h"
 #include "u_ProjectFile.h"
 
 #include <QDir>
@@ -20,8 +23,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    if (arguments.size() != 5) {
-        std::fputs("usage: project_save_helper RUNROOT TARGET COMPONENTS PICTURES\n", stderr);
+    if (arguments.size() != 5 && arguments.size() != 6) {
+        std::fputs("usage: project_save_helper RUNROOT TARGET COMPONENTS PICTURES [FILE_SIZE_LIMIT]\n", stderr);
         return 2;
     }
     const QString root = arguments.at(1);
@@ -49,6 +52,8 @@ int main(int argc, char** argv)
         }
         std::puts("ready");
         std::fflush(stdout);
+        if (arguments.size() == 6 && !LimitFileSize(arguments.at(5).toLongLong()))
+            throw EVEError("cannot limit the file size");
         SaveProjectFile(writer.Editor(), arguments.at(2));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -164,6 +164,45 @@ TEST_F(ZipArchive, FailedCreateLeavesTheOldFileAndNoStrayFile)
     }
 }
 
+TEST_F(ZipArchive, ACreatePastTheFileSizeLimitNamesTheCauseAndLeavesTheOldFile)
+{
+    struct TCase
+    {
+        const char* m_Title;
+        QMap<QString, QByteArray> m_Files;
+        qint64 m_Limit;
+    };
+    // The archive of the files is larger than the limit; the empty archive is 22 bytes and more.
+    const std::vector<TCase> cases = {
+        {"files", ProjectFiles(), 64 * 1024},
+        {"empty folder", {}, 10},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.m_Title);
+        QDir(Path("out")).removeRecursively();
+        QDir(Path("work")).removeRecursively();
+        WriteFiles(Path("work"), {{QStringLiteral("old.txt"), QByteArray("old")}});
+        QDir().mkpath(Path("out"));
+        const QString target = Path("out/page.vlp");
+        CreateZipFromFolder(Path("work"), target, ProjectComment);
+        const QByteArray old = ReadTestFile(target);
+        QDir(Path("work")).removeRecursively();
+        QDir().mkpath(Path("work"));
+        WriteFiles(Path("work"), c.m_Files);
+
+        QProcess helper;
+        helper.start(QStringLiteral(ZIP_CREATE_HELPER), {Path("work"), target, ProjectComment, QString::number(c.m_Limit)});
+        ASSERT_TRUE(helper.waitForFinished(60000));
+        const QString told = QString::fromLocal8Bit(helper.readAllStandardError()).trimmed();
+        EXPECT_EQ(helper.exitCode(), 1) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QStringLiteral("Could not save the file \"%1\": File too large").arg(QDir::toNativeSeparators(target))))
+            << told.toStdString();
+        EXPECT_EQ(ReadTestFile(target), old);
+        EXPECT_EQ(QDir(Path("out")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"page.vlp"});
+    }
+}
+
 TEST_F(ZipArchive, KilledCreateLeavesTheOldOrTheNewCompleteArchive)
 {
     // The new content is large enough that the helper spends a while compressing and writing.
