@@ -206,6 +206,10 @@ TEST(MainWindowScreenshot, ShowsTheLibraryWindowItsItemDialogAndTheImageChooser)
     EXPECT_EQ(main.dockWidgetArea(library), Qt::RightDockWidgetArea);
     const QPixmap shot = KeepShot(main, QStringLiteral("library-window.png"));
     EXPECT_GT(DistinctColours(shot.toImage()), 20);
+    // Narrowed to a tool window's usual 190 pixels, it still shows every filter.
+    main.resizeDocks({library}, {190}, Qt::Horizontal);
+    QTest::qWait(200);
+    KeepShot(main, QStringLiteral("library-window-narrowed.png"));
 
     TForm_LibItemProps dialog(&main);
     dialog.SetItem(library->SelectedItem());
