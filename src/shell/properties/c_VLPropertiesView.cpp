@@ -376,8 +376,8 @@ int TToolbarItem::ButtonWidth() const
 
 int TToolbarItem::ValueNeeds(const QWidget& view) const
 {
-    // One button whole on a line; the others go to further lines.
-    return m_Buttons.empty() ? 0 : ButtonWidth(view.fontMetrics()) + 2;
+    // Two buttons whole on a line; the others go to further lines.
+    return ButtonWidth(view.fontMetrics()) * std::min(int(m_Buttons.size()), 2) + 2;
 }
 
 int TToolbarItem::ButtonsPerLine(int cellWidth) const

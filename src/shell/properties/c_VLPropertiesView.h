@@ -71,8 +71,8 @@ public:
     virtual bool ValuePressed(const QPoint& /*position*/, const QRect& /*cell*/) { return false; }
     // How the value is painted.
     virtual const TTextualItemDisplay& Display() const;
-    // The width of a value cell that shows the row's buttons and fixed texts whole (its buttons
-    // on as many lines as ValueLines gives); 0 for a row whose text may be cut at the cell's end.
+    // The width of a value cell that shows the row's fixed texts whole, and its buttons two on a
+    // line at most; 0 for a row whose text may be cut at the cell's end.
     virtual int ValueNeeds(const QWidget& view) const;
     // The lines the value takes in a value cell of that width.
     virtual int ValueLines(int /*cellWidth*/) const { return 1; }
