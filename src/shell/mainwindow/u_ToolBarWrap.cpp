@@ -52,8 +52,9 @@ void TToolBarWrap::Wrap()
 
 bool TToolBarWrap::eventFilter(QObject* watched, QEvent* event)
 {
-    // A new width, or bars shown, hidden or moved.
-    if (watched == &m_Window && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+    // At the first showing (after a stored layout was restored) and at every new width; a bar the
+    // user moves to a line of its own stays there until then.
+    if (watched == &m_Window && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         Wrap();
     return QObject::eventFilter(watched, event);
 }

@@ -7,9 +7,10 @@
 
 class QMainWindow;
 
-// Watches a window and lays its shown bars at the top out on lines no wider than the window: a bar
-// that would pass the window's edge starts a new line, and a line break that is no longer needed
-// goes. The bars keep their order. Owned by the window.
+// Watches a window and, whenever it is shown or its width changes, lays its shown bars at the top
+// out on lines no wider than the window: a bar that would pass the window's edge starts a new
+// line, and a line break that is no longer needed goes. The bars keep their order. Owned by the
+// window.
 class TToolBarWrap : public QObject
 {
     Q_OBJECT
