@@ -38,17 +38,17 @@ TFormActionPosition::TFormActionPosition(QWidget* parent)
         const QString name = QString::fromLatin1(rows[i].Name);
         const int x = 24 + (i % 2) * 140;
         const int y = 34 + (i / 2) * 26;
-        m_FixedPart.push_back(AddLabel(*this, name + QStringLiteral(" ="), QRect(x, y, 52, 21)));
-        m_FixedPart.push_back(field(rows[i].Fixed, *this, QRect(x + 56, y, 64, 21)));
+        m_FixedPart.push_back(AddLabel(*this, name + QStringLiteral(" ="), QRect(x, y, 56, 21)));
+        m_FixedPart.push_back(field(rows[i].Fixed, *this, QRect(x + 58, y, 64, 21)));
     }
 
     m_RadioButton2->setGeometry(8, 96, 200, 20);
     for (int i = 0; i < 4; ++i) {
         const QString name = QString::fromLatin1(rows[i].Name);
         const int y = 122 + i * 26;
-        m_DeltaPart.push_back(AddLabel(*this, name + QStringLiteral(" ="), QRect(24, y, 52, 21)));
-        m_DeltaPart.push_back(AddLabel(*this, name + QStringLiteral(" +"), QRect(80, y, 52, 21)));
-        m_DeltaPart.push_back(field(rows[i].Delta, *this, QRect(136, y, 64, 21)));
+        m_DeltaPart.push_back(AddLabel(*this, name + QStringLiteral(" ="), QRect(24, y, 56, 21)));
+        m_DeltaPart.push_back(AddLabel(*this, name + QStringLiteral(" +"), QRect(82, y, 56, 21)));
+        m_DeltaPart.push_back(field(rows[i].Delta, *this, QRect(140, y, 64, 21)));
     }
 
     m_GroupBox1->setGeometry(8, 232, 289, 150);

@@ -212,6 +212,9 @@ TForm_Library::TForm_Library(TVisualEditorDev& editor, QWidget* parent, TLibrary
     m_FiltersBar->addAction(m_ViewFlash);
     m_FiltersBar->addAction(m_ViewImages);
     m_ToolBarHost->insertToolBarBreak(m_FiltersBar);
+    // Each bar has a line of its own, and the window is never narrower than the widest of them, so
+    // that no filter hides behind the bar's extension button, whatever width the docks are given.
+    m_ToolBarHost->setMinimumWidth(std::max(m_ManageBar->sizeHint().width(), m_FiltersBar->sizeHint().width()));
 
     connect(m_AddFlash, &QAction::triggered, this, [this] { Run([this] { AddFlashExecute(); }); });
     connect(m_AddImage, &QAction::triggered, this, [this] { Run([this] { AddImageExecute(); }); });

@@ -19,6 +19,7 @@
 #include "f_ViewExported.h"
 #include "u_CommandPictures.h"
 #include "u_Configuration.h"
+#include "u_ToolBarWrap.h"
 
 #include <QDockWidget>
 #include <QFileInfo>
@@ -373,6 +374,8 @@ void TForm_Main::CreateToolBars()
     bar(*m_DockVE, "TBAlign", tr("Align"),
         {"AlignLeft", "AlignVertCenter", "AlignRight", "AlignGravityLeft", "", "AlignTop", "AlignHorizCenter",
          "AlignBottom", "AlignGravityTop"});
+    // Between wide tool windows the surface's bars take a second line rather than hide commands.
+    TToolBarWrap::Install(*m_DockVE);
     UpdateMenus();
 }
 

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -152,9 +153,13 @@ TColorCellEditor::TColorCellEditor(const QStringList& colors, QWidget* parent)
     m_DialogButton->setText(QStringLiteral("..."));
     connect(m_DialogButton, &QToolButton::clicked, this, [this] { ChooseColor(); });
     connect(m_Combo, &QComboBox::activated, this, [this] {
+        // The chosen entry's picture would stand beside the editor's own swatch.
+        SetText(Text());
         if (OnCommit)
             OnCommit();
     });
+    // The swatch follows what is typed.
+    connect(m_Combo, &QComboBox::editTextChanged, this, [this] { update(); });
 }
 
 QLineEdit* TColorCellEditor::Edit() const
@@ -169,7 +174,10 @@ QString TColorCellEditor::Text() const
 
 void TColorCellEditor::SetText(const QString& value)
 {
+    // No entry is current, so that the text area shows no entry's picture, only the text.
+    m_Combo->setCurrentIndex(-1);
     m_Combo->setEditText(value);
+    update();
 }
 
 void TColorCellEditor::ChooseColor()
@@ -182,12 +190,38 @@ void TColorCellEditor::ChooseColor()
         OnCommit();
 }
 
+int TColorCellEditor::WidthFor(const QWidget& view)
+{
+    // The widest text of the form "#RRGGBB" in the list's text area, with the swatch before it
+    // and the dialog's button after it.
+    QStyleOptionComboBox option;
+    option.initFrom(&view);
+    option.editable = true;
+    option.frame = false;
+    const int text = view.fontMetrics().horizontalAdvance(QStringLiteral("#WWWWWW"));
+    const QSize list = view.style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                      QSize(text, view.fontMetrics().height()), &view);
+    return SwatchWidth + list.width() + DialogButtonWidth;
+}
+
+void TColorCellEditor::paintEvent(QPaintEvent* /*event*/)
+{
+    // The colour the text names, framed as the row shows it; nothing for a text that names none.
+    const QColor color(Text().trimmed());
+    if (!color.isValid())
+        return;
+    QPainter painter(this);
+    const QRect swatch(3, (height() - 12) / 2, 12, 12);
+    painter.fillRect(swatch, color);
+    painter.setPen(Qt::black);
+    painter.drawRect(swatch.adjusted(0, 0, -1, -1));
+}
+
 void TColorCellEditor::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int w = 18;
-    m_Combo->setGeometry(0, 0, std::max(0, width() - w), height());
-    m_DialogButton->setGeometry(width() - w, 0, w, height());
+    m_Combo->setGeometry(SwatchWidth, 0, std::max(0, width() - SwatchWidth - DialogButtonWidth), height());
+    m_DialogButton->setGeometry(width() - DialogButtonWidth, 0, DialogButtonWidth, height());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -67,13 +67,20 @@ private:
     QToolButton* m_Button;
 };
 
-// "#RRGGBB" in an editable list of the web colours, with a button that opens the colour dialog.
+// "#RRGGBB" in an editable list of the web colours, after a swatch of the colour the text names
+// and before a button that opens the colour dialog.
 class TColorCellEditor : public QWidget
 {
     Q_OBJECT
 
 public:
+    static constexpr int SwatchWidth = 16;
+    static constexpr int DialogButtonWidth = 18;
+
     explicit TColorCellEditor(const QStringList& colors, QWidget* parent = nullptr);
+
+    // The width that shows any "#RRGGBB" text whole in the view's font and style.
+    static int WidthFor(const QWidget& view);
 
     QLineEdit* Edit() const;
     QString Text() const;
@@ -84,6 +91,7 @@ public:
     std::function<void()> OnCommit;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -185,6 +185,11 @@ TCustomPropertyItem* TCustomPropertyItem::SubItem(int index) const
     return static_cast<TCustomPropertyItem*>(child(index));
 }
 
+int TCustomPropertyItem::ValueNeeds(const QWidget& /*view*/) const
+{
+    return 0;
+}
+
 QWidget* TCustomPropertyItem::CreateEditor(QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
@@ -349,10 +354,9 @@ void TToolbarItem::AddButton(const QString& caption, const QPixmap& picture, con
     ValueChanged();
 }
 
-std::vector<QRect> TToolbarItem::ButtonRects(const QRect& cell) const
+int TToolbarItem::ButtonWidth(const QFontMetrics& metrics) const
 {
-    // Uniform buttons: every button as wide as the widest.
-    const QFontMetrics metrics(View() ? View()->font() : QApplication::font());
+    // Frame and margins, the picture and the gap after it, the text and the room after it.
     int width = 0;
     for (const TToolbarButton& button : m_Buttons) {
         int w = 6;
@@ -362,14 +366,52 @@ std::vector<QRect> TToolbarItem::ButtonRects(const QRect& cell) const
             w += metrics.horizontalAdvance(button.Caption) + 3;
         width = std::max(width, w);
     }
-    // Narrow cells squeeze the buttons rather than hide the last ones.
-    if (!m_Buttons.empty())
-        width = std::max(1, std::min(width, (cell.width() - 1) / int(m_Buttons.size())));
+    return width;
+}
+
+int TToolbarItem::ButtonWidth() const
+{
+    return ButtonWidth(QFontMetrics(View() ? View()->font() : QApplication::font()));
+}
+
+int TToolbarItem::ValueNeeds(const QWidget& view) const
+{
+    // Two buttons whole on a line; the others go to further lines.
+    return ButtonWidth(view.fontMetrics()) * std::min(int(m_Buttons.size()), 2) + 2;
+}
+
+int TToolbarItem::ButtonsPerLine(int cellWidth) const
+{
+    const int count = std::max(1, int(m_Buttons.size()));
+    return std::clamp((cellWidth - 1) / std::max(1, ButtonWidth()), 1, count);
+}
+
+int TToolbarItem::ValueLines(int cellWidth) const
+{
+    const int perLine = ButtonsPerLine(cellWidth);
+    return std::max(1, (int(m_Buttons.size()) + perLine - 1) / perLine);
+}
+
+std::vector<QRect> TToolbarItem::ButtonRects(const QRect& cell) const
+{
     std::vector<QRect> rects;
-    const int total = width * int(m_Buttons.size());
-    int x = m_Alignment == baRightJustify ? cell.right() + 1 - total : cell.left() + 1;
-    for (std::size_t i = 0; i < m_Buttons.size(); ++i, x += width)
-        rects.emplace_back(x, cell.top(), width, cell.height());
+    if (m_Buttons.empty())
+        return rects;
+    // Uniform buttons: every button as wide as the widest; a cell narrower than one squeezes it
+    // rather than hide it.
+    const int width = std::max(1, std::min(ButtonWidth(), cell.width() - 1));
+    const int count = int(m_Buttons.size());
+    const int perLine = ButtonsPerLine(cell.width());
+    const int lines = (count + perLine - 1) / perLine;
+    const int lineHeight = cell.height() / lines;
+    for (int line = 0; line < lines; ++line) {
+        const int first = line * perLine;
+        const int onLine = std::min(perLine, count - first);
+        int x = m_Alignment == baRightJustify ? cell.right() + 1 - width * onLine : cell.left() + 1;
+        for (int i = 0; i < onLine; ++i, x += width)
+            rects.emplace_back(x, cell.top() + line * lineHeight, width,
+                               line + 1 == lines ? cell.height() - line * lineHeight : lineHeight);
+    }
     return rects;
 }
 
@@ -460,6 +502,11 @@ QString TColorItem::EditorText(QWidget* editor) const
     return Value();
 }
 
+int TColorItem::ValueNeeds(const QWidget& view) const
+{
+    return TColorCellEditor::WidthFor(view);
+}
+
 const TTextualItemDisplay& TColorItem::Display() const
 {
     static const TColorItemDisplay display;
@@ -514,6 +561,13 @@ QString TExecuteItem::EditorText(QWidget* editor) const
     if (auto* execute = qobject_cast<TExecuteCellEditor*>(editor))
         return execute->Edit()->text();
     return Value();
+}
+
+int TExecuteItem::ValueNeeds(const QWidget& view) const
+{
+    // As the display paints it: the text's margins, the text, the glyph with its gap.
+    const QFontMetrics metrics(ValueFont() ? *ValueFont() : view.font());
+    return 3 + metrics.horizontalAdvance(m_EmptyValue) + 2 + (m_Glyph.isNull() ? 0 : m_Glyph.width() + 4);
 }
 
 const TTextualItemDisplay& TExecuteItem::Display() const
@@ -582,7 +636,9 @@ void TPropertyItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         if (selected && !category && !row->CaptionColor().isValid())
             pen = option.palette.color(QPalette::HighlightedText);
         painter->setPen(pen);
-        const QRect textRect = option.rect.adjusted(2, 0, -2, 0);
+        // On the row's first line, beside the first line of its value.
+        QRect textRect = option.rect.adjusted(2, 0, -2, 0);
+        textRect.setHeight(std::min(textRect.height(), TPropertiesView::RowHeight));
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetrics(font).elidedText(row->Caption(), Qt::ElideRight, textRect.width()));
     } else if (!category || !row->Value().isEmpty()) {
@@ -599,7 +655,8 @@ void TPropertyItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 QSize TPropertyItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setHeight(TPropertiesView::RowHeight);
+    const auto* row = static_cast<const TCustomPropertyItem*>(m_View.itemFromIndex(index));
+    size.setHeight(TPropertiesView::RowHeight * (row ? row->ValueLines(m_View.columnWidth(1)) : 1));
     return size;
 }
 
@@ -628,7 +685,8 @@ TPropertiesView::TPropertiesView(QWidget* parent)
     setHeaderHidden(true);
     setRootIsDecorated(true);
     setIndentation(10);
-    setUniformRowHeights(true);
+    // Rows whose buttons wrap are higher.
+    setUniformRowHeights(false);
     // The value column always ends at the view's edge.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -658,7 +716,28 @@ void TPropertiesView::ApplyColumnWidths()
 {
     setColumnWidth(0, m_SplitterPosition);
     // The value column ends at the view's edge, so that the cells' buttons stay in sight.
-    setColumnWidth(1, std::max(20, viewport()->width() - m_SplitterPosition));
+    const int valueWidth = std::max(20, viewport()->width() - m_SplitterPosition);
+    setColumnWidth(1, valueWidth);
+    // The rows' heights follow the lines their values take at the new width.
+    if (valueWidth != m_LaidOutValueWidth) {
+        m_LaidOutValueWidth = valueWidth;
+        scheduleDelayedItemsLayout();
+    }
+}
+
+int TPropertiesView::CaptionNeeds(const QString& caption, int depth, bool category) const
+{
+    // The branch column of every level above the row and its own, the text with the margins the
+    // delegate leaves on both sides, and the grid's line.
+    QFont bold = font();
+    bold.setBold(category);
+    const int levels = depth + (rootIsDecorated() ? 1 : 0);
+    return levels * indentation() + QFontMetrics(category ? bold : font()).horizontalAdvance(caption) + 4 + 1;
+}
+
+int TPropertiesView::FrameNeeds() const
+{
+    return 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 
 TCustomPropertyItem* TPropertiesView::Item(int index) const
@@ -703,6 +782,11 @@ TCustomPropertyItem* TPropertiesView::FindItemByTag(const QString& tag) const
         return nullptr;
     };
     return search(invisibleRootItem());
+}
+
+QRect TPropertiesView::CaptionRect(const TCustomPropertyItem& row) const
+{
+    return visualRect(indexFromItem(&row, 0));
 }
 
 QRect TPropertiesView::ValueRect(const TCustomPropertyItem& row) const

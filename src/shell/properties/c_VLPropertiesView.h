@@ -71,6 +71,11 @@ public:
     virtual bool ValuePressed(const QPoint& /*position*/, const QRect& /*cell*/) { return false; }
     // How the value is painted.
     virtual const TTextualItemDisplay& Display() const;
+    // The width of a value cell that shows the row's fixed texts whole, and its buttons two on a
+    // line at most; 0 for a row whose text may be cut at the cell's end.
+    virtual int ValueNeeds(const QWidget& view) const;
+    // The lines the value takes in a value cell of that width.
+    virtual int ValueLines(int /*cellWidth*/) const { return 1; }
     // Called after every change of the value (from code or from an edit).
     virtual void ValueChanged() {}
 
@@ -203,7 +208,9 @@ public:
     TToolbarAlignment Alignment() const { return m_Alignment; }
     void SetAlignment(TToolbarAlignment value) { m_Alignment = value; }
 
-    // The buttons' places in a value cell of that rectangle.
+    // The buttons' places in a value cell of that rectangle: every button as wide as the widest
+    // needs, as many on a line as the cell holds, the others on further lines; squeezed only in a
+    // cell narrower than one button.
     std::vector<QRect> ButtonRects(const QRect& cell) const;
     // What a click on the button does: the new states, the value text, then the view's
     // OnToolbarClick.
@@ -214,9 +221,16 @@ public:
     const TTextualItemDisplay& Display() const override;
     void ValueChanged() override;
     QString DisplayText() const override { return {}; }
+    int ValueNeeds(const QWidget& view) const override;
+    int ValueLines(int cellWidth) const override;
 
 private:
     QString StateText() const;
+    // The width of the widest button with its picture and its text.
+    int ButtonWidth(const QFontMetrics& metrics) const;
+    int ButtonWidth() const;
+    // How many buttons a line of a value cell of that width holds (at least one).
+    int ButtonsPerLine(int cellWidth) const;
 
     std::vector<TToolbarButton> m_Buttons;
     bool m_Grouped = false;
@@ -238,6 +252,7 @@ public:
     void SetEditorData(QWidget* editor) const override;
     QString EditorText(QWidget* editor) const override;
     const TTextualItemDisplay& Display() const override;
+    int ValueNeeds(const QWidget& view) const override;
 
     // The sixteen web colour keywords' values, "#RRGGBB".
     static const QStringList& WebColors();
@@ -272,6 +287,8 @@ public:
     void SetEditorData(QWidget* editor) const override;
     QString EditorText(QWidget* editor) const override;
     const TTextualItemDisplay& Display() const override;
+    // The placeholder whole beside the button.
+    int ValueNeeds(const QWidget& view) const override;
 
 private:
     QPixmap m_Glyph;
@@ -301,7 +318,8 @@ private:
 };
 
 // The inspector grid on a tree: the caption column as wide as the splitter position (dragged with
-// the mouse), the value column edited in place. Enter does not move to the next row.
+// the mouse), the value column edited in place; a row is as many lines high as its value takes.
+// Enter does not move to the next row.
 class TPropertiesView : public QTreeWidget
 {
     Q_OBJECT
@@ -340,7 +358,13 @@ public:
     TCustomPropertyItem* FindItemByTag(const QString& tag) const;
     // Category rows stay expanded.
     void ExpandAll() { expandAll(); }
-    // The value cell of a row in viewport coordinates.
+    // The name column's width that shows the name of a row at that depth (0: a top-level row)
+    // whole; category rows' names are bold.
+    int CaptionNeeds(const QString& caption, int depth, bool category) const;
+    // What the grid needs beside its two columns: its frame and a vertical scroll bar.
+    int FrameNeeds() const;
+    // The name cell and the value cell of a row in viewport coordinates.
+    QRect CaptionRect(const TCustomPropertyItem& row) const;
     QRect ValueRect(const TCustomPropertyItem& row) const;
     // The row's open cell editor, or nullptr.
     QWidget* OpenEditor(const TCustomPropertyItem& row) const;
@@ -369,6 +393,8 @@ private:
 
     int m_SplitterPosition = DefaultSplitterPosition;
     bool m_DraggingSplitter = false;
+    // The value column's width the rows' heights were laid out for.
+    int m_LaidOutValueWidth = -1;
     bool m_Committing = false;
     // Counts Clear calls, so that a commit notices that its row was freed meanwhile.
     quint64 m_Generation = 0;

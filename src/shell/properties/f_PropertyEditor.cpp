@@ -101,14 +101,22 @@ TForm_PE::TForm_PE(TForm_Main& main, QWidget* parent)
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
 
-    // Docked left or right at 190 pixels at first.
+    // Docked left or right at first, as wide as the rows need (at least 190 pixels).
     class TBody : public QWidget
     {
     public:
-        using QWidget::QWidget;
-        QSize sizeHint() const override { return QSize(DockWidth, 400); }
+        TBody(TForm_PE& editor) : QWidget(&editor), m_PE(editor) {}
+        QSize sizeHint() const override
+        {
+            const TRowsNeed& need = m_PE.RowsNeed();
+            const int rows = need.Names + need.Values + m_PE.PropertiesView()->FrameNeeds();
+            return QSize(std::max({DockWidth, rows, QWidget::sizeHint().width()}), 400);
+        }
+
+    private:
+        TForm_PE& m_PE;
     };
-    auto* body = new TBody(this);
+    auto* body = new TBody(*this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -212,8 +220,41 @@ void TForm_PE::SetSplitterPosition(int value)
 
 void TForm_PE::LoadSettings(const TIniFile& file)
 {
-    SetSplitterPosition(file.ReadInteger(QStringLiteral("PropertiesView"), QStringLiteral("SplitterPosition"),
-                                         TPropertiesView::DefaultSplitterPosition));
+    SetSplitterPosition(
+        file.ReadInteger(QStringLiteral("PropertiesView"), QStringLiteral("SplitterPosition"), RowsNeed().Names));
+}
+
+const TForm_PE::TRowsNeed& TForm_PE::RowsNeed()
+{
+    if (m_RowsNeed)
+        return *m_RowsNeed;
+    // The rows of the page and of one component of each kind, as FillProperties places them.
+    TVLItemDescriptionList descriptions;
+    TVEComponent* page = m_Editor.Container();
+    if (auto* described = dynamic_cast<TCoreComponentBase*>(page)) {
+        const QString mainProperty = described->MainPropertyName();
+        described->FillItemDescriptions(descriptions);
+        described->SetMainPropertyName(mainProperty);
+    }
+    for (TVEComponentClass kind : PaletteClasses()) {
+        const std::unique_ptr<TVEComponent> sample = kind->Create(page ? page->OwnerDocument() : nullptr);
+        if (auto* described = dynamic_cast<TCoreComponentBase*>(sample.get()))
+            described->FillItemDescriptions(descriptions);
+    }
+    TRowsNeed need;
+    for (int i = 0; i < descriptions.Count(); ++i) {
+        const TVLItemDescription& description = descriptions.GetItem(i);
+        int depth = 0;
+        if (!description.Category().isEmpty())
+            for (const QString& part : description.Category().split(QLatin1Char(',')))
+                if (!part.isEmpty())
+                    need.Names = std::max(need.Names, m_PropertiesView->CaptionNeeds(part, depth++, true));
+        need.Names = std::max(need.Names, m_PropertiesView->CaptionNeeds(description.Caption(), depth, false));
+        if (const std::unique_ptr<TCustomPropertyItem> row = CreateRow(description))
+            need.Values = std::max(need.Values, row->ValueNeeds(*m_PropertiesView));
+    }
+    m_RowsNeed = need;
+    return *m_RowsNeed;
 }
 
 void TForm_PE::SaveSettings(TIniFile& file) const

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTabWidget;
@@ -54,6 +55,15 @@ public:
     // 0 when there is no grid.
     int GetSplitterPosition() const;
     void SetSplitterPosition(int value);
+    // What the rows of the page and of every kind of component need, measured once: the name
+    // column for the longest name at its depth, the value column for the widest option buttons
+    // and editors. The name column starts at that width, and the window asks for both.
+    struct TRowsNeed
+    {
+        int Names = 0;
+        int Values = 0;
+    };
+    const TRowsNeed& RowsNeed();
     // The library's list changed: the picture and Flash rows take the new names.
     void LibListUpdated(QObject* sender);
 
@@ -198,5 +208,6 @@ private:
     TCustomPropertyItem* m_TopRow = nullptr;
     TCustomPropertyItem* m_WidthRow = nullptr;
     int m_UpdateCount = 0;
+    std::optional<TRowsNeed> m_RowsNeed;
     TDispatcherToken m_LibListToken;
 };

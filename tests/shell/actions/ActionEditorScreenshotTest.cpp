@@ -46,10 +46,9 @@ namespace {
 // Keeps the window's screenshot after checking that it shows its title and commands whole.
 QString Keep(QWidget& window, const char* name)
 {
-    ExpectTitleWhole(window);
-    ExpectToolBarsWhole(window, name);
+    ExpectWindowWhole(window, name);
     const QPixmap shot = window.screen()->grabWindow(window.winId());
-    const QString file = QStringLiteral(VELMORA_ARTEFACTS "/") + QString::fromLatin1(name);
+    const QString file = ScreenFolder(QStringLiteral(VELMORA_ARTEFACTS)) + u'/' + QString::fromLatin1(name);
     QDir().mkpath(QFileInfo(file).absolutePath());
     EXPECT_TRUE(shot.save(file, "PNG")) << file.toStdString();
     std::printf("screenshot kept in %s\n", qPrintable(file));

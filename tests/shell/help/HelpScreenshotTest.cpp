@@ -45,9 +45,11 @@ int DistinctColours(const QImage& image)
 
 QPixmap KeepShot(QWidget& window, const QString& name)
 {
+    ExpectWindowWhole(window, qPrintable(name));
     const QPixmap shot = window.screen()->grabWindow(window.winId());
-    const QString file = QStringLiteral(VELMORA_SCREENSHOT_FOLDER) + u'/' + name;
-    QDir().mkpath(QStringLiteral(VELMORA_SCREENSHOT_FOLDER));
+    const QString folder = ScreenFolder(QStringLiteral(VELMORA_SCREENSHOT_FOLDER));
+    const QString file = folder + u'/' + name;
+    QDir().mkpath(folder);
     EXPECT_TRUE(shot.save(file, "PNG")) << file.toStdString();
     std::printf("screenshot kept in %s\n", qPrintable(file));
     return shot;

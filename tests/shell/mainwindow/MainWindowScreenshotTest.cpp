@@ -17,6 +17,7 @@
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsList.h"
 #include "CoreWebPage.h"
+#include "c_VLCellEditors.h"
 #include "c_VLPropertiesView.h"
 #include "ModalDriver.h"
 #include "WindowChecks.h"
@@ -27,6 +28,7 @@
 #include <QAbstractItemView>
 #include <QListWidget>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QMimeData>
@@ -81,16 +83,18 @@ void ShowSettled(TForm_Main& main)
 {
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    QTest::qWait(300);  // let the window manager-less server settle the maximised frame
+    // The first start maximises the window; the server has no window manager to do it.
+    ASSERT_TRUE(main.isMaximized());
+    main.setGeometry(main.screen()->availableGeometry());
+    QTest::qWait(300);  // let the server settle the frame
 }
 
 // Keeps a grab of the widget's window beside the main window's screenshot.
 QPixmap KeepShot(QWidget& window, const QString& name)
 {
-    ExpectTitleWhole(window);
-    ExpectToolBarsWhole(window, qPrintable(name));
+    ExpectWindowWhole(window, qPrintable(name));
     const QPixmap shot = window.screen()->grabWindow(window.winId());
-    const QString file = QFileInfo(QStringLiteral(VELMORA_SCREENSHOT_FILE)).absolutePath() + u'/' + name;
+    const QString file = ScreenFolder(QFileInfo(QStringLiteral(VELMORA_SCREENSHOT_FILE)).absolutePath()) + u'/' + name;
     QDir().mkpath(QFileInfo(file).absolutePath());
     EXPECT_TRUE(shot.save(file, "PNG")) << file.toStdString();
     std::printf("screenshot kept in %s\n", qPrintable(file));
@@ -202,6 +206,10 @@ TEST(MainWindowScreenshot, ShowsTheLibraryWindowItsItemDialogAndTheImageChooser)
     EXPECT_EQ(main.dockWidgetArea(library), Qt::RightDockWidgetArea);
     const QPixmap shot = KeepShot(main, QStringLiteral("library-window.png"));
     EXPECT_GT(DistinctColours(shot.toImage()), 20);
+    // Narrowed to a tool window's usual 190 pixels, it still shows every filter.
+    main.resizeDocks({library}, {190}, Qt::Horizontal);
+    QTest::qWait(200);
+    KeepShot(main, QStringLiteral("library-window-narrowed.png"));
 
     TForm_LibItemProps dialog(&main);
     dialog.SetItem(library->SelectedItem());
@@ -265,6 +273,35 @@ TEST(MainWindowScreenshot, ShowsThePropertiesOfTheSelectedComponent)
     const QRect grid(view->viewport()->mapTo(&main, QPoint(0, 0)) * shot.devicePixelRatio(),
                      view->viewport()->size() * shot.devicePixelRatio());
     EXPECT_GT(DistinctColours(shot.toImage().copy(grid)), 8);
+
+    // The colour row in edit shows the swatch of its own colour and its whole text.
+    const QColor green(0x3C, 0xB3, 0x71);
+    editor.SetCompProperty(editor.Container()->Children()[0]->ID(), QStringLiteral("BackColor"),
+                           QStringLiteral("#3CB371"), false);
+    pe->Refresh();
+    TCustomPropertyItem* colour = view->FindItemByTag(QStringLiteral("BackColor"));
+    ASSERT_NE(colour, nullptr);
+    view->SetSelectedItem(colour);
+    QTest::qWait(200);
+    auto* cell = qobject_cast<TColorCellEditor*>(view->OpenEditor(*colour));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->Text(), QStringLiteral("#3CB371"));
+    const QLineEdit* text = cell->Edit();
+    EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()) + 4, text->width()) << "the colour's text is cut";
+    const QImage cellShot = cell->grab().toImage();
+    int swatch = 0;
+    for (int y = 0; y < cellShot.height(); ++y)
+        for (int x = 0; x < cellShot.width(); ++x)
+            swatch += cellShot.pixelColor(x, y) == green;
+    EXPECT_GE(swatch, 64) << "the swatch does not show the colour";
+    KeepShot(main, QStringLiteral("main-window-colour.png"));
+
+    // The page's rows, with nothing selected.
+    editor.SelectNone(false);
+    pe->Refresh();
+    QTest::qWait(200);
+    ASSERT_NE(view->FindItemByTag(QStringLiteral("BackImageAttachement")), nullptr);
+    KeepShot(main, QStringLiteral("main-window-page-properties.png"));
 }
 
 TEST(MainWindowScreenshot, ShowsTheChooserTheEventsAndTheValuesEditor)

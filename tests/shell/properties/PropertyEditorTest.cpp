@@ -12,6 +12,7 @@
 #include "ModalDriver.h"
 #include "PropertyEditorFixture.h"
 #include "VelmoraApp.h"
+#include "WindowChecks.h"
 #include "VisualEditor.h"
 #include "c_VLCellEditors.h"
 #include "c_VLPropertiesView.h"
@@ -444,9 +445,23 @@ TEST_F(PropertyEditorTest, ATimersIterationsComeBackWithTheirActions)
 // ---------------------------------------------------------------------------------------------
 // The window and the main window's events
 
+// At the first start the window is as wide as its rows need: the page's rows and those of one
+// component of each kind show their names and option buttons whole.
+TEST_F(PropertyEditorTest, TheFirstStartShowsEveryRowWhole)
+{
+    ExpectInspectorWhole(View(), "the page");
+    for (TVEComponentClass kind : PaletteClasses()) {
+        const QString id = Editor().AddComponentAt(Root, kind, {20, 20}, false);
+        Select({id});
+        ASSERT_EQ(Editor().Selection().GetCount(), 1);
+        ExpectInspectorWhole(View(), qPrintable(kind->GetTypeName()));
+    }
+}
+
 TEST_F(PropertyEditorTest, TheSplitterIsKeptInTheConfiguration)
 {
-    EXPECT_EQ(PE()->GetSplitterPosition(), 90);
+    // Without a configuration the name column is as wide as the longest name needs.
+    EXPECT_EQ(PE()->GetSplitterPosition(), PE()->RowsNeed().Names);
     PE()->SetSplitterPosition(140);
     Main().FormClose();
     TIniFile file(ConfigFile());

@@ -47,11 +47,11 @@ int DistinctColours(const QImage& image)
 // Keeps the widget's screenshot after checking that it shows its title and commands whole.
 QImage Keep(QWidget& widget, const char* name)
 {
-    ExpectTitleWhole(widget);
-    ExpectToolBarsWhole(widget, name);
-    QDir().mkpath(QStringLiteral(VELMORA_SCREENSHOT_FOLDER));
+    ExpectWindowWhole(widget, name);
+    const QString folder = ScreenFolder(QStringLiteral(VELMORA_SCREENSHOT_FOLDER));
+    QDir().mkpath(folder);
     const QImage image = widget.grab().toImage();
-    image.save(QStringLiteral(VELMORA_SCREENSHOT_FOLDER "/") + QString::fromLatin1(name));
+    image.save(folder + u'/' + QString::fromLatin1(name));
     return image;
 }
 
