@@ -1,10 +1,13 @@
 // The help window: contents, page, history and title search over the help folder's pages.
 #include "f_Help.h"
 
+#include "u_WindowSize.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QStyle>
@@ -68,6 +71,39 @@ int WidestLine(QTreeWidget& tree)
     return widest;
 }
 
+// The page view. Pages, pictures and style sheets come from the help folder only, after the links on
+// their way are followed; anything else is answered with nothing. Never with no answer at all: the
+// document would then read the file itself, and a picture it cannot make of the answer it reads by
+// its name, wherever that leads.
+class THelpBrowser : public QTextBrowser
+{
+public:
+    THelpBrowser(const THelpContents& contents, QWidget* parent)
+        : QTextBrowser(parent)
+        , m_Contents(contents)
+    {
+    }
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        const bool inside = m_Contents.IsInside(url);
+        if (type != QTextDocument::ImageResource)
+            return inside ? QTextBrowser::loadResource(type, url) : QVariant(QByteArray());
+        QImage picture;
+        if (inside)
+            picture.loadFromData(QTextBrowser::loadResource(type, url).toByteArray());
+        if (picture.isNull()) {
+            picture = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+        }
+        return picture;
+    }
+
+private:
+    const THelpContents& m_Contents;
+};
+
 } // namespace
 
 TForm_Help::TForm_Help(THelpContents contents, QWidget* home)
@@ -105,7 +141,7 @@ TForm_Help::TForm_Help(THelpContents contents, QWidget* home)
     m_Tree->setColumnCount(1);
     m_Tree->header()->setStretchLastSection(true);
 
-    m_Browser = new QTextBrowser(this);
+    m_Browser = new THelpBrowser(m_Contents, this);
     m_Browser->setObjectName(QStringLiteral("HelpPage"));
     // Links are followed here: pages of the folder in the window, web and mail on the desktop.
     m_Browser->setOpenLinks(false);
@@ -262,6 +298,11 @@ void TForm_Help::Present()
 {
     QWidget* modal = OpenModal(this, nullptr);
     MoveTo(modal ? modal : m_Home.data());
+    // Beside the main window, so that its pages can be followed there; or where the user left it.
+    if (!isVisible() && m_Home) {
+        OpenBeside(*this, *m_Home, m_Placed);
+        m_Placed = true;
+    }
     show();
     raise();
     activateWindow();
