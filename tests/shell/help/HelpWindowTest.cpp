@@ -412,7 +412,7 @@ TEST(HelpConfinement, ShowsNothingFromOutsideTheFolderOnceLinksAreFollowed)
          [&](const QString& help, const QString&) {
              contents(help, "");
              WriteTestFile(help + QStringLiteral("/index.html"),
-                           "<html><head><title>Velmora Help</title><link rel=\"stylesheet\" href=\"../outside/red.css\">"
+                           "<html><head><title>Velmora Help</title><link rel=\"stylesheet\" type=\"text/css\" href=\"../outside/red.css\">"
                            "</head><body><p class=\"red\">Velmora Help</p></body></html>");
          },
          true, {QStringLiteral("Velmora Help")}, {}},
@@ -445,8 +445,8 @@ TEST(HelpConfinement, ShowsNothingFromOutsideTheFolderOnceLinksAreFollowed)
         ASSERT_NO_FATAL_FAILURE(c.make(folder, outside));
 
         TForm_Help help(THelpContents::Load(folder + QStringLiteral("/contents.xml")), nullptr);
-        ASSERT_EQ(help.Contents().IsValid(), c.usable);
-        if (!c.usable)
+        EXPECT_EQ(help.Contents().IsValid(), c.usable);
+        if (!help.Contents().IsValid() || !c.usable)
             continue;
         help.Present();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
