@@ -130,7 +130,8 @@ void TForm_ViewExported::ShowBeside(const QWidget& main)
 {
     if (!isHidden())
         return;
-    OpenBeside(*this, main, m_Placed);
+    // Narrower or lower, the lines of code would hardly be read.
+    OpenBeside(*this, main, QSize(420, 300), m_Placed);
     m_Placed = true;
     show();
 }

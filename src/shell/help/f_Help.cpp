@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int TopicRole = Qt::UserRole + 1;
+// Narrower or lower, beside the main window, the contents and a page would not be read together.
+constexpr QSize LeastBeside(700, 420);
 
 const THelpTopic* TopicOf(const QTreeWidgetItem* item)
 {
@@ -159,7 +161,7 @@ TForm_Help::TForm_Help(THelpContents contents, QWidget* home)
     leftLayout->addWidget(m_Search);
     leftLayout->addWidget(m_Tree, 1);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    auto* splitter = m_Splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("HelpSplitter"));
     splitter->addWidget(left);
     splitter->addWidget(m_Browser);
@@ -194,6 +196,7 @@ TForm_Help::TForm_Help(THelpContents contents, QWidget* home)
     const int contentsWidth = std::clamp(WidestLine(*m_Tree) + 2 * m_Tree->frameWidth()
                                              + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12,
                                          220, 440);
+    m_ContentsWidth = contentsWidth;
     splitter->setSizes({contentsWidth, 700});
     resize(contentsWidth + 700 + 2 * layout->contentsMargins().left() + splitter->handleWidth(), 660);
 }
@@ -300,7 +303,15 @@ void TForm_Help::Present()
     MoveTo(modal ? modal : m_Home.data());
     // Beside the main window, so that its pages can be followed there; or where the user left it.
     if (!isVisible() && m_Home) {
-        OpenBeside(*this, *m_Home, m_Placed);
+        if (!m_Placed) {
+            OpenBeside(*this, *m_Home, LeastBeside, false);
+            // Made narrower than it asked, the window gives the page the larger part.
+            // (The splitter is laid out at the show: it shares what it gets in these proportions.)
+            const int contents = std::min(m_ContentsWidth, width() * 2 / 5);
+            m_Splitter->setSizes({contents, width() - contents});
+        } else {
+            OpenBeside(*this, *m_Home, LeastBeside, true);
+        }
         m_Placed = true;
     }
     show();

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QLineEdit;
+class QSplitter;
 class QTextBrowser;
 class QToolButton;
 class QTreeWidget;
@@ -70,6 +71,9 @@ private:
     QLineEdit* m_Search = nullptr;
     QToolButton* m_Back = nullptr;
     QToolButton* m_Forward = nullptr;
+    QSplitter* m_Splitter = nullptr;
+    // The width the contents take to show their titles whole.
+    int m_ContentsWidth = 0;
     // While the page moves the contents' selection, the selection does not move the page.
     bool m_FollowingPage = false;
     // Whether the window has been shown once: it keeps the place it had.

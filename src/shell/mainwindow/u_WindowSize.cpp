@@ -77,7 +77,7 @@ QRect PlaceBeside(const QRect& main, const QList<QRect>& bars, const QRect& scre
     return {left, topFor(free.top(), height), width, height};
 }
 
-void OpenBeside(QWidget& window, const QWidget& main, bool placedBefore)
+void OpenBeside(QWidget& window, const QWidget& main, QSize least, bool placedBefore)
 {
     if (placedBefore)
         for (const QScreen* screen : QGuiApplication::screens())
@@ -98,9 +98,10 @@ void OpenBeside(QWidget& window, const QWidget& main, bool placedBefore)
             && bar->window() == &main)
             bars << QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
     }
-    const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize()).grownBy(frame);
+    const QSize leastFrame =
+        least.expandedTo(window.minimumSizeHint()).expandedTo(window.minimumSize()).grownBy(frame);
     const QRect place =
-        PlaceBeside(mainFrame, bars, screen->availableGeometry(), window.size().grownBy(frame), least);
+        PlaceBeside(mainFrame, bars, screen->availableGeometry(), window.size().grownBy(frame), leastFrame);
     window.setGeometry(place.marginsRemoved(frame));
 }
 

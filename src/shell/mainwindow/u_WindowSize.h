@@ -24,9 +24,10 @@ int TitleBarWidth(const QString& title);
 // or less to fit, and within Screen as far as Least allows.
 QRect PlaceBeside(const QRect& main, const QList<QRect>& bars, const QRect& screen, QSize preferred, QSize least);
 // Moves and sizes Window, not shown, beside Main on Main's screen (PlaceBeside, with Main's shown
-// menu bars and tool bars) at its present size or less. A window shown before (PlacedBefore) keeps
+// menu bars and tool bars) at its present size or less, down to Least: the size below which it is
+// of no use beside Main (never below its own minimum). A window shown before (PlacedBefore) keeps
 // its last place while that lies whole on a screen.
-void OpenBeside(QWidget& window, const QWidget& main, bool placedBefore);
+void OpenBeside(QWidget& window, const QWidget& main, QSize least, bool placedBefore);
 
 // Asks for one line of text as QInputDialog::getText does, in a dialog wide enough for its title.
 // Ok tells whether the user confirmed; the text is empty when not.
