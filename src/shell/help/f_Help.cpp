@@ -303,14 +303,12 @@ void TForm_Help::Present()
     MoveTo(modal ? modal : m_Home.data());
     // Beside the main window, so that its pages can be followed there; or where the user left it.
     if (!isVisible() && m_Home) {
+        OpenBeside(*this, *m_Home, LeastBeside, m_Placed);
         if (!m_Placed) {
-            OpenBeside(*this, *m_Home, LeastBeside, false);
-            // Made narrower than it asked, the window gives the page the larger part.
-            // (The splitter is laid out at the show: it shares what it gets in these proportions.)
+            // Made narrower than it asked, the window gives the page the larger part (the splitter,
+            // laid out at the show, shares what it gets in these proportions).
             const int contents = std::min(m_ContentsWidth, width() * 2 / 5);
             m_Splitter->setSizes({contents, width() - contents});
-        } else {
-            OpenBeside(*this, *m_Home, LeastBeside, true);
         }
         m_Placed = true;
     }
