@@ -8,6 +8,7 @@
 #include "CoreScriptGenerator.h"
 #include "VEScopeGuard.h"
 #include "VisualEditor.h"
+#include "u_WindowSize.h"
 
 #include <Qsci/qscilexercss.h>
 #include <Qsci/qscilexerhtml.h>
@@ -123,6 +124,16 @@ void TForm_ViewExported::ShowComponent(TVEComponent* component, TVisualEditorDev
     pageComponent->WriteScript(generator, components, QString());
     emptied.Dismiss();
     ShowTexts(pageComponent->Name(), html, css, generator.Text());
+}
+
+void TForm_ViewExported::ShowBeside(const QWidget& main)
+{
+    if (!isHidden())
+        return;
+    // Narrower or lower, the lines of code would hardly be read.
+    OpenBeside(*this, main, QSize(420, 300), m_Placed);
+    m_Placed = true;
+    show();
 }
 
 void TForm_ViewExported::ShowTexts(const QString& componentName, const QString& html,

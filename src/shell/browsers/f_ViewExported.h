@@ -24,6 +24,10 @@ public:
     // component empties the viewer. A component's failure to write empties it too and is raised.
     void ShowComponent(TVEComponent* component, TVisualEditorDev* editor);
 
+    // Shows the viewer beside Main the first time, then where it was last while that is on a
+    // screen; a viewer on show stays where it is.
+    void ShowBeside(const QWidget& main);
+
     // Puts a component's name and its three exported texts on show (empty texts empty the tabs).
     void ShowTexts(const QString& componentName, const QString& html, const QString& css,
                    const QString& script);
@@ -38,6 +42,8 @@ public:
     QsciScintilla* HighJS() const { return m_HighJS; }
 
 private:
+    // Whether the viewer has been shown once: it keeps the place it had.
+    bool m_Placed = false;
     TVEComponent* m_Component = nullptr;
     TVisualEditorDev* m_Editor = nullptr;
     QLabel* m_LblCompName;

@@ -2,12 +2,14 @@
 #include "f_Help.h"
 
 #include "CoreFileAccess.h"
+#include "u_WindowSize.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QStyle>
@@ -23,25 +25,9 @@
 namespace {
 
 constexpr int TopicRole = Qt::UserRole + 1;
+// Narrower or lower, beside the main window, the contents and a page would not be read together.
+constexpr QSize LeastBeside(700, 420);
 
-// The page view, which reads the help's files only when they are regular files: a FIFO in the
-// folder would hold the window up. A file refused reads as an unreadable one, empty.
-class THelpBrowser final : public QTextBrowser
-{
-public:
-    using QTextBrowser::QTextBrowser;
-
-    QVariant loadResource(int type, const QUrl& name) override
-    {
-        if (!name.scheme().isEmpty() && !name.isLocalFile())
-            return QTextBrowser::loadResource(type, name);
-        QFile file;
-        if (!OpenRegularFile(file, name.isLocalFile() ? name.toLocalFile() : name.path()))
-            // Not a null value: the document would read the file itself in its place.
-            return QByteArray();
-        return file.readAll();
-    }
-};
 
 const THelpTopic* TopicOf(const QTreeWidgetItem* item)
 {
@@ -90,6 +76,47 @@ int WidestLine(QTreeWidget& tree)
     return widest;
 }
 
+// The page view. Pages, pictures and style sheets come from the help folder only, after the links on
+// their way are followed, and only when they are regular files (a FIFO would hold the window up);
+// anything else is answered with nothing. Never with no answer at all: the document would then read
+// the file itself, and a picture it cannot make of the answer it reads by its name, wherever that
+// leads.
+class THelpBrowser : public QTextBrowser
+{
+public:
+    THelpBrowser(const THelpContents& contents, QWidget* parent)
+        : QTextBrowser(parent)
+        , m_Contents(contents)
+    {
+    }
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        const QByteArray bytes = m_Contents.IsInside(url) ? ReadRegular(url) : QByteArray();
+        if (type != QTextDocument::ImageResource)
+            return bytes;
+        QImage picture;
+        picture.loadFromData(bytes);
+        if (picture.isNull()) {
+            picture = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+        }
+        return picture;
+    }
+
+private:
+    static QByteArray ReadRegular(const QUrl& url)
+    {
+        QFile file;
+        if (!url.isLocalFile() || !OpenRegularFile(file, url.toLocalFile()))
+            return {};
+        return file.readAll();
+    }
+
+    const THelpContents& m_Contents;
+};
+
 } // namespace
 
 TForm_Help::TForm_Help(THelpContents contents, QWidget* home)
@@ -127,7 +154,7 @@ TForm_Help::TForm_Help(THelpContents contents, QWidget* home)
     m_Tree->setColumnCount(1);
     m_Tree->header()->setStretchLastSection(true);
 
-    m_Browser = new THelpBrowser(this);
+    m_Browser = new THelpBrowser(m_Contents, this);
     m_Browser->setObjectName(QStringLiteral("HelpPage"));
     // Links are followed here: pages of the folder in the window, web and mail on the desktop.
     m_Browser->setOpenLinks(false);
@@ -145,7 +172,7 @@ TForm_Help::TForm_Help(THelpContents contents, QWidget* home)
     leftLayout->addWidget(m_Search);
     leftLayout->addWidget(m_Tree, 1);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    auto* splitter = m_Splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("HelpSplitter"));
     splitter->addWidget(left);
     splitter->addWidget(m_Browser);
@@ -180,6 +207,7 @@ TForm_Help::TForm_Help(THelpContents contents, QWidget* home)
     const int contentsWidth = std::clamp(WidestLine(*m_Tree) + 2 * m_Tree->frameWidth()
                                              + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12,
                                          220, 440);
+    m_ContentsWidth = contentsWidth;
     splitter->setSizes({contentsWidth, 700});
     resize(contentsWidth + 700 + 2 * layout->contentsMargins().left() + splitter->handleWidth(), 660);
 }
@@ -284,6 +312,17 @@ void TForm_Help::Present()
 {
     QWidget* modal = OpenModal(this, nullptr);
     MoveTo(modal ? modal : m_Home.data());
+    // Beside the main window, so that its pages can be followed there; or where the user left it.
+    if (!isVisible() && m_Home) {
+        OpenBeside(*this, *m_Home, LeastBeside, m_Placed);
+        if (!m_Placed) {
+            // Made narrower than it asked, the window gives the page the larger part (the splitter,
+            // laid out at the show, shares what it gets in these proportions).
+            const int contents = std::min(m_ContentsWidth, width() * 2 / 5);
+            m_Splitter->setSizes({contents, width() - contents});
+        }
+        m_Placed = true;
+    }
     show();
     raise();
     activateWindow();

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QLineEdit;
+class QSplitter;
 class QTextBrowser;
 class QToolButton;
 class QTreeWidget;
@@ -32,6 +33,8 @@ public:
     void ShowTopic(const THelpTopic& topic);
     // Shows the window where the user can reach it: over the modal window open now, if any, so
     // that it takes input while that one waits; else over its home. Then raises and activates it.
+    // Hidden, it opens beside its home the first time, then where it was last while that is on a
+    // screen.
     void Present();
 
     // Links to web pages and mail addresses; empty: they are not followed.
@@ -68,6 +71,11 @@ private:
     QLineEdit* m_Search = nullptr;
     QToolButton* m_Back = nullptr;
     QToolButton* m_Forward = nullptr;
+    QSplitter* m_Splitter = nullptr;
+    // The width the contents take to show their titles whole.
+    int m_ContentsWidth = 0;
     // While the page moves the contents' selection, the selection does not move the page.
     bool m_FollowingPage = false;
+    // Whether the window has been shown once: it keeps the place it had.
+    bool m_Placed = false;
 };

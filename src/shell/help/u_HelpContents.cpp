@@ -11,8 +11,27 @@
 
 namespace {
 
-// Splits "page.html#anchor"; false when the page would leave the help folder.
-bool ReadTopic(const TVLXMLElement& element, THelpTopic& topic)
+// Whether Path lies under Folder; both absolute and clean.
+bool IsWithin(const QString& path, const QString& folder)
+{
+    return !folder.isEmpty() && path.size() > folder.size() && path.startsWith(folder)
+        && (folder.endsWith(u'/') || path.at(folder.size()) == u'/');
+}
+
+// Whether Path, a clean path under Folder (the folder's own canonical path), is still there once
+// the links on its way are followed: a page or a sub-folder that is a link elsewhere is not. A path
+// that names nothing has nothing to show and passes; one whose link leads nowhere does not.
+bool StaysWithin(const QString& path, const QString& folder)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    return IsWithin(info.canonicalFilePath(), folder);
+}
+
+// Splits "page.html#anchor"; false when the page would leave the help folder, by its path or, when
+// it exists, by the links it goes through.
+bool ReadTopic(const TVLXMLElement& element, const QString& folder, THelpTopic& topic)
 {
     const QString file = element.Attribute(QStringLiteral("file"));
     const qsizetype hash = file.indexOf(u'#');
@@ -22,18 +41,20 @@ bool ReadTopic(const TVLXMLElement& element, THelpTopic& topic)
     bool ok = false;
     const int context = element.Attribute(QStringLiteral("context")).toInt(&ok);
     topic.Context = ok && context > 0 ? context : 0;
-    return THelpContents::IsSafeFile(topic.File);
+    if (!THelpContents::IsSafeFile(topic.File))
+        return false;
+    return StaysWithin(QDir::cleanPath(QDir(folder).filePath(topic.File)), folder);
 }
 
-void ReadChildren(const TVLXMLElement& parent, THelpTopic& into)
+void ReadChildren(const TVLXMLElement& parent, const QString& folder, THelpTopic& into)
 {
     for (TVLXMLElement child = parent.FirstChildElement(); child; child = child.NextSiblingElement()) {
         if (child.Name() != QLatin1String("topic"))
             continue;
         THelpTopic topic;
-        if (!ReadTopic(child, topic))
+        if (!ReadTopic(child, folder, topic))
             continue;
-        ReadChildren(child, topic);
+        ReadChildren(child, folder, topic);
         into.Children.push_back(std::move(topic));
     }
 }
@@ -65,7 +86,9 @@ THelpContents THelpContents::Load(const QString& contentsFileName)
 {
     THelpContents contents;
     const QFileInfo info(contentsFileName);
-    if (!info.isFile())
+    // The folder as the links it goes through lead to it: what lies inside is judged from there.
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (!info.isFile() || !IsWithin(info.canonicalFilePath(), folder))
         return contents;
     TVLXMLDocument document;
     try {
@@ -75,10 +98,10 @@ THelpContents THelpContents::Load(const QString& contentsFileName)
         return contents;
     }
     const TVLXMLElement root = document.Root();
-    if (!root || root.Name() != QLatin1String("contents") || !ReadTopic(root, contents.m_Root))
+    if (!root || root.Name() != QLatin1String("contents") || !ReadTopic(root, folder, contents.m_Root))
         return contents;
-    ReadChildren(root, contents.m_Root);
-    contents.m_Folder = info.absolutePath();
+    ReadChildren(root, folder, contents.m_Root);
+    contents.m_Folder = folder;
     contents.m_Valid = true;
     return contents;
 }
@@ -109,7 +132,7 @@ bool THelpContents::IsInside(const QUrl& url) const
     if (!m_Valid || !url.isLocalFile())
         return false;
     const QString path = QDir::cleanPath(url.toLocalFile());
-    return path.startsWith(QDir::cleanPath(m_Folder) + u'/');
+    return IsWithin(path, m_Folder) && StaysWithin(path, m_Folder);
 }
 
 const THelpTopic* THelpContents::TopicOfUrl(const QUrl& url) const

@@ -7,7 +7,9 @@
 // file="page.html[#anchor]" [context="N"]/> elements, nested to any depth, in the order they are
 // listed. A file is a path relative to the help folder; one that is absolute, names a drive or a
 // scheme, or climbs with "..", would leave the folder and is refused with its topic (and the
-// topics under it). A contents file that is missing, not well-formed, not a <contents> root, or
+// topics under it); so is one that leads out through a symbolic link (the page or a folder on its
+// way). The folder is taken with its own links followed, and a contents file that is a link out
+// of it gives no help. A contents file that is missing, not well-formed, not a <contents> root, or
 // whose root page is refused gives no help at all.
 
 #include <QString>
@@ -36,7 +38,7 @@ public:
     static THelpContents Load(const QString& contentsFileName);
 
     bool IsValid() const { return m_Valid; }
-    // The absolute path of the help folder.
+    // The help folder's path with the links to it followed: what lies inside is judged from here.
     const QString& Folder() const { return m_Folder; }
     // The contents page and, under it, the topics in their order.
     const THelpTopic& Root() const { return m_Root; }
@@ -49,7 +51,8 @@ public:
     // The topic whose page Url shows: the one with the same anchor, else the one of the page
     // without an anchor, else the first of that page; nullptr for a page outside the contents.
     const THelpTopic* TopicOfUrl(const QUrl& url) const;
-    // Whether the address is a page inside the help folder.
+    // Whether the address is a file inside the help folder, by its path and once the links on its
+    // way are followed.
     bool IsInside(const QUrl& url) const;
 
     // Whether a contents file's path stays inside the help folder (relative, no "..", no drive or

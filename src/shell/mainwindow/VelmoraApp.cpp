@@ -68,7 +68,9 @@ TVelmoraProgram::TVelmoraProgram(const TVelmoraStartup& startup) : m_Startup(sta
     m_FormComponentList = new Tform_ComponentList(m_FormMain->VisualEditor(), m_FormMain.get());
     m_FormMain->JoinToolWindow(m_FormComponentList);
     m_FrmTextEditor = new TfrmTextEditor(m_FormMain.get());
-    m_FrmTextEditor->OnHelp = [main = m_FormMain.get()](int context) { main->OpenHelp(context); };
+    // Without a usable help folder the editor's help command is disabled, as the main window's are.
+    if (m_FormMain->HasHelp())
+        m_FrmTextEditor->SetHelp([main = m_FormMain.get()](int context) { main->OpenHelp(context); });
     m_FormLibrary = new TForm_Library(m_FormMain->VisualEditor(), m_FormMain.get());
     m_FormMain->JoinToolWindow(m_FormLibrary);
     // New, Open, Save, Save as, Close, Export HTML and the preview.

@@ -171,6 +171,8 @@ public:
     // page of a numbered context; nothing without a usable help folder. One window, reused and
     // raised; opened from a modal dialog it takes input while the dialog waits.
     void OpenHelp(int context);
+    // Whether the help folder was usable at the start; without it the help commands are disabled.
+    bool HasHelp() const { return m_HelpContents.IsValid(); }
     // The help window once opened, or nullptr.
     TForm_Help* HelpWindow() const;
 

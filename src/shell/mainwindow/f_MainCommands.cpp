@@ -701,6 +701,5 @@ void TForm_Main::Viewexportedcontent1Click()
     if (!m_ViewExported || m_VisualEditor->Selection().GetCount() == 0)
         return;
     ShowSelectedInViewer();
-    if (m_ViewExported->isHidden())
-        m_ViewExported->show();
+    m_ViewExported->ShowBeside(*this);
 }

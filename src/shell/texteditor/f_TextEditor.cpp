@@ -291,6 +291,8 @@ void TfrmTextEditor::BuildActions()
     Action("ActionAddImage")->setIcon(CommandPicture("INSERTIMAGE"));
     Action("ActionClearText")->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     Action("ActionHelpTextEditor")->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    // Until the caller gives its help there is none to show.
+    Action("ActionHelpTextEditor")->setEnabled(false);
 }
 
 void TfrmTextEditor::BuildToolBars()

@@ -85,9 +85,9 @@ public:
     std::function<int(QDialog&)> OnExecDialog;
     // The fill colour question; false when it was cancelled.
     std::function<bool(TRTColor& color)> OnChooseFillColor;
-    // The caller's help at a context of the rich-text windows, for the editor and its dialogs;
-    // nothing without one.
-    std::function<void(int context)> OnHelp;
+    // The caller's help at a context of the rich-text windows, for the editor and its dialogs.
+    // Without one (no help to show) the editor's help command is disabled, as it is at first.
+    void SetHelp(std::function<void(int context)> help);
     // Information messages ("Spell check finished.").
     std::function<void(const QString&)> OnInformation;
 
@@ -224,4 +224,5 @@ private:
     int m_FontSizeValue = 10;
     int m_Margin = 0;
     QBuffer* m_EditedStream = nullptr;
+    std::function<void(int context)> m_Help;
 };

@@ -233,7 +233,7 @@ void TfrmTextEditor::ActionClearTextExecute()
 void TfrmTextEditor::ActionFontExecute()
 {
     TfrmText dialog(this);
-    dialog.OnHelp = OnHelp;
+    dialog.OnHelp = m_Help;
     dialog.SetUp(m_Editor->CurrentTextStyleNo(), *m_Editor);
     dialog.exec();
     CurTextStyleChanged();
@@ -242,7 +242,7 @@ void TfrmTextEditor::ActionFontExecute()
 void TfrmTextEditor::ActionParagrExecute()
 {
     TfrmParagraph dialog(this);
-    dialog.OnHelp = OnHelp;
+    dialog.OnHelp = m_Help;
     dialog.SetUp(m_Editor->CurrentParaStyleNo(), *m_Editor);
     dialog.exec();
     CurParaStyleChanged();
@@ -267,7 +267,7 @@ void TfrmTextEditor::ActionHyperTextExecute()
     const int rememberedStyle = m_Editor->CurrentTextStyleNo();
     auto restore = MakeScopeGuard([this, rememberedStyle] { m_Editor->SetCurrentTextStyle(rememberedStyle); });
     TFormHyperTextEditor dialog(this);
-    dialog.OnHelp = OnHelp;
+    dialog.OnHelp = m_Help;
     const THyperlinkInfo info = m_Editor->GetHyperlinkInfo();
     dialog.SetUp(info.Text, info.Tag, info.Kind, info.Style);
     if (dialog.exec() != QDialog::Accepted)
@@ -312,10 +312,16 @@ void TfrmTextEditor::ActionShowSpecialCharExecute()
     m_Editor->viewport()->update();
 }
 
+void TfrmTextEditor::SetHelp(std::function<void(int context)> help)
+{
+    m_Help = std::move(help);
+    Action(QStringLiteral("ActionHelpTextEditor"))->setEnabled(bool(m_Help));
+}
+
 void TfrmTextEditor::ActionHelpTextEditorExecute()
 {
-    if (OnHelp)
-        OnHelp(5000);
+    if (m_Help)
+        m_Help(5000);
 }
 
 QPrinter& TfrmTextEditor::Printer()

@@ -1,10 +1,11 @@
 // The help as the user opens it: from the Help menu, the tutorials and F1 in the text editor and its
-// dialogs, with the repository's pages beside the program; usable while a modal dialog waits; and
-// the commands disabled, silently, when the help is missing or damaged.
+// dialogs, with the repository's pages beside the program; beside the main window; usable while a
+// modal dialog waits; and the commands disabled, silently, when the help is missing or damaged.
 
 #include "HelpFixture.h"
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
+#include "WindowPlaceChecks.h"
 #include "f_FontEditor.h"
 #include "f_Help.h"
 #include "f_HyperTextEditor.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
+#include <QToolBar>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QWindow>
@@ -238,6 +240,50 @@ TEST_F(HelpRoads, F1InTheTextEditorAndItsModalDialogsShowsUsableHelp)
     EXPECT_FALSE(m_Help->isVisible());
 }
 
+// The help opens beside the main window, clear of its menu bar and tool bars (the first start fills
+// the screen, so over its right part below them); moved by the user and closed, it opens again
+// where it was left, also after it stood over a modal dialog; a place no screen shows gives way to
+// the place beside.
+TEST_F(HelpRoads, TheHelpOpensBesideTheMainWindowThenWhereItWasLeft)
+{
+    TForm_Main& main = StartWithHelp();
+    main.OpenHelp(3000);
+    TForm_Help* help = main.HelpWindow();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    ExpectClearOfCommands(*help, main);
+
+    const QPoint left = help->pos() - QPoint(40, 30);
+    help->move(left);
+    help->close();
+    main.OpenHelp(3001);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_EQ(help->pos(), left);
+
+    // Over the text editor while it waits, then back with the main window.
+    TfrmTextEditor* editor = m_Program->frmTextEditor();
+    help->close();
+    TModalDriver driver;
+    driver.OnNext([&](QWidget* modal) {
+        PressF1(*editor, editor->Editor());
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->parentWidget(), editor);
+        EXPECT_EQ(help->pos(), left);
+        help->close();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    editor->exec();
+    EXPECT_EQ(driver.Handled(), 1);
+    main.OpenHelp(0);
+    EXPECT_EQ(help->pos(), left);
+
+    help->close();
+    help->move(-5000, -5000);
+    main.OpenHelp(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    ExpectClearOfCommands(*help, main);
+}
+
 // The help over a modal dialog that is deleted while still open: the window is not taken down
 // with it.
 TEST_F(HelpRoads, ADialogDeletedWhileOpenLeavesTheHelpWhole)
@@ -260,8 +306,8 @@ TEST_F(HelpRoads, ADialogDeletedWhileOpenLeavesTheHelpWhole)
     ASSERT_NO_FATAL_FAILURE(ClickContentsLine(*m_Help, QStringLiteral("Font")));
 }
 
-// Without a usable help folder the three commands are disabled and nothing is said; F1 opens
-// nothing.
+// Without a usable help folder the three commands, and the text editor's help command and its tool
+// button, are disabled and nothing is said; F1 opens nothing.
 TEST_F(HelpRoads, MissingOrDamagedHelpDisablesTheCommandsSilently)
 {
     struct THelpCase
@@ -295,6 +341,20 @@ TEST_F(HelpRoads, MissingOrDamagedHelpDisablesTheCommandsSilently)
         Show(main);
         for (const char* name : {"VelmoraHelp", "ActionTutorial1", "ActionTutorial2"})
             EXPECT_EQ(main.Action(QString::fromLatin1(name))->isEnabled(), c.usable) << name;
+        TfrmTextEditor* editor = m_Program->frmTextEditor();
+        ASSERT_NE(editor, nullptr);
+        QAction* editorHelp = editor->Action(QStringLiteral("ActionHelpTextEditor"));
+        EXPECT_EQ(editorHelp->isEnabled(), c.usable);
+        const auto* bar = editor->findChild<QToolBar*>(QStringLiteral("tbEdit"));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(bar->widgetForAction(editorHelp), nullptr);
+        EXPECT_EQ(bar->widgetForAction(editorHelp)->isEnabled(), c.usable);
+        editorHelp->trigger();
+        EXPECT_EQ(main.HelpWindow() != nullptr, c.usable);
+        if (c.usable) {
+            EXPECT_TRUE(main.HelpWindow()->isVisible());
+            main.HelpWindow()->close();
+        }
         TModalDriver unexpected;
         unexpected.OnNext([](QWidget* modal) {
             ADD_FAILURE() << "unexpected window: " << modal->metaObject()->className();

@@ -1,9 +1,12 @@
 // The help window on a real X server (run under xvfb-run), on the repository's pages: contents,
-// Back and Forward, the search box and the page all on screen. The screenshots are kept as
-// artefacts to look at; they are not compared with a reference.
+// Back and Forward, the search box and the page all on screen, and the help beside the main window
+// clear of its commands. The screenshots are kept as artefacts to look at; they are not compared
+// with a reference.
 
 #include "HelpFixture.h"
+#include "MainWindowFixture.h"
 #include "WindowChecks.h"
+#include "WindowPlaceChecks.h"
 #include "f_Help.h"
 
 #include <QGuiApplication>
@@ -92,4 +95,33 @@ TEST(HelpScreenshot, ShowsTheContentsTheButtonsTheSearchAndThePage)
     help.SearchBox().setText(QStringLiteral("para"));
     QTest::qWait(200);
     KeepShot(help, QStringLiteral("help-window-search.png"));
+}
+
+class HelpBesideScreenshot : public MainWindowFixture
+{
+};
+
+// The first start fills the screen: the help opens over the main window's right part, below its
+// menu bar and tool bars, where a tutorial can be followed next to the page being made.
+TEST_F(HelpBesideScreenshot, TheHelpStandsBesideTheMainWindowsCommands)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    CopyHelpInto(BinFolder());
+    TForm_Main& main = MakeProgram();
+    Show(main);
+    QTest::qWait(300);
+    main.OpenHelp(3001);
+    TForm_Help* help = main.HelpWindow();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    QTest::qWait(300);
+    ExpectClearOfCommands(*help, main);
+    EXPECT_EQ(help->PageTitle(), QStringLiteral("Building a first web page"));
+
+    const QPixmap shot = main.screen()->grabWindow(0);
+    const QString file = QStringLiteral(VELMORA_SCREENSHOT_FOLDER) + QStringLiteral("/help-beside-main.png");
+    QDir().mkpath(QStringLiteral(VELMORA_SCREENSHOT_FOLDER));
+    EXPECT_TRUE(shot.save(file, "PNG")) << file.toStdString();
+    std::printf("screenshot kept in %s\n", qPrintable(file));
 }

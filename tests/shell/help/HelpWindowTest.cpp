@@ -1,10 +1,12 @@
 // The help window on the repository's pages and on small folders: every topic's page and title,
-// links, the contents following the page, Back and Forward, and the search of titles.
+// links, the contents following the page, Back and Forward, the search of titles, and nothing shown
+// from outside the folder.
 
 #include "HelpFixture.h"
 #include "f_Help.h"
 
 #include <QCryptographicHash>
+#include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -289,6 +291,183 @@ TEST_F(HelpWindow, TheSearchShowsTheTopicsWhoseTitleMatchesWithTheirParents)
     QTest::mouseClick(help.ContentsTree().viewport(), Qt::LeftButton, {},
                       help.ContentsTree().visualItemRect(found.front()).center());
     EXPECT_EQ(help.PageTitle(), QStringLiteral("Paragraph"));
+}
+
+// The pixels of that colour the page view shows.
+int PixelsOf(QTextBrowser& browser, QColor colour)
+{
+    const QImage image = browser.viewport()->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+// The titles of the pages the links of the page shown lead to, each followed from that page.
+QStringList TitlesBehindLinks(TForm_Help& help)
+{
+    QStringList hrefs;
+    QTextDocument& document = *help.Browser().document();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor())
+                hrefs << it.fragment().charFormat().anchorHref();
+    QStringList titles;
+    const QUrl page = help.Browser().source();
+    for (const QString& href : hrefs) {
+        ClickLink(help.Browser(), href);
+        titles << help.PageTitle();
+        help.Browser().setSource(page);
+    }
+    return titles;
+}
+
+struct TConfinementCase
+{
+    const char* name;
+    // Fills the help folder beside the folder Outside; the contents page is index.html.
+    std::function<void(const QString& help, const QString& outside)> make;
+    bool usable;
+    // The titles of the contents, in order.
+    QStringList topics;
+    // A topic's page, or a page behind a link, shows that title; empty: none does.
+    QString shown;
+    // Whether the contents page shows the green picture of the folder.
+    bool greenShown = false;
+};
+
+// Symbolic links, "..", file addresses and absolute paths: the window shows pages, pictures and
+// style sheets only from inside the help folder once every link is followed; a link that stays
+// inside serves.
+TEST(HelpConfinement, ShowsNothingFromOutsideTheFolderOnceLinksAreFollowed)
+{
+    const QColor red(255, 0, 0);
+    const QColor green(0, 255, 0);
+    const auto index = [](const QString& help, const QByteArray& body) {
+        WriteTestFile(help + QStringLiteral("/index.html"), HelpPage(QStringLiteral("Velmora Help"), body));
+    };
+    const auto contents = [](const QString& help, const QByteArray& topics) {
+        WriteTestFile(help + QStringLiteral("/contents.xml"),
+                      "<contents title=\"Velmora Help\" file=\"index.html\">" + topics + "</contents>");
+    };
+    const auto link = [](const QString& target, const QString& name) {
+        QDir().mkpath(QFileInfo(name).absolutePath());
+        ASSERT_TRUE(QFile::link(target, name)) << name.toStdString();
+    };
+    const TConfinementCase cases[] = {
+        {"a page that is a link out",
+         [&](const QString& help, const QString& outside) {
+             contents(help, "<topic title=\"Secret\" file=\"secret.html\"/>");
+             index(help, "<p><a href=\"secret.html\">secret</a></p>");
+             link(outside + QStringLiteral("/secret.html"), help + QStringLiteral("/secret.html"));
+         },
+         true, {QStringLiteral("Velmora Help")}, {}},
+        {"a sub-folder that is a link out",
+         [&](const QString& help, const QString& outside) {
+             contents(help, "<topic title=\"Secret\" file=\"sub/secret.html\"/>");
+             index(help, "<p><a href=\"sub/secret.html\">secret</a></p>");
+             link(outside, help + QStringLiteral("/sub"));
+         },
+         true, {QStringLiteral("Velmora Help")}, {}},
+        {"a root page that is a link out",
+         [&](const QString& help, const QString& outside) {
+             contents(help, "");
+             link(outside + QStringLiteral("/secret.html"), help + QStringLiteral("/index.html"));
+         },
+         false, {}, {}},
+        {"a contents file that is a link out",
+         [&](const QString& help, const QString& outside) {
+             contents(outside, "");
+             index(help, {});
+             link(outside + QStringLiteral("/contents.xml"), help + QStringLiteral("/contents.xml"));
+         },
+         false, {}, {}},
+        {"a picture up the folder",
+         [&](const QString& help, const QString&) {
+             contents(help, "");
+             index(help, "<p><img src=\"../outside/red.png\"></p>");
+         },
+         true, {QStringLiteral("Velmora Help")}, {}},
+        {"a picture by file address",
+         [&](const QString& help, const QString& outside) {
+             contents(help, "");
+             index(help, "<p><img src=\"" + QUrl::fromLocalFile(outside + QStringLiteral("/red.png")).toEncoded() + "\"></p>");
+         },
+         true, {QStringLiteral("Velmora Help")}, {}},
+        {"a picture by absolute path",
+         [&](const QString& help, const QString& outside) {
+             contents(help, "");
+             index(help, "<p><img src=\"" + (outside + QStringLiteral("/red.png")).toUtf8() + "\"></p>");
+         },
+         true, {QStringLiteral("Velmora Help")}, {}},
+        {"a picture that is a link out",
+         [&](const QString& help, const QString& outside) {
+             contents(help, "");
+             index(help, "<p><img src=\"images/red.png\"></p>");
+             link(outside + QStringLiteral("/red.png"), help + QStringLiteral("/images/red.png"));
+         },
+         true, {QStringLiteral("Velmora Help")}, {}},
+        {"a style sheet up the folder",
+         [&](const QString& help, const QString&) {
+             contents(help, "");
+             WriteTestFile(help + QStringLiteral("/index.html"),
+                           "<html><head><title>Velmora Help</title><link rel=\"stylesheet\" type=\"text/css\" href=\"../outside/red.css\">"
+                           "</head><body><p class=\"red\">Velmora Help</p></body></html>");
+         },
+         true, {QStringLiteral("Velmora Help")}, {}},
+        {"links that stay inside the folder",
+         [&](const QString& help, const QString&) {
+             contents(help, "<topic title=\"Alias\" file=\"alias.html\"/><topic title=\"Deep\" file=\"sub/inside.html\"/>");
+             index(help, "<p><a href=\"alias.html\">alias</a><img src=\"images/ok.png\"></p>");
+             WriteTestFile(help + QStringLiteral("/pages/inside.html"), HelpPage(QStringLiteral("Inside")));
+             link(help + QStringLiteral("/pages/inside.html"), help + QStringLiteral("/alias.html"));
+             link(help + QStringLiteral("/pages"), help + QStringLiteral("/sub"));
+             QImage picture(40, 40, QImage::Format_RGB32);
+             picture.fill(Qt::green);
+             ASSERT_TRUE(picture.save(help + QStringLiteral("/green.png")));
+             link(help + QStringLiteral("/green.png"), help + QStringLiteral("/images/ok.png"));
+         },
+         true, {QStringLiteral("Velmora Help"), QStringLiteral("Alias"), QStringLiteral("Deep")}, QStringLiteral("Inside"), true},
+    };
+    for (const TConfinementCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString outside = dir.filePath(QStringLiteral("outside"));
+        const QString folder = dir.filePath(QStringLiteral("help"));
+        QDir().mkpath(folder);
+        WriteTestFile(outside + QStringLiteral("/secret.html"), HelpPage(QStringLiteral("Outside")));
+        WriteTestFile(outside + QStringLiteral("/red.css"), "p.red { background-color: #ff0000; }");
+        QImage redPicture(40, 40, QImage::Format_RGB32);
+        redPicture.fill(Qt::red);
+        ASSERT_TRUE(redPicture.save(outside + QStringLiteral("/red.png")));
+        ASSERT_NO_FATAL_FAILURE(c.make(folder, outside));
+
+        TForm_Help help(THelpContents::Load(folder + QStringLiteral("/contents.xml")), nullptr);
+        EXPECT_EQ(help.Contents().IsValid(), c.usable);
+        if (!help.Contents().IsValid() || !c.usable)
+            continue;
+        help.Present();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+        QStringList topics;
+        QStringList titles;
+        ForEachTopic(help.Contents().Root(), [&](const THelpTopic& topic) {
+            topics << topic.Title;
+            help.ShowTopic(topic);
+            titles << help.PageTitle();
+        });
+        EXPECT_EQ(topics, c.topics);
+        help.ShowContext(0);
+        titles << TitlesBehindLinks(help);
+        EXPECT_FALSE(titles.contains(QStringLiteral("Outside"))) << titles.join(u',').toStdString();
+        EXPECT_EQ(titles.contains(QStringLiteral("Inside")), !c.shown.isEmpty()) << titles.join(u',').toStdString();
+
+        help.ShowContext(0);
+        EXPECT_EQ(help.PageTitle(), QStringLiteral("Velmora Help"));
+        EXPECT_EQ(PixelsOf(help.Browser(), red), 0);
+        EXPECT_EQ(PixelsOf(help.Browser(), green) > 0, c.greenShown);
+    }
 }
 
 } // namespace

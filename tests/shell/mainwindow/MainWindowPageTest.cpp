@@ -2,6 +2,7 @@
 
 #include "EditorHarness.h"
 #include "MainWindowFixture.h"
+#include "WindowPlaceChecks.h"
 
 #include "CoreActions_Kinds.h"
 #include "CoreComponentsForm.h"
@@ -130,6 +131,30 @@ TEST_F(MainWindowPage, TheViewerShowsTheThreeTextsOfTheSelectedButtonAndFollowsT
     EXPECT_EQ(m_Viewer->lblCompName()->text(), QStringLiteral("Button1"));
     m_Viewer->ShowComponent(editor.Container(), &editor);
     EXPECT_TRUE(ViewerText(m_Viewer->HighHTML()).isEmpty()) << "the page itself shows nothing";
+}
+
+// The viewer opens beside the main window, clear of its menu bar and tool bars (the first start
+// fills the screen, so over its right part below them); moved by the user and closed, it opens
+// again where it was left.
+TEST_F(MainWindowPage, TheViewerOpensBesideTheMainWindowThenWhereItWasLeft)
+{
+    TForm_Main& main = MakeProgram();
+    m_Viewer = m_Program->Form_ViewExported();
+    Show(main);
+    TVisualEditorDev& editor = main.VisualEditor();
+    editor.SelectComponent(
+        editor.AddComponentAt(QStringLiteral("0"), &TVEComponentButton::StaticClassInfo(), {30, 40}, true), true);
+    QAction* viewItem = main.PopupMenuEditor().actions().last();
+    viewItem->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_Viewer));
+    ExpectClearOfCommands(*m_Viewer, main);
+
+    const QPoint left = m_Viewer->pos() - QPoint(30, 20);
+    m_Viewer->move(left);
+    m_Viewer->close();
+    viewItem->trigger();
+    EXPECT_TRUE(m_Viewer->isVisible());
+    EXPECT_EQ(m_Viewer->pos(), left);
 }
 
 TEST_F(MainWindowPage, TheViewerGivesAComponentThePagesDirectChildren)

@@ -1,10 +1,12 @@
-// Tests of the small windows: the About box, the progress window and the exported-code viewer.
+// Tests of the small windows: the About box, the progress window and the exported-code viewer, and
+// where a window opens beside the main window.
 
 #include "VelmoraSettings.h"
 #include "VisualEditor.h"
 #include "f_About.h"
 #include "f_SaveLoad.h"
 #include "f_ViewExported.h"
+#include "u_WindowSize.h"
 
 #include <Qsci/qscilexercss.h>
 #include <Qsci/qscilexerhtml.h>
@@ -396,5 +398,55 @@ TEST(ViewExported, NoPageComponentEmptiesEverythingAndIsRemembered)
             EXPECT_TRUE(viewer->text().isEmpty());
             EXPECT_EQ(viewer->length(), 0);
         }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Where a window opens beside the main window
+
+namespace
+{
+struct TPlaceCase
+{
+    const char* name;
+    QRect main;
+    QList<QRect> bars;
+    QSize preferred;
+    QSize least;
+    QRect expected;
+};
+} // namespace
+
+TEST(WindowPlace, BesideTheMainWindowElseOverItsRightHalfClearOfItsBars)
+{
+    const QRect screen(0, 0, 1280, 1000);
+    // A menu bar and a row of tool bars across the top, an upright tool bar at the right, a tool
+    // bar across the bottom.
+    const auto barsOf = [](const QRect& main) {
+        return QList<QRect>{QRect(main.left(), main.top() + 20, main.width(), 22),
+                            QRect(main.left(), main.top() + 42, 300, 30), QRect(main.left() + 300, main.top() + 42, 200, 40),
+                            QRect(main.right() - 29, main.top() + 82, 30, 400),
+                            QRect(main.left(), main.bottom() - 29, main.width(), 30)};
+    };
+    const QRect left(0, 0, 600, 800);
+    const QRect right(680, 100, 600, 800);
+    const QRect whole(0, 0, 1280, 1000);
+    const TPlaceCase cases[] = {
+        {"to the right, where there is room", left, barsOf(left), {500, 600}, {300, 200}, {600, 0, 500, 600}},
+        {"to the right, narrower to fit", left, barsOf(left), {900, 600}, {300, 200}, {600, 0, 680, 600}},
+        {"to the right, lifted to stay on the screen", {0, 600, 600, 400}, {}, {500, 600}, {300, 200}, {600, 400, 500, 600}},
+        {"to the right, no taller than the screen", left, {}, {500, 1400}, {300, 200}, {600, 0, 500, 1000}},
+        {"to the left when the right has no room", right, barsOf(right), {500, 600}, {300, 200}, {180, 100, 500, 600}},
+        {"to the left, narrower to fit", right, barsOf(right), {900, 600}, {300, 200}, {0, 100, 680, 600}},
+        {"over the right part below the top bars and beside the upright one", whole, barsOf(whole), {500, 600}, {300, 200},
+         {750, 82, 500, 600}},
+        {"over it, shorter to stay above the bottom bar", whole, barsOf(whole), {500, 1000}, {300, 200}, {750, 82, 500, 888}},
+        {"over it, at most half of what is clear", whole, barsOf(whole), {900, 600}, {300, 200}, {625, 82, 625, 600}},
+        {"over it with no bars, at its top right", whole, {}, {500, 600}, {300, 200}, {780, 0, 500, 600}},
+        {"over it, never under its least size", whole, barsOf(whole), {500, 1000}, {300, 950}, {750, 50, 500, 950}},
+    };
+    for (const TPlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlaceBeside(c.main, c.bars, screen, c.preferred, c.least), c.expected);
     }
 }
