@@ -111,9 +111,15 @@ TEST(HelpFolder, EveryTopicsPageExistsAndShowsItsTitle)
         help.ShowTopic(topic);
         EXPECT_EQ(help.Browser().source(), contents.PageUrl(topic));
         EXPECT_FALSE(help.Browser().toPlainText().trimmed().isEmpty());
-        if (topic.Anchor.isEmpty())
+        if (topic.Anchor.isEmpty()) {
             EXPECT_EQ(help.PageTitle(), topic.Title);
-        else
+            // The folder's style sheet is applied: headings in its blue.
+            QTextBlock heading = help.Browser().document()->begin();
+            while (heading.isValid() && heading.blockFormat().headingLevel() != 1)
+                heading = heading.next();
+            ASSERT_TRUE(heading.isValid());
+            EXPECT_EQ(heading.charFormat().foreground().color(), QColor(0x1f, 0x4e, 0x9a));
+        } else
             EXPECT_TRUE(AnchorsOf(*help.Browser().document()).contains(topic.Anchor)) << topic.Anchor.toStdString();
         ASSERT_NE(help.SelectedTopic(), nullptr);
         EXPECT_EQ(help.SelectedTopic(), &topic);
