@@ -171,8 +171,7 @@ void Run(const QString& folder, const QString& pageFolder)
     main.showNormal();
     main.setGeometry(0, 0, 1020, 640);
     Settle(300);
-    // The side windows narrow enough for the surface's tool bars, the properties taller than the palette.
-    main.resizeDocks({program.form_ComponentList(), program.Form_Library()}, {220, 220}, Qt::Horizontal);
+    // The side windows as wide as a first start makes them, the properties taller than the palette.
     main.resizeDocks({program.form_ComponentList(), program.Form_PE()}, {170, 400}, Qt::Vertical);
     Settle();
     main.activateWindow();
@@ -350,8 +349,6 @@ void Run(const QString& folder, const QString& pageFolder)
         QMimeData data;
         data.setData(TLibraryListBox::DragFormat(), library.SelectedItem()->ID().toUtf8());
         main.VisualEditorDragDrop(library.LibraryList(), &data, QPoint(200, 224));
-        // Wide enough for the library's filters.
-        main.resizeDocks({program.form_ComponentList(), program.Form_Library()}, {200, 320}, Qt::Horizontal);
         Settle();
         shots.Grab(main, "library.png");
     }
