@@ -5,6 +5,7 @@
 #include "CoreFileAccess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -119,6 +120,7 @@ namespace {
 
 // The helpers asked here answer at once; a hung one must not hold up the caller for long.
 constexpr int QueryTimeoutMs = 5000;
+constexpr int StopPollMs = 50;
 constexpr qint64 MaxDesktopFileSize = 1 << 20;
 
 QString FindInPath(const QString& name, const QProcessEnvironment& environment)
@@ -128,18 +130,27 @@ QString FindInPath(const QString& name, const QProcessEnvironment& environment)
     return dirs.isEmpty() ? QString() : QStandardPaths::findExecutable(name, dirs);
 }
 
-// The first line a helper prints, or an empty text when it fails, hangs or cannot be started.
-QString QueryFirstLine(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+// The first line a helper prints, or an empty text when it fails, hangs, cannot be started or is
+// stopped.
+QString QueryFirstLine(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+                       const std::function<bool()>& stopRequested)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(program, arguments);
-    if (!process.waitForFinished(QueryTimeoutMs)) {
-        process.kill();
-        process.waitForFinished(QueryTimeoutMs);
-        return QString();
+    QElapsedTimer waited;
+    waited.start();
+    // In short waits, so that a stop is heard soon.
+    while (!process.waitForFinished(StopPollMs)) {
+        if (process.state() == QProcess::NotRunning)
+            return QString();
+        if (waited.elapsed() >= QueryTimeoutMs || (stopRequested && stopRequested())) {
+            process.kill();
+            process.waitForFinished(QueryTimeoutMs);
+            return QString();
+        }
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return QString();
@@ -309,7 +320,7 @@ QString GetDefaultBrowserPath()
     return GetDefaultBrowserPath(QProcessEnvironment::systemEnvironment());
 }
 
-QString GetDefaultBrowserPath(const QProcessEnvironment& environment)
+QString GetDefaultBrowserPath(const QProcessEnvironment& environment, const std::function<bool()>& stopRequested)
 {
     struct TQuery
     {
@@ -321,16 +332,20 @@ QString GetDefaultBrowserPath(const QProcessEnvironment& environment)
         {QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")}},
     };
     for (const TQuery& query : queries) {
+        if (stopRequested && stopRequested())
+            return QString();
         const QString tool = FindInPath(query.m_Tool, environment);
         if (tool.isEmpty())
             continue;
-        const QString id = QueryFirstLine(tool, query.m_Arguments, environment);
+        const QString id = QueryFirstLine(tool, query.m_Arguments, environment, stopRequested);
         if (!IsDesktopId(id))
             continue;
         const QString program = DesktopEntryProgram(id, environment);
         if (!program.isEmpty())
             return program;
     }
+    if (stopRequested && stopRequested())
+        return QString();
     for (const QString& name : {QStringLiteral("x-www-browser"), QStringLiteral("xdg-open")}) {
         const QString program = FindInPath(name, environment);
         if (!program.isEmpty())

@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -107,9 +108,10 @@ QKeySequence ShortCutToKeySequence(TBrowserShortCut shortCut);
 // The system's default web browser: the executable of the desktop entry that xdg-settings (else
 // xdg-mime for text/html) names, else x-www-browser, else xdg-open, found through PATH; an empty
 // text when there is none. The environment (PATH, HOME, XDG_DATA_HOME, XDG_DATA_DIRS) is the
-// process's own unless one is given.
+// process's own unless one is given. Each helper is waited for up to 5 s. It may run on any thread;
+// StopRequested, asked now and then, ends it soon with an empty text when it answers true.
 QString GetDefaultBrowserPath();
-QString GetDefaultBrowserPath(const QProcessEnvironment& environment);
+QString GetDefaultBrowserPath(const QProcessEnvironment& environment, const std::function<bool()>& stopRequested = {});
 
 // Starts the browser's executable with one argument, the page's absolute path, without a shell.
 // Raises EBrowserLaunchError when it cannot be started.

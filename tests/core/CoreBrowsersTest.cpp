@@ -289,6 +289,30 @@ TEST_F(DefaultBrowser, FollowsTheDesktopEntryThenTheFallbacks)
     }
 }
 
+TEST_F(DefaultBrowser, AStopEndsTheLookupWithoutWaitingForAHungHelper)
+{
+    // xdg-settings would answer only once released; the stop comes while it waits.
+    const QByteArray release = Path("release").toUtf8();
+    Script("xdg-settings", "touch '" + Path("started").toUtf8() + "'\nwhile [ ! -e '" + release
+                               + "' ]; do sleep 0.02; done\necho fakefox.desktop");
+    Desktop(UserData, "fakefox.desktop", "[Desktop Entry]\nExec=fakefox\n");
+    Script("fakefox", "exit 0");
+    Script("x-www-browser", "exit 0");
+
+    int asked = 0;
+    EXPECT_EQ(CoreBrowsers::GetDefaultBrowserPath(Environment(), [&] { return ++asked > 1; }), QString());
+    EXPECT_GT(asked, 1) << "stopped only once the helper had been waited for";
+
+    // Stopped before it begins, it starts no helper.
+    QFile::remove(Path("started"));
+    EXPECT_EQ(CoreBrowsers::GetDefaultBrowserPath(Environment(), [] { return true; }), QString());
+    EXPECT_FALSE(QFile::exists(Path("started")));
+
+    // Not stopped, the same desktop answers.
+    WriteFile(Path("release"), "");
+    EXPECT_EQ(CoreBrowsers::GetDefaultBrowserPath(Environment(), [] { return false; }), Path("bin/fakefox"));
+}
+
 TEST_F(DefaultBrowser, LaunchPassesTheAbsolutePagePathAsTheOnlyArgument)
 {
     // Blanks and shell syntax in both paths: a shell anywhere on the way would split or run them.

@@ -36,8 +36,8 @@ struct TVelmoraStartup
     std::function<void()> Terminate;
     // Opens web pages (also those the help links to); empty: the desktop's handler.
     std::function<bool(const QUrl&)> UrlOpener;
-    // The system's default browser for a start without browsers, asked when a browser is first
-    // needed; empty: the system's own answer.
+    // The system's default browser for a start without browsers, asked on the background pool once
+    // the main window is shown; empty: the system's own answer.
     std::function<QString()> DefaultBrowserPath;
     // The project commands' file dialogs; empty members: the program's own.
     TProjectDialogs ProjectDialogs;

@@ -58,6 +58,8 @@ TForm_Main::TForm_Main(TFormMainSetup setup, QWidget* parent)
 
 TForm_Main::~TForm_Main()
 {
+    // A lookup still running gives up its helper programs; the pool's join then comes soon.
+    m_StopDefaultBrowserLookup->store(true);
     FormDestroy();
 }
 

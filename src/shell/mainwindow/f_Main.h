@@ -6,6 +6,7 @@
 // Sources: f_Main.cpp (life cycle, the save questions, progress, help), f_MainCommands.cpp
 // (actions, menus, tool bars, tool windows, preview menu, design-surface events).
 
+#include "CoreBackgroundWork.h"
 #include "CoreBrowsers.h"
 #include "CoreDispatcher.h"
 #include "u_HelpContents.h"
@@ -15,11 +16,14 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
 class QDockWidget;
+class QEventLoop;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -58,8 +62,8 @@ struct TFormMainSetup
     std::function<void()> Terminate;
     // Opens web pages (also those the help links to); empty: the desktop's handler.
     std::function<bool(const QUrl&)> UrlOpener;
-    // The system's default browser for a start without browsers, asked when a browser is first
-    // needed; empty: CoreBrowsers::GetDefaultBrowserPath.
+    // The system's default browser for a start without browsers, asked on the background pool once
+    // the window is shown; empty: CoreBrowsers::GetDefaultBrowserPath.
     std::function<QString()> DefaultBrowserPath;
 };
 
@@ -79,15 +83,17 @@ public:
     TVisualEditorDev& VisualEditor() const { return *m_VisualEditor; }
     // The window that holds the design surface and its own tool bars (Selection, Arrange, Align).
     QMainWindow& DockVE() const { return *m_DockVE; }
-    // The preview browsers. When the configuration read none, the desktop's default browser is
-    // looked up here first, once, and joins holding F12: the roads that need a browser (the preview
-    // menu and commands, F12, the browser list) come through here.
+    // The preview browsers, once the lookup of the default browser has ended (waited for here): the
+    // roads that act on the browsers (the preview commands, F12, the browser list) come through
+    // here.
     TBrowserContainer& Browsers();
-    // The browsers as they stand, without that lookup: what the configuration file keeps.
+    // The browsers as they stand, without waiting: what the preview menu and the configuration
+    // file show.
     const TBrowserContainer& KnownBrowsers() const { return m_Browsers; }
-    // The configuration read no browser: the default browser is looked up when one is first needed.
-    // The lookup runs the desktop's helper scripts, far too slow to hold up the window's appearance.
-    void LookUpDefaultBrowserWhenNeeded();
+    // The configuration read no browser: the desktop's default browser is looked up on the
+    // background pool, since its helper programs take seconds; when one is found it joins the
+    // browsers holding F12 and the preview menu is rebuilt.
+    void StartDefaultBrowserLookup();
     TFormSaveLoad& ProgressForm() const { return *m_ProgressForm; }
     // The rich-text services of the page: the shared style table and the view of the exports.
     TCoreRichTextServices& RichTextServices() const { return *m_RichText; }
@@ -240,7 +246,10 @@ private:
     void HelpAboutExecute();
     void ScreenShotSizeExecute();
     void PreviewInBrowser(TObjectAction* action);
-    void LookUpPendingDefaultBrowser();
+    // Waits for the default browser's lookup with a wait cursor, the window still painted (user input
+    // is held back until the end); false when another wait is under way.
+    bool WaitForDefaultBrowser();
+    void DefaultBrowserLookupEnded();
     void ClipboardChanged();
     void SetSurfaceFocused(bool focused);
     void ConnectEditorEvents();
@@ -256,8 +265,12 @@ private:
     QFrame* m_PanelVE = nullptr;
     QLabel* m_PanelVELabel = nullptr;
     TBrowserContainer m_Browsers;
-    bool m_DefaultBrowserPending = false;
-    // F12 while the default browser has not been looked up yet: the lookup, then its preview.
+    // The default browser's path, while its lookup has not been taken in.
+    std::future<QString> m_DefaultBrowserLookup;
+    // Set when the window goes: a lookup still running stops its helper programs.
+    std::shared_ptr<std::atomic<bool>> m_StopDefaultBrowserLookup = std::make_shared<std::atomic<bool>>(false);
+    QEventLoop* m_DefaultBrowserWait = nullptr;
+    // F12 while the default browser is looked up: the wait, then its preview.
     QAction* m_DefaultBrowserKey = nullptr;
     TFormSaveLoad* m_ProgressForm = nullptr;
     std::unique_ptr<TVLConfiguration> m_Configuration;
@@ -286,4 +299,6 @@ private:
     QPointer<TForm_PE> m_PropertyEditor;
     // While Edit > Undo or Redo runs: the property grid is built once, after the step.
     bool m_PropertyRefreshDeferred = false;
+    // Last: joins the work above before the window's members go.
+    TBackgroundWork m_BackgroundWork;
 };

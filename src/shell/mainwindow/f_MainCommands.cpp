@@ -22,7 +22,9 @@
 #include "u_ToolBarWrap.h"
 
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
@@ -275,8 +277,7 @@ void TForm_Main::CreateActions()
     Bind(browserList, [this] { ActionOpenBrowserListExecute(); });
     Bind(previewDefault, [this] { ActionPreviewDefaultExecute(); });
     Bind(m_DefaultBrowserKey, [this] {
-        LookUpPendingDefaultBrowser();
-        if (m_F12Action)
+        if (WaitForDefaultBrowser() && m_F12Action)
             m_F12Action->trigger();
     });
 }
@@ -300,9 +301,6 @@ void TForm_Main::CreateMenus()
     m_PopupPreview = new QMenu(tr("Browser List"), this);
     m_PopupPreview->setObjectName(QStringLiteral("PopupPreview"));
     file->addMenu(m_PopupPreview)->setObjectName(QStringLiteral("mPreview"));
-    // The menu lists the browsers: opening it is a need for them.
-    connect(m_PopupPreview, &QMenu::aboutToShow, this,
-            [this] { RunCommand([this] { LookUpPendingDefaultBrowser(); }); });
     add(file, {"", "FileExit"});
 
     QMenu* edit = bar->addMenu(tr("Edit"));
@@ -496,25 +494,68 @@ void TForm_Main::ActionHidePanelsExecute()
 
 TBrowserContainer& TForm_Main::Browsers()
 {
-    LookUpPendingDefaultBrowser();
+    WaitForDefaultBrowser();
     return m_Browsers;
 }
 
-void TForm_Main::LookUpDefaultBrowserWhenNeeded()
+void TForm_Main::StartDefaultBrowserLookup()
 {
-    m_DefaultBrowserPending = true;
-    // No browser holds F12 yet: the key asks for the lookup.
+    if (m_DefaultBrowserLookup.valid())
+        return;
+    std::function<QString()> lookUp = m_Setup.DefaultBrowserPath;
+    if (!lookUp)
+        lookUp = [stop = m_StopDefaultBrowserLookup] {
+            return CoreBrowsers::GetDefaultBrowserPath(QProcessEnvironment::systemEnvironment(),
+                                                       [stop] { return stop->load(); });
+        };
+    // The task touches nothing of the window: its path comes back through the future, and the
+    // window hears of the end through its own event queue.
+    m_DefaultBrowserLookup = m_BackgroundWork.Start([lookUp = std::move(lookUp), window = this] {
+        auto tell = MakeScopeGuard([window] {
+            QMetaObject::invokeMethod(
+                window, [window] { window->RunCommand([window] { window->DefaultBrowserLookupEnded(); }); },
+                Qt::QueuedConnection);
+        });
+        return lookUp();
+    });
+    // No browser holds F12 yet: the key waits for the lookup.
     m_DefaultBrowserKey->setEnabled(true);
 }
 
-void TForm_Main::LookUpPendingDefaultBrowser()
+bool TForm_Main::WaitForDefaultBrowser()
 {
-    if (!m_DefaultBrowserPending)
+    if (!m_DefaultBrowserLookup.valid())
+        return true;
+    if (m_DefaultBrowserWait)
+        return false;
+    // The lookup bounds the wait: each of its helper programs is given a few seconds at most.
+    QEventLoop wait;
+    m_DefaultBrowserWait = &wait;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    auto done = MakeScopeGuard([this] {
+        m_DefaultBrowserWait = nullptr;
+        QGuiApplication::restoreOverrideCursor();
+    });
+    // The task's notice of its end arrives through the event queue, which the wait serves.
+    while (m_DefaultBrowserLookup.valid())
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
+void TForm_Main::DefaultBrowserLookupEnded()
+{
+    if (!m_DefaultBrowserLookup.valid())
         return;
-    m_DefaultBrowserPending = false;
+    // The notice leaves the task just before its result is stored: get() waits for that moment.
+    QString path;
+    try {
+        path = m_DefaultBrowserLookup.get();
+    } catch (const std::exception&) {
+        // No default browser: the list stays as the configuration gave it.
+    }
+    if (m_DefaultBrowserWait)
+        m_DefaultBrowserWait->quit();
     m_DefaultBrowserKey->setEnabled(false);
-    const QString path =
-        m_Setup.DefaultBrowserPath ? m_Setup.DefaultBrowserPath() : CoreBrowsers::GetDefaultBrowserPath();
     if (path.isEmpty())
         return;
     m_Browsers.SetF12Browser(m_Browsers.Add(std::make_unique<TBrowser>(QFileInfo(path).fileName(), path)));
@@ -574,7 +615,8 @@ void TForm_Main::PreviewInBrowser(TObjectAction* action)
 
 void TForm_Main::ActionPreviewDefaultExecute()
 {
-    LookUpPendingDefaultBrowser();
+    if (!WaitForDefaultBrowser())
+        return;
     if (m_F12Action)
         m_F12Action->trigger();
     else if (m_CtrlF12Action)

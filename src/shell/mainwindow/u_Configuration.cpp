@@ -265,7 +265,7 @@ void TVLConfiguration::LoadBrowsers(const TIniFile& file)
             browsers.SetCtrlF12Browser(browser);
     }
     if (loaded < 1)
-        m_MainForm.LookUpDefaultBrowserWhenNeeded();
+        m_MainForm.StartDefaultBrowserLookup();
 }
 
 void TVLConfiguration::LoadWindowSettings(const TIniFile& file)
@@ -330,8 +330,8 @@ void TVLConfiguration::SaveLayout(TIniFile& file) const
 void TVLConfiguration::SaveBrowsers(TIniFile& file) const
 {
     file.EraseSection(SectionBrowserList);
-    // A run that never needed a browser keeps the list as it was read, so the default browser is
-    // looked up anew at the next need, and never frozen in the file unasked.
+    // The browsers as they stand: a default browser whose lookup has not ended yet is looked up
+    // anew at the next start.
     const TBrowserList& list = m_MainForm.KnownBrowsers().List();
     std::vector<const TBrowser*> usable;
     // No more entries than LoadBrowsers reads: any beyond would only seem kept.

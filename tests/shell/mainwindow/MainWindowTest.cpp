@@ -19,6 +19,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <atomic>
 #include <optional>
 
 namespace {
@@ -515,21 +520,58 @@ TEST_F(MainWindowFixture, PreviewWithoutHoldersTellsHowToAddBrowsers)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The desktop's browser, looked up when a browser is first needed
+// The desktop's browser, looked up on the background pool once the window is shown
 
 class DefaultBrowserLookup : public MainWindowFixture
 {
 protected:
-    // A start on that configuration, with a lookup that counts its calls and a preview that
-    // records the browser it runs.
-    TForm_Main& StartCounting(const QByteArray& config)
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        // A made-up desktop whose xdg-settings answers only once the test releases it (or fails
+        // then), naming an entry whose program is "fakefox".
+        Script(QStringLiteral("xdg-settings"),
+               "[ \"$1 $2\" = \"get default-web-browser\" ] || exit 2\n"
+               "while [ ! -e '" + Desktop("release").toUtf8() + "' ]; do sleep 0.02; done\n"
+               "[ -e '" + Desktop("fail").toUtf8() + "' ] && exit 1\n"
+               "echo fakefox.desktop");
+        Script(QStringLiteral("fakefox"), "exit 0");
+        WriteTestFile(Desktop("data/applications/fakefox.desktop"), "[Desktop Entry]\nExec=fakefox %u\n");
+        m_Environment.insert(QStringLiteral("PATH"), Desktop("bin"));
+        m_Environment.insert(QStringLiteral("XDG_DATA_HOME"), Desktop("data"));
+        m_Environment.insert(QStringLiteral("XDG_DATA_DIRS"), Desktop("none"));
+    }
+
+    void TearDown() override
+    {
+        // The window joins its lookup when it goes.
+        Release();
+        MainWindowFixture::TearDown();
+    }
+
+    QString Desktop(const char* relative) const { return m_Dir.filePath(QStringLiteral("desktop/") + QLatin1String(relative)); }
+    void Script(const QString& name, const QByteArray& body)
+    {
+        const QString path = m_Dir.filePath(QStringLiteral("desktop/bin/") + name);
+        WriteTestFile(path, "#!/bin/sh\n" + body + "\n");
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    }
+    void Release() { WriteTestFile(Desktop("release"), QByteArray()); }
+    QString FakeFox() const { return Desktop("bin/fakefox"); }
+
+    // A start on that configuration whose lookup runs the desktop's helper programs and counts
+    // its ends; the preview records the browser it runs.
+    TForm_Main& StartLookingUp(const QByteArray& config, bool fails = false)
     {
         if (!config.isNull())
             WriteTestFile(ConfigFile(), config);
+        if (fails)
+            WriteTestFile(Desktop("fail"), QByteArray());
         TFormMainSetup setup = MainSetup();
-        setup.DefaultBrowserPath = [this] {
-            ++m_Lookups;
-            return QStringLiteral("/usr/lib/firefox-esr/firefox-esr");
+        setup.DefaultBrowserPath = [this, environment = m_Environment] {
+            const QString path = CoreBrowsers::GetDefaultBrowserPath(environment);
+            ++m_LookupsEnded;
+            return path;
         };
         TForm_Main& main = Start(std::move(setup));
         main.SetPreviewInBrowser([this](TBrowser& browser) { m_Previewed << browser.Name(); });
@@ -537,100 +579,138 @@ protected:
         return main;
     }
 
-    int m_Lookups = 0;
+    QProcessEnvironment m_Environment;
+    std::atomic<int> m_LookupsEnded = 0;
     QStringList m_Previewed;
 };
 
-TEST_F(DefaultBrowserLookup, StartsWithoutItAndTheFirstRoadThatNeedsABrowserGetsIt)
+TEST_F(DefaultBrowserLookup, TheMenuOpensAtOnceWithWhatIsKnownAndGainsTheBrowserWhenTheLookupEnds)
+{
+    TForm_Main& main = StartLookingUp(QByteArray());
+    QMenu& menu = main.PopupPreview();
+    menu.popup(QPoint(10, 10));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(ItemsOf(menu), QStringList{QStringLiteral("Open Browser List")});
+    EXPECT_EQ(m_LookupsEnded.load(), 0) << "the menu waited for the lookup";
+
+    Release();
+    const QStringList found{QStringLiteral("Preview in fakefox"), QStringLiteral("-"), QStringLiteral("Open Browser List")};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ItemsOf(menu) == found; }, 30000)) << ItemsOf(menu).join(u'|').toStdString();
+    EXPECT_TRUE(menu.isVisible()) << "the open menu grew";
+    ASSERT_NE(main.F12Action(), nullptr);
+    EXPECT_EQ(main.F12Action()->shortcut(), QKeySequence(Qt::Key_F12));
+    main.F12Action()->trigger();
+    EXPECT_EQ(m_Previewed, QStringList{QStringLiteral("fakefox")});
+    menu.hide();
+
+    // The file keeps the browser found; the next start needs no lookup.
+    EXPECT_TRUE(main.close());
+    TIniFile written(ConfigFile());
+    EXPECT_EQ(written.ReadString(QStringLiteral("BrowserList"), QStringLiteral("BrowserCount"), {}), QStringLiteral("1"));
+    EXPECT_EQ(written.ReadString(QStringLiteral("BrowserList"), QStringLiteral("BrowserFileName0"), {}), FakeFox());
+    EXPECT_EQ(written.ReadString(QStringLiteral("BrowserList"), QStringLiteral("BrowserShortCut0"), {}), QStringLiteral("F12"));
+    m_LookupsEnded = 0;
+    TForm_Main& next = StartLookingUp(ReadTestFile(ConfigFile()));
+    EXPECT_EQ(ItemsOf(next.PopupPreview()), found);
+    EXPECT_EQ(m_LookupsEnded.load(), 0);
+}
+
+TEST_F(DefaultBrowserLookup, RoadsTakenBeforeTheEndWaitWithAWaitCursorThenUseWhatItFound)
 {
     struct TCase
     {
         const char* name;
-        QByteArray config;
+        bool fails;
         std::function<void(TForm_Main&)> road;
         QStringList previewed;
+        QString box;              // the information box the road shows, if any
+        bool opensBrowserList;
+        QStringList browserList;  // the lines the browser list showed
     };
-    const auto openBrowserList = [](TForm_Main& main) {
-        TModalDriver driver;
-        QStringList lines;
-        driver.OnNext([&lines](QWidget* modal) {
-            auto* dialog = qobject_cast<TForm_BrowserList*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            for (int i = 0; i < dialog->lstBxBrowserList()->count(); ++i)
-                lines << dialog->lstBxBrowserList()->item(i)->text();
-            dialog->btnCancel()->click();
-        });
-        main.Action(QStringLiteral("ActionOpenBrowserList"))->trigger();
-        EXPECT_EQ(driver.Handled(), 1);
-        EXPECT_EQ(lines, QStringList{QStringLiteral("firefox-esr F12")});
+    const QString emptyList =
+        QStringLiteral("You browser list is empty. You can add browsers by clicking \"Open Browser List\".");
+    const auto f12 = [](TForm_Main& main) {
+        main.activateWindow();
+        QTest::keyClick(&main.VisualEditor(), Qt::Key_F12);
     };
+    const auto previewDefault = [](TForm_Main& main) { main.Action(QStringLiteral("ActionPreviewDefault"))->trigger(); };
+    const auto browserList = [](TForm_Main& main) { main.Action(QStringLiteral("ActionOpenBrowserList"))->trigger(); };
     const std::vector<TCase> cases = {
-        {"the preview menu opens", QByteArray(),
-         [](TForm_Main& main) {
-             main.PopupPreview().popup(QPoint(10, 10));
-             QCoreApplication::processEvents();
-             main.PopupPreview().hide();
-         },
-         {}},
-        {"Preview in browser", "[BrowserList]\nBrowserCount=0\n",
-         [](TForm_Main& main) { main.Action(QStringLiteral("ActionPreviewDefault"))->trigger(); },
-         {QStringLiteral("firefox-esr")}},
-        {"F12", "[BrowserList]\nBrowserCount=1\nBrowserName0=\nBrowserFileName0=\n",
-         [](TForm_Main& main) {
-             main.activateWindow();
-             QTest::keyClick(&main.VisualEditor(), Qt::Key_F12);
-         },
-         {QStringLiteral("firefox-esr")}},
-        {"the browser list", QByteArray(), openBrowserList, {}},
+        {"F12", false, f12, {QStringLiteral("fakefox")}, {}, false, {}},
+        {"Preview in browser", false, previewDefault, {QStringLiteral("fakefox")}, {}, false, {}},
+        {"the browser list", false, browserList, {}, {}, true, {QStringLiteral("fakefox F12")}},
+        {"F12, the lookup fails", true, f12, {}, {}, false, {}},
+        {"Preview in browser, the lookup fails", true, previewDefault, {}, emptyList, false, {}},
+        {"the browser list, the lookup fails", true, browserList, {}, {}, true, {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(ConfigFile());
-        m_Lookups = 0;
+        QFile::remove(Desktop("release"));
+        QFile::remove(Desktop("fail"));
+        m_LookupsEnded = 0;
         m_Previewed.clear();
-        TForm_Main& main = StartCounting(c.config);
-        EXPECT_EQ(m_Lookups, 0) << "the start looked the browser up";
-        EXPECT_EQ(main.KnownBrowsers().List().Count(), 0);
+        TForm_Main& main = StartLookingUp(QByteArray(), c.fails);
+        ASSERT_EQ(m_LookupsEnded.load(), 0);
 
+        // While the road waits: the window's events are served, with the wait cursor, and
+        // nothing has been previewed; then the lookup may end.
+        bool servedWhileWaiting = false;
+        QTimer::singleShot(0, &main, [&] {
+            servedWhileWaiting = true;
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            EXPECT_TRUE(cursor && cursor->shape() == Qt::WaitCursor);
+            EXPECT_EQ(m_LookupsEnded.load(), 0);
+            EXPECT_TRUE(m_Previewed.isEmpty());
+            Release();
+        });
+        TModalDriver driver;
+        TSeenBox seen;
+        QStringList lines;
+        driver.OnNext([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<TForm_BrowserList*>(modal)) {
+                for (int i = 0; i < dialog->lstBxBrowserList()->count(); ++i)
+                    lines << dialog->lstBxBrowserList()->item(i)->text();
+                dialog->btnCancel()->click();
+            } else {
+                Answer(seen, QMessageBox::Ok)(modal);
+            }
+        });
         c.road(main);
-        EXPECT_EQ(m_Lookups, 1);
+
+        EXPECT_TRUE(servedWhileWaiting) << "the road held up the window";
+        EXPECT_EQ(m_LookupsEnded.load(), 1);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_EQ(m_Previewed, c.previewed);
-        ASSERT_EQ(main.KnownBrowsers().List().Count(), 1);
-        EXPECT_EQ(main.KnownBrowsers().F12Browser(), main.KnownBrowsers().List().GetItem(0));
+        EXPECT_EQ(seen.text, c.box);
+        EXPECT_EQ(lines, c.browserList);
+        EXPECT_EQ(driver.Handled(), c.box.isEmpty() && !c.opensBrowserList ? 0 : 1);
+        // The menu holds what the lookup found, and always the browser list.
         EXPECT_EQ(ItemsOf(main.PopupPreview()),
-                  (QStringList{QStringLiteral("Preview in firefox-esr"), QStringLiteral("-"), QStringLiteral("Open Browser List")}));
-        ASSERT_NE(main.F12Action(), nullptr);
-        EXPECT_EQ(main.F12Action()->shortcut(), QKeySequence(Qt::Key_F12));
-
-        // Once is enough; the file then keeps the browser found.
-        c.road(main);
-        main.Action(QStringLiteral("ActionPreviewDefault"))->trigger();
-        EXPECT_EQ(m_Lookups, 1);
-        EXPECT_TRUE(main.close());
-        TIniFile written(ConfigFile());
-        EXPECT_EQ(written.ReadString(QStringLiteral("BrowserList"), QStringLiteral("BrowserCount"), {}), QStringLiteral("1"));
-        EXPECT_EQ(written.ReadString(QStringLiteral("BrowserList"), QStringLiteral("BrowserFileName0"), {}),
-                  QStringLiteral("/usr/lib/firefox-esr/firefox-esr"));
-        EXPECT_EQ(written.ReadString(QStringLiteral("BrowserList"), QStringLiteral("BrowserShortCut0"), {}), QStringLiteral("F12"));
+                  c.fails ? QStringList{QStringLiteral("Open Browser List")}
+                          : (QStringList{QStringLiteral("Preview in fakefox"), QStringLiteral("-"), QStringLiteral("Open Browser List")}));
+        // A second time the road no longer waits.
+        if (!c.fails && c.previewed.size() == 1) {
+            c.road(main);
+            EXPECT_EQ(m_Previewed, c.previewed + c.previewed);
+        }
     }
 }
 
-TEST_F(DefaultBrowserLookup, ARunThatNeededNoBrowserNeverLooksItUpAndKeepsTheListAsRead)
+TEST_F(DefaultBrowserLookup, ACloseBeforeTheEndKeepsTheListAsReadForTheNextStart)
 {
-    TForm_Main& main = StartCounting(QByteArray());
-    main.Action(QStringLiteral("GridView"))->trigger();
+    TForm_Main& main = StartLookingUp(QByteArray());
     EXPECT_TRUE(main.close());
-    EXPECT_EQ(m_Lookups, 0);
+    EXPECT_EQ(m_LookupsEnded.load(), 0);
     TIniFile written(ConfigFile());
     EXPECT_EQ(written.ReadString(QStringLiteral("BrowserList"), QStringLiteral("BrowserCount"), {}), QStringLiteral("0"));
-    EXPECT_EQ(written.ReadString(QStringLiteral("Visual Editor"), QStringLiteral("GridVisible"), {}), QStringLiteral("0"));
 
-    // The next start needs one.
-    TForm_Main& next = StartCounting(ReadTestFile(ConfigFile()));
-    EXPECT_EQ(m_Lookups, 0);
+    // The next start looks it up again.
+    Release();
+    TForm_Main& next = StartLookingUp(ReadTestFile(ConfigFile()));
     next.Action(QStringLiteral("ActionPreviewDefault"))->trigger();
-    EXPECT_EQ(m_Lookups, 1);
-    EXPECT_EQ(m_Previewed, QStringList{QStringLiteral("firefox-esr")});
+    EXPECT_EQ(m_Previewed, QStringList{QStringLiteral("fakefox")});
 }
 
 // ---------------------------------------------------------------------------------------------
