@@ -32,6 +32,8 @@ protected:
     {
         ASSERT_TRUE(m_Dir.isValid());
         TVelmoraStartup startup;
+        // The desktop is not asked for its browser: the test runs no helper programs.
+        startup.DefaultBrowserPath = [] { return QString(); };
         startup.Places = {m_Dir.path(), m_Dir.path(), m_Dir.path()};
         startup.ConfigFileName = m_Dir.filePath(QStringLiteral("config.ini"));
         startup.ExecutableFolder = m_Dir.path();

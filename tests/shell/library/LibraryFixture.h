@@ -41,6 +41,8 @@ protected:
     void StartProgram()
     {
         TVelmoraStartup startup;
+        // The desktop is not asked for its browser: the test runs no helper programs.
+        startup.DefaultBrowserPath = [] { return QString(); };
         QDir().mkpath(Path(QStringLiteral("bin")));
         startup.Places = {m_Dir.path(), Path(QStringLiteral("bin")), Path(QStringLiteral("cache"))};
         startup.ConfigFileName = Path(QStringLiteral("config/config.ini"));

@@ -47,6 +47,8 @@ TEST(ClipboardBetweenPrograms, PasteFollowsAnotherProgramsClipboardAndPastesItsC
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     TVelmoraStartup startup;
+    // The desktop is not asked for its browser: the test runs no helper programs.
+    startup.DefaultBrowserPath = [] { return QString(); };
     startup.Places = {dir.path(), dir.filePath(QStringLiteral("bin")), dir.filePath(QStringLiteral("cache"))};
     startup.ConfigFileName = dir.filePath(QStringLiteral("config.ini"));
     startup.ExecutableFolder = dir.filePath(QStringLiteral("bin"));

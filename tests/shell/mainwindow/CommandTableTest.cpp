@@ -104,6 +104,8 @@ protected:
         WriteTestFile(m_Dir.filePath(QStringLiteral("bin/help/contents.xml")),
                       QByteArray(R"(<contents title="Velmora Help" file="index.html"/>)"));
         TVelmoraStartup startup;
+        // The desktop is not asked for its browser: the test runs no helper programs.
+        startup.DefaultBrowserPath = [] { return QString(); };
         startup.Places = {m_Dir.path(), m_Dir.filePath(QStringLiteral("bin")), m_Dir.filePath(QStringLiteral("cache"))};
         startup.ConfigFileName = m_Dir.filePath(QStringLiteral("config.ini"));
         startup.ExecutableFolder = m_Dir.filePath(QStringLiteral("bin"));

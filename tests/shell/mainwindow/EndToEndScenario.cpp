@@ -127,6 +127,8 @@ TEndToEndScenario::TEndToEndScenario(const QString& folder) : m_Folder(folder)
     for (const char* sub : {"bin", "cache", "sources", "saved", "config"})
         dir.mkpath(QString::fromLatin1(sub));
     TVelmoraStartup startup;
+    // The desktop is not asked for its browser: the test runs no helper programs.
+    startup.DefaultBrowserPath = [] { return QString(); };
     startup.Places = {dir.filePath(QStringLiteral("run")), dir.filePath(QStringLiteral("bin")),
                       dir.filePath(QStringLiteral("cache"))};
     startup.ConfigFileName = dir.filePath(QStringLiteral("config/first.ini"));

@@ -72,6 +72,8 @@ int DistinctColours(const QImage& image)
 TVelmoraStartup StartupIn(const QTemporaryDir& dir)
 {
     TVelmoraStartup startup;
+    // The desktop is not asked for its browser: the test runs no helper programs.
+    startup.DefaultBrowserPath = [] { return QString(); };
     startup.Places = {dir.path(), dir.path(), dir.path()};
     startup.ConfigFileName = dir.filePath(QStringLiteral("config.ini"));
     startup.ExecutableFolder = dir.path();

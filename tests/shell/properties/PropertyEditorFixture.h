@@ -39,6 +39,8 @@ public:
     {
         ASSERT_TRUE(m_Dir.isValid());
         TVelmoraStartup startup;
+        // The desktop is not asked for its browser: the test runs no helper programs.
+        startup.DefaultBrowserPath = [] { return QString(); };
         startup.Places = {m_Dir.filePath(QStringLiteral("tmp")), m_Dir.filePath(QStringLiteral("bin")),
                           m_Dir.filePath(QStringLiteral("cache"))};
         startup.ConfigFileName = ConfigFile();
