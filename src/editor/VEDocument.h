@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     // container), named, at Position with the class's default size, announced to the host.
     virtual TVEComponent& AddComponentAt(TVEComponent& parent, TVEComponentClass componentClass,
                                          const TPoint& position, bool recordUndo) = 0;
+    // A new component of the class as the topmost child of Parent, recorded nowhere and not named:
+    // Prepare makes it what it is to be (a copy's identity and contents) before the host hears of it.
+    virtual TVEComponent& AddPreparedComponent(TVEComponent& parent, TVEComponentClass componentClass,
+                                               const std::function<void(TVEComponent&)>& prepare) = 0;
     // Deletes a component of the tree other than the root, with its subtree.
     virtual void DeleteComponent(TVEComponent& component, bool recordUndo) = 0;
     // A change a component's setter made to another component, recorded with the change that

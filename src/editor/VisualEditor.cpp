@@ -101,6 +101,15 @@ TVEComponent& TVisualEditorDev::AddComponentAt(TVEComponent& parent, TVEComponen
                         {componentClass->GetDefaultWidth(), componentClass->GetDefaultHeight()}, recordUndo);
 }
 
+TVEComponent& TVisualEditorDev::AddPreparedComponent(TVEComponent& parent, TVEComponentClass componentClass,
+                                                     const std::function<void(TVEComponent&)>& prepare)
+{
+    VE_ASSERT(componentClass != nullptr, "A component class is needed to add a component");
+    auto update = UpdateGuard();
+    return DoAddComponent(parent, componentClass, {0, 0},
+                          {componentClass->GetDefaultWidth(), componentClass->GetDefaultHeight()}, false, false, prepare);
+}
+
 TVEComponent& TVisualEditorDev::RestoreComponent(const QString& parentID, TVEComponentClass componentClass,
                                                  const TVEComponent& snapshot, int zOrder)
 {
@@ -400,6 +409,18 @@ QString TVisualEditorDev::GetCompProperty(const QString& compID, const QString& 
     if (!c.ClassInfo().FindProperty(propName))
         return QString();
     return VarToStr(TrtProperty(c, propName).GetValue());
+}
+
+void TVisualEditorDev::CompIdentityChanged(TVEComponent& component, const QString& oldID, const QString& oldName)
+{
+    if (component.ID() != oldID) {
+        m_Document.Filed(component);
+        BeforeHostReads();
+        if (OnCompIDChanged)
+            OnCompIDChanged(*this, component, oldID);
+    }
+    if (component.Name() != oldName)
+        CompNameChanged(component, oldName);
 }
 
 void TVisualEditorDev::CompNameChanged(TVEComponent& component, const QString& oldName)

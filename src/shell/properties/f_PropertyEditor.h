@@ -66,6 +66,8 @@ public:
     void EditorUpdateEnded();
     // The component's entry takes its new name.
     void RenameComponent(TVEComponent& component, const QString& oldName);
+    // The component's entry takes its new ID.
+    void ChangeComponentID(TVEComponent& component, const QString& oldID);
     // Its entry goes.
     void RemoveComponent(TVEComponent& component);
     // The entries again from the page's tree, in one pass (after Undo, Redo and a load); the one

@@ -85,6 +85,13 @@ void TForm_PE::RenameComponent(TVEComponent& component, const QString& /*oldName
     SelectChooserEntry();
 }
 
+void TForm_PE::ChangeComponentID(TVEComponent& component, const QString& oldID)
+{
+    // An entry still waiting may be the one under the old ID.
+    TakeNewEntries();
+    m_Chooser->ChangeEntryID(oldID, component.ID());
+}
+
 void TForm_PE::RemoveComponent(TVEComponent& component)
 {
     TakeNewEntries();
