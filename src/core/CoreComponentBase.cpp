@@ -673,7 +673,19 @@ TCoreStoredIdentity TCoreComponentBase::ReadOwnProperties(const TVLXMLDocument& 
         // A missing Visibility leaves what Visible said.
         case TCoreTreeLoad::prVisibility:
             return text.has_value();
-        case TCoreTreeLoad::prZOrder:
+        case TCoreTreeLoad::prZOrder: {
+            // A component of the tree read where it was just added, on top of its siblings, takes
+            // its stored place as a restored one does: while the places are held back (a paste),
+            // together with the others, instead of one shift of its siblings each.
+            const TVEComponent* parent = Parent();
+            qint64 value = 0;
+            if (text && parent && parent->Children()[parent->Children().Count() - 1] == this && IsInEditorTree()
+                && StrictInteger(*text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value)) {
+                m_OwnerDocument->PlaceRestored(*this, int(value));
+                return false;
+            }
+            break;
+        }
         case TCoreTreeLoad::prOther:
             break;
         }

@@ -91,14 +91,15 @@ public:
     void SetFreshNames(TVEFreshNames* names) { m_FreshNames = names; }
     void MakeUniqueName(TVEComponent& component);
 
-    // ---- z-order held back during a replay of the history
+    // ---- z-order held back during a replay of the history or a paste
     //
-    // While DeferZOrders is open (an undo or a redo), restored components wait on top of their
-    // siblings and z-order writes wait with the others to the same parent's children; Settle puts
-    // them all in place in one pass over each parent instead of one shift each (thousands restored
-    // or sent to the back through one container). Settle runs when the outermost scope closes and
-    // before anything that reads or changes an order: the document's own changes to the tree and
-    // the editor's commands call it; an order read in between is the one before the writes.
+    // While DeferZOrders is open (an undo, a redo, a paste), restored components (and pasted ones
+    // with their stored places) wait on top of their siblings and z-order writes wait with the
+    // others to the same parent's children; Settle puts them all in place in one pass over each
+    // parent instead of one shift each (thousands restored, pasted or sent to the back through one
+    // container). Settle runs when the outermost scope closes and before anything that reads or
+    // changes an order: the document's own changes to the tree and the editor's commands call it;
+    // an order read in between is the one before the writes.
 
     [[nodiscard]] auto DeferZOrders()
     {
@@ -109,7 +110,8 @@ public:
         });
     }
     bool Deferring() const { return m_Deferring > 0; }
-    // A component just put back takes z-order index ZOrder among its siblings: now, or at Settle.
+    // A component just put on top of its siblings (put back, or read with its stored place) takes
+    // z-order index ZOrder among them: now, or at Settle.
     void PlaceRestored(TVEComponent& component, int zOrder);
     // As SetZOrder, or held back until Settle while deferring.
     void WriteZOrder(TVEComponent& component, int value);

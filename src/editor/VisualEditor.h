@@ -334,7 +334,7 @@ public:
     void AddUndoAction(std::unique_ptr<TUndoRedoAction> step) { UndoRedo().AddAction(std::move(step)); }
     // True while recorded steps are replayed (Undo, Redo, CancelUndoGroup): the components announced
     // then are restored ones, not new ones.
-    bool ReplayingHistory() const { return m_Document.Deferring(); }
+    bool ReplayingHistory() const { return m_Replaying > 0; }
     // What a component's setter changes on other components (a checked radio button unchecks the
     // other button of its group) belongs to the undo step of the change that caused it. The kind
     // reports each such change once made. A property write that records undo records them
@@ -452,7 +452,7 @@ protected:
     TVEEditState m_EditState = esIdle;
 
 private:
-    // Marks a replay of recorded steps (ReplayingHistory) and places what it restored at its end.
+    // Marks a replay of recorded steps (ReplayingHistory) until the scope ends.
     auto ReplayGuard();
     // Creates, places and announces a component; MakeName false leaves naming to Prepare, which runs
     // after the bounds are set and before the announcement.
@@ -507,6 +507,8 @@ private:
         std::unique_ptr<TUndoRedoActionGroup>* Group = nullptr;
     };
     TImpliedSink m_ImpliedSink;
+    // Replays of recorded steps under way.
+    int m_Replaying = 0;
     std::unique_ptr<TVEMouseInfo> m_MouseInfo;
     std::unique_ptr<TVEVisualHelpers> m_VisualHelpers;
     // IDs of MouseInfo's component and container and the destruction count when they were taken.

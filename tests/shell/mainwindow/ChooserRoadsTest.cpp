@@ -213,4 +213,25 @@ TEST_F(ChooserRoadsTest, AfterEveryCommandTheEntriesAreTheLiveComponentsAndEachP
     }
 }
 
+// A paste puts in the entries of what it pasted; the entries of the page's other components stay
+// as they were, not made all over again.
+TEST_F(ChooserRoadsTest, APasteAddsTheEntriesOfWhatItPastedAndLeavesTheOthers)
+{
+    BuildPage();
+    Pick(QStringLiteral("Button1"));
+    Trigger("EditCopy");
+    Pick(QStringLiteral("WebPage"));
+    int resets = 0;
+    int inserted = 0;
+    QAbstractItemModel* entries = Chooser().model();
+    QObject::connect(entries, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    QObject::connect(entries, &QAbstractItemModel::rowsInserted,
+                     [&inserted](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    Trigger("EditPaste");
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(inserted, 1);
+    EXPECT_EQ(Entries(), LiveComponents());
+    EXPECT_EQ(Chooser().SelectedID(), Editor().Selection().GetComponent(0).ID());
+}
+
 } // namespace
