@@ -1,4 +1,4 @@
-// Benchmark of the main window's open and undo on large pages, with and without the property editor.
+// Benchmark of the main window's open, undo and paste on large pages, with and without the property editor.
 //
 // The program's main window (offscreen, 1200 x 800) and its component chooser. Opening a project of
 // 10,000 buttons (each clicked into a message action of its own, as in project_bench) with the
@@ -10,13 +10,14 @@
 // system, as after start-up); and the undo of deleting half of them (every other group: a panel with
 // its contents, or four buttons and edits on the page) until the window is painted, beside the same
 // undo in an editor alone shown at the same size (editor_bench's road), and the same undo as the
-// user asks for it, through the main window's Edit > Undo. And 1,000 and 10,000 additions to the
-// chooser in shuffled name order. Each figure is the best of several runs, the roads compared
-// taking turns.
+// user asks for it, through the main window's Edit > Undo. Edit > Paste of 1,000 and of 10,000
+// buttons (a message action each) into a page of 20,000 buttons, beside the same paste into an
+// empty page, until the window is painted. And 1,000 and 10,000 additions to the chooser in
+// shuffled name order. Each figure is the best of several runs, the roads compared taking turns.
 // Targets: the open with the property editor within 10 % of the open without it; the main window's
 // open of the mixed page at most 1.5 times the core open; its undo (the editor's and through Edit >
 // Undo) within a 60 Hz frame (16.7 ms) of the editor's alone; the additions growing as n log n
-// (13.3 for 10x), not as n squared (100).
+// (13.3 for 10x), not as n squared (100). The pastes are reported: what a page adds to a paste.
 
 #include "BenchPage.h"
 #include "BenchProcess.h"
@@ -31,12 +32,15 @@
 #include "VisualEditor.h"
 #include "c_ComponentChooser.h"
 #include "f_Main.h"
+#include "f_MainClipboard.h"
 #include "f_PropertyEditor.h"
 #include "u_ProjectFile.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -357,6 +361,90 @@ TFirstOpens MeasureFirstOpens(const QString& fileName, int rounds)
     return opens;
 }
 
+// ---- the paste into a large page
+
+// The page a paste is timed on holds this many buttons, beside the same paste into an empty page.
+constexpr int PastePage = 20000;
+
+// Count buttons, each clicked into a message action of its own, as the program copies them.
+QByteArray ButtonsData(int count)
+{
+    TVisualEditorDev source;
+    SetUpWebPageEditor(source);
+    AddButtonsWithMessages(source, count, true);
+    source.SelectAll(false);
+    return TMainClipboardCommands::SelectionData(source);
+}
+
+// Edit > Paste of Data (Count buttons) as the user triggers it, until the window is painted, on the
+// page of FileName (PageCount buttons) or, without one, on a new page. The paste is undone and
+// the history cleared between the runs, outside the timing.
+double MeasurePaste(TForm_Main& main, TForm_PE& properties, const QString& fileName, int pageCount,
+                    const QByteArray& data, int count)
+{
+    TVisualEditorDev& editor = main.VisualEditor();
+    // A new page as the user makes one, its chooser with it.
+    editor.SetModified(false);
+    main.Action(QStringLiteral("FileNew"))->trigger();
+    if (!fileName.isEmpty())
+        editor.LoadFile(fileName);
+    Check(editor.Container()->Children().Count() == pageCount, "the page was not read");
+    auto* mime = new QMimeData;
+    mime->setData(main.ClipboardFormat(), data);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    QApplication::processEvents();
+    QAction* paste = main.Action(QStringLiteral("EditPaste"));
+    Check(paste != nullptr, "the main window has no Edit > Paste");
+    const double best = BestOf(
+        4,
+        [&] {
+            if (editor.Container()->Children().Count() != pageCount)
+                editor.Undo();
+            editor.UndoRedo().ClearStacks();
+            editor.SelectNone(false);
+            QApplication::processEvents();
+            Check(editor.Container()->Children().Count() == pageCount, "the paste was not undone");
+            main.UpdateIdleActions();
+            Check(paste->isEnabled(), "Edit > Paste is not offered");
+        },
+        [&] {
+            paste->trigger();
+            QApplication::processEvents();
+            Check(editor.Container()->Children().Count() == pageCount + count, "the paste did not land whole");
+            TComponentChooser& chooser = *properties.CBComponentList();
+            Check(chooser.count() - (chooser.HasMultiple() ? 1 : 0) == pageCount + count + 1,
+                  "the chooser does not list the page: " + std::to_string(chooser.count()) + " entries for "
+                      + std::to_string(pageCount + count) + " components");
+        });
+    editor.UndoRedo().ClearStacks();
+    editor.SetModified(false);
+    main.Action(QStringLiteral("FileNew"))->trigger();
+    QApplication::processEvents();
+    return best;
+}
+
+struct TPasteFigures
+{
+    int Count = 0;
+    double IntoLarge = 1e300;
+    double IntoEmpty = 1e300;
+};
+
+TPasteFigures MeasurePastes(TVelmoraProgram& program, const QString& largeName, int count)
+{
+    TForm_Main& main = program.Form_Main();
+    TForm_PE& properties = *program.Form_PE();
+    const QByteArray data = ButtonsData(count);
+    TPasteFigures best;
+    best.Count = count;
+    // Taken in turns, so that neither gains from a warmer machine.
+    for (int round = 0; round < 2; ++round) {
+        best.IntoEmpty = std::min(best.IntoEmpty, MeasurePaste(main, properties, QString(), 0, data, count));
+        best.IntoLarge = std::min(best.IntoLarge, MeasurePaste(main, properties, largeName, PastePage, data, count));
+    }
+    return best;
+}
+
 double MeasureAdditions(int count)
 {
     std::vector<QString> names;
@@ -412,6 +500,15 @@ int main(int argc, char** argv)
         const TMixedFigures mixed = MeasureMixed(program, mixedName);
         const TFirstOpens first = MeasureFirstOpens(mixedName, 3);
 
+        const QString largeName = bench.FilePath(QStringLiteral("large.vlp"));
+        {
+            TVisualEditorDev writer;
+            SetUpWebPageEditor(writer);
+            WithEditorShown(writer, [&] { WriteProject(writer, PastePage, largeName); });
+        }
+        const TPasteFigures pasteSmall = MeasurePastes(program, largeName, 1000);
+        const TPasteFigures pasteLarge = MeasurePastes(program, largeName, 10000);
+
         const double small = MeasureAdditions(1000);
         const double large = MeasureAdditions(10000);
 
@@ -425,6 +522,12 @@ int main(int argc, char** argv)
         std::printf("%-60s %10.1f\n", "undo of deleting half of them, editor alone", mixed.EditorUndo);
         std::printf("%-60s %10.1f\n", "undo of deleting half of them, main window", mixed.MainUndo);
         std::printf("%-60s %10.1f\n", "  the same through Edit > Undo", mixed.MenuUndo);
+        for (const TPasteFigures* paste : {&pasteSmall, &pasteLarge}) {
+            const QString what = QStringLiteral("Edit > Paste of %L1 buttons").arg(paste->Count);
+            std::printf("%-60s %10.1f\n", qPrintable(what + QStringLiteral(" into an empty page")), paste->IntoEmpty);
+            std::printf("%-60s %10.1f\n", qPrintable(what + QStringLiteral(" into a page of 20,000")),
+                        paste->IntoLarge);
+        }
         std::printf("%-60s %10.2f\n", "1,000 chooser additions", small);
         std::printf("%-60s %10.2f\n", "10,000 chooser additions", large);
         std::printf("\nopen with / without property editor: %.3f (target at most 1.10)\n", with / without);
@@ -437,6 +540,9 @@ int main(int argc, char** argv)
                     mixed.MainUndo - mixed.EditorUndo);
         std::printf("Edit > Undo - editor's alone: %.1f ms (target at most 16.7)\n",
                     mixed.MenuUndo - mixed.EditorUndo);
+        for (const TPasteFigures* paste : {&pasteSmall, &pasteLarge})
+            std::printf("paste of %d into a page of 20,000 / into an empty page: %.2f\n", paste->Count,
+                        paste->IntoLarge / paste->IntoEmpty);
         std::printf("additions 10,000 / 1,000: %.1f (n log n: %.1f; n squared: 100)\n", large / small,
                     10.0 * std::log(10000.0) / std::log(1000.0));
     } catch (const std::exception& error) {

@@ -4,7 +4,8 @@
 // times apart: the purge of unused actions, the read of many actions sharing one ID, the export of a
 // combo box with many values, of many forms with their fields and of many images showing pictures
 // of a large library, the deletion of a container with many children (and its undo, and the paste
-// of such a container and its redo), unselecting many components, the deletion of a selection
+// of such a container and its redo), the paste of many components into a page of 20,000 (its size
+// kept, so that only what is pasted grows), unselecting many components, the deletion of a selection
 // scattered through one container's z-order and its undo, the read of a page of many checked radio
 // buttons and the read of a page whose every stored name is refused (forms, their fields and
 // actions following the new names), with the purge's floor (the destruction alone). Each size runs
@@ -330,6 +331,32 @@ std::function<void()> RedoPasteOfMany(int size)
     };
 }
 
+// The components of the page a paste lands on, the same at both sizes: only what is pasted grows.
+constexpr int LargePage = 20000;
+
+std::function<void()> PasteIntoLargePage(int size)
+{
+    // Buttons copied from a page of their own (each stores its z-order there), pasted into a page
+    // that holds 20,000 of them already.
+    QByteArray data;
+    {
+        TBenchPage source;
+        for (TVEComponentButton* c : source.AddDirect<TVEComponentButton>(source.Page(), size, QStringLiteral("C")))
+            source.Editor().SelectComponent(c->ID(), false);
+        data = TMainClipboardCommands::SelectionData(source.Editor());
+    }
+    auto target = std::make_shared<TBenchPage>();
+    target->AddDirect<TVEComponentButton>(target->Page(), LargePage, QStringLiteral("B"));
+    return [target, data, size] {
+        TMainClipboardCommands::PasteData(target->Editor(), data, false);
+        const TVEComponentList& children = target->Page().Children();
+        Check(children.Count() == LargePage + size, "not every component was pasted");
+        Check(target->Editor().Selection().GetCount() == size && children[LargePage]->State().Contains(vcsSelected)
+                  && children[LargePage + size - 1]->State().Contains(vcsSelected),
+              "the pasted components are not selected on top");
+    };
+}
+
 std::function<void()> UnselectMany(int size)
 {
     auto page = std::make_shared<TBenchPage>();
@@ -500,6 +527,7 @@ const std::vector<TRoad>& Roads()
         {"paste of a container", 2000, PasteContainer},
         {"redo of a container's paste", 2000, RedoContainerPaste},
         {"redo of a paste of many", 2000, RedoPasteOfMany},
+        {"paste into a page of 20,000", 1000, PasteIntoLargePage},
         {"unselecting in selection order", 2000, UnselectMany},
         {"undo of a scattered deletion", 2000, UndoScatteredDeletion},
         {"read of checked radio buttons", 1000, ReadCheckedRadios},

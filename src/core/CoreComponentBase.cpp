@@ -209,15 +209,26 @@ std::vector<TCoreComponentBase*> TCoreComponentBase::PageChildren() const
 // ---------------------------------------------------------------------------------------------
 // Copying
 
-TCoreComponentBase& TCoreComponentBase::AddCopiedChild(TVEComponentClass componentClass, bool live)
+TCoreComponentBase& TCoreComponentBase::AddCopiedChild(TVEComponentClass componentClass, bool live,
+                                                       const std::function<void(TCoreComponentBase&)>& prepare)
 {
     if (live) {
         TVEFreshNames* const previous = m_OwnerDocument->FreshNames();
         if (TCoreTreeLoad* load = TCoreTreeLoad::Current())
             m_OwnerDocument->SetFreshNames(&load->FreshNames());
         auto restore = MakeScopeGuard([this, previous] { m_OwnerDocument->SetFreshNames(previous); });
-        auto* child = dynamic_cast<TCoreComponentBase*>(
-            &m_OwnerDocument->Editing()->AddComponentAt(*this, componentClass, {0, 0}, false));
+        TVEDocumentEditing& editing = *m_OwnerDocument->Editing();
+        TVEComponent* added = nullptr;
+        if (prepare) {
+            added = &editing.AddPreparedComponent(*this, componentClass, [&prepare](TVEComponent& c) {
+                auto* copy = dynamic_cast<TCoreComponentBase*>(&c);
+                VE_ASSERT(copy != nullptr, "Only page components can be children of a page component");
+                prepare(*copy);
+            });
+        } else {
+            added = &editing.AddComponentAt(*this, componentClass, {0, 0}, false);
+        }
+        auto* child = dynamic_cast<TCoreComponentBase*>(added);
         VE_ASSERT(child && child->Parent() == this, "A copied child did not land in its container");
         return *child;
     }
@@ -225,6 +236,8 @@ TCoreComponentBase& TCoreComponentBase::AddCopiedChild(TVEComponentClass compone
     auto* child = dynamic_cast<TCoreComponentBase*>(created.get());
     VE_ASSERT(child != nullptr, "Only page components can be children of a page component");
     AddChild(std::move(created));
+    if (prepare)
+        prepare(*child);
     return *child;
 }
 
@@ -272,9 +285,12 @@ void TCoreComponentBase::Assign(const TVEPersistent& source)
         const TVEComponentClass componentClass = ComponentClassFromName(original->ClassName());
         if (!componentClass)
             continue;
-        TCoreComponentBase& copy = AddCopiedChild(componentClass, live);
-        copy.Assign(*original);
-        if (live) {
+        // The editor's host hears of a copy put back into the tree once it carries the identity it
+        // keeps, its own children put back before it.
+        AddCopiedChild(componentClass, live, [original, live](TCoreComponentBase& copy) {
+            copy.Assign(*original);
+            if (!live)
+                return;
             // A copy put back into the tree never duplicates an identity the tree holds elsewhere
             // (the original may have moved out of this container since the copy was taken): not
             // one the tree held around this rebuild, nor one of the copies put back before it,
@@ -285,7 +301,7 @@ void TCoreComponentBase::Assign(const TVEPersistent& source)
             if (rebuild.HoldsName(copy.Name()))
                 copy.MakeUniqueName();
             rebuild.Add(copy);
-        }
+        });
     }
 
     TVEComponent::Assign(source);
@@ -657,7 +673,19 @@ TCoreStoredIdentity TCoreComponentBase::ReadOwnProperties(const TVLXMLDocument& 
         // A missing Visibility leaves what Visible said.
         case TCoreTreeLoad::prVisibility:
             return text.has_value();
-        case TCoreTreeLoad::prZOrder:
+        case TCoreTreeLoad::prZOrder: {
+            // A component of the tree read where it was just added, on top of its siblings, takes
+            // its stored place as a restored one does: while the places are held back (a paste),
+            // together with the others, instead of one shift of its siblings each.
+            const TVEComponent* parent = Parent();
+            qint64 value = 0;
+            if (text && parent && parent->Children()[parent->Children().Count() - 1] == this && IsInEditorTree()
+                && StrictInteger(*text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value)) {
+                m_OwnerDocument->PlaceRestored(*this, int(value));
+                return false;
+            }
+            break;
+        }
         case TCoreTreeLoad::prOther:
             break;
         }

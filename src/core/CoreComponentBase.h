@@ -205,7 +205,10 @@ private:
     // A new child of that class read from a component list: through the editor when this
     // component is in its tree, else constructed directly; placed at (0, 0) with the default size.
     TCoreComponentBase& AddLoadedChild(TVEComponentClass componentClass);
-    TCoreComponentBase& AddCopiedChild(TVEComponentClass componentClass, bool live);
+    // A new child of that class, made what Prepare makes it (when given) before the editor's host
+    // hears of it; through the editor when Live.
+    TCoreComponentBase& AddCopiedChild(TVEComponentClass componentClass, bool live,
+                                       const std::function<void(TCoreComponentBase&)>& prepare = {});
     void ReadOwnElement(const TVLXMLDocument& doc, TVLXMLElement element, bool loadID, bool loadName,
                         TCoreTreeLoad& load);
     // The read rules of this component's kind in that read, worked out from this component when it

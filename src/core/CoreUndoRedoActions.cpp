@@ -55,7 +55,12 @@ void TUndoCompSnapShot::Execute()
 {
     TUndoRedoAction::Execute();
     TVEComponent& live = m_Editor.GetComponentByID(m_SecondState->ID());
+    // The states of a paste after a cut carry different IDs: the one read and the one the
+    // component was added with, by which the addition's own step finds it.
+    const QString oldID = live.ID();
+    const QString oldName = live.Name();
     live.Assign(*m_FirstState);
+    m_Editor.CompIdentityChanged(live, oldID, oldName);
 }
 
 void TUndoCompSnapShot::Reverse()

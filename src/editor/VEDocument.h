@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     // container), named, at Position with the class's default size, announced to the host.
     virtual TVEComponent& AddComponentAt(TVEComponent& parent, TVEComponentClass componentClass,
                                          const TPoint& position, bool recordUndo) = 0;
+    // A new component of the class as the topmost child of Parent, recorded nowhere and not named:
+    // Prepare makes it what it is to be (a copy's identity and contents) before the host hears of it.
+    virtual TVEComponent& AddPreparedComponent(TVEComponent& parent, TVEComponentClass componentClass,
+                                               const std::function<void(TVEComponent&)>& prepare) = 0;
     // Deletes a component of the tree other than the root, with its subtree.
     virtual void DeleteComponent(TVEComponent& component, bool recordUndo) = 0;
     // A change a component's setter made to another component, recorded with the change that
@@ -86,14 +91,15 @@ public:
     void SetFreshNames(TVEFreshNames* names) { m_FreshNames = names; }
     void MakeUniqueName(TVEComponent& component);
 
-    // ---- z-order held back during a replay of the history
+    // ---- z-order held back during a replay of the history or a paste
     //
-    // While DeferZOrders is open (an undo or a redo), restored components wait on top of their
-    // siblings and z-order writes wait with the others to the same parent's children; Settle puts
-    // them all in place in one pass over each parent instead of one shift each (thousands restored
-    // or sent to the back through one container). Settle runs when the outermost scope closes and
-    // before anything that reads or changes an order: the document's own changes to the tree and
-    // the editor's commands call it; an order read in between is the one before the writes.
+    // While DeferZOrders is open (an undo, a redo, a paste), restored components (and pasted ones
+    // with their stored places) wait on top of their siblings and z-order writes wait with the
+    // others to the same parent's children; Settle puts them all in place in one pass over each
+    // parent instead of one shift each (thousands restored, pasted or sent to the back through one
+    // container). Settle runs when the outermost scope closes and before anything that reads or
+    // changes an order: the document's own changes to the tree and the editor's commands call it;
+    // an order read in between is the one before the writes.
 
     [[nodiscard]] auto DeferZOrders()
     {
@@ -104,7 +110,8 @@ public:
         });
     }
     bool Deferring() const { return m_Deferring > 0; }
-    // A component just put back takes z-order index ZOrder among its siblings: now, or at Settle.
+    // A component just put on top of its siblings (put back, or read with its stored place) takes
+    // z-order index ZOrder among them: now, or at Settle.
     void PlaceRestored(TVEComponent& component, int zOrder);
     // As SetZOrder, or held back until Settle while deferring.
     void WriteZOrder(TVEComponent& component, int value);

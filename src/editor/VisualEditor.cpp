@@ -101,6 +101,15 @@ TVEComponent& TVisualEditorDev::AddComponentAt(TVEComponent& parent, TVEComponen
                         {componentClass->GetDefaultWidth(), componentClass->GetDefaultHeight()}, recordUndo);
 }
 
+TVEComponent& TVisualEditorDev::AddPreparedComponent(TVEComponent& parent, TVEComponentClass componentClass,
+                                                     const std::function<void(TVEComponent&)>& prepare)
+{
+    VE_ASSERT(componentClass != nullptr, "A component class is needed to add a component");
+    auto update = UpdateGuard();
+    return DoAddComponent(parent, componentClass, {0, 0},
+                          {componentClass->GetDefaultWidth(), componentClass->GetDefaultHeight()}, false, false, prepare);
+}
+
 TVEComponent& TVisualEditorDev::RestoreComponent(const QString& parentID, TVEComponentClass componentClass,
                                                  const TVEComponent& snapshot, int zOrder)
 {
@@ -161,7 +170,9 @@ TVEComponent& TVisualEditorDev::DoAddComponent(TVEComponent& parent, TVEComponen
     VE_ASSERT(Container() != nullptr, "The editor has no root container");
     auto update = UpdateGuard();
     // Only restorations wait for their place; anything else finds every order as it should be.
-    if (makeName)
+    // While the places are held back (a paste reads thousands of stored places) a component added
+    // on top waits with them: the one pass at the end places each among the siblings it had.
+    if (makeName && !m_Document.Deferring())
         PlaceRestoredComponents();
     TVEComponent& target = parent.IsContainer() ? parent : *Container();
     TVEComponent& c = target.AddChild(componentClass->Create(&m_Document));
@@ -402,6 +413,18 @@ QString TVisualEditorDev::GetCompProperty(const QString& compID, const QString& 
     return VarToStr(TrtProperty(c, propName).GetValue());
 }
 
+void TVisualEditorDev::CompIdentityChanged(TVEComponent& component, const QString& oldID, const QString& oldName)
+{
+    if (component.ID() != oldID) {
+        m_Document.Filed(component);
+        BeforeHostReads();
+        if (OnCompIDChanged)
+            OnCompIDChanged(*this, component, oldID);
+    }
+    if (component.Name() != oldName)
+        CompNameChanged(component, oldName);
+}
+
 void TVisualEditorDev::CompNameChanged(TVEComponent& component, const QString& oldName)
 {
     BeforeHostReads();
@@ -414,8 +437,8 @@ void TVisualEditorDev::CompNameChanged(TVEComponent& component, const QString& o
 
 auto TVisualEditorDev::ReplayGuard()
 {
-    // Components restored by the replay take their z-order places together at its end.
-    return m_Document.DeferZOrders();
+    ++m_Replaying;
+    return MakeScopeGuard([this] { --m_Replaying; });
 }
 
 void TVisualEditorDev::Undo()
@@ -425,6 +448,8 @@ void TVisualEditorDev::Undo()
     auto update = UpdateGuard();
     m_Modified = true;
     auto replay = ReplayGuard();
+    // Components restored by the replay take their z-order places together at its end.
+    auto places = m_Document.DeferZOrders();
     UndoRedo().Undo();
 }
 
@@ -435,6 +460,7 @@ void TVisualEditorDev::Redo()
     auto update = UpdateGuard();
     m_Modified = true;
     auto replay = ReplayGuard();
+    auto places = m_Document.DeferZOrders();
     UndoRedo().Redo();
 }
 
@@ -456,6 +482,7 @@ void TVisualEditorDev::CancelUndoGroup()
     {
         auto update = UpdateGuard();
         auto replay = ReplayGuard();
+        auto places = m_Document.DeferZOrders();
         UndoRedo().CancelGroup();
     }
     // The steps taken back set the flag as they ran; the document is as it was when the group began.

@@ -165,6 +165,8 @@ public:
                                                const TPoint& position, const TPoint& updatedPosition)>;
     using TOnCompNameChanged =
         std::function<void(TVisualEditorDev& sender, TVEComponent& aComponent, const QString& oldName)>;
+    using TOnCompIDChanged =
+        std::function<void(TVisualEditorDev& sender, TVEComponent& aComponent, const QString& oldID)>;
     using TOnCopyProcess = std::function<void(TVisualEditorDev& sender)>;
     using TOnCreateContainer = std::function<void(TVisualEditorDev& sender, std::unique_ptr<TVEComponent>& container)>;
     using TOnCutProcess = std::function<void(TVisualEditorDev& sender)>;
@@ -211,6 +213,8 @@ public:
                            bool recordUndo);
     TVEComponent& AddComponentAt(TVEComponent& parent, TVEComponentClass componentClass, const TPoint& position,
                                  bool recordUndo) override;
+    TVEComponent& AddPreparedComponent(TVEComponent& parent, TVEComponentClass componentClass,
+                                       const std::function<void(TVEComponent&)>& prepare) override;
     // Re-creates a deleted component from its snapshot (ID, name, bounds and what the class's Assign
     // copies) under ParentID at the given z-order index, then announces it. Records nothing.
     TVEComponent& RestoreComponent(const QString& parentID, TVEComponentClass componentClass,
@@ -263,6 +267,10 @@ public:
     void SelectionPositionChanged();
     // Tells the host that a component was renamed (OnCompNameChanged); also used by undo and redo.
     void CompNameChanged(TVEComponent& component, const QString& oldName);
+    // A step gave a component of the tree the ID and name of another state of it (a whole
+    // component put back): the ID index and the host hear of what changed (OnCompIDChanged, then
+    // OnCompNameChanged).
+    void CompIdentityChanged(TVEComponent& component, const QString& oldID, const QString& oldName);
 
     // ---- mouse modes
 
@@ -326,7 +334,7 @@ public:
     void AddUndoAction(std::unique_ptr<TUndoRedoAction> step) { UndoRedo().AddAction(std::move(step)); }
     // True while recorded steps are replayed (Undo, Redo, CancelUndoGroup): the components announced
     // then are restored ones, not new ones.
-    bool ReplayingHistory() const { return m_Document.Deferring(); }
+    bool ReplayingHistory() const { return m_Replaying > 0; }
     // What a component's setter changes on other components (a checked radio button unchecks the
     // other button of its group) belongs to the undo step of the change that caused it. The kind
     // reports each such change once made. A property write that records undo records them
@@ -392,6 +400,9 @@ public:
     TOnCompAdded OnCompAdded;
     TOnCompDblClick OnCompDblClick;
     TOnCompNameChanged OnCompNameChanged;
+    // A component of the tree took another ID (a whole component state put back by undo or redo):
+    // what the host keeps by ID follows it.
+    TOnCompIDChanged OnCompIDChanged;
     TOnCopyProcess OnCopyProcess;
     TOnCreateContainer OnCreateContainer;
     TOnCutProcess OnCutProcess;
@@ -441,7 +452,7 @@ protected:
     TVEEditState m_EditState = esIdle;
 
 private:
-    // Marks a replay of recorded steps (ReplayingHistory) and places what it restored at its end.
+    // Marks a replay of recorded steps (ReplayingHistory) until the scope ends.
     auto ReplayGuard();
     // Creates, places and announces a component; MakeName false leaves naming to Prepare, which runs
     // after the bounds are set and before the announcement.
@@ -496,6 +507,8 @@ private:
         std::unique_ptr<TUndoRedoActionGroup>* Group = nullptr;
     };
     TImpliedSink m_ImpliedSink;
+    // Replays of recorded steps under way.
+    int m_Replaying = 0;
     std::unique_ptr<TVEMouseInfo> m_MouseInfo;
     std::unique_ptr<TVEVisualHelpers> m_VisualHelpers;
     // IDs of MouseInfo's component and container and the destruction count when they were taken.

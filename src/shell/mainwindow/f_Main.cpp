@@ -133,6 +133,10 @@ void TForm_Main::ConnectEditorEvents()
     editor.OnCompNameChanged = [this](TVisualEditorDev&, TVEComponent& component, const QString& oldName) {
         VisualEditorCompNameChanged(component, oldName);
     };
+    editor.OnCompIDChanged = [this](TVisualEditorDev&, TVEComponent& component, const QString& oldID) {
+        if (m_PropertyEditor)
+            m_PropertyEditor->ChangeComponentID(component, oldID);
+    };
     editor.OnCompDblClick = [this](TVisualEditorDev&, TVEComponent& component, const TPoint&, const TPoint&) {
         VisualEditorCompDblClick(component);
     };
@@ -275,6 +279,7 @@ void TForm_Main::FormDestroy()
     editor.OnCompAdded = nullptr;
     editor.OnBeforeDeleteComp = nullptr;
     editor.OnCompNameChanged = nullptr;
+    editor.OnCompIDChanged = nullptr;
     editor.OnCompDblClick = nullptr;
 }
 

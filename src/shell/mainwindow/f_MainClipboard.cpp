@@ -241,6 +241,9 @@ void TMainClipboardCommands::PasteData(TVisualEditorDev& editor, QByteArray data
         if (auto* panel = dynamic_cast<TVEComponentPanel*>(&editor.Selection().GetComponent(0)))
             target = panel;
     editor.SelectNone(true);
+    // The place each pasted component stored waits with the others, and all take their places in
+    // one pass when the front below needs them, instead of one shift of the target's children each.
+    auto places = editor.Document().DeferZOrders();
 
     // One read for every pasted component: one table of fresh names, and the load checks run once
     // over all of them.

@@ -110,24 +110,37 @@ int TComponentChooserModel::RowOf(const QString& id) const
 
 int TComponentChooserModel::Rename(const QString& id, const QString& name)
 {
+    return Replace(id, {id, name});
+}
+
+int TComponentChooserModel::ChangeID(const QString& oldID, const QString& newID)
+{
+    if (oldID == newID || !m_NameOf.contains(newID))
+        return Replace(oldID, {newID, m_NameOf.value(oldID)});
+    Remove(oldID);
+    return RowOf(newID);
+}
+
+int TComponentChooserModel::Replace(const QString& id, TEntry replacement)
+{
     const int row = RowOf(id);
     if (row < 0)
         return -1;
     const TEntry old{id, m_NameOf.value(id)};
-    TEntry renamed{id, name};
     // The place among the others, counted without the entry itself.
-    const int place = int(m_Tree->order_of_key(renamed)) - (Less(old, renamed) ? 1 : 0);
-    m_NameOf.insert(id, name);
+    const int place = int(m_Tree->order_of_key(replacement)) - (Less(old, replacement) ? 1 : 0);
+    m_NameOf.remove(id);
+    m_NameOf.insert(replacement.ID, replacement.Name);
     if (place == row) {
         m_Tree->erase(old);
-        m_Tree->insert(std::move(renamed));
+        m_Tree->insert(std::move(replacement));
         emit dataChanged(index(row), index(row));
         return row;
     }
-    // A move keeps the combo box's current entry on the renamed one.
+    // A move keeps the combo box's current entry on the moved one.
     beginMoveRows({}, row, row, {}, place < row ? place : place + 1);
     m_Tree->erase(old);
-    m_Tree->insert(std::move(renamed));
+    m_Tree->insert(std::move(replacement));
     endMoveRows();
     return place;
 }
@@ -218,6 +231,11 @@ void TComponentChooser::AddEntries(const std::vector<TComponentChooserModel::TEn
 void TComponentChooser::RenameEntry(const QString& id, const QString& name)
 {
     m_Model->Rename(id, name);
+}
+
+void TComponentChooser::ChangeEntryID(const QString& oldID, const QString& newID)
+{
+    m_Model->ChangeID(oldID, newID);
 }
 
 void TComponentChooser::RemoveEntry(const QString& id)

@@ -40,6 +40,9 @@ public:
     int RowOf(const QString& id) const;
     // Moves the entry to the new name's sorted place; returns its row, -1 when there is none.
     int Rename(const QString& id, const QString& name);
+    // The entry of OldID takes NewID, keeping its name (one entry per ID: an entry already holding
+    // NewID stays, and the other goes); returns its row, -1 when there is none.
+    int ChangeID(const QString& oldID, const QString& newID);
     void Remove(const QString& id);
     // All entries at once.
     void Reset(const std::vector<TEntry>& entries);
@@ -54,6 +57,8 @@ public:
 
 private:
     void Put(const std::vector<TEntry>& entries);
+    // The entry of ID becomes Replacement, moved to its sorted place.
+    int Replace(const QString& id, TEntry replacement);
 
     struct TTree;
     std::unique_ptr<TTree> m_Tree;
@@ -86,6 +91,8 @@ public:
     void AddEntries(const std::vector<TComponentChooserModel::TEntry>& entries);
     // The entry takes the name and moves to its place; the selected entry stays the selected one.
     void RenameEntry(const QString& id, const QString& name);
+    // The entry of OldID takes NewID; the selected entry stays the selected one.
+    void ChangeEntryID(const QString& oldID, const QString& newID);
     void RemoveEntry(const QString& id);
     // The selected entry becomes the one of that ID ("Multiple Components" taken out when shown).
     void SelectEntry(const QString& id);

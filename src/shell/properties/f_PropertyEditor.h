@@ -70,12 +70,14 @@ public:
     // ---- the chooser, on the editor's events; its chosen entry is always the selection's
 
     // An entry for the new component; inside the editor's update when the update ends, during a
-    // read once when the read is over.
+    // read once the read has settled its identity (a page read: all entries again, once).
     void AddComponent(TVEComponent& component);
     // The editor's outermost update ended: the entries of the components it added go in together.
     void EditorUpdateEnded();
     // The component's entry takes its new name.
     void RenameComponent(TVEComponent& component, const QString& oldName);
+    // The component's entry takes its new ID.
+    void ChangeComponentID(TVEComponent& component, const QString& oldID);
     // Its entry goes.
     void RemoveComponent(TVEComponent& component);
     // The entries again from the page's tree, in one pass (after Undo, Redo and a load); the one

@@ -28,6 +28,22 @@ namespace {
 
 const QString PageEntryName = QStringLiteral("WebPage");
 
+// The components a read into the page announced, taken as entries once the read's checks have
+// given them the IDs and names they keep.
+class TReadEntries : public TCoreTreeLoad::TDeferred
+{
+public:
+    std::vector<TComponentChooserModel::TEntry>* Target = nullptr;
+    std::vector<TVEComponent*> Components;
+
+    void Run() override
+    {
+        for (const TVEComponent* component : Components)
+            Target->push_back({component->ID(), component->Name()});
+        Components.clear();
+    }
+};
+
 } // namespace
 
 QString TForm_PE::PictureFilter()
@@ -56,10 +72,19 @@ TCoreComponentBase* TForm_PE::ShownComponent() const
 
 void TForm_PE::AddComponent(TVEComponent& component)
 {
-    // A read (a load, a paste) announces its components by the thousand, under names it may still
-    // change: the entries are made once, in one pass, when it is over.
-    if (TCoreTreeLoad::Current()) {
-        m_ChooserStale = true;
+    if (TCoreTreeLoad* read = TCoreTreeLoad::Current()) {
+        // A page read announces the whole page by the thousand: its entries are made again, in
+        // one pass, when it is over.
+        if (TCoreLoadSession::Current()) {
+            m_ChooserStale = true;
+            return;
+        }
+        // A read into the page (a paste) announces its components under IDs and names its checks
+        // may still change: their entries are taken when those are settled, and go in together at
+        // the end of the editor's update, not the page's all over again.
+        auto& entries = read->Deferred<TReadEntries>(this);
+        entries.Target = &m_NewEntries;
+        entries.Components.push_back(&component);
         return;
     }
     // Inside the editor's update (an undo restores thousands of components) the entries wait for
@@ -85,8 +110,20 @@ void TForm_PE::RenameComponent(TVEComponent& component, const QString& /*oldName
     SelectChooserEntry();
 }
 
+void TForm_PE::ChangeComponentID(TVEComponent& component, const QString& oldID)
+{
+    // An entry still waiting may be the one under the old ID.
+    TakeNewEntries();
+    m_Chooser->ChangeEntryID(oldID, component.ID());
+}
+
 void TForm_PE::RemoveComponent(TVEComponent& component)
 {
+    // One that goes during the read that announced it is not taken at its end.
+    if (TCoreTreeLoad* read = TCoreTreeLoad::Current()) {
+        std::vector<TVEComponent*>& announced = read->Deferred<TReadEntries>(this).Components;
+        announced.erase(std::remove(announced.begin(), announced.end(), &component), announced.end());
+    }
     TakeNewEntries();
     m_Chooser->RemoveEntry(component.ID());
     // A component still selected as it goes leaves the selection next, which refreshes the chooser.

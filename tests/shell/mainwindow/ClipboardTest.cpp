@@ -190,6 +190,48 @@ TEST_F(ClipboardFixture, OneUndoRemovesTheWholePasteAndRedoRestoresItWithTheSame
     ExpectUniqueIDs();
 }
 
+// Each pasted component takes the place it stored among the target's children, one after the
+// other, before the paste brings them all to the front in the order that leaves; a pasted panel's
+// children keep their order.
+TEST_F(ClipboardFixture, PastedComponentsTakeTheirStoredPlacesThenComeToTheFrontInThatOrder)
+{
+    // Told apart by their tops: A..D at 10, 40, 70, 100, the panel at 150, its children at 5, 35, 65.
+    for (int i = 0; i < 4; ++i)
+        AddComponent<TVEComponentButton>(QStringLiteral("Button%1").arg(i + 1), 10, 10 + 30 * i);
+    auto& panel = AddComponent<TVEComponentPanel>(QStringLiteral("Box"), 200, 150);
+    for (int i = 0; i < 3; ++i)
+        Editor().AddComponentAt(panel.ID(), &TVEComponentButton::StaticClassInfo(), {5, 5 + 30 * i}, true);
+    Editor().SendCompToBack(panel.Children()[2]->ID(), true);
+    const auto tops = [](const TVEComponent& parent) {
+        QList<int> order;
+        for (const TVEComponent* child : parent.Children())
+            order << child->Top();
+        return order;
+    };
+    const QList<int> before = tops(Page());
+    ASSERT_EQ(before, QList<int>({10, 40, 70, 100, 150}));
+    ASSERT_EQ(tops(panel), QList<int>({65, 5, 35}));
+    // Copied in this order, storing the places 3, 1 and 4.
+    for (const int index : {3, 1, 4})
+        Editor().SelectComponent(Page().Children()[index]->ID(), true);
+    Trigger("EditCopy");
+    Editor().SelectNone(true);
+
+    Trigger("EditPaste");
+    // D' goes to 3 of 6, B' to 1 of 7, the panel's copy to 4 of 8: B', copy, D' from the bottom.
+    const QList<int> after = tops(Page());
+    EXPECT_EQ(after, QList<int>({10, 40, 70, 100, 150, 40, 150, 100}));
+    ASSERT_EQ(Page().Children().Count(), 8);
+    EXPECT_EQ(tops(*Page().Children()[6]), QList<int>({65, 5, 35}));
+    EXPECT_EQ(Editor().Selection().GetCount(), 3);
+
+    Trigger("EditUndo");
+    EXPECT_EQ(tops(Page()), before);
+    Trigger("EditRedo");
+    EXPECT_EQ(tops(Page()), after);
+    EXPECT_EQ(tops(*Page().Children()[6]), QList<int>({65, 5, 35}));
+}
+
 TEST_F(ClipboardFixture, APastedCheckedRadioButtonUnchecksItsGroupsButtonWithinThePastesStep)
 {
     auto& first = AddComponent<TVEComponentRadioButton>(QStringLiteral("First"), 10, 10);
