@@ -48,8 +48,11 @@ run() {
 }
 run pagexml 30 -rss_limit_mb=4096 -max_len=16384 -dict="$top/tests/fuzz/pagexml.dict"
 # Each rich text is laid out and drawn whole: the largest that fits takes a few seconds with the
-# sanitizers, one whose layout or drawing grows faster than the text far more.
-run richtext 20 -rss_limit_mb=2048 -max_len=65536
+# sanitizers, one whose layout or drawing grows faster than the text far more. libFuzzer looks at
+# -timeout on a timer every half of it and a second, and only when the timer's signal reaches the
+# fuzzing thread: the target watches its own bound and aborts past it; -timeout stays a backstop.
+export VELMORA_FUZZ_INPUT_SECONDS=20
+run richtext 40 -rss_limit_mb=2048 -max_len=65536
 run paste 30 -rss_limit_mb=4096 -max_len=16384 -dict="$top/tests/fuzz/pagexml.dict"
 run editing 30 -rss_limit_mb=4096 -max_len=2048
 run library 30 -rss_limit_mb=4096 -max_len=8192 -dict="$top/tests/fuzz/library.dict"
