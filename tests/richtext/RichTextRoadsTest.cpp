@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTextTable>
 
@@ -51,10 +53,13 @@ TEST_F(RichTextRoads, APageFileAndAPastedPayloadWithTextsPastTheLimitsKeepTheirB
     for (const TRTShape& shape : LargeShapes()) {
         SCOPED_TRACE(shape.Name);
         const int largest = LargestFitting(shape);
-        const QByteArray within = WriteRichTextStream(shape.Make(largest), &shape.Styles);
         const QByteArray past = OnePast(shape, largest);
         StartProject();
-        AddComponent<TVEComponentText>(QStringLiteral("Within"), 10, 10).SetRVText(QString::fromLatin1(within.toBase64()));
+        // The text within the limits as the program keeps it: with the styles it uses.
+        auto& placed = AddComponent<TVEComponentText>(QStringLiteral("Within"), 10, 10);
+        placed.SetRVText(QString::fromLatin1(WriteRichTextStream(shape.Make(largest), &shape.Styles).toBase64()));
+        const QByteArray within = placed.RVStream().data();
+        ASSERT_TRUE(ReadRichTextStream(within).has_value());
         AddComponent<TVEComponentText>(QStringLiteral("Past"), 10, 400).SetRVText(QString::fromLatin1(past.toBase64()));
         const QString file = Path(QString::fromLatin1(shape.Seed) + QStringLiteral(".vlp"));
         SaveAs(file);
@@ -111,8 +116,9 @@ TEST_F(RichTextEditorRoads, APastedTextPastTheLimitsIsRefusedWithTheirMessageAnd
                 EXPECT_EQ(Editor().SaveStream(), empty);
             } else {
                 EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join(u'\n').toStdString();
-                EXPECT_TRUE(CheckRichTextStream(Saved().Document, &Saved().Styles).Fits());
-                EXPECT_FALSE(Saved().Document.IsEmpty());
+                const TRTStream saved = Saved();
+                EXPECT_TRUE(CheckRichTextStream(saved.Document, &saved.Styles).Fits());
+                EXPECT_FALSE(saved.Document.IsEmpty());
             }
         }
     }
@@ -151,15 +157,15 @@ TEST_F(RichTextEditorRoads, EachStepThatWouldMakeATextPastTheLimitsIsRefusedAndT
         QTest::keyClicks(&box, QString::number(RTMaxFontSize));
         QTest::keyClick(&box, Qt::Key_Return);
     };
-    // Two paragraphs: a word at the widest spacing, then the tallest lines at single spacing that
-    // one paragraph of the first one's spacing cannot hold; Backspace joins them.
+    // Two paragraphs: a word at the widest spacing, then lines at single spacing, one more than
+    // the widest spacing allows; Backspace joins them into one of the first one's spacing.
     const auto loadTwoParagraphs = [&] {
         const auto [shape, size] = largest("tall-lines");
         TRTStyleSheet styles = shape.Styles;
         TRTParaStyle single = styles.ParaStyles[0];
         single.LineSpacing = 100;
         styles.ParaStyles.push_back(single);
-        TRTDocument document = shape.Make(size);
+        TRTDocument document = shape.Make(size + 1);
         TRTParagraph& lines = std::get<TRTParagraph>(document.Blocks[0]);
         lines.Style = 1;
         document.Blocks.insert(document.Blocks.begin(), TRTParagraph{0, {TRTRun{0, QStringLiteral("W"), {}}}});
@@ -203,6 +209,7 @@ TEST_F(RichTextEditorRoads, EachStepThatWouldMakeATextPastTheLimitsIsRefusedAndT
         c.Step();
         EXPECT_EQ(m_Messages, QStringList{RichTextLimitMessage(c.Limit)});
         EXPECT_EQ(Editor().SaveStream(), before);
-        EXPECT_TRUE(CheckRichTextStream(Saved().Document, &Saved().Styles).Fits());
+        const TRTStream saved = Saved();
+        EXPECT_TRUE(CheckRichTextStream(saved.Document, &saved.Styles).Fits());
     }
 }

@@ -181,7 +181,8 @@ void TRichTextEdit::Limited(const std::function<void()>& edit, const TGrowth* gr
         edit();
         // Measured before the step closes, which lays the text out: Qt's layout of a text past the
         // extent would not end. Such a step is then taken back with the layout off (a document
-        // without a page size is not laid out), and the text laid out again as it was.
+        // without a page size is not laid out), and the text laid out again as it was. The measure
+        // of the stored form reads the document's structure, not its layout.
         if (growth) {
             Grown(revision, *growth);
             limit = LimitForGrowth({});
@@ -199,6 +200,10 @@ void TRichTextEdit::Limited(const std::function<void()>& edit, const TGrowth* gr
             document()->setPageSize(*page);
         throw;
     }
+    // Inside the step the tables it made are not in the document's frames yet: measured again once
+    // it closed (a table's cells make no line a layout cannot end).
+    if (limit == TRTLimit::None && !growth)
+        limit = CheckLimits().Limit;
     if (limit == TRTLimit::None)
         return;
     const int after = document()->availableUndoSteps();
@@ -206,7 +211,8 @@ void TRichTextEdit::Limited(const std::function<void()>& edit, const TGrowth* gr
     // back: QTextDocument drops it as soon as a new step begins and offers no way to restore it.
     if (UndoRecordedStep(before, after))
         document()->clearUndoRedoStacks(QTextDocument::RedoStack);
-    document()->setPageSize(*page);
+    if (page)
+        document()->setPageSize(*page);
     throw ERTLimitError(limit);
 }
 
@@ -819,7 +825,8 @@ void TRichTextEdit::keyPressEvent(QKeyEvent* event)
         // Deleting may join lines into a wider one and paragraphs into a higher one: when the bound
         // of that comes near the extent's limit, the deletion is measured and taken back past it.
         const bool joins = DeletionJoinsParagraphs(event);
-        if (LimitForGrowth(DeletingGrowth(joins)) != TRTLimit::None) {
+        // The bound grows with the last measure: made current first.
+        if (LimitForGrowth({}) != TRTLimit::None || KnownLimit(DeletingGrowth(joins)) != TRTLimit::None) {
             try {
                 Limited([&] { QTextEdit::keyPressEvent(event); }, nullptr);
             } catch (const ERTLimitError& e) {
