@@ -127,9 +127,12 @@ TEST(RichTextExtent, ATextJustWithinTheLimitsPaintsOnTheTextAndOneJustPastThemIs
         bool readable = false;
         EXPECT_TRUE(PaintedText(WriteRichTextStream(shape.Make(largest), &shape.Styles), &readable));
         EXPECT_TRUE(readable);
-        // A stream another program wrote past the limits is kept as it is and shows nothing.
-        EXPECT_FALSE(PaintedText(OnePast(shape, largest), &readable));
-        EXPECT_FALSE(readable);
+        // A stream another program wrote past the limits is kept as it is and shows nothing: one
+        // just past them, and one ten times the largest, whose layout Qt would never end.
+        for (const int extra : {1, 9 * largest}) {
+            EXPECT_FALSE(PaintedText(OnePast(shape, largest, extra), &readable)) << extra << " past";
+            EXPECT_FALSE(readable);
+        }
         // A text that reaches the layout without the reader (a prepared stream shown with the first
         // styles) is laid out empty.
         for (const int width : Widths)
