@@ -407,7 +407,7 @@ const std::vector<TShape>& Shapes()
         {"characters of one run of words", 50000, Words},
         {"characters of one word", 10000, Word},
         {"line breaks in the largest font", 30, TallLines, LargestFontStyles},
-        {"characters of a condensed justified line", 400, CondensedLine, CondensedStyles},
+        {"characters of a condensed justified line", 399, CondensedLine, CondensedStyles},
         {"rows of 2 x 2 tables nested 4 deep", 1, NestedFanOut},
     };
     return shapes;

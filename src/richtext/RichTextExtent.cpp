@@ -9,8 +9,6 @@ namespace {
 // The line of a break or of a paragraph without text when no run gives it a font: the editor's
 // default of 10 points.
 constexpr int DefaultPointSize = 10;
-// A tab reaches the next tab stop, 80 pixels apart.
-constexpr qint64 TabBound = 80;
 
 bool AsciiAlnum(char16_t c)
 {
@@ -69,7 +67,7 @@ public:
                     EndStretch();
                 m_Spaces = false;
             }
-            m_Stretch += c == u'\t' ? character + TabBound : character;
+            m_Stretch += c == u'\t' ? character + RTTabBound : character;
             m_Condensed += condensed;
             m_Previous = c;
         }

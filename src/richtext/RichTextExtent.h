@@ -18,6 +18,12 @@ constexpr qint64 RTMaxExtent = 4000000;
 // about twice its cells for each table it is in.
 constexpr qint64 RTMaxNestedCells = 10000;
 
+// A tab reaches the next tab stop, this many pixels apart.
+constexpr qint64 RTTabBound = 80;
+// The most a paragraph's spaces and border add to its height, and its indents and border to a line.
+constexpr qint64 RTParagraphHeightRoom = 2 * 1000 + 2 * (20 + 100);
+constexpr qint64 RTParagraphWidthRoom = 3 * 1000 + 2 * (20 + 100);
+
 struct TRTExtent
 {
     // The most the text can be high, and a line wide (in pixels), at any width.

@@ -286,11 +286,10 @@ TRichTextEdit::TGrowth TRichTextEdit::TypingGrowth(const QString& text) const
         line = std::max(line, RichTextLineBound(m_Styles.Text(StyleNumber(format)), para.LineSpacing));
     const qint64 breaks = BreaksAfter(position);
     const qint64 paragraphs = text.count(u'\n') + text.count(u'\r') + text.count(QChar::ParagraphSeparator);
-    const qint64 paragraph = 2 * 1000 + 2 * (20 + 100);
-    const qint64 height = (2 * text.size() + 3 + breaks) * line + paragraphs * (paragraph + line);
+    const qint64 height = (2 * text.size() + 3 + breaks) * line + paragraphs * (RTParagraphHeightRoom + line);
     qint64 width = 0;
     for (int number : {typed, StyleNumber(cursor.charFormat()), StyleNumber(FragmentAt(*document(), position).charFormat())})
-        width = std::max(width, RichTextCharBound(m_Styles.Text(number)) + 80 +
+        width = std::max(width, RichTextCharBound(m_Styles.Text(number)) + RTTabBound +
                                     std::max(0, -m_Styles.Text(number).CharSpacing));
     return {3 * text.size() + 9 + 3 * run, 4, used ? 0 : 1, 0, height, width * text.size()};
 }
@@ -503,8 +502,8 @@ void TRichTextEdit::ConvertParaStyles(const std::function<void(TRTParaStyle&)>& 
     TGrowth growth;
     growth.ParaStyles = qsizetype(givenStyles.size());
     // A paragraph's lines at most four times as high, and its spaces, border and indents added.
-    growth.Height = 3 * m_Known.Height + 2 * (1000 + 20 + 100) * qint64(document()->blockCount());
-    growth.Width = 3 * 1000 + 2 * (20 + 100);
+    growth.Height = 3 * m_Known.Height + RTParagraphHeightRoom * qint64(document()->blockCount());
+    growth.Width = RTParagraphWidthRoom;
     Limited([&] {
         for (QTextBlock block = document()->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
             const QTextBlockFormat old = block.blockFormat();
@@ -829,7 +828,7 @@ void TRichTextEdit::keyPressEvent(QKeyEvent* event)
         if (LimitForGrowth({}) != TRTLimit::None || KnownLimit(DeletingGrowth(joins)) != TRTLimit::None) {
             try {
                 Limited([&] { QTextEdit::keyPressEvent(event); }, nullptr);
-            } catch (const ERTLimitError& e) {
+            } catch (const std::exception& e) {
                 if (OnError)
                     OnError(QString::fromStdString(e.what()));
             }
