@@ -34,16 +34,18 @@ qint64 PictureSide(int side)
 class TParagraphExtent
 {
 public:
-    TParagraphExtent(const TRTStyleSheet& styles, const TRTParaStyle& para)
-        : m_Styles(styles), m_Spacing(para.LineSpacing)
+    // Minimum: the least height of each line (a table cell's height sets it for the cell's first
+    // paragraph).
+    TParagraphExtent(const TRTStyleSheet& styles, const TRTParaStyle& para, qint64 minimum)
+        : m_Styles(styles), m_Spacing(para.LineSpacing), m_Minimum(minimum)
     {
-        m_Current = RichTextLineBound(DefaultStyle(), m_Spacing);
+        m_Current = std::max(RichTextLineBound(DefaultStyle(), m_Spacing), m_Minimum);
     }
 
     void Run(const TRTRun& run)
     {
         const TRTTextStyle& style = m_Styles.Text(run.Style);
-        const qint64 line = RichTextLineBound(style, m_Spacing);
+        const qint64 line = std::max(RichTextLineBound(style, m_Spacing), m_Minimum);
         const qint64 character = RichTextCharBound(style);
         const qint64 condensed = style.CharSpacing < 0 ? -qint64(style.CharSpacing) : 0;
         m_Current = line;
@@ -124,6 +126,7 @@ private:
 
     const TRTStyleSheet& m_Styles;
     int m_Spacing;
+    qint64 m_Minimum;
     TRTTextStyle m_Default;
     // The line of the last run, which a break takes; the height of the line going on; all lines.
     qint64 m_Current = 0;
@@ -145,14 +148,15 @@ public:
     qint64 NestedCells() const { return m_NestedCells; }
 
     // The height and the widest line of a document at Depth (the outermost text at 0).
-    std::pair<qint64, qint64> Document(const TRTDocument& document, int depth)
+    // FirstLines: the least height of each line of the first paragraph.
+    std::pair<qint64, qint64> Document(const TRTDocument& document, int depth, qint64 firstLines = 0)
     {
         qint64 height = 0;
         qint64 width = 0;
         for (const TRTBlock& block : document.Blocks) {
             std::pair<qint64, qint64> extent;
             if (const auto* paragraph = std::get_if<TRTParagraph>(&block)) {
-                extent = Paragraph(*paragraph);
+                extent = Paragraph(*paragraph, &block == &document.Blocks.front() ? firstLines : 0);
             } else {
                 const qint64 outer = m_Cells;
                 if (depth == 0)
@@ -170,12 +174,13 @@ public:
     }
 
 private:
-    std::pair<qint64, qint64> Paragraph(const TRTParagraph& paragraph)
+    std::pair<qint64, qint64> Paragraph(const TRTParagraph& paragraph, qint64 minimum)
     {
         if (!m_Styles)
             return {};
         const TRTParaStyle& para = m_Styles->Para(paragraph.Style);
-        TParagraphExtent extent(*m_Styles, para);
+        // A paragraph with line spacing of its own keeps it.
+        TParagraphExtent extent(*m_Styles, para, para.LineSpacing == 100 ? minimum : 0);
         for (const TRTItem& item : paragraph.Items) {
             if (const auto* run = std::get_if<TRTRun>(&item))
                 extent.Run(*run);
@@ -203,7 +208,8 @@ private:
         for (size_t i = 0; i < table.Cells.size(); ++i) {
             const TRTCell& cell = table.Cells[i];
             m_Cells += NestedCellWeight(depth);
-            auto [height, width] = Document(cell.Content, depth);
+            // A cell's height is the least of each line of its first paragraph (RichTextBridge).
+            auto [height, width] = Document(cell.Content, depth, cell.Height);
             height = std::max<qint64>(height, cell.Height) + frame;
             width += frame;
             const size_t row = table.Cols > 0 ? i / size_t(table.Cols) : 0;

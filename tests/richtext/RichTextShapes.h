@@ -67,6 +67,18 @@ inline TRTDocument TallWords(int words)
     return ShapeParagraph({TRTRun{0, QStringLiteral("W ").repeated(words), {}}});
 }
 
+// Words of one letter in the one cell of a table, at the greatest height a cell may have, which is
+// the least height of each line of its first paragraph.
+inline TRTDocument TallCell(int words)
+{
+    TRTTable table = MakeTable(1, 1, TRTTable{});
+    table.Cells[0].Height = 10000;
+    table.Cells[0].Content = TallWords(words);
+    TRTDocument document;
+    document.Blocks.emplace_back(std::move(table));
+    return document;
+}
+
 // Characters of short words in one run.
 inline TRTDocument CondensedLine(int characters)
 {
@@ -106,6 +118,7 @@ inline std::vector<TRTShape> LargeShapes()
     return {
         {"lines of the largest font", "tall-lines", LargestFontStyles(), TallLines, TRTLimit::Extent},
         {"words of the largest font", "tall-words", LargestFontStyles(), TallWords, TRTLimit::Extent},
+        {"words in a cell of the greatest height", "tall-cell", TRTStyleSheet::Initial(), TallCell, TRTLimit::Extent},
         {"characters of a condensed justified line", "condensed-line", CondensedStyles(), CondensedLine,
          TRTLimit::Extent},
         {"rows of nested tables with fan-out", "nested-fan-out", TRTStyleSheet::Initial(), NestedFanOut,
