@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build/fuzz and runs each for a bounded time (default 60
 # seconds): the page XML fuzzer seeded with the page XML fixtures, the rich-text fuzzer seeded with
-# the rich-text fixtures (tables with merged and nested cells, pictures, and much of each kind), the
+# the rich-text fixtures (tables with merged and nested cells, pictures, much of each kind, texts
+# just within and just past the limits of what a laid-out text may make, a very long font name), the
 # paste fuzzer seeded with the clipboard fixtures (a byte of choices, then the data), the editing
 # fuzzer seeded with the command files of tests/data/editing and the library fuzzer seeded with the
 # library files of tests/data/library. A crash, or an input that takes longer than its target

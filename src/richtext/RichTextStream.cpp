@@ -635,12 +635,10 @@ std::optional<TRTStream> ReadRichTextStream(const QByteArray& bytes, QString* er
         // What it makes when laid out: a prepared stream's styles are kept elsewhere.
         const TRTExtent extent = stream.HasStyles ? MeasureRichTextExtent(stream.Document, stream.Styles)
                                                   : TRTExtent{0, 0, RichTextNestedCells(stream.Document)};
-        const TRTLimit limit = extent.NestedCells > RTMaxNestedCells                               ? TRTLimit::NestedCells
-                               : extent.Height > RTMaxExtent || extent.Width > RTMaxExtent ? TRTLimit::Extent
-                                                                                           : TRTLimit::None;
-        if (limit != TRTLimit::None) {
+        if (!ExtentFits(extent)) {
             if (error)
-                *error = RichTextLimitMessage(limit);
+                *error = RichTextLimitMessage(extent.NestedCells > RTMaxNestedCells ? TRTLimit::NestedCells
+                                                                                   : TRTLimit::Extent);
             return std::nullopt;
         }
         return stream;

@@ -412,23 +412,32 @@ TEST(RichTextLimits, TextsLargeWhenLaidOutAreWrittenUpToTheirLimitAndRefusedOneP
     EXPECT_EQ(WriteAndReadBack(FanOut(2, 4), nullptr), TRTLimit::None);
 }
 
-TEST(RichTextLimits, FuzzerSeedsJustWithinAndJustPastTheLimitsArePinned)
+TEST(RichTextLimits, FuzzerSeedsAtTheLimitsArePinned)
 {
+    // Each shape just within the limits and just past them, and a font name longer than a matcher
+    // of the style sheet's rules once took.
+    std::vector<std::pair<QString, QByteArray>> seeds;
     for (const TRTShape& shape : LargeShapes()) {
         const int largest = LargestFitting(shape);
-        const std::pair<QString, QByteArray> seeds[] = {
-            {QString::fromLatin1(shape.Seed) + QStringLiteral("-within.vlrt"), WriteRichTextStream(shape.Make(largest), &shape.Styles)},
-            {QString::fromLatin1(shape.Seed) + QStringLiteral("-past.vlrt"), OnePast(shape, largest)},
-        };
-        for (const auto& [name, bytes] : seeds) {
-            SCOPED_TRACE(name.toStdString());
-            if (qEnvironmentVariableIsSet("VELMORA_UPDATE_GOLDEN")) {
-                QFile file(Data + QStringLiteral("/richtext/") + name);
-                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                file.write(bytes);
-            }
-            EXPECT_EQ(bytes, RichTextFixtureFile(Data, name));
-            EXPECT_LE(bytes.size(), 65536) << "the fuzzer reads at most 64 KiB";
+        const QString seed = QString::fromLatin1(shape.Seed);
+        seeds.emplace_back(seed + QStringLiteral("-within.vlrt"),
+                           WriteRichTextStream(shape.Make(largest), &shape.Styles));
+        seeds.emplace_back(seed + QStringLiteral("-past.vlrt"), OnePast(shape, largest));
+    }
+    TRTStyleSheet named = TRTStyleSheet::Initial();
+    TRTTextStyle font;
+    font.FontName = QString(30000, u'F') + QStringLiteral("\"\\, sans-serif");
+    named.TextStyles.push_back(font);
+    const TRTDocument namedText = ShapeParagraph({TRTRun{1, QStringLiteral("a font's long name"), {}}});
+    seeds.emplace_back(QStringLiteral("long-font-name.vlrt"), WriteRichTextStream(namedText, &named));
+    for (const auto& [name, bytes] : seeds) {
+        SCOPED_TRACE(name.toStdString());
+        if (qEnvironmentVariableIsSet("VELMORA_UPDATE_GOLDEN")) {
+            QFile file(Data + QStringLiteral("/richtext/") + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
         }
+        EXPECT_EQ(bytes, RichTextFixtureFile(Data, name));
+        EXPECT_LE(bytes.size(), 65536) << "the fuzzer reads at most 64 KiB";
     }
 }

@@ -102,7 +102,8 @@ TEST_F(RichTextEditorRoads, APastedTextPastTheLimitsIsRefusedWithTheirMessageAnd
     for (const TRTShape& shape : LargeShapes()) {
         SCOPED_TRACE(shape.Name);
         const int largest = LargestFitting(shape);
-        for (const QByteArray& payload : {OnePast(shape, largest), WriteRichTextStream(shape.Make(largest), &shape.Styles)}) {
+        const QByteArray within = WriteRichTextStream(shape.Make(largest), &shape.Styles);
+        for (const QByteArray& payload : {OnePast(shape, largest), within}) {
             Load({});
             m_Messages.clear();
             const QByteArray empty = Editor().SaveStream();
@@ -110,8 +111,7 @@ TEST_F(RichTextEditorRoads, APastedTextPastTheLimitsIsRefusedWithTheirMessageAnd
             mime->setData(QString::fromLatin1(RichTextMimeType), payload);
             QApplication::clipboard()->setMimeData(mime);
             Trigger("ActionPaste");
-            const bool past = payload != WriteRichTextStream(shape.Make(largest), &shape.Styles);
-            if (past) {
+            if (payload != within) {
                 EXPECT_EQ(m_Messages, QStringList{RichTextLimitMessage(shape.Limit)});
                 EXPECT_EQ(Editor().SaveStream(), empty);
             } else {
@@ -191,13 +191,14 @@ TEST_F(RichTextEditorRoads, EachStepThatWouldMakeATextPastTheLimitsIsRefusedAndT
         TRTLimit Limit;
     };
     const TCase cases[] = {
-        {"a line break after the tallest lines", [&] { loadShape("tall-lines"); }, type(Qt::Key_Return, Qt::ShiftModifier),
-         TRTLimit::Extent},
+        {"a line break after the tallest lines", [&] { loadShape("tall-lines"); },
+         type(Qt::Key_Return, Qt::ShiftModifier), TRTLimit::Extent},
         {"a word after the tallest words", [&] { loadShape("tall-words"); }, type(Qt::Key_W), TRTLimit::Extent},
         {"a character after the longest condensed line", [&] { loadShape("condensed-line"); }, type(Qt::Key_A),
          TRTLimit::Extent},
         {"lines in a small font made the largest", loadSmallLines, largestFont, TRTLimit::Extent},
-        {"paragraphs joined into one of the widest spacing", loadTwoParagraphs, type(Qt::Key_Backspace), TRTLimit::Extent},
+        {"paragraphs joined into one of the widest spacing", loadTwoParagraphs, type(Qt::Key_Backspace),
+         TRTLimit::Extent},
         {"a table inside the most nested cells", [&] { loadShape("nested-fan-out"); }, innermostTable,
          TRTLimit::NestedCells},
     };

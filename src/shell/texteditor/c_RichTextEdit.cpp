@@ -288,7 +288,8 @@ TRichTextEdit::TGrowth TRichTextEdit::TypingGrowth(const QString& text) const
     const qint64 paragraphs = text.count(u'\n') + text.count(u'\r') + text.count(QChar::ParagraphSeparator);
     const qint64 height = (2 * text.size() + 3 + breaks) * line + paragraphs * (RTParagraphHeightRoom + line);
     qint64 width = 0;
-    for (int number : {typed, StyleNumber(cursor.charFormat()), StyleNumber(FragmentAt(*document(), position).charFormat())})
+    const int next = StyleNumber(FragmentAt(*document(), position).charFormat());
+    for (int number : {typed, StyleNumber(cursor.charFormat()), next})
         width = std::max(width, RichTextCharBound(m_Styles.Text(number)) + RTTabBound +
                                     std::max(0, -m_Styles.Text(number).CharSpacing));
     return {3 * text.size() + 9 + 3 * run, 4, used ? 0 : 1, 0, height, width * text.size()};
