@@ -13,9 +13,9 @@
 // at any width. The bound is reckoned with every character a line of its own where a line may
 // break (about once a word), a line as high as twice the font's point size and a character as wide.
 constexpr qint64 RTMaxExtent = 4000000;
-// The cells of an outermost table and of the tables nested in it together, a cell counting once
-// for each table around it and twice as much for each further one: laying out a nested table costs
-// about twice its cells for each table it is in.
+// The cells of an outermost table and of the tables nested in it together, a cell of the outermost
+// table counting 1, of a table inside it 2, one level deeper 4, and so on: laying out a nested
+// table costs about twice as much a cell for each table it is in.
 constexpr qint64 RTMaxNestedCells = 10000;
 
 // A tab reaches the next tab stop, this many pixels apart.
