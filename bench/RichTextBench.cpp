@@ -12,8 +12,9 @@
 // (target: at most 16.7 ms). Arguments: the runs of the rendering and of the export (5 and 15).
 //
 // With --shapes: one text that content within the stream's caps makes large (the rows of a table
-// of 100 columns, runs in one paragraph, paragraphs, pictures in one paragraph, one run of words and
-// one word), painted for the design surface from its stream, at two sizes ten times apart, each in
+// of 100 columns, runs in one paragraph, paragraphs, pictures in one paragraph, one run of words,
+// one word, line breaks in the largest font, a condensed justified line, nested tables with
+// fan-out), painted for the design surface from its stream, at two sizes ten times apart, each in
 // processes of its own as in scale_bench; prints the times with their growth (targets: the larger
 // size within a second, growth at most 12, linear is 10), or with --instructions the growth of the
 // instructions callgrind counts. An argument after them keeps only the shapes whose name contains it.
@@ -334,22 +335,80 @@ TRTDocument Word(int characters)
     return OneParagraph({TRTRun{0, QString(characters, u'x'), {}}});
 }
 
+// Texts that the extent of their layout limits: the largest font at the widest line spacing, one
+// line break after another; the most condensed characters, justified; tables of 2 x 2 cells nested
+// four deep in the rows of a table. The larger size is just within the limits or near them.
+TRTStyleSheet LargestFontStyles()
+{
+    TRTStyleSheet styles = ShapeStyles();
+    styles.TextStyles[0].Size = RTMaxFontSize;
+    styles.ParaStyles[0].LineSpacing = 400;
+    styles.ParaStyles[0].SpaceAfter = 0;
+    return styles;
+}
+
+TRTStyleSheet CondensedStyles()
+{
+    TRTStyleSheet styles = ShapeStyles();
+    styles.TextStyles[0].CharSpacing = -RTMaxCharSpacing;
+    styles.ParaStyles[0].Alignment = TRTAlignment::Justify;
+    return styles;
+}
+
+TRTDocument TallLines(int breaks)
+{
+    std::vector<TRTItem> items{TRTRun{0, QStringLiteral("W"), {}}};
+    items.resize(size_t(breaks) + 1, TRTBreak{});
+    return OneParagraph(std::move(items));
+}
+
+TRTDocument CondensedLine(int characters)
+{
+    QString text = QStringLiteral("ab cd ").repeated(characters / 6 + 1);
+    text.truncate(characters);
+    return OneParagraph({TRTRun{0, text, {}}});
+}
+
+TRTDocument NestedFanOut(int rows)
+{
+    TRTDocument inner = OneParagraph({TRTRun{0, QStringLiteral("cell"), {}}});
+    for (int level = 0; level < 3; ++level) {
+        TRTTable table = MakeTable(2, 2, TRTTable{});
+        for (TRTCell& cell : table.Cells)
+            cell.Content = inner;
+        inner = TRTDocument{};
+        inner.Blocks.emplace_back(std::move(table));
+    }
+    TRTTable table = MakeTable(rows, 1, TRTTable{});
+    for (TRTCell& cell : table.Cells)
+        cell.Content = inner;
+    TRTDocument doc;
+    doc.Blocks.emplace_back(std::move(table));
+    return doc;
+}
+
 struct TShape
 {
     const char* Name;
     int Small;
     std::function<TRTDocument(int size)> Make;
+    std::function<TRTStyleSheet()> Styles = ShapeStyles;
 };
 
 const std::vector<TShape>& Shapes()
 {
+    // A run of words and a word at most as long as a line of the largest extent may be, paragraphs
+    // of five words as many as its height allows.
     static const std::vector<TShape> shapes = {
         {"rows of a 100-column table", 10, TableRows},
         {"runs in one paragraph", 4000, Runs},
-        {"paragraphs", 4000, Paragraphs},
+        {"paragraphs", 3000, Paragraphs},
         {"pictures in one paragraph", 1000, Pictures},
-        {"characters of one run of words", 100000, Words},
-        {"characters of one word", 100000, Word},
+        {"characters of one run of words", 50000, Words},
+        {"characters of one word", 10000, Word},
+        {"line breaks in the largest font", 30, TallLines, LargestFontStyles},
+        {"characters of a condensed justified line", 399, CondensedLine, CondensedStyles},
+        {"rows of 2 x 2 tables nested 4 deep", 1, NestedFanOut},
     };
     return shapes;
 }
@@ -358,7 +417,7 @@ const std::vector<TShape>& Shapes()
 // from its stream, in each run.
 void MeasureShape(const TShape& shape, int size, int runs)
 {
-    const TRTStyleSheet styles = ShapeStyles();
+    const TRTStyleSheet styles = shape.Styles();
     const QByteArray stream = WriteRichTextStream(shape.Make(size), &styles);
     if (!ReadRichTextStream(stream))
         throw std::runtime_error("the shape's stream is beyond the stream's caps");

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build/fuzz and runs each for a bounded time (default 60
 # seconds): the page XML fuzzer seeded with the page XML fixtures, the rich-text fuzzer seeded with
-# the rich-text fixtures (tables with merged and nested cells, pictures, and much of each kind), the
+# the rich-text fixtures (tables with merged and nested cells, pictures, much of each kind, texts
+# just within and just past the limits of what a laid-out text may make, a very long font name), the
 # paste fuzzer seeded with the clipboard fixtures (a byte of choices, then the data), the editing
 # fuzzer seeded with the command files of tests/data/editing and the library fuzzer seeded with the
 # library files of tests/data/library. A crash, or an input that takes longer than its target
@@ -48,8 +49,11 @@ run() {
 }
 run pagexml 30 -rss_limit_mb=4096 -max_len=16384 -dict="$top/tests/fuzz/pagexml.dict"
 # Each rich text is laid out and drawn whole: the largest that fits takes a few seconds with the
-# sanitizers, one whose layout or drawing grows faster than the text far more.
-run richtext 20 -rss_limit_mb=2048 -max_len=65536
+# sanitizers, one whose layout or drawing grows faster than the text far more. libFuzzer looks at
+# -timeout on a timer every half of it and a second, and only when the timer's signal reaches the
+# fuzzing thread: the target watches its own bound and aborts past it; -timeout stays a backstop.
+export VELMORA_FUZZ_INPUT_SECONDS=20
+run richtext 40 -rss_limit_mb=2048 -max_len=65536
 run paste 30 -rss_limit_mb=4096 -max_len=16384 -dict="$top/tests/fuzz/pagexml.dict"
 run editing 30 -rss_limit_mb=4096 -max_len=2048
 run library 30 -rss_limit_mb=4096 -max_len=8192 -dict="$top/tests/fuzz/library.dict"

@@ -3,6 +3,7 @@
 #include "RichTextRender.h"
 
 #include "RichTextBridge.h"
+#include "RichTextExtent.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -132,7 +133,12 @@ std::unique_ptr<QTextDocument> LayoutRichText(const TRTDocument& document, const
     QTextOption option = text->defaultTextOption();
     option.setWrapMode(QTextOption::WordWrap);
     text->setDefaultTextOption(option);
-    ToQTextDocument(document, styles, *text);
+    // The stream's reader refuses a text past the extent; one that reaches here another way (a
+    // prepared stream shown with the first styles) is laid out empty: Qt's layout would not end.
+    if (ExtentFits(MeasureRichTextExtent(document, styles)))
+        ToQTextDocument(document, styles, *text);
+    else
+        ToQTextDocument(TRTDocument{}, styles, *text);
     SetPageMargins(*text, margins);
     return text;
 }

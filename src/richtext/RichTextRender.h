@@ -19,7 +19,7 @@ constexpr int RTDotsPerMeter = 3780;
 // A transparent ARGB image of Size at 96 dpi with the text laid out Margins inside on every side.
 QImage RenderRichText(const TRTDocument& document, const TRTStyleSheet& styles, QSize size, int margins);
 // The text as a QTextDocument laid out for 96 dpi, Margins inside on every side: kept by a caller
-// that renders the same text again (at another size).
+// that renders the same text again (at another size). A text past the extent's limits is empty.
 std::unique_ptr<QTextDocument> LayoutRichText(const TRTDocument& document, const TRTStyleSheet& styles, int margins);
 // A transparent ARGB image of Size with the laid-out text drawn at Size's width.
 QImage RenderRichText(QTextDocument& text, QSize size);

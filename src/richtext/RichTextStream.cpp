@@ -90,6 +90,7 @@ public:
     Sink& Out() { return m_Sink; }
     TRTLimit Limit() const { return m_Limit; }
     qsizetype Parts() const { return m_Parts; }
+    const TRTExtent& Extent() const { return m_Extent; }
 
     void Raw(const char* data, qsizetype n) { m_Sink.Append(data, n); }
 
@@ -107,6 +108,14 @@ public:
         Document(document, 0);
         if (m_Sink.Size() > RTMaxStreamBytes)
             Pass(TRTLimit::StreamBytes);
+        if (styles)
+            m_Extent = MeasureRichTextExtent(document, *styles);
+        else
+            m_Extent.NestedCells = RichTextNestedCells(document);
+        if (m_Extent.NestedCells > RTMaxNestedCells)
+            Pass(TRTLimit::NestedCells);
+        if (m_Extent.Height > RTMaxExtent || m_Extent.Width > RTMaxExtent)
+            Pass(TRTLimit::Extent);
     }
 
     void Styles(const TRTStyleSheet& styles, quint16 version)
@@ -282,6 +291,7 @@ private:
     Sink m_Sink;
     TRTLimit m_Limit = TRTLimit::None;
     qsizetype m_Parts = 0;
+    TRTExtent m_Extent;
 };
 
 // Reading failures, caught at the top with their reason for the user.
@@ -544,6 +554,14 @@ QString RichTextLimitMessage(TRTLimit limit)
             .arg(RTMaxParts);
     case TRTLimit::Nesting:
         return tr("Tables would be nested more than %1 deep, the most one text can hold.").arg(RTMaxNesting);
+    case TRTLimit::Extent:
+        return tr("The text could be laid out higher or wider than %L1 pixels, the most one text can make: "
+                  "with many lines of large type, wide line spacing, very long words or very condensed characters.")
+            .arg(RTMaxExtent);
+    case TRTLimit::NestedCells:
+        return tr("A table and the tables inside it would have more than %L1 cells together, a cell of a table "
+                  "inside another counting twice for each table around it, the most one text can hold.")
+            .arg(RTMaxNestedCells);
     }
     return QString();
 }
@@ -560,6 +578,7 @@ TRTStreamCheck CheckRichTextStream(const TRTDocument& document, const TRTStyleSh
     w.Stream(document, styles, &check.StyleBytes);
     check.Bytes = w.Out().Size();
     check.Parts = w.Parts();
+    check.Extent = w.Extent();
     check.Limit = w.Limit();
     return check;
 }
@@ -613,6 +632,15 @@ std::optional<TRTStream> ReadRichTextStream(const QByteArray& bytes, QString* er
         if (stream.HasStyles)
             ClampStyleNumbers(stream.Document, int(stream.Styles.TextStyles.size()),
                               int(stream.Styles.ParaStyles.size()));
+        // What it makes when laid out: a prepared stream's styles are kept elsewhere.
+        const TRTExtent extent = stream.HasStyles ? MeasureRichTextExtent(stream.Document, stream.Styles)
+                                                  : TRTExtent{0, 0, RichTextNestedCells(stream.Document)};
+        if (!ExtentFits(extent)) {
+            if (error)
+                *error = RichTextLimitMessage(extent.NestedCells > RTMaxNestedCells ? TRTLimit::NestedCells
+                                                                                   : TRTLimit::Extent);
+            return std::nullopt;
+        }
         return stream;
     } catch (const EBadStream& bad) {
         return fail(bad.Reason);

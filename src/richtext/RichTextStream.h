@@ -5,10 +5,12 @@
 // sheet; a prepared one refers to a sheet kept elsewhere. Layout and background are not stored.
 //
 // Stored streams are outside input: the reader checks every count and length against the bytes left
-// and caps the total size, strings, style tables, pictures, tables and nesting. The writer keeps the
+// and caps the total size, strings, style tables, pictures, tables and nesting, and what the text
+// makes when laid out (RichTextExtent.h). The writer keeps the
 // same limits, so that whatever it writes reads back, and the editor keeps them at every step.
 
 #include "RichTextDocument.h"
+#include "RichTextExtent.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,9 +35,11 @@ constexpr int RTMaxNesting = 8;
 constexpr quint16 RTStreamVersion = 2;
 
 // Which limit a text passes: None, or the one the reader would refuse it for. TableShape is a table
-// whose rows, columns and cells do not agree (no road of the editor makes one).
+// whose rows, columns and cells do not agree (no road of the editor makes one). Extent and
+// NestedCells are what the text makes when laid out (RTMaxExtent, RTMaxNestedCells); a prepared
+// stream, whose styles are kept elsewhere, is held to NestedCells only.
 enum class TRTLimit : quint8 { None, StreamBytes, StringBytes, Styles, PictureBytes, Picture, TableCells, TableShape,
-                               Parts, Nesting };
+                               Parts, Nesting, Extent, NestedCells };
 
 // The message for the user about a text that would pass the limit.
 QString RichTextLimitMessage(TRTLimit limit);
@@ -60,12 +64,14 @@ struct TRTStream
 };
 
 // What the stream of a document would be, measured as the writer writes it without making the bytes:
-// its size, of which its style sheet, its parts as the reader counts them, and the first limit passed.
+// its size, of which its style sheet, its parts as the reader counts them, its extent, and the first
+// limit passed.
 struct TRTStreamCheck
 {
     qsizetype Bytes = 0;
     qsizetype StyleBytes = 0;
     qsizetype Parts = 0;
+    TRTExtent Extent;
     TRTLimit Limit = TRTLimit::None;
     bool Fits() const { return Limit == TRTLimit::None; }
 };

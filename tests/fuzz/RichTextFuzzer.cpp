@@ -3,8 +3,8 @@
 // libFuzzer target: arbitrary bytes read as a rich-text stream. Whatever reads must write back to
 // bytes that read the same, render into a small image, be laid out and drawn whole, and give a style
 // sheet and body HTML made only of the rules, tags, attributes and values the writer makes. Anything
-// else aborts; scripts/fuzz.sh bounds the time of one input, so that a layout or a drawing that
-// grows faster than the text is a finding too.
+// else aborts, and so does an input that takes longer than its bound (TInputWatch), so that a
+// layout or a drawing that grows faster than the text is a finding too.
 
 #include "CoreUtils.h"
 #include "RichTextRender.h"
@@ -17,8 +17,13 @@
 #include <QStringList>
 #include <QTextDocument>
 
+#include <QScopeGuard>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -78,10 +83,69 @@ void CheckHTML(const QString& html)
     }
 }
 
+// The CSS of one property's value: characters outside strings but ; { } < > " and backslash, and
+// strings of characters but the quote, backslash, < > and &, and escapes of hexadecimal digits and
+// a blank. Scanned by hand: a regular expression backtracks through a long value (a font name of
+// 24,000 characters passed the matcher's stack and failed a rule the writer writes).
+bool ScanValue(QStringView line, qsizetype& at)
+{
+    const qsizetype start = at;
+    while (at < line.size() && line[at] != u';') {
+        const QChar c = line[at];
+        if (c == u'{' || c == u'}' || c == u'<' || c == u'>' || c == u'\\')
+            return false;
+        if (c != u'"') {
+            ++at;
+            continue;
+        }
+        for (++at;; ++at) {
+            if (at >= line.size())
+                return false;
+            const QChar inside = line[at];
+            if (inside == u'"')
+                break;
+            if (inside == u'<' || inside == u'>' || inside == u'&')
+                return false;
+            if (inside == u'\\') {
+                const qsizetype digits = at + 1;
+                while (at + 1 < line.size() && ((line[at + 1] >= u'0' && line[at + 1] <= u'9') ||
+                                                (line[at + 1] >= u'A' && line[at + 1] <= u'F')))
+                    ++at;
+                if (at + 1 == digits || at + 1 >= line.size() || line[at + 1] != u' ')
+                    return false;
+                ++at;
+            }
+        }
+        ++at;
+    }
+    return at > start;
+}
+
+// A rule: a selector of the writer's, then "{ ", properties each "name: value; ", and "}".
+bool IsRule(QStringView line, QStringList& names)
+{
+    static const QRegularExpression selector(QStringLiteral(R"(^(?:a\.rvts\d+:hover|\.rvts\d+|\.rvps\d+) \{ )"));
+    const auto head = selector.match(line.left(64));
+    if (!head.hasMatch())
+        return false;
+    qsizetype at = head.capturedLength();
+    while (at < line.size() && line[at] != u'}') {
+        const qsizetype name = at;
+        while (at < line.size() && ((line[at] >= u'a' && line[at] <= u'z') || line[at] == u'-'))
+            ++at;
+        if (at == name || !line.mid(at).startsWith(u": "))
+            return false;
+        names << line.mid(name, at - name).toString();
+        at += 2;
+        if (!ScanValue(line, at) || !line.mid(at).startsWith(u"; "))
+            return false;
+        at += 2;
+    }
+    return at + 1 == line.size();
+}
+
 void CheckCSS(const QString& css)
 {
-    static const QRegularExpression rule(QStringLiteral(
-        R"(^(?:a\.rvts\d+:hover|\.rvts\d+|\.rvps\d+) \{ (?:[a-z-]+: (?:[^;{}<>"\\]|"(?:[^"\\<>&]|\\[0-9A-F]+ )*")+; )*\}$)"));
     static const QStringList properties{"font-family", "font-size", "color", "font-weight", "font-style",
                                         "text-decoration", "background-color", "text-align", "text-indent",
                                         "margin", "padding", "border", "line-height", "text-transform",
@@ -90,19 +154,55 @@ void CheckCSS(const QString& css)
     // The properties whose values are one form only.
     static const QRegularExpression checkedValue(QStringLiteral(
         R"((?:\{ |; )(?:text-transform: (?!uppercase;)|letter-spacing: (?!-?\d{1,4}px;)|border-[a-z]+-color: (?!transparent;)))"));
-    static const QRegularExpression property(QStringLiteral(R"((?:\{ |; )([a-z-]+): )"));
     for (const QString& line : css.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-        if (!rule.match(line).hasMatch())
+        QStringList names;
+        if (!IsRule(line, names))
             Fail("a rule the writer does not make", line);
         if (checkedValue.match(line).hasMatch())
             Fail("a value the writer does not write", line);
-        for (auto it = property.globalMatch(line); it.hasNext();) {
-            const QString name = it.next().captured(1);
+        for (const QString& name : names)
             if (!properties.contains(name))
                 Fail("a property the writer does not write", line);
-        }
     }
 }
+
+// The time one input may take, from VELMORA_FUZZ_INPUT_SECONDS (20 by default). libFuzzer's own
+// -timeout looks at the input's time on a timer every half of it and a second, and only when the
+// timer's signal reaches the fuzzing thread (Qt's threads take it too): an input ran for 31 and 36
+// seconds against 20. This watch looks every tenth of a second from a thread of its own and aborts,
+// which libFuzzer reports as a crash with the input saved.
+class TInputWatch
+{
+public:
+    TInputWatch() : m_Seconds(qEnvironmentVariableIntValue("VELMORA_FUZZ_INPUT_SECONDS"))
+    {
+        if (m_Seconds <= 0)
+            m_Seconds = 20;
+        std::thread([this] {
+            for (;;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                const qint64 started = m_Started.load();
+                if (started != 0 && Now() - started > qint64(m_Seconds) * 1000) {
+                    std::fprintf(stderr, "fuzz_richtext: one input took longer than %d seconds\n", m_Seconds);
+                    std::abort();
+                }
+            }
+        }).detach();
+    }
+    void Start() { m_Started = Now(); }
+    void Stop() { m_Started = 0; }
+
+private:
+    static qint64 Now()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                   .count() + 1;
+    }
+    int m_Seconds;
+    std::atomic<qint64> m_Started{0};
+};
+
+TInputWatch* Watch = nullptr;
 
 } // namespace
 
@@ -112,11 +212,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // The picture readers' complaints about mutated bytes are expected: keep the output readable.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     static QGuiApplication app(*argc, *argv);
+    static TInputWatch watch;
+    Watch = &watch;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Watch->Start();
+    auto stop = qScopeGuard([] { Watch->Stop(); });
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const auto stream = ReadRichTextStream(bytes);
     if (!stream)

@@ -3,6 +3,7 @@
 #include "RichTextStream.h"
 
 #include "RichTextFixtures.h"
+#include "RichTextShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,13 @@ TEST(RichTextLimits, AtEachLimitTheWriterWritesWhatReadsBackAndOnePastItRefusesW
     const TRTStyleSheet initial = TRTStyleSheet::Initial();
     const QString euro = QString(QChar(0x20AC));         // three bytes of UTF-8
     const QString smile = QString::fromUcs4(U"\U0001F600"); // four bytes, two UTF-16 units
-    const auto text = [](qsizetype bytes) { return QString(bytes, u'a'); };
+    // Words of a hundred letters: a word as long as a string would make a line past the extent.
+    const auto text = [](qsizetype bytes) {
+        QString words(bytes, u'a');
+        for (qsizetype i = 99; i < bytes; i += 100)
+            words[i] = u' ';
+        return words;
+    };
     const auto styles = [](size_t texts, size_t paras) {
         TRTStyleSheet sheet = TRTStyleSheet::Initial();
         for (size_t i = 1; i < texts; ++i) {
@@ -279,9 +286,17 @@ public:
                 case 0: paragraph.Items.emplace_back(TRTBreak{}); break;
                 case 1: paragraph.Items.emplace_back(Picture()); break;
                 default:
-                    // Half a string's length in characters of one to four bytes: up to two strings.
-                    const int length = std::exchange(m_LongRun, false) ? RTMaxStringBytes / 2 + Pick(0, 9) : Pick(0, 20);
-                    paragraph.Items.emplace_back(TRTRun{Pick(0, m_Texts - 1), Text(length, true),
+                    // Half a string's length in characters of one to four bytes (up to two strings), in
+                    // words of the first style that a line of the largest extent holds.
+                    if (std::exchange(m_LongRun, false)) {
+                        const QString word = Text(Pick(1, 20), true) + QStringLiteral("words ").repeated(10);
+                        QString text;
+                        while (text.size() < RTMaxStringBytes / 2)
+                            text += word;
+                        paragraph.Items.emplace_back(TRTRun{0, text, {}});
+                        break;
+                    }
+                    paragraph.Items.emplace_back(TRTRun{Pick(0, m_Texts - 1), Text(Pick(0, 20), true),
                                                         Chance(3) ? TagFromLink(Text(Pick(0, 30)), Chance(2)) : QString()});
                 }
             }
@@ -360,8 +375,69 @@ TEST(RichTextLimits, WhateverTheWriterWritesTheReaderReadsAsWritten)
         TRandomText random(seed, seed % 50 == 0);
         const TRTStyleSheet styles = random.Styles();
         const TRTDocument document = random.Document();
-        EXPECT_EQ(WriteAndReadBack(document, seed % 5 ? &styles : nullptr), TRTLimit::None);
+        // Large type, pictures and tables together may make a text past the extent (only a stored
+        // stream knows its styles) or tables of too many cells: those alone are refused.
+        const bool stored = seed % 5 != 0;
+        const TRTExtent extent = MeasureRichTextExtent(document, styles);
+        const TRTLimit expected = extent.NestedCells > RTMaxNestedCells ? TRTLimit::NestedCells
+                                  : stored && !ExtentFits(extent)      ? TRTLimit::Extent
+                                                                       : TRTLimit::None;
+        EXPECT_EQ(WriteAndReadBack(document, stored ? &styles : nullptr), expected);
         if (HasFailure())
             break;
+    }
+}
+
+TEST(RichTextLimits, TextsLargeWhenLaidOutAreWrittenUpToTheirLimitAndRefusedOnePastItByWriterAndReader)
+{
+    for (const TRTShape& shape : LargeShapes()) {
+        SCOPED_TRACE(shape.Name);
+        const int largest = LargestFitting(shape);
+        EXPECT_EQ(WriteAndReadBack(shape.Make(largest), &shape.Styles), TRTLimit::None);
+        EXPECT_EQ(WriteAndReadBack(shape.Make(largest + 1), &shape.Styles), shape.Limit);
+        // A stream one past it, written by another program, and one much further.
+        for (const QByteArray& bytes : {OnePast(shape, largest), OnePast(shape, largest, largest)}) {
+            QString error;
+            EXPECT_FALSE(ReadRichTextStream(bytes, &error).has_value());
+            EXPECT_EQ(error, RichTextLimitMessage(shape.Limit));
+        }
+    }
+    // Tables nested with fan-out that took half a minute to lay out, in a prepared stream too.
+    const TRTStyleSheet initial = TRTStyleSheet::Initial();
+    for (const auto& [fan, depth] : {std::pair{2, 7}, std::pair{3, 5}, std::pair{2, 5}}) {
+        SCOPED_TRACE(testing::Message() << fan << " x " << fan << " nested " << depth << " deep");
+        EXPECT_EQ(WriteAndReadBack(FanOut(fan, depth), &initial), TRTLimit::NestedCells);
+        EXPECT_EQ(WriteAndReadBack(FanOut(fan, depth), nullptr), TRTLimit::NestedCells);
+    }
+    EXPECT_EQ(WriteAndReadBack(FanOut(2, 4), nullptr), TRTLimit::None);
+}
+
+TEST(RichTextLimits, FuzzerSeedsAtTheLimitsArePinned)
+{
+    // Each shape just within the limits and just past them, and a font name longer than a matcher
+    // of the style sheet's rules once took.
+    std::vector<std::pair<QString, QByteArray>> seeds;
+    for (const TRTShape& shape : LargeShapes()) {
+        const int largest = LargestFitting(shape);
+        const QString seed = QString::fromLatin1(shape.Seed);
+        seeds.emplace_back(seed + QStringLiteral("-within.vlrt"),
+                           WriteRichTextStream(shape.Make(largest), &shape.Styles));
+        seeds.emplace_back(seed + QStringLiteral("-past.vlrt"), OnePast(shape, largest));
+    }
+    TRTStyleSheet named = TRTStyleSheet::Initial();
+    TRTTextStyle font;
+    font.FontName = QString(30000, u'F') + QStringLiteral("\"\\, sans-serif");
+    named.TextStyles.push_back(font);
+    const TRTDocument namedText = ShapeParagraph({TRTRun{1, QStringLiteral("a font's long name"), {}}});
+    seeds.emplace_back(QStringLiteral("long-font-name.vlrt"), WriteRichTextStream(namedText, &named));
+    for (const auto& [name, bytes] : seeds) {
+        SCOPED_TRACE(name.toStdString());
+        if (qEnvironmentVariableIsSet("VELMORA_UPDATE_GOLDEN")) {
+            QFile file(Data + QStringLiteral("/richtext/") + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        EXPECT_EQ(bytes, RichTextFixtureFile(Data, name));
+        EXPECT_LE(bytes.size(), 65536) << "the fuzzer reads at most 64 KiB";
     }
 }

@@ -21,6 +21,7 @@
 #include <QTextDocumentFragment>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace {
@@ -151,7 +152,9 @@ TRTStreamCheck TRichTextEdit::CheckLimits()
                check.Parts,
                RichTextStylesBytes(m_Styles),
                qsizetype(stream.Styles.TextStyles.size()),
-               qsizetype(stream.Styles.ParaStyles.size())};
+               qsizetype(stream.Styles.ParaStyles.size()),
+               check.Extent.Height,
+               check.Extent.Width};
     return check;
 }
 
@@ -168,6 +171,8 @@ void TRichTextEdit::Limited(const std::function<void()>& edit, const TGrowth* gr
     }
     const int revision = document()->revision();
     const int before = document()->availableUndoSteps();
+    TRTLimit limit = TRTLimit::None;
+    std::optional<QSizeF> page;
     try {
         ++m_LimitedDepth;
         auto depth = MakeScopeGuard([this] { --m_LimitedDepth; });
@@ -175,25 +180,40 @@ void TRichTextEdit::Limited(const std::function<void()>& edit, const TGrowth* gr
         step.beginEditBlock();
         auto close = MakeScopeGuard([&step] { step.endEditBlock(); });
         edit();
+        // Measured before the step closes, which lays the text out: Qt's layout of a text past the
+        // extent would not end. Such a step is then taken back with the layout off (a document
+        // without a page size is not laid out), and the text laid out again as it was. The measure
+        // of the stored form reads the document's structure, not its layout.
+        if (growth) {
+            Grown(revision, *growth);
+            limit = LimitForGrowth({});
+        } else {
+            limit = CheckLimits().Limit;
+        }
+        if (limit != TRTLimit::None) {
+            page = document()->pageSize();
+            document()->setPageSize(QSizeF());
+        }
     } catch (...) {
         // A failed edit leaves nothing half done.
         UndoRecordedStep(before, document()->availableUndoSteps());
+        if (page)
+            document()->setPageSize(*page);
         throw;
     }
-    const int after = document()->availableUndoSteps();
-    TRTLimit limit;
-    if (growth) {
-        Grown(revision, *growth);
-        limit = LimitForGrowth({});
-    } else {
+    // Inside the step the tables it made are not in the document's frames yet: measured again once
+    // it closed (a table's cells make no line a layout cannot end).
+    if (limit == TRTLimit::None && !growth)
         limit = CheckLimits().Limit;
-    }
     if (limit == TRTLimit::None)
         return;
+    const int after = document()->availableUndoSteps();
     // The step never happened, so it is no redo step either. The earlier redo history cannot come
     // back: QTextDocument drops it as soon as a new step begins and offers no way to restore it.
     if (UndoRecordedStep(before, after))
         document()->clearUndoRedoStacks(QTextDocument::RedoStack);
+    if (page)
+        document()->setPageSize(*page);
     throw ERTLimitError(limit);
 }
 
@@ -207,6 +227,8 @@ TRTLimit TRichTextEdit::KnownLimit(const TGrowth& growth) const
         return TRTLimit::Parts;
     if (m_Known.TextStyles + growth.TextStyles > RTMaxStyles || m_Known.ParaStyles + growth.ParaStyles > RTMaxStyles)
         return TRTLimit::Styles;
+    if (m_Known.Height + growth.Height > RTMaxExtent || m_Known.Width + growth.Width > RTMaxExtent)
+        return TRTLimit::Extent;
     return TRTLimit::None;
 }
 
@@ -230,6 +252,8 @@ void TRichTextEdit::Grown(int before, const TGrowth& growth)
     m_Known.Parts += growth.Parts;
     m_Known.TextStyles += growth.TextStyles;
     m_Known.ParaStyles += growth.ParaStyles;
+    m_Known.Height += growth.Height;
+    m_Known.Width += growth.Width;
 }
 
 TRichTextEdit::TGrowth TRichTextEdit::TypingGrowth(const QString& text) const
@@ -253,7 +277,65 @@ TRichTextEdit::TGrowth TRichTextEdit::TypingGrowth(const QString& text) const
     const bool used = (block.length() == 1 && has(block.charFormat())) ||
                       (position > block.position() && has(FragmentAt(*document(), position - 1).charFormat())) ||
                       has(FragmentAt(*document(), position).charFormat());
-    return {3 * text.size() + 9 + 3 * run, 4, used ? 0 : 1, 0};
+    // Of the extent: each character may make a line of its own and the next character another,
+    // the runs split two more; the breaks after the caret up to the next text take the typed
+    // style's line, and a new paragraph brings its spaces and border. The typed characters lengthen
+    // one stretch of the line.
+    const TRTParaStyle& para = m_Styles.Para(CurrentParaStyleNo());
+    qint64 line = RichTextLineBound(m_Styles.Text(typed), para.LineSpacing);
+    for (const QTextCharFormat& format : {cursor.charFormat(), FragmentAt(*document(), position).charFormat()})
+        line = std::max(line, RichTextLineBound(m_Styles.Text(StyleNumber(format)), para.LineSpacing));
+    const qint64 breaks = BreaksAfter(position);
+    const qint64 paragraphs = text.count(u'\n') + text.count(u'\r') + text.count(QChar::ParagraphSeparator);
+    const qint64 height = (2 * text.size() + 3 + breaks) * line + paragraphs * (RTParagraphHeightRoom + line);
+    qint64 width = 0;
+    const int next = StyleNumber(FragmentAt(*document(), position).charFormat());
+    for (int number : {typed, StyleNumber(cursor.charFormat()), next})
+        width = std::max(width, RichTextCharBound(m_Styles.Text(number)) + RTTabBound +
+                                    std::max(0, -m_Styles.Text(number).CharSpacing));
+    return {3 * text.size() + 9 + 3 * run, 4, used ? 0 : 1, 0, height, width * text.size()};
+}
+
+qint64 TRichTextEdit::BreaksAfter(int position) const
+{
+    // The last line too; a run of breaks is one fragment when its characters share a format.
+    qint64 breaks = 1;
+    const QTextBlock block = document()->findBlock(position);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.position() + fragment.length() <= position)
+            continue;
+        const QString part = fragment.text().mid(std::max(0, position - fragment.position()));
+        const qsizetype separators = part.count(QChar::LineSeparator);
+        breaks += separators;
+        if (separators < part.size() || fragment.charFormat().isImageFormat())
+            break;
+    }
+    return breaks;
+}
+
+int TRichTextEdit::ParaStyleAt(int position) const
+{
+    const QTextBlockFormat format = document()->findBlock(position).blockFormat();
+    return format.hasProperty(RTPropParaStyle) ? format.intProperty(RTPropParaStyle) : 0;
+}
+
+TRichTextEdit::TGrowth TRichTextEdit::DeletingGrowth(bool joinsParagraphs) const
+{
+    TGrowth growth;
+    growth.Height = joinsParagraphs ? 3 * m_Known.Height : 0;
+    growth.Width = m_Known.Width;
+    return growth;
+}
+
+bool TRichTextEdit::DeletionJoinsParagraphs(QKeyEvent* event) const
+{
+    const QTextCursor cursor = textCursor();
+    if (cursor.hasSelection())
+        return document()->findBlock(cursor.selectionStart()) != document()->findBlock(cursor.selectionEnd()) ||
+               cursor.selectedText().contains(QChar::ParagraphSeparator);
+    // A deletion without a selection joins paragraphs at the paragraph's edge (or takes a line).
+    return cursor.atBlockStart() || cursor.atBlockEnd() || event->matches(QKeySequence::DeleteCompleteLine);
 }
 
 bool TRichTextEdit::TypingFits(const TGrowth& growth)
@@ -391,6 +473,13 @@ void TRichTextEdit::ConvertTextStyles(const std::function<void(TRTTextStyle&, in
             TRTTextStyle style = m_Styles.Text(given);
             change(style, given);
             const int number = FindTextStyle(style, given);
+            // Each character a line of the new style at most, the breaks after the last one too,
+            // and each a character of it in the line's widest stretch.
+            const TRTTextStyle& now = m_Styles.Text(number);
+            const int spacing = m_Styles.Para(ParaStyleAt(piece.From)).LineSpacing;
+            const qint64 breaks = &piece == &pieces.back() ? BreaksAfter(piece.To) : 0;
+            growth.Height += (2 * qint64(piece.To - piece.From) + 3 + breaks) * RichTextLineBound(now, spacing);
+            growth.Width += qint64(piece.To - piece.From) * (RichTextCharBound(now) + std::max(0, -now.CharSpacing));
             QTextCursor range(document());
             range.setPosition(piece.From);
             range.setPosition(piece.To, QTextCursor::KeepAnchor);
@@ -414,6 +503,9 @@ void TRichTextEdit::ConvertParaStyles(const std::function<void(TRTParaStyle&)>& 
     }
     TGrowth growth;
     growth.ParaStyles = qsizetype(givenStyles.size());
+    // A paragraph's lines at most four times as high, and its spaces, border and indents added.
+    growth.Height = 3 * m_Known.Height + RTParagraphHeightRoom * qint64(document()->blockCount());
+    growth.Width = RTParagraphWidthRoom;
     Limited([&] {
         for (QTextBlock block = document()->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
             const QTextBlockFormat old = block.blockFormat();
@@ -641,6 +733,9 @@ void TRichTextEdit::PasteMime(const QMimeData* source)
             InsertDocument(*stream);
             return;
         }
+        // Refused (past the limits, or damaged) with nothing else to paste: the reader's reason.
+        if (!source->hasText() && !source->hasImage())
+            throw EVEError(error.toStdString());
     }
     if (source->hasImage() && !source->hasText()) {
         const QImage image = qvariant_cast<QImage>(source->imageData());
@@ -727,6 +822,22 @@ void TRichTextEdit::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
+    } else if (deleting) {
+        // Deleting may join lines into a wider one and paragraphs into a higher one: when the bound
+        // of that comes near the extent's limit, the deletion is measured and taken back past it.
+        const bool joins = DeletionJoinsParagraphs(event);
+        // The bound grows with the last measure: made current first.
+        if (LimitForGrowth({}) != TRTLimit::None || KnownLimit(DeletingGrowth(joins)) != TRTLimit::None) {
+            try {
+                Limited([&] { QTextEdit::keyPressEvent(event); }, nullptr);
+            } catch (const std::exception& e) {
+                if (OnError)
+                    OnError(QString::fromStdString(e.what()));
+            }
+            event->accept();
+            return;
+        }
+        growth = DeletingGrowth(joins);
     }
     const int revision = document()->revision();
     QTextEdit::keyPressEvent(event);

@@ -134,6 +134,9 @@ private:
         qsizetype Parts = 0;
         qsizetype TextStyles = 0;
         qsizetype ParaStyles = 0;
+        // Of the extent: the text's height and its widest line.
+        qint64 Height = 0;
+        qint64 Width = 0;
     };
     // LimitedEdit; with Growth (filled by the edit) the text is measured again only when what the
     // last measure found and the growth since come near a limit.
@@ -146,6 +149,16 @@ private:
     void Grown(int before, const TGrowth& growth);
     // What typing Text at the caret adds at most: its characters, a paragraph, the runs it splits.
     TGrowth TypingGrowth(const QString& text) const;
+    // What deleting adds at most to the extent: joined words and stretches make a line at most
+    // twice the widest, and paragraphs joined into one of the first one's spacing a text at most
+    // four times as high.
+    TGrowth DeletingGrowth(bool joinsParagraphs) const;
+    // The breaks from Position up to the paragraph's next text or picture, and its last line: a
+    // stored break takes the format of the run before it.
+    qint64 BreaksAfter(int position) const;
+    int ParaStyleAt(int position) const;
+    // Whether a deletion key (or cut) may join paragraphs.
+    bool DeletionJoinsParagraphs(QKeyEvent* event) const;
     // Refuses typing from inside an event handler: the message goes to OnError.
     bool TypingFits(const TGrowth& growth);
     void InsertPictureBytes(const QByteArray& bytes);
@@ -170,6 +183,8 @@ private:
         qsizetype SheetBytes = 0;
         qsizetype TextStyles = 0;
         qsizetype ParaStyles = 0;
+        qint64 Height = 0;
+        qint64 Width = 0;
     } m_Known;
     int m_Measures = 0;
     int m_LimitedDepth = 0;
