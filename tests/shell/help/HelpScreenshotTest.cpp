@@ -120,8 +120,9 @@ TEST_F(HelpBesideScreenshot, TheHelpStandsBesideTheMainWindowsCommands)
     EXPECT_EQ(help->PageTitle(), QStringLiteral("Building a first web page"));
 
     const QPixmap shot = main.screen()->grabWindow(0);
-    const QString file = QStringLiteral(VELMORA_SCREENSHOT_FOLDER) + QStringLiteral("/help-beside-main.png");
-    QDir().mkpath(QStringLiteral(VELMORA_SCREENSHOT_FOLDER));
+    const QString folder = ScreenFolder(QStringLiteral(VELMORA_SCREENSHOT_FOLDER));
+    const QString file = folder + QStringLiteral("/help-beside-main.png");
+    QDir().mkpath(folder);
     EXPECT_TRUE(shot.save(file, "PNG")) << file.toStdString();
     std::printf("screenshot kept in %s\n", qPrintable(file));
 }
