@@ -24,6 +24,7 @@
 
 class QDockWidget;
 class QEventLoop;
+class QTimer;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -270,6 +271,8 @@ private:
     // Set when the window goes: a lookup still running stops its helper programs.
     std::shared_ptr<std::atomic<bool>> m_StopDefaultBrowserLookup = std::make_shared<std::atomic<bool>>(false);
     QEventLoop* m_DefaultBrowserWait = nullptr;
+    // Looks at the lookup's future until it is ready.
+    QTimer* m_DefaultBrowserPoll = nullptr;
     // F12 while the default browser is looked up: the wait, then its preview.
     QAction* m_DefaultBrowserKey = nullptr;
     TFormSaveLoad* m_ProgressForm = nullptr;

@@ -29,9 +29,12 @@
 #include <QMenuBar>
 #include <QScopedValueRollback>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+
+#include <chrono>
 
 namespace {
 
@@ -508,16 +511,22 @@ void TForm_Main::StartDefaultBrowserLookup()
             return CoreBrowsers::GetDefaultBrowserPath(QProcessEnvironment::systemEnvironment(),
                                                        [stop] { return stop->load(); });
         };
-    // The task touches nothing of the window: its path comes back through the future, and the
-    // window hears of the end through its own event queue.
-    m_DefaultBrowserLookup = m_BackgroundWork.Start([lookUp = std::move(lookUp), window = this] {
-        auto tell = MakeScopeGuard([window] {
-            QMetaObject::invokeMethod(
-                window, [window] { window->RunCommand([window] { window->DefaultBrowserLookupEnded(); }); },
-                Qt::QueuedConnection);
+    // The task touches nothing of the window: its path comes back through the future, which the
+    // window looks at from its own thread a few times a frame. Nothing else crosses between the
+    // threads (a call posted from the task would hand Qt's event over unseen by the race checker).
+    m_DefaultBrowserLookup = m_BackgroundWork.Start(std::move(lookUp));
+    if (!m_DefaultBrowserPoll) {
+        m_DefaultBrowserPoll = new QTimer(this);
+        m_DefaultBrowserPoll->setInterval(5);
+        connect(m_DefaultBrowserPoll, &QTimer::timeout, this, [this] {
+            if (m_DefaultBrowserLookup.valid()
+                && m_DefaultBrowserLookup.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                return;
+            m_DefaultBrowserPoll->stop();
+            RunCommand([this] { DefaultBrowserLookupEnded(); });
         });
-        return lookUp();
-    });
+    }
+    m_DefaultBrowserPoll->start();
     // No browser holds F12 yet: the key waits for the lookup.
     m_DefaultBrowserKey->setEnabled(true);
 }
@@ -536,7 +545,7 @@ bool TForm_Main::WaitForDefaultBrowser()
         m_DefaultBrowserWait = nullptr;
         QGuiApplication::restoreOverrideCursor();
     });
-    // The task's notice of its end arrives through the event queue, which the wait serves.
+    // The window's look at the task's future is a timer, which the wait serves.
     while (m_DefaultBrowserLookup.valid())
         wait.exec(QEventLoop::ExcludeUserInputEvents);
     return true;
@@ -546,7 +555,6 @@ void TForm_Main::DefaultBrowserLookupEnded()
 {
     if (!m_DefaultBrowserLookup.valid())
         return;
-    // The notice leaves the task just before its result is stored: get() waits for that moment.
     QString path;
     try {
         path = m_DefaultBrowserLookup.get();
