@@ -347,6 +347,9 @@ std::function<void()> PasteIntoLargePage(int size)
     }
     auto target = std::make_shared<TBenchPage>();
     target->AddDirect<TVEComponentButton>(target->Page(), LargePage, QStringLiteral("B"));
+    // The page was built behind the editor's back: one look-up puts it in its ID index, as the
+    // first selection on an opened page does, so that what is timed is the paste alone.
+    Check(target->Editor().Document().Find(target->Page().ID()) == &target->Page(), "the page is not found");
     return [target, data, size] {
         TMainClipboardCommands::PasteData(target->Editor(), data, false);
         const TVEComponentList& children = target->Page().Children();

@@ -5,6 +5,7 @@
 #include "CoreActionLibrary.h"
 #include "CoreComponentBase.h"
 #include "VEAssert.h"
+#include "VEDocument.h"
 
 #include <QHash>
 #include <QSet>
@@ -62,6 +63,14 @@ void RetargetActions(TVLActionContainer& actions, const std::vector<TCoreLoadRen
         if (found != newNames.cend())
             action->SetDstCmp(found.value());
     }
+}
+
+qsizetype CountTree(const TVEComponent& node)
+{
+    qsizetype count = 1;
+    for (const TVEComponent* child : node.Children())
+        count += CountTree(*child);
+    return count;
 }
 
 template <typename TLoaded>
@@ -358,10 +367,15 @@ void TCoreTreeLoad::RunChecks()
     TVEComponent& root = *m_Records.front().Component->GetRoot();
     QSet<QString> takenIDs;
     QSet<QString> takenNames;
-    // Every record adds one of each: made large enough once.
-    takenIDs.reserve(qsizetype(m_Records.size()) + 1);
-    takenNames.reserve(qsizetype(m_Records.size()) + 1);
+    // Every component of the tree and every record adds at most one of each: made large enough
+    // once, since growing a set of a large page hashes all it holds again each time.
+    const qsizetype most = CountTree(root) + qsizetype(m_Records.size()) + 1;
+    takenIDs.reserve(most);
+    takenNames.reserve(most);
     CollectOutside(root, m_RecordIndex, takenIDs, takenNames);
+    // The document's ID index hears of the IDs given here, so that the first look-up of a pasted
+    // component does not walk the page again.
+    TVEDocument* const document = root.Document();
 
     // One pass over the records for the IDs and the stored names, so that each component is
     // visited once here rather than once per rule (a large page does not stay in the caches).
@@ -382,7 +396,10 @@ void TCoreTreeLoad::RunChecks()
             id = NewGUIDString();
             takenIDs.insert(id);
         }
+        const bool newID = id != component.ID();
         component.SetID(id);
+        if (newID && document)
+            document->Filed(component);
 
         component.m_Name.clear();
         if (!record.Stored.Name)

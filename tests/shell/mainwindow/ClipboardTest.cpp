@@ -5,6 +5,7 @@
 #include "CoreComponentLoad.h"
 #include "CoreComponentsCheck.h"
 #include "CoreComponentsPanel.h"
+#include "VEDocument.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -86,6 +87,43 @@ TEST_F(ClipboardFixture, CutUndoPasteLeavesEveryIDOfTheTreeUnique)
     Trigger("EditPaste");
     EXPECT_EQ(Page().Children().Count(), 2);
     EXPECT_EQ(CountComponents(Page()), 5);
+    ExpectUniqueIDs();
+}
+
+TEST_F(ClipboardFixture, APasteTellsThePagesIDIndexOfTheIDsItGives)
+{
+    // Cut, then pasted twice: the first paste gives a panel, its children and a button the IDs they
+    // stored, the second fresh ones.
+    auto& panel = AddComponent<TVEComponentPanel>(QStringLiteral("Box"), 10, 10);
+    for (int i = 0; i < 2; ++i)
+        Editor().AddComponentAt(panel.ID(), &TVEComponentEdit::StaticClassInfo(), {5, 5 + 30 * i}, true);
+    auto& button = AddComponent<TVEComponentButton>(QStringLiteral("Buy"), 10, 200);
+    const QStringList stored = {panel.ID(), panel.Children()[0]->ID(), panel.Children()[1]->ID(), button.ID()};
+    Editor().SelectComponent(panel.ID(), true);
+    Editor().SelectComponent(button.ID(), true);
+    Trigger("EditCut");
+    ASSERT_EQ(Page().Children().Count(), 0);
+    TVEDocument& document = Editor().Document();
+    for (int paste = 0; paste < 2; ++paste) {
+        SCOPED_TRACE(paste);
+        // In step with the page before the paste.
+        ASSERT_EQ(document.Find(Page().ID()), &Page());
+        const quint64 walks = document.IndexRebuilds();
+        Trigger("EditPaste");
+        ASSERT_EQ(Page().Children().Count(), 2 * (paste + 1));
+        EXPECT_EQ(document.IndexRebuilds(), walks) << "the paste walked the page to find what it pasted";
+        QStringList ids;
+        const std::function<void(TVEComponent&)> found = [&](TVEComponent& component) {
+            ids << component.ID();
+            EXPECT_EQ(document.Find(component.ID()), &component) << component.Name().toStdString();
+            for (TVEComponent* child : component.Children())
+                found(*child);
+        };
+        found(Page());
+        EXPECT_EQ(document.IndexRebuilds(), walks);
+        for (const QString& id : stored)
+            EXPECT_TRUE(ids.contains(id)) << "a stored ID was not kept";
+    }
     ExpectUniqueIDs();
 }
 
