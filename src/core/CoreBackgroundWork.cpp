@@ -136,6 +136,13 @@ void TBackgroundWork::Join()
     }
 }
 
+bool TBackgroundWork::Idle() const
+{
+    TBackgroundWorkPool& pool = TBackgroundWorkPool::Instance();
+    const std::lock_guard lock(pool.Mutex);
+    return m_Unfinished == 0;
+}
+
 bool TBackgroundWork::OnPoolThread()
 {
     return t_OnPoolThread;

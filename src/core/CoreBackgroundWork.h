@@ -38,6 +38,11 @@ public:
     // join the work it started, and no wait depends on a free thread.
     void Join();
 
+    // Whether every task started through this object has ended, the pool's bookkeeping included:
+    // after true, nothing of those tasks runs or is touched on another thread any more, so their
+    // futures may be taken and dropped on this one. Never waits for a task.
+    bool Idle() const;
+
     // Whether the calling thread is one of the pool's.
     static bool OnPoolThread();
     // How many threads the pool has (fixed for the run).

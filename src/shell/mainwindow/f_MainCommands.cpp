@@ -34,8 +34,6 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include <chrono>
-
 namespace {
 
 // Commands whose road is built elsewhere: hidden until their handler is bound.
@@ -511,16 +509,17 @@ void TForm_Main::StartDefaultBrowserLookup()
             return CoreBrowsers::GetDefaultBrowserPath(QProcessEnvironment::systemEnvironment(),
                                                        [stop] { return stop->load(); });
         };
-    // The task touches nothing of the window: its path comes back through the future, which the
-    // window looks at from its own thread a few times a frame. Nothing else crosses between the
-    // threads (a call posted from the task would hand Qt's event over unseen by the race checker).
+    // The task touches nothing of the window: its path comes back through the future, taken once
+    // the window's work has ended, which the window asks from its own thread a few times a frame.
+    // Nothing else crosses between the threads (a call posted from the task would hand Qt's event
+    // over unseen by the race checker, and a future taken as soon as it is ready may be dropped
+    // while the pool still holds the task).
     m_DefaultBrowserLookup = m_BackgroundWork.Start(std::move(lookUp));
     if (!m_DefaultBrowserPoll) {
         m_DefaultBrowserPoll = new QTimer(this);
         m_DefaultBrowserPoll->setInterval(5);
         connect(m_DefaultBrowserPoll, &QTimer::timeout, this, [this] {
-            if (m_DefaultBrowserLookup.valid()
-                && m_DefaultBrowserLookup.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            if (m_DefaultBrowserLookup.valid() && !m_BackgroundWork.Idle())
                 return;
             m_DefaultBrowserPoll->stop();
             RunCommand([this] { DefaultBrowserLookupEnded(); });
