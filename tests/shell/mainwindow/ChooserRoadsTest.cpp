@@ -3,6 +3,7 @@
 // entry selects its component.
 
 #include "ClipboardFixture.h"
+#include "properties/ChooserPick.h"
 
 #include "CoreComponentsMedia.h"
 #include "CoreComponentsText.h"
@@ -44,13 +45,7 @@ protected:
     // The user opens the list and picks the entry with the keyboard.
     void Pick(const QString& text)
     {
-        Chooser().showPopup();
-        const int row = int(Chooser().Texts().indexOf(text));
-        ASSERT_GE(row, 0) << text.toStdString();
-        QAbstractItemView* view = Chooser().view();
-        view->setCurrentIndex(Chooser().model()->index(row, 0));
-        QTest::keyClick(view, Qt::Key_Return);
-        QApplication::processEvents();
+        PickEntry(Chooser(), text);
     }
 
     // Types the name into the grid's Name row of the selected component, then Enter.

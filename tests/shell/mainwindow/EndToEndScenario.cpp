@@ -2,6 +2,8 @@
 
 #include "EndToEndScenario.h"
 
+#include "ModalSteps.h"
+
 #include "BoxRecorder.h"
 
 #include "CoreComponents.h"
@@ -52,46 +54,6 @@
 #include <stdexcept>
 
 namespace {
-
-void Require(bool condition, const QString& what)
-{
-    if (!condition)
-        throw std::runtime_error(what.toStdString());
-}
-
-// Runs Open, which shows a modal window and returns once it is closed, and lets Act work on that
-// window from inside its event loop. A failure in Act closes the window and is raised here.
-void WithModal(const std::function<void()>& open, const std::function<void(QWidget*)>& act)
-{
-    QWidget* before = QApplication::activeModalWidget();
-    std::exception_ptr failure;
-    bool handled = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QPointer<QWidget> modal = QApplication::activeModalWidget();
-        if (!modal || modal == before || !modal->isVisible())
-            return;
-        timer.stop();
-        handled = true;
-        try {
-            act(modal);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (modal && modal->isVisible()) {
-            if (!failure)
-                failure = std::make_exception_ptr(std::runtime_error(
-                    std::string("a modal window stayed open: ") + modal->metaObject()->className()));
-            modal->close();
-        }
-    });
-    timer.start(5);
-    open();
-    timer.stop();
-    if (failure)
-        std::rethrow_exception(failure);
-    Require(handled, QStringLiteral("no modal window opened"));
-}
 
 int UndoCount(TForm_Main& window)
 {

@@ -3,6 +3,7 @@
 // deletes, undo and loads, and the events with their action counts opened in the action editor.
 
 #include "CoreActions_Kinds.h"
+#include "ChooserPick.h"
 #include "CoreComponentBase.h"
 #include "ModalDriver.h"
 #include "PropertyEditorFixture.h"
@@ -26,13 +27,7 @@ protected:
     // The user opens the list and picks the entry with the keyboard.
     void Pick(const QString& text)
     {
-        Chooser().showPopup();
-        const int row = int(Chooser().Texts().indexOf(text));
-        ASSERT_GE(row, 0) << text.toStdString();
-        QAbstractItemView* view = Chooser().view();
-        view->setCurrentIndex(Chooser().model()->index(row, 0));
-        QTest::keyClick(view, Qt::Key_Return);
-        QApplication::processEvents();
+        PickEntry(Chooser(), text);
     }
 
     QStringList SelectedIDs() const
