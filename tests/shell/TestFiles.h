@@ -9,9 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QString>
+
+#include "ChildProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -65,18 +66,3 @@ inline QMap<QString, QByteArray> FolderSnapshot(const QString& folder)
     return files;
 }
 
-// Runs a command-line tool; returns its exit code (-1 when it did not run) and its output.
-inline int RunTool(const QString& program, const QStringList& arguments, QString* output = nullptr,
-                   const QString& workingDirectory = QString())
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    if (output)
-        *output = QString::fromUtf8(process.readAll());
-    return process.exitCode();
-}

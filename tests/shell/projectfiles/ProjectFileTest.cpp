@@ -9,7 +9,6 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QProcess>
 #include <QThread>
 
 #include <functional>
@@ -626,12 +625,12 @@ TEST_F(ProjectFiles, ASaveWritingPastTheFileSizeLimitNamesTheCauseAndKeepsTheFor
     auto save = [&](const QStringList& limit) {
         const QString root = Path(QStringLiteral("run%1").arg(limit.size()));
         QDir().mkpath(root);
-        QProcess helper;
+        TChildProgram helper;
         // Eight pictures of about 100 kB: each file of the work folder stays below the limit, the
         // archive of them all does not.
-        helper.start(QStringLiteral(PROJECT_SAVE_HELPER), QStringList{root, target, QStringLiteral("100"), QStringLiteral("8")} + limit);
-        EXPECT_TRUE(helper.waitForFinished(120000));
-        return std::make_pair(helper.exitCode(), QString::fromLocal8Bit(helper.readAllStandardError()).trimmed());
+        helper.Start(QStringLiteral(PROJECT_SAVE_HELPER), QStringList{root, target, QStringLiteral("100"), QStringLiteral("8")} + limit);
+        EXPECT_TRUE(helper.WaitForFinished(120000));
+        return std::make_pair(helper.ExitCode(), QString::fromLocal8Bit(helper.StandardError()).trimmed());
     };
     QDir().mkpath(Path(QStringLiteral("out")));
     ASSERT_EQ(save({}).first, 0);
@@ -655,19 +654,19 @@ TEST_F(ProjectFiles, KilledSaveLeavesTheOldOrTheNewCompleteProject)
     const QString target = Path(QStringLiteral("out/page.vlp"));
     QDir().mkpath(Path(QStringLiteral("out")));
     int attempt = 0;
-    auto startHelper = [&](QProcess& helper, int components, int pictures) {
+    auto startHelper = [&](TChildProgram& helper, int components, int pictures) {
         const QString root = Path(QStringLiteral("runs/%1").arg(attempt++));
         QDir().mkpath(root);
-        helper.start(QStringLiteral(PROJECT_SAVE_HELPER), {root, target, QString::number(components), QString::number(pictures)});
-        EXPECT_TRUE(helper.waitForReadyRead(60000)) << helper.readAllStandardError().toStdString();
+        helper.Start(QStringLiteral(PROJECT_SAVE_HELPER), {root, target, QString::number(components), QString::number(pictures)});
+        EXPECT_TRUE(helper.WaitForReadyRead(60000)) << helper.StandardError().toStdString();
     };
     auto runToEnd = [&](int components, int pictures) {
-        QProcess helper;
+        TChildProgram helper;
         startHelper(helper, components, pictures);
         QElapsedTimer clock;
         clock.start();
-        EXPECT_TRUE(helper.waitForFinished(120000));
-        EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
+        EXPECT_TRUE(helper.WaitForFinished(120000));
+        EXPECT_EQ(helper.ExitCode(), 0) << helper.StandardError().toStdString();
         return clock.nsecsElapsed() / 1000;
     };
     constexpr int Components = 100;
@@ -704,11 +703,11 @@ TEST_F(ProjectFiles, KilledSaveLeavesTheOldOrTheNewCompleteProject)
     for (int i = 0; i < 50; ++i) {
         SCOPED_TRACE(testing::Message() << "attempt " << i);
         WriteTestFile(target, old);
-        QProcess helper;
+        TChildProgram helper;
         startHelper(helper, Components, Pictures);
         QThread::usleep(quint64(delay(random)));
-        helper.kill();
-        ASSERT_TRUE(helper.waitForFinished(30000));
+        helper.Kill();
+        ASSERT_TRUE(helper.WaitForFinished(30000));
         const QByteArray now = ReadTestFile(target);
         if (now == old) {
             ++keptOld;

@@ -190,11 +190,11 @@ TEST_F(ZipArchive, ACreatePastTheFileSizeLimitNamesTheCauseAndLeavesTheOldFile)
         QDir().mkpath(Path("work"));
         WriteFiles(Path("work"), c.m_Files);
 
-        QProcess helper;
-        helper.start(QStringLiteral(ZIP_CREATE_HELPER), {Path("work"), target, ProjectComment, QString::number(c.m_Limit)});
-        ASSERT_TRUE(helper.waitForFinished(60000));
-        const QString told = QString::fromLocal8Bit(helper.readAllStandardError()).trimmed();
-        EXPECT_EQ(helper.exitCode(), 1) << told.toStdString();
+        TChildProgram helper;
+        helper.Start(QStringLiteral(ZIP_CREATE_HELPER), {Path("work"), target, ProjectComment, QString::number(c.m_Limit)});
+        ASSERT_TRUE(helper.WaitForFinished(60000));
+        const QString told = QString::fromLocal8Bit(helper.StandardError()).trimmed();
+        EXPECT_EQ(helper.ExitCode(), 1) << told.toStdString();
         EXPECT_TRUE(told.endsWith(QStringLiteral("Could not save the file \"%1\": File too large").arg(QDir::toNativeSeparators(target))))
             << told.toStdString();
         EXPECT_EQ(ReadTestFile(target), old);
@@ -217,9 +217,9 @@ TEST_F(ZipArchive, KilledCreateLeavesTheOldOrTheNewCompleteArchive)
     CreateZipFromFolder(Path("old"), target, ProjectComment);
     const QByteArray old = ReadTestFile(target);
 
-    auto startHelper = [&](QProcess& helper) {
-        helper.start(QStringLiteral(ZIP_CREATE_HELPER), {Path("new"), target, ProjectComment});
-        EXPECT_TRUE(helper.waitForReadyRead(30000));
+    auto startHelper = [&](TChildProgram& helper) {
+        helper.Start(QStringLiteral(ZIP_CREATE_HELPER), {Path("new"), target, ProjectComment});
+        EXPECT_TRUE(helper.WaitForReadyRead(30000));
     };
     auto restoreOld = [&] {
         QDir(Path("out")).removeRecursively();
@@ -229,11 +229,11 @@ TEST_F(ZipArchive, KilledCreateLeavesTheOldOrTheNewCompleteArchive)
     // One undisturbed run tells how long a create takes here; the kills are spread over it.
     QElapsedTimer clock;
     {
-        QProcess helper;
+        TChildProgram helper;
         startHelper(helper);
         clock.start();
-        ASSERT_TRUE(helper.waitForFinished(60000));
-        ASSERT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
+        ASSERT_TRUE(helper.WaitForFinished(60000));
+        ASSERT_EQ(helper.ExitCode(), 0) << helper.StandardError().toStdString();
     }
     const qint64 runMicroseconds = std::max<qint64>(clock.nsecsElapsed() / 1000, 1000);
 
@@ -246,11 +246,11 @@ TEST_F(ZipArchive, KilledCreateLeavesTheOldOrTheNewCompleteArchive)
     for (int attempt = 0; attempt < 50; ++attempt) {
         SCOPED_TRACE(testing::Message() << "attempt " << attempt);
         restoreOld();
-        QProcess helper;
+        TChildProgram helper;
         startHelper(helper);
         QThread::usleep(quint64(delay(random)));
-        helper.kill();
-        ASSERT_TRUE(helper.waitForFinished(30000));
+        helper.Kill();
+        ASSERT_TRUE(helper.WaitForFinished(30000));
 
         const QByteArray now = ReadTestFile(target);
         if (now == old) {
