@@ -3,6 +3,7 @@
 // entry selects its component.
 
 #include "ClipboardFixture.h"
+#include "properties/CellTyping.h"
 #include "properties/ChooserPick.h"
 
 #include "CoreComponentsMedia.h"
@@ -14,8 +15,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
 
 namespace {
 
@@ -57,16 +56,7 @@ protected:
         view.SetSelectedItem(row);
         QWidget* editor = view.OpenEditor(*row);
         ASSERT_NE(editor, nullptr);
-        auto* edit = qobject_cast<QLineEdit*>(editor);
-        if (!edit)
-            edit = editor->findChild<QLineEdit*>();
-        ASSERT_NE(edit, nullptr);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, name);
-        QTest::keyClick(edit, Qt::Key_Return);
-        QApplication::processEvents();
+        ASSERT_TRUE(TypeIntoCell(editor, name));
     }
 
     // A command that replaces the page, the question about saving it answered No.

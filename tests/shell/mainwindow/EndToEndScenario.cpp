@@ -4,6 +4,8 @@
 
 #include "ModalSteps.h"
 
+#include "CellTyping.h"
+
 #include "BoxRecorder.h"
 
 #include "CoreComponents.h"
@@ -222,20 +224,7 @@ void TEndToEndScenario::TypeCell(const QString& tag, const QString& text)
 {
     QWidget* editor = OpenCell(tag);
     Require(editor != nullptr, QStringLiteral("no cell editor for ") + tag);
-    auto* combo = qobject_cast<QComboBox*>(editor);
-    auto* edit = qobject_cast<QLineEdit*>(editor);
-    if (combo)
-        edit = combo->lineEdit();
-    if (!edit)
-        edit = editor->findChild<QLineEdit*>();
-    Require(edit != nullptr, QStringLiteral("no line in the cell editor for ") + tag);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(combo ? static_cast<QWidget*>(combo) : edit, Qt::Key_Return);
-    // Enter commits from the event loop.
-    QApplication::processEvents();
+    Require(TypeIntoCell(editor, text), QStringLiteral("no line in the cell editor for ") + tag);
 }
 
 void TEndToEndScenario::ChooseCell(const QString& tag, const QString& line)

@@ -60,6 +60,24 @@ public:
     void SetUp() override { ASSERT_TRUE(m_Dir.isValid()); }
     QString Path(const QString& relative) const { return m_Dir.filePath(relative); }
 
+    // An empty "out" holding only "out/page.vlp", made from a folder "work" of one old file; gives
+    // that archive's bytes, which a failed create must leave as they are.
+    QByteArray StartFromAnOldArchive()
+    {
+        QDir(Path("out")).removeRecursively();
+        QDir(Path("work")).removeRecursively();
+        WriteFiles(Path("work"), {{QStringLiteral("old.txt"), QByteArray("old")}});
+        QDir().mkpath(Path("out"));
+        CreateZipFromFolder(Path("work"), Path("out/page.vlp"), ProjectComment);
+        return ReadTestFile(Path("out/page.vlp"));
+    }
+
+    // Everything "out" holds (hidden and special files too).
+    QStringList OutEntries() const
+    {
+        return QDir(Path("out")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
     QTemporaryDir m_Dir;
 };
 
@@ -144,12 +162,7 @@ TEST_F(ZipArchive, FailedCreateLeavesTheOldFileAndNoStrayFile)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.m_Title);
-        QDir(Path("out")).removeRecursively();
-        QDir(Path("work")).removeRecursively();
-        WriteFiles(Path("work"), {{QStringLiteral("old.txt"), QByteArray("old")}});
-        QDir().mkpath(Path("out"));
-        CreateZipFromFolder(Path("work"), Path("out/page.vlp"), ProjectComment);
-        const QByteArray old = ReadTestFile(Path("out/page.vlp"));
+        const QByteArray old = StartFromAnOldArchive();
         WriteFiles(Path("work"), ProjectFiles());
 
         const QString folder = c.m_Prepare(*this);
@@ -159,8 +172,7 @@ TEST_F(ZipArchive, FailedCreateLeavesTheOldFileAndNoStrayFile)
         }
         QFile::setPermissions(Path("out"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         EXPECT_EQ(ReadTestFile(Path("out/page.vlp")), old);
-        EXPECT_EQ(QDir(Path("out")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{"page.vlp"});
+        EXPECT_EQ(OutEntries(), QStringList{"page.vlp"});
     }
 }
 
@@ -179,13 +191,8 @@ TEST_F(ZipArchive, ACreatePastTheFileSizeLimitNamesTheCauseAndLeavesTheOldFile)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.m_Title);
-        QDir(Path("out")).removeRecursively();
-        QDir(Path("work")).removeRecursively();
-        WriteFiles(Path("work"), {{QStringLiteral("old.txt"), QByteArray("old")}});
-        QDir().mkpath(Path("out"));
+        const QByteArray old = StartFromAnOldArchive();
         const QString target = Path("out/page.vlp");
-        CreateZipFromFolder(Path("work"), target, ProjectComment);
-        const QByteArray old = ReadTestFile(target);
         QDir(Path("work")).removeRecursively();
         QDir().mkpath(Path("work"));
         WriteFiles(Path("work"), c.m_Files);
@@ -198,8 +205,7 @@ TEST_F(ZipArchive, ACreatePastTheFileSizeLimitNamesTheCauseAndLeavesTheOldFile)
         EXPECT_TRUE(told.endsWith(QStringLiteral("Could not save the file \"%1\": File too large").arg(QDir::toNativeSeparators(target))))
             << told.toStdString();
         EXPECT_EQ(ReadTestFile(target), old);
-        EXPECT_EQ(QDir(Path("out")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{"page.vlp"});
+        EXPECT_EQ(OutEntries(), QStringList{"page.vlp"});
     }
 }
 

@@ -15,6 +15,7 @@
 #include "c_VLPropertyItemClasses.h"
 #include "f_Main.h"
 #include "f_PropertyEditor.h"
+#include "CellTyping.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -99,22 +100,7 @@ public:
         ASSERT_NE(row, nullptr) << tag.toStdString();
         QWidget* editor = OpenEditor(*row);
         ASSERT_NE(editor, nullptr);
-        auto* edit = qobject_cast<QLineEdit*>(editor);
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
-            edit = combo->lineEdit();
-        if (!edit)
-            edit = editor->findChild<QLineEdit*>();
-        ASSERT_NE(edit, nullptr) << tag.toStdString();
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
-            QTest::keyClick(combo, Qt::Key_Return);
-        else
-            QTest::keyClick(edit, Qt::Key_Return);
-        // The line editor's Enter commits from the event loop.
-        QApplication::processEvents();
+        ASSERT_TRUE(TypeIntoCell(editor, text)) << tag.toStdString();
     }
 
     // Picks a line of the row's list.
