@@ -90,7 +90,11 @@ TEST_F(ActionEditorFixture, ScreenshotsOfTheEditorAndTheFontAndBorderDialogs)
     SelectRows(dialog, {1});
     dialog.activateWindow();
     dialog.ActionsTree()->setFocus();
+    // The X server gives the focus when it gets to it, and the selection's colour follows: the
+    // picture is taken once the focus came (or did not within the wait) and the list was painted so.
+    QTest::qWaitFor([&] { return dialog.ActionsTree()->hasFocus(); }, 2000);
     QTest::qWait(200);
+    const bool focused = dialog.ActionsTree()->hasFocus();
     const QImage editor = QImage(Keep(dialog, "action-editor.png"));
     EXPECT_GT(DistinctColours(editor), 40);
     // The rows: grey and white bands, the selected one in the focused selection colour.
@@ -101,7 +105,7 @@ TEST_F(ActionEditorFixture, ScreenshotsOfTheEditorAndTheFontAndBorderDialogs)
         return QColor(editor.pixel(origin + QPoint(rect.right() - 3, rect.top() + 3)));
     };
     EXPECT_EQ(pixelAt(0), QColor(238, 238, 238));
-    EXPECT_EQ(pixelAt(1), list.hasFocus() ? QColor(189, 205, 249) : QColor(219, 219, 219));
+    EXPECT_EQ(pixelAt(1), focused ? QColor(189, 205, 249) : QColor(219, 219, 219));
     EXPECT_EQ(pixelAt(3), QColor(255, 255, 255));
 
     TFormActionFont font(&dialog);
